@@ -1,0 +1,30 @@
+#include "common/Random.h"
+
+#include <ctime>
+
+namespace ProgramRandom {
+
+namespace {
+// A linear congruential generator with the constants of the original run-time
+// library, so that a given seed gives the same sequence on every machine.
+std::uint32_t state = 1;
+} // namespace
+
+void Seed(std::uint32_t seed) { state = seed; }
+
+int Next()
+{
+    state = state * 22695477u + 1u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
+}
+
+int Below(int n)
+{
+    if (n <= 0)
+        return 0;
+    return static_cast<int>((static_cast<std::int64_t>(Next()) * n) / (kMax + 1));
+}
+
+std::uint32_t ProcessorTimeSeed() { return static_cast<std::uint32_t>(std::clock()); }
+
+} // namespace ProgramRandom

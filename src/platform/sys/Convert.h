@@ -1,0 +1,37 @@
+#pragma once
+// Text-to-number conversions with the class library's rules, and number
+// formatting that never depends on the user's locale.
+//
+// StrToInt and StrToFloat throw EConvertError on a text that is not a number;
+// window handlers let it propagate to the handler guard of the user-interface
+// layer, which shows it in an error box and stops the handler.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A 32-bit integer: optional blanks in front, an optional sign, then decimal
+// digits, or "$"/"0x" and hexadecimal digits. Anything else, an empty text or a
+// value beyond 32 bits fails.
+std::optional<std::int32_t> TryStrToInt(const std::string& text);
+std::int32_t StrToInt(const std::string& text);
+std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback);
+
+// A decimal number with "." as the separator and an optional exponent.
+std::optional<double> TryStrToFloat(const std::string& text);
+double StrToFloat(const std::string& text);
+
+std::string IntToStr(std::int64_t value);
+// The shortest general form with up to 15 significant digits ("20", "20.28",
+// "1E20" style exponents only for very large or small magnitudes).
+std::string FloatToStr(double value);
+
+} // namespace platform

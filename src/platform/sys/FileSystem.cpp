@@ -1,0 +1,177 @@
+#include "platform/sys/FileSystem.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+bool FileExists(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::int64_t> FileSize(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+std::optional<std::time_t> LastWriteTime(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return st.st_mtime;
+}
+
+bool CreateFolder(const std::string& path)
+{
+    if (FolderExists(path))
+        return true;
+    return ::mkdir(path.c_str(), 0755) == 0;
+}
+
+bool CreateFolders(const std::string& path)
+{
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return FolderExists(path);
+}
+
+bool RemoveFile(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad())
+        return false;
+    contents = ss.str();
+    return true;
+}
+
+bool MatchesMask(const std::string& name, const std::string& mask)
+{
+    // Iterative wildcard match with back-tracking to the last "*".
+    std::size_t n = 0, m = 0, starM = std::string::npos, starN = 0;
+    auto same = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == '?' || same(mask[m], name[n]))) {
+            ++n;
+            ++m;
+        } else if (m < mask.size() && mask[m] == '*') {
+            starM = m++;
+            starN = n;
+        } else if (starM != std::string::npos) {
+            m = starM + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    // "*.*" also matches names without a dot, as it always did.
+    if (m + 2 == mask.size() && mask.compare(m, 2, ".*") == 0 && name.find('.') == std::string::npos)
+        return true;
+    return m == mask.size();
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& folder, const std::string& mask)
+{
+    std::vector<FolderEntry> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.')
+            continue;
+        const bool isFolder = it->is_directory(ec);
+        if (!isFolder && !MatchesMask(name, mask))
+            continue;
+        out.push_back({name, isFolder});
+    }
+    std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return out;
+}
+
+std::optional<DiskSpace> DiskSpaceOf(const std::string& path)
+{
+    struct statvfs sv {};
+    if (::statvfs(path.c_str(), &sv) != 0)
+        return std::nullopt;
+    DiskSpace d;
+    d.freeForUser = static_cast<std::uint64_t>(sv.f_bavail) * sv.f_frsize;
+    d.total = static_cast<std::uint64_t>(sv.f_blocks) * sv.f_frsize;
+    return d;
+}
+
+std::string ExecutableFolder()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return ".";
+    return exe.parent_path().string();
+}
+
+std::string ConfigHome()
+{
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.config";
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const auto p = path.find_last_of('/');
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const auto p = path.find_last_of('/');
+    if (p == std::string::npos)
+        return "";
+    return p == 0 ? "/" : path.substr(0, p);
+}
+
+std::string ExtensionOf(const std::string& path)
+{
+    const std::string name = FileNameOf(path);
+    const auto p = name.find_last_of('.');
+    return p == std::string::npos ? "" : name.substr(p);
+}
+
+} // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+// Files and folders, by path. Paths use "/"; none of these throw.
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+bool FileExists(const std::string& path);    // a regular file
+bool FolderExists(const std::string& path);
+std::optional<std::int64_t> FileSize(const std::string& path);
+// Last modification time, seconds since the epoch.
+std::optional<std::time_t> LastWriteTime(const std::string& path);
+
+bool CreateFolder(const std::string& path);  // the last level only; true when it exists afterwards
+bool CreateFolders(const std::string& path); // every missing level
+bool RemoveFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+
+bool ReadWholeFile(const std::string& path, std::string& contents);
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+};
+// The entries of a folder whose names match a mask of "*" and "?" (letter case
+// ignored, as the design programs' masks were written for a case-blind system),
+// sorted by name. Hidden entries (a leading ".") are left out.
+std::vector<FolderEntry> ListFolder(const std::string& folder, const std::string& mask = "*");
+bool MatchesMask(const std::string& name, const std::string& mask);
+
+struct DiskSpace {
+    std::uint64_t freeForUser = 0;
+    std::uint64_t total = 0;
+};
+std::optional<DiskSpace> DiskSpaceOf(const std::string& path);
+
+// The folder of the running executable, without a trailing "/".
+std::string ExecutableFolder();
+// $XDG_CONFIG_HOME, or ~/.config when it is unset or empty.
+std::string ConfigHome();
+std::string FileNameOf(const std::string& path);   // after the last "/"
+std::string FolderOf(const std::string& path);     // before the last "/"
+std::string ExtensionOf(const std::string& path);  // with the dot, or empty
+
+} // namespace platform
