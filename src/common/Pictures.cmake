@@ -1,0 +1,1 @@
+# Sources of the picture classes are added to lv_common here.
