@@ -1,0 +1,34 @@
+#pragma once
+// The texts of one window or message group in the chosen language.
+//
+// A language file is an INI file named after the language ("Korean.kdw") in
+// the data folder; a section holds `Length` and the numbered texts 0 to
+// Length - 1. An empty text of the chosen language falls back to English.kdw;
+// the two characters backslash and n become a line break (CR LF).
+
+#include <string>
+#include <vector>
+
+class TStringTable {
+public:
+    TStringTable() = default;
+
+    // Fills the table from `section` of the language file; false (and an empty
+    // table) when the chosen language's file has no count for the section. A
+    // language name that is not a bare name (a "/", a backslash or "..") is
+    // treated as "English", as it becomes part of a file name.
+    bool Load(const std::string& folder, const std::string& language, const std::string& section);
+
+    int Count() const { return static_cast<int>(texts_.size()); }
+    const std::string& Text(int index) const;
+
+private:
+    std::vector<std::string> texts_;
+};
+
+// The text at `index`, or an empty text when the index is at or beyond the
+// count (also for an empty table).
+std::string StringTableText(const TStringTable& table, int index);
+
+// A language name that may become part of a file name: a bare name.
+bool IsBareLanguageName(const std::string& language);
