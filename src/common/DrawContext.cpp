@@ -1,0 +1,9 @@
+#include "common/DrawContext.h"
+
+TPoint DrawContext::textExtent(const std::string& utf8) const
+{
+    TPoint size;
+    if (ITextGlyphs* glyphs = TextGlyphs(); glyphs && !utf8.empty())
+        glyphs->measure(font_, utf8, size.x, size.y);
+    return size;
+}
