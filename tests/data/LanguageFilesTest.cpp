@@ -6,6 +6,7 @@
 // sections, the same Length, the same numbered keys, and translations that keep
 // the line-break markers, format placeholders and menu accelerators of English.
 
+#include "common/StatusCode.h"
 #include "platform/sys/IniFile.h"
 #include "support/TestEnv.h"
 
@@ -272,29 +273,26 @@ TEST(LanguageFiles, KeepLineBreaksPlaceholdersAndAcceleratorsOfEnglish)
     }
 }
 
-// The status texts name their code so that a user can report it; the codes
-// and the indexes are the program's status-code map.
+// The status texts name their code so that a user can report it. The codes
+// are found through the program's own code-to-index map.
 TEST(LanguageFiles, NameTheCodeInEveryStatusText)
 {
-    const std::vector<std::pair<std::uint32_t, int>> map = {
-        {0x40000010, 21}, {0x40000011, 22}, {0x40000012, 23}, {0x40000020, 24}, {0x40000100, 34},
-        {0x40000101, 25}, {0x40000102, 40}, {0x40000103, 26}, {0x40000104, 29}, {0x40000105, 30},
-        {0x40000110, 91}, {0x40000180, 50}, {0x40000181, 51}, {0x40000200, 31}, {0x40000300, 32},
-        {0x40000400, 35}, {0x40000401, 36}, {0x40000402, 37}, {0x40000500, 53}, {0x40000600, 52},
-        {0x40000601, 61}, {0x80000001, 27}, {0x80000002, 41}, {0x80000003, 42}, {0x80000004, 4},
-        {0x80000005, 43}, {0x80000006, 44}, {0x80000007, 46}, {0x80000008, 47}, {0x80000009, 49},
-        {0x80000010, 54}, {0x80000011, 55}, {0x80000012, 57}, {0x80000013, 59}, {0x80000014, 62},
-        {0x80000015, 63}, {0x80000016, 64}, {0x80000017, 66}, {0x80000018, 83}, {0x80000019, 84},
-        {0x80000020, 85}, {0x80000030, 90}, {0xC0000001, 28}, {0xC0000002, 9},  {0xC0000003, 65},
-        {0xC0000010, 33}, {0xC0000011, 45}, {0xC0000012, 56}, {0xC0000013, 60}, {0xC0000014, 71},
-        {0xC0000016, 92}};
-    for (const auto& [code, index] : map) {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "0x%08X", code);
-        for (const auto& language : kLanguages)
-            EXPECT_NE(text(language, "Status", index).find(hex), std::string::npos)
-                << language << " [Status] " << index << " should name " << hex;
+    int mapped = 0;
+    for (const StatusCode classBits : {0x40000000u, 0x80000000u, 0xC0000000u}) {
+        for (StatusCode low = 0; low <= 0xFFF; ++low) {
+            const StatusCode code = classBits | low;
+            const int index = StatusTextIndex(code);
+            if (index < 0)
+                continue;
+            ++mapped;
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%08X", code);
+            for (const auto& language : kLanguages)
+                EXPECT_NE(text(language, "Status", index).find(hex), std::string::npos)
+                    << language << " [Status] " << index << " should name " << hex;
+        }
     }
+    EXPECT_GT(mapped, 0);
 }
 
 } // namespace
