@@ -1,0 +1,148 @@
+#include "document/BarSection.h"
+
+#include "document/DocumentLimits.h"
+
+#include <limits>
+
+namespace {
+
+constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
+
+bool WriteCount(platform::BinaryStream& file, std::size_t count)
+{
+    return file.writeI32(static_cast<std::int32_t>(count));
+}
+
+bool ReadFlags(platform::BinaryStream& file, std::vector<std::uint8_t>& flags)
+{
+    std::size_t n = 0;
+    if (!ReadListCount(file, kMaxCourseCount, 1, n))
+        return false;
+    flags.assign(n, 0);
+    return file.readBytes(flags.data(), n);
+}
+
+} // namespace
+
+bool ReadListCount(platform::BinaryStream& file, std::int64_t limit, std::int64_t minRecordSize,
+                   std::size_t& count)
+{
+    std::int32_t n = 0;
+    if (!file.readI32(n) || n < 0 || n > limit || n > file.remaining() / minRecordSize)
+        return false;
+    count = static_cast<std::size_t>(n);
+    return true;
+}
+
+bool WriteWaleStateRecord(const WaleState& run, platform::BinaryStream& file)
+{
+    return file.writeI32(kWaleStateRecordVersion) && file.writeI32(run.YarnIndex) && file.writeI32(run.Needles)
+        && file.writeU8(run.Threaded) && file.writeU8(run.Mark);
+}
+
+bool ReadWaleStateRecord(WaleState& run, platform::BinaryStream& file)
+{
+    std::int32_t version = 0;
+    if (!file.readI32(version))
+        return false;
+    WaleState r = run;
+    if (version >= 1
+        && !(file.readI32(r.YarnIndex) && file.readI32(r.Needles) && file.readU8(r.Threaded) && file.readU8(r.Mark)))
+        return false;
+    run = r;
+    return true;
+}
+
+bool WriteCourseStateRecord(const CourseState2& state, platform::BinaryStream& file)
+{
+    return file.writeI32(kCourseStateRecordVersion) && file.writeI32(state.MmPerRack)
+        && file.writeI32(state.DefaultMmPerRack) && file.writeI32(state.RunInRatio);
+}
+
+bool ReadCourseStateRecord(CourseState2& state, platform::BinaryStream& file)
+{
+    std::int32_t version = 0;
+    if (!file.readI32(version))
+        return false;
+    CourseState2 s = state;
+    if (version >= 1 && !(file.readI32(s.MmPerRack) && file.readI32(s.DefaultMmPerRack)))
+        return false;
+    // Version 1 stored a computed value that later versions do not trust.
+    if (version == 1)
+        s.DefaultMmPerRack = 0;
+    if (version >= 3 && !file.readI32(s.RunInRatio))
+        return false;
+    state = s;
+    return true;
+}
+
+bool WriteBarSection(const Kiv& bar, platform::BinaryStream& file)
+{
+    bool ok = file.writeI32(kBarSectionVersion) && file.writeI32(bar.Reserved) && file.writeI32(bar.CourseCount)
+        && file.writeI32(bar.ThreadingShift) && file.writeU8(bar.Shown)
+        && WriteCount(file, bar.ChainLinks.size())
+        && file.writeBytes(bar.ChainLinks.data(), bar.ChainLinks.size() * sizeof(ChainLink))
+        && WriteCount(file, bar.Threading.size());
+    for (std::size_t i = 0; ok && i < bar.Threading.size(); ++i)
+        ok = WriteWaleStateRecord(bar.Threading[i], file);
+    ok = ok && WriteCount(file, bar.CourseStates.size());
+    for (std::size_t i = 0; ok && i < bar.CourseStates.size(); ++i)
+        ok = WriteCourseStateRecord(bar.CourseStates[i], file);
+    return ok && WriteCount(file, bar.RaiseFlags.size())
+        && file.writeBytes(bar.RaiseFlags.data(), bar.RaiseFlags.size())
+        && WriteCount(file, bar.ForceFlags.size())
+        && file.writeBytes(bar.ForceFlags.data(), bar.ForceFlags.size());
+}
+
+bool ReadBarSection(Kiv& bar, platform::BinaryStream& file, int fileVersion)
+{
+    if (fileVersion < 100)
+        return false;
+    std::int32_t version = 0;
+    Kiv k;
+    k.Threading.clear();
+    if (!(file.readI32(version) && file.readI32(k.Reserved) && file.readI32(k.CourseCount)
+          && file.readI32(k.ThreadingShift) && file.readU8(k.Shown)))
+        return false;
+    if (k.CourseCount < 0 || k.CourseCount > kMaxCourseCount)
+        return false;
+
+    std::size_t n = 0;
+    if (!ReadListCount(file, kMaxCourseCount, sizeof(ChainLink), n))
+        return false;
+    k.ChainLinks.resize(n);
+    if (!file.readBytes(k.ChainLinks.data(), n * sizeof(ChainLink)))
+        return false;
+
+    if (!ReadListCount(file, kNoLimit, kMinWaleStateRecordSize, n))
+        return false;
+    k.Threading.resize(n);
+    for (WaleState& run : k.Threading)
+        if (!ReadWaleStateRecord(run, file))
+            return false;
+
+    if (!ReadListCount(file, kMaxCourseCount, version < 4 ? 4 : kMinCourseStateRecordSize, n))
+        return false;
+    k.CourseStates.resize(n);
+    for (CourseState2& state : k.CourseStates) {
+        // Before version 4 a course state was only the applied mm per rack.
+        const bool ok = version < 4 ? file.readI32(state.MmPerRack) : ReadCourseStateRecord(state, file);
+        if (!ok)
+            return false;
+    }
+    if (version >= 2 && !ReadFlags(file, k.RaiseFlags))
+        return false;
+    if (version >= 3 && !ReadFlags(file, k.ForceFlags))
+        return false;
+
+    bar.CourseCount = k.CourseCount;
+    bar.Reserved = k.Reserved;
+    bar.ChainLinks = std::move(k.ChainLinks);
+    bar.Threading = std::move(k.Threading);
+    bar.CourseStates = std::move(k.CourseStates);
+    bar.RaiseFlags = std::move(k.RaiseFlags);
+    bar.ForceFlags = std::move(k.ForceFlags);
+    bar.Shown = k.Shown;
+    bar.ThreadingShift = k.ThreadingShift;
+    return true;
+}
