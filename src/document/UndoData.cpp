@@ -19,13 +19,16 @@ std::string StemFor(int instance)
     return instance == 1 ? std::string("temp") : "temp" + std::to_string(instance);
 }
 
+// Writes the layer section into `bytes`, reusing its memory: a snapshot of a
+// large design is about a megabyte, and fresh pages for every push cost more
+// than the copying.
 bool Serialize(const KivLayer& layer, std::vector<std::uint8_t>& bytes)
 {
-    platform::MemoryStream stream;
-    if (!WriteLayerSection(layer, stream))
-        return false;
+    platform::MemoryStream stream(std::move(bytes));
+    stream.clear();
+    const bool ok = WriteLayerSection(layer, stream);
     bytes = std::move(stream.bytes());
-    return true;
+    return ok;
 }
 
 } // namespace
@@ -129,14 +132,16 @@ bool undodata::Append(Stack& stack, const std::vector<std::uint8_t>& snapshot)
     return false;
 }
 
-bool undodata::ReadTop(Stack& stack, KivLayer& into)
+bool undodata::ReadTop(Stack& stack, KivLayer& into, std::vector<std::uint8_t>& buffer)
 {
     const std::int64_t start = stack.offsets.back();
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stack.end - start));
-    if (!stack.file.seek(start) || !stack.file.readBytes(bytes.data(), bytes.size()))
+    buffer.resize(static_cast<std::size_t>(stack.end - start));
+    if (!stack.file.seek(start) || !stack.file.readBytes(buffer.data(), buffer.size()))
         return false;
-    platform::MemoryStream snapshot(std::move(bytes));
-    return ReadLayerSection(into, snapshot, kCurrentFileVersion) && snapshot.remaining() == 0;
+    platform::MemoryStream snapshot(std::move(buffer));
+    const bool ok = ReadLayerSection(into, snapshot, kCurrentFileVersion) && snapshot.remaining() == 0;
+    buffer = std::move(snapshot.bytes());
+    return ok;
 }
 
 bool undodata::Reset()
@@ -158,8 +163,7 @@ bool undodata::PushState(const KivLayer& layer)
     // can be kept.
     redo_.offsets.clear();
     CutAt(redo_, 0);
-    std::vector<std::uint8_t> snapshot;
-    return IsOpen() && Serialize(layer, snapshot) && Append(undo_, snapshot);
+    return IsOpen() && Serialize(layer, buffer_) && Append(undo_, buffer_);
 }
 
 bool undodata::Move(Stack& from, Stack& to, KivLayer& layer)
@@ -167,8 +171,7 @@ bool undodata::Move(Stack& from, Stack& to, KivLayer& layer)
     if (from.offsets.empty())
         return false;
     KivLayer restored;
-    std::vector<std::uint8_t> current;
-    if (!ReadTop(from, restored) || !Serialize(layer, current) || !Append(to, current))
+    if (!ReadTop(from, restored, buffer_) || !Serialize(layer, buffer_) || !Append(to, buffer_))
         return false;
     layer.SwapStoredContents(restored);
     const std::int64_t top = from.offsets.back();

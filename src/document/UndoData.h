@@ -73,10 +73,11 @@ private:
     static void CloseStack(Stack& stack);
     static bool Reopen(Stack& stack);
     static bool Append(Stack& stack, const std::vector<std::uint8_t>& snapshot);
-    static bool ReadTop(Stack& stack, KivLayer& into);
+    static bool ReadTop(Stack& stack, KivLayer& into, std::vector<std::uint8_t>& buffer);
     static bool CutAt(Stack& stack, std::int64_t position);
 
     std::string folder_;
     Stack undo_;
     Stack redo_;
+    std::vector<std::uint8_t> buffer_; // snapshot bytes on their way to or from a file
 };
