@@ -1,0 +1,68 @@
+// TDravinaBitmap: image files and blocks inside other files.
+
+#include "common/DravinaBitmap.h"
+
+#include "common/CompressedBlock.h"
+#include "common/ImageFile.h"
+#include "common/Imaging.h"
+
+void TDravinaBitmap::LoadFromFile(const std::string& fileName)
+{
+    imaging::free(record_);
+    int fileBits = 0;
+    if (!imagefile::load(fileName, record_, fileBits))
+        return;  // nothing is reported; the picture stays empty
+    if (BottomUp == 1)
+        imaging::flip(record_);
+    if (fileBits <= 8)
+        imaging::convertColorResolution(record_, 8, 250);
+    else if (record_.bitsPerPixel != 24)
+        imaging::convertColorResolution(record_, 24);
+    cacheSizes();
+}
+
+bool TDravinaBitmap::SaveToFile(const std::string& fileName, int format)
+{
+    return imagefile::save(record_, fileName, format, 0);
+}
+
+bool TDravinaBitmap::SaveToFile(const std::string& fileName, int format, int quality)
+{
+    return imagefile::save(record_, fileName, format, quality);
+}
+
+bool TDravinaBitmap::WriteBlock(platform::BinaryStream& file, std::uint8_t mode) const
+{
+    if (!record_.allocated)
+        return false;
+    // The rows are already one contiguous block of BytesPerRow x Height bytes
+    // from the top, which is exactly what the block holds.
+    return ::WriteBlock(file, record_.pixels.get(), static_cast<std::uint64_t>(record_.byteSize()), mode);
+}
+
+bool TDravinaBitmap::ReadBlock(platform::BinaryStream& file, std::uint8_t mode)
+{
+    if (!record_.allocated)
+        return false;
+    PixelBlock block = AllocatePixels(record_.byteSize());
+    if (!block || !::ReadBlock(file, block.get(), static_cast<std::uint64_t>(record_.byteSize()), mode))
+        return false;  // the picture is unchanged
+    record_.pixels = std::move(block);
+    return true;
+}
+
+bool TDravinaBitmap::WriteRectBlock(platform::BinaryStream& file, std::uint8_t mode, const TRect& rect) const
+{
+    if (!record_.allocated || rect.Bottom < rect.Top)
+        return false;
+    const std::int64_t columns = std::int64_t(rect.Right) - rect.Left;
+    std::int64_t length = record_.bitsPerPixel == 1 ? (columns - 1) / 8 + 1 : columns * (record_.bitsPerPixel / 8);
+    if (length < 0)
+        return false;
+    length = (length + 3) & ~std::int64_t(3);
+    const std::int64_t rows = std::int64_t(rect.Bottom) - rect.Top;
+    PixelBlock block = AllocatePixels(length * rows);
+    if (!block || !GetRectRowsPacked(block.get(), length, rect))
+        return false;
+    return ::WriteBlock(file, block.get(), static_cast<std::uint64_t>(length * rows), mode);
+}
