@@ -1,0 +1,115 @@
+#include "platform/ui/Application.h"
+
+#include "platform/ui/QtBridge.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPrinterInfo>
+#include <QScreen>
+
+namespace platform {
+
+namespace {
+Application* instance = nullptr;
+}
+
+Application::Application(int& argc, char** argv)
+{
+    instance = this;
+    app_ = std::make_unique<QApplication>(argc, argv);
+    // The main window's close ends the program, not the last window's.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+Application::~Application()
+{
+    destroyForms();
+    instance = nullptr;
+}
+
+Application* Application::Instance() { return instance; }
+
+void Application::setTitle(const std::string& title)
+{
+    title_ = title;
+    QApplication::setApplicationDisplayName(qt::toQ(title));
+}
+
+void Application::adopt(Form* form)
+{
+    forms_.push_back(form);
+    form->runCreate();
+    if (forms_.size() == 1 && !terminated_)
+        form->showForm();
+}
+
+int Application::run()
+{
+    if (!terminated_) {
+        if (Form* main = mainForm(); main && !main->visible())
+            main->showForm();
+        QApplication::exec();
+    }
+    destroyForms();
+    return 0;
+}
+
+void Application::terminate()
+{
+    terminated_ = true;
+    QApplication::quit();
+}
+
+void Application::processMessages()
+{
+    QApplication::processEvents();
+}
+
+void Application::destroyForms()
+{
+    while (!forms_.empty()) {
+        Form* f = forms_.back();
+        forms_.pop_back();
+        Form::Free(f);
+    }
+}
+
+int Application::ScreenWidth()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 1024;
+}
+
+int Application::ScreenHeight()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 768;
+}
+
+Point Application::CursorPos()
+{
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+void Application::SetBusyCursor(Cursor cursor)
+{
+    QApplication::setOverrideCursor(QCursor(qt::cursorShape(cursor)));
+}
+
+void Application::RestoreCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void Application::SetDefaultFont(const Font& font)
+{
+    QApplication::setFont(qt::toQFont(font));
+}
+
+bool Application::AnyPrinterInstalled()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+} // namespace platform

@@ -1,0 +1,84 @@
+#pragma once
+// The application object: title, form creation, the message loop, and the
+// screen, cursor and printer queries windows need.
+//
+// The first form created through createForm is the main window; closing it
+// ends the message loop, after which the forms are destroyed in the reverse
+// order of their creation.
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QApplication;
+
+namespace platform {
+
+class Application {
+public:
+    Application(int& argc, char** argv);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* Instance();
+
+    void setTitle(const std::string& title);
+    const std::string& title() const { return title_; }
+
+    // Creates a form, stores it in the program-wide pointer before its
+    // creation handler runs, and keeps it until destroyForms().
+    template <class F, class... Args>
+    F* createForm(F*& pointer, Args&&... args)
+    {
+        F* form = new F(std::forward<Args>(args)...);
+        pointer = form;
+        adopt(form);
+        return form;
+    }
+
+    Form* mainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
+    const std::vector<Form*>& forms() const { return forms_; }
+
+    // Runs the message loop until the main window closes, then destroys the
+    // forms. Returns 0.
+    int run();
+    void terminate();
+    bool terminated() const { return terminated_; }
+    // Handles pending events (repaints, timers) once.
+    void processMessages();
+    // Destroys the created forms, newest first.
+    void destroyForms();
+
+    static int ScreenWidth();
+    static int ScreenHeight();
+    static Point CursorPos();
+    // A cursor for the whole program while the program is busy.
+    static void SetBusyCursor(Cursor cursor);
+    static void RestoreCursor();
+    static bool AnyPrinterInstalled();
+    // The toolkit's default font for windows that set none.
+    static void SetDefaultFont(const Font& font);
+
+private:
+    void adopt(Form* form);
+
+    std::unique_ptr<QApplication> app_;
+    std::string title_;
+    std::vector<Form*> forms_;
+    bool terminated_ = false;
+};
+
+// A busy cursor for the life of the object.
+class BusyCursor {
+public:
+    explicit BusyCursor(Cursor cursor = Cursor::HourGlass) { Application::SetBusyCursor(cursor); }
+    ~BusyCursor() { Application::RestoreCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace platform

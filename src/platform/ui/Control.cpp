@@ -1,0 +1,328 @@
+#include "platform/ui/Control.h"
+
+#include "platform/ui/Form.h"
+#include "platform/ui/HandlerGuard.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVariant>
+
+namespace platform {
+
+// Turns the widget's mouse and context-menu events into the control's handlers.
+class ControlEventFilter : public QObject {
+public:
+    explicit ControlEventFilter(Control* control) : control_(control)
+    {
+        QObject::connect(control->widget_, &QObject::destroyed, this, [this] { control_->widget_ = nullptr; });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            mouse(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::ContextMenu:
+            if (PopupMenu* menu = control_->popupMenu_) {
+                const QPoint p = static_cast<QContextMenuEvent*>(event)->globalPos();
+                menu->popup(p.x(), p.y());
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void mouse(QMouseEvent* e)
+    {
+        Control* c = control_;
+        const QPoint p = e->position().toPoint();
+        ShiftState s = qt::shiftState(e->modifiers(), e->buttons());
+        const MouseButton b = qt::mouseButton(e->button());
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            if (c->onMouseDown)
+                c->fire([&] { c->onMouseDown(b, s, p.x(), p.y()); });
+            break;
+        case QEvent::MouseButtonRelease:
+            if (c->onMouseUp)
+                c->fire([&] { c->onMouseUp(b, s, p.x(), p.y()); });
+            if (c->clicksOnRelease() && e->button() == Qt::LeftButton && c->widget_
+                && c->eventWidget()->rect().contains(p) && c->onClick)
+                c->fire(c->onClick);
+            break;
+        case QEvent::MouseButtonDblClick:
+            s.doubleClick = true;
+            if (c->onMouseDown)
+                c->fire([&] { c->onMouseDown(b, s, p.x(), p.y()); });
+            if (c->onDblClick)
+                c->fire(c->onDblClick);
+            break;
+        case QEvent::MouseMove:
+            if (c->onMouseMove)
+                c->fire([&] { c->onMouseMove(s, p.x(), p.y()); });
+            break;
+        default:
+            break;
+        }
+    }
+
+    Control* control_;
+};
+
+Control::Control(Control* parent) : parent_(parent) {}
+
+Control::~Control()
+{
+    if (widget_) {
+        eventWidget()->removeEventFilter(filter_.get());
+        QWidget* w = widget_;
+        widget_ = nullptr;
+        if (ownsWidget_)
+            delete w;
+    }
+}
+
+void Control::attach(QWidget* widget)
+{
+    widget_ = widget;
+    if (parent_) {
+        widget->setParent(parent_->childHost());
+        widget->show();
+    }
+    filter_ = std::make_unique<ControlEventFilter>(this);
+    eventWidget()->installEventFilter(filter_.get());
+    eventWidget()->setMouseTracking(true);
+    if (parent_)
+        font_ = parent_->font_;
+    applyFont();
+}
+
+Form* Control::form() const
+{
+    for (const Control* c = this; c; c = c->parent_)
+        if (auto* f = dynamic_cast<const Form*>(c))
+            return const_cast<Form*>(f);
+    return nullptr;
+}
+
+void Control::fire(const std::function<void()>& handler) const
+{
+    const Form* f = form();
+    RunGuarded(f ? f->name : name, handler);
+}
+
+void Control::simulateClick(int x, int y, MouseButton button)
+{
+    if (!widget_)
+        return;
+    const Qt::MouseButton b = button == MouseButton::Right ? Qt::RightButton
+                              : button == MouseButton::Middle ? Qt::MiddleButton
+                                                              : Qt::LeftButton;
+    QWidget* target = eventWidget();
+    const QPointF local(x, y);
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, b, b, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, b, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void Control::setBounds(int left, int top, int width, int height)
+{
+    if (!widget_)
+        return;
+    widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    if (align_ != Align::None && widget_->parentWidget())
+        LayoutAlignedChildren(widget_->parentWidget());
+}
+
+Rect Control::bounds() const
+{
+    if (!widget_)
+        return {};
+    const QRect g = widget_->geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+
+void Control::setLeft(int v) { const Rect r = bounds(); setBounds(v, r.top, r.width, r.height); }
+void Control::setTop(int v) { const Rect r = bounds(); setBounds(r.left, v, r.width, r.height); }
+void Control::setWidth(int v) { const Rect r = bounds(); setBounds(r.left, r.top, v, r.height); }
+void Control::setHeight(int v) { const Rect r = bounds(); setBounds(r.left, r.top, r.width, v); }
+
+int Control::clientWidth() const
+{
+    const QWidget* h = childHost();
+    return h ? h->contentsRect().width() : 0;
+}
+
+int Control::clientHeight() const
+{
+    const QWidget* h = childHost();
+    return h ? h->contentsRect().height() : 0;
+}
+
+void Control::setAlign(Align align)
+{
+    align_ = align;
+    if (!widget_)
+        return;
+    widget_->setProperty(qt::kAlignProperty, static_cast<int>(align));
+    if (widget_->parentWidget())
+        LayoutAlignedChildren(widget_->parentWidget());
+}
+
+void Control::setVisible(bool visible)
+{
+    if (!widget_)
+        return;
+    widget_->setVisible(visible);
+    if (align_ != Align::None && widget_->parentWidget())
+        LayoutAlignedChildren(widget_->parentWidget());
+}
+
+bool Control::visible() const { return widget_ && !widget_->isHidden(); }
+
+void Control::setEnabled(bool enabled)
+{
+    if (widget_)
+        widget_->setEnabled(enabled);
+}
+
+bool Control::enabled() const { return widget_ && widget_->isEnabled(); }
+
+void Control::setHint(const std::string& hint)
+{
+    hint_ = hint;
+    if (widget_)
+        widget_->setToolTip(qt::toQ(hint));
+}
+
+void Control::setShowHint(bool show)
+{
+    if (widget_)
+        widget_->setToolTip(show ? qt::toQ(hint_) : QString());
+}
+
+void Control::setFont(const Font& font)
+{
+    font_ = font;
+    applyFont();
+}
+
+void Control::applyFont()
+{
+    if (!widget_)
+        return;
+    widget_->setFont(qt::toQFont(font_));
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::WindowText, qt::toQColor(font_.color));
+    pal.setColor(QPalette::Text, qt::toQColor(font_.color));
+    pal.setColor(QPalette::ButtonText, qt::toQColor(font_.color));
+    widget_->setPalette(pal);
+}
+
+void Control::setColor(Color color)
+{
+    color_ = color;
+    applyColor();
+}
+
+void Control::applyColor()
+{
+    if (!widget_)
+        return;
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::Window, qt::toQColor(color_));
+    widget_->setPalette(pal);
+    widget_->setAutoFillBackground(true);
+}
+
+void Control::setCursor(Cursor cursor)
+{
+    if (widget_)
+        widget_->setCursor(qt::cursorShape(cursor));
+}
+
+void Control::bringToFront()
+{
+    if (widget_)
+        widget_->raise();
+}
+
+void Control::sendToBack()
+{
+    if (widget_)
+        widget_->lower();
+}
+
+void Control::setFocus()
+{
+    if (widget_)
+        widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Control::focused() const { return widget_ && widget_->hasFocus(); }
+
+void Control::repaint()
+{
+    if (widget_)
+        widget_->repaint();
+}
+
+void Control::invalidate()
+{
+    if (widget_)
+        widget_->update();
+}
+
+Point Control::clientToScreen(Point p) const
+{
+    if (!widget_)
+        return p;
+    const QPoint g = widget_->mapToGlobal(QPoint(p.x, p.y));
+    return {g.x(), g.y()};
+}
+
+void LayoutAlignedChildren(QWidget* host)
+{
+    if (!host)
+        return;
+    QRect area = host->contentsRect();
+    if (auto* box = qobject_cast<QGroupBox*>(host))
+        area.setTop(area.top() + box->fontMetrics().height());
+    int left = area.left(), top = area.top(), right = left + area.width(), bottom = top + area.height();
+    for (Align pass : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) {
+        for (QObject* o : host->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow() || w->isHidden())
+                continue;
+            const QVariant v = w->property(qt::kAlignProperty);
+            if (!v.isValid() || static_cast<Align>(v.toInt()) != pass)
+                continue;
+            const int h = w->height(), wd = w->width();
+            switch (pass) {
+            case Align::Top: w->setGeometry(left, top, right - left, h); top += h; break;
+            case Align::Bottom: w->setGeometry(left, bottom - h, right - left, h); bottom -= h; break;
+            case Align::Left: w->setGeometry(left, top, wd, bottom - top); left += wd; break;
+            case Align::Right: w->setGeometry(right - wd, top, wd, bottom - top); right -= wd; break;
+            case Align::Client: w->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top)); break;
+            default: break;
+            }
+        }
+    }
+}
+
+} // namespace platform

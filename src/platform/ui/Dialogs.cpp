@@ -1,0 +1,291 @@
+#include "platform/ui/Dialogs.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+bool strictHeadless = false;
+DialogResponder* activeResponder = nullptr;
+std::function<void(const std::string&)> failureHandler;
+
+const char* kindName(DialogResponder::Kind kind)
+{
+    switch (kind) {
+    case DialogResponder::Kind::Message: return "message box";
+    case DialogResponder::Kind::Input: return "input box";
+    case DialogResponder::Kind::OpenFile: return "open dialog";
+    case DialogResponder::Kind::SaveFile: return "save dialog";
+    case DialogResponder::Kind::Font: return "font dialog";
+    case DialogResponder::Kind::Modal: return "modal form";
+    }
+    return "dialog";
+}
+
+std::string describe(const DialogResponder::Shown& s)
+{
+    return std::string(kindName(s.kind)) + " \"" + s.caption + "\": " + s.text;
+}
+
+// Headless: the responder's answer, or a reported failure and no answer.
+// Interactive: nothing, and the caller opens the real dialog.
+bool scripted(const DialogResponder::Shown& shown, std::optional<DialogResponder::Answer>& answer)
+{
+    if (activeResponder) {
+        answer = activeResponder->take(shown);
+        return true;
+    }
+    if (strictHeadless) {
+        DialogResponder::ReportFailure("unexpected " + describe(shown));
+        return true;
+    }
+    return false;
+}
+
+std::string defaultCaption(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error: return "Error";
+    case MessageKind::Warning: return "Warning";
+    case MessageKind::Information: return "Information";
+    case MessageKind::Confirmation: return "Confirm";
+    case MessageKind::Plain: break;
+    }
+    const Application* app = Application::Instance();
+    return app ? app->title() : std::string();
+}
+
+ModalResult cancelOf(Buttons buttons)
+{
+    return buttons == Buttons::Ok ? ModalResult::Ok : buttons == Buttons::YesNo ? ModalResult::No : ModalResult::Cancel;
+}
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+// "Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg" -> the toolkit's filter list.
+QStringList filterList(const std::string& filter)
+{
+    QStringList parts = qt::toQ(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString masks = parts[i + 1];
+        masks.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << parts[i] + QStringLiteral(" [") + masks + QStringLiteral("]");
+    }
+    return out;
+}
+
+bool fileDialog(FileDialogOptions& o, bool save)
+{
+    DialogResponder::Shown shown{save ? DialogResponder::Kind::SaveFile : DialogResponder::Kind::OpenFile, o.title,
+                                 o.fileName};
+    std::optional<DialogResponder::Answer> answer;
+    if (scripted(shown, answer)) {
+        if (!answer || !answer->text)
+            return false;
+        o.fileName = *answer->text;
+        if (answer->filterIndex > 0)
+            o.filterIndex = answer->filterIndex;
+        return true;
+    }
+    QFileDialog dlg(dialogParent(), qt::toQ(o.title), qt::toQ(o.initialDir));
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = filterList(o.filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        dlg.selectNameFilter(filters.value(std::max(0, o.filterIndex - 1)));
+    }
+    if (!o.defaultExt.empty())
+        dlg.setDefaultSuffix(qt::toQ(o.defaultExt));
+    if (!o.fileName.empty())
+        dlg.selectFile(qt::toQ(o.fileName));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return false;
+    o.fileName = qt::fromQ(dlg.selectedFiles().first());
+    o.filterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    return true;
+}
+
+} // namespace
+
+namespace Dialogs {
+
+ModalResult Message(MessageKind kind, const std::string& text, Buttons buttons, const std::string& caption)
+{
+    const std::string cap = caption.empty() ? defaultCaption(kind) : caption;
+    DialogResponder::Shown shown{DialogResponder::Kind::Message, cap, text, kind, buttons};
+    std::optional<DialogResponder::Answer> answer;
+    if (scripted(shown, answer))
+        return answer ? answer->result : cancelOf(buttons);
+
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(qt::toQ(cap));
+    box.setText(qt::toQ(text));
+    switch (kind) {
+    case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case MessageKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return ModalResult::Ok;
+    case QMessageBox::Yes: return ModalResult::Yes;
+    case QMessageBox::No: return ModalResult::No;
+    case QMessageBox::Cancel: return ModalResult::Cancel;
+    default: return cancelOf(buttons);
+    }
+}
+
+void ShowMessage(const std::string& text)
+{
+    Message(MessageKind::Plain, text, Buttons::Ok);
+}
+
+std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt, const std::string& value)
+{
+    DialogResponder::Shown shown{DialogResponder::Kind::Input, caption, prompt};
+    std::optional<DialogResponder::Answer> answer;
+    if (scripted(shown, answer))
+        return answer ? answer->text : std::nullopt;
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), qt::toQ(caption), qt::toQ(prompt), QLineEdit::Normal,
+                                               qt::toQ(value), &ok);
+    if (!ok)
+        return std::nullopt;
+    return qt::fromQ(text);
+}
+
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& value)
+{
+    return InputQuery(caption, prompt, value).value_or(value);
+}
+
+bool OpenFile(FileDialogOptions& options) { return fileDialog(options, false); }
+bool SaveFile(FileDialogOptions& options) { return fileDialog(options, true); }
+
+bool ChooseFont(Font& font)
+{
+    DialogResponder::Shown shown{DialogResponder::Kind::Font, "Font", font.name};
+    std::optional<DialogResponder::Answer> answer;
+    if (scripted(shown, answer)) {
+        if (!answer || !answer->font)
+            return false;
+        font = *answer->font;
+        return true;
+    }
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, qt::toQFont(font), dialogParent());
+    if (!ok)
+        return false;
+    const int charset = font.charset;
+    font = qt::fromQFont(chosen, font.color);
+    font.charset = charset;
+    return true;
+}
+
+void Beep() { QApplication::beep(); }
+
+void SetStrictHeadless(bool strict) { strictHeadless = strict; }
+bool StrictHeadless() { return strictHeadless; }
+
+} // namespace Dialogs
+
+DialogResponder::DialogResponder() : previous_(activeResponder) { activeResponder = this; }
+
+DialogResponder::~DialogResponder()
+{
+    activeResponder = previous_;
+    if (!answers_.empty())
+        ReportFailure(std::to_string(answers_.size()) + " queued dialog answer(s) never used; the first was for a "
+                      + kindName(answers_.front().kind));
+}
+
+DialogResponder& DialogResponder::answerMessage(ModalResult result)
+{
+    answers_.push_back({Kind::Message, result, {}, 0, {}, {}});
+    return *this;
+}
+
+DialogResponder& DialogResponder::answerInput(std::optional<std::string> text)
+{
+    answers_.push_back({Kind::Input, ModalResult::Ok, std::move(text), 0, {}, {}});
+    return *this;
+}
+
+DialogResponder& DialogResponder::answerOpenFile(std::optional<std::string> path, int filterIndex)
+{
+    answers_.push_back({Kind::OpenFile, ModalResult::Ok, std::move(path), filterIndex, {}, {}});
+    return *this;
+}
+
+DialogResponder& DialogResponder::answerSaveFile(std::optional<std::string> path, int filterIndex)
+{
+    answers_.push_back({Kind::SaveFile, ModalResult::Ok, std::move(path), filterIndex, {}, {}});
+    return *this;
+}
+
+DialogResponder& DialogResponder::answerFont(std::optional<Font> font)
+{
+    answers_.push_back({Kind::Font, ModalResult::Ok, {}, 0, std::move(font), {}});
+    return *this;
+}
+
+DialogResponder& DialogResponder::answerModal(std::function<ModalResult(Form&)> script)
+{
+    answers_.push_back({Kind::Modal, ModalResult::Ok, {}, 0, {}, std::move(script)});
+    return *this;
+}
+
+void DialogResponder::SetFailureHandler(std::function<void(const std::string&)> handler)
+{
+    failureHandler = std::move(handler);
+}
+
+DialogResponder* DialogResponder::Active() { return activeResponder; }
+
+void DialogResponder::ReportFailure(const std::string& what)
+{
+    if (failureHandler)
+        failureHandler(what);
+}
+
+std::optional<DialogResponder::Answer> DialogResponder::take(const Shown& shown)
+{
+    shown_.push_back(shown);
+    if (answers_.empty() || answers_.front().kind != shown.kind) {
+        ReportFailure("unexpected " + describe(shown)
+                      + (answers_.empty() ? std::string(" (no answer queued)")
+                                          : std::string(" (next answer is for a ") + kindName(answers_.front().kind)
+                                                + ")"));
+        return std::nullopt;
+    }
+    Answer a = std::move(answers_.front());
+    answers_.pop_front();
+    return a;
+}
+
+} // namespace platform

@@ -1,0 +1,117 @@
+#pragma once
+// The one way windows show message boxes, input boxes, file and font dialogs
+// and modal forms.
+//
+// In tests a DialogResponder answers them in order from a script; a dialog no
+// answer was queued for is reported to the test as a failure and answered with
+// Cancel, so a test never blocks in a modal loop.
+
+#include "platform/sys/Font.h"
+#include "platform/ui/Types.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Form;
+
+enum class MessageKind { Error, Warning, Information, Confirmation, Plain };
+
+// Button sets of message boxes.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+
+// Open and save dialogs. The filter uses the class library's form
+// "Description|mask|Description|mask"; filterIndex counts from 1.
+struct FileDialogOptions {
+    std::string title;
+    std::string initialDir;
+    std::string fileName;   // in: proposed name; out: chosen path
+    std::string defaultExt; // without the dot; appended when the name has none
+    std::string filter;
+    int filterIndex = 1;    // in and out
+};
+
+namespace Dialogs {
+
+// A message box; an empty caption gives the kind's usual caption ("Error",
+// "Warning", "Information", "Confirm") or, for Plain, the application title.
+ModalResult Message(MessageKind kind, const std::string& text, Buttons buttons = Buttons::Ok,
+                    const std::string& caption = {});
+// A plain box with OK and the application title as caption.
+void ShowMessage(const std::string& text);
+// The input box: the typed text, or nothing on Cancel.
+std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                      const std::string& value);
+// The class library's input box: Cancel gives the default back.
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& value);
+bool OpenFile(FileDialogOptions& options);
+bool SaveFile(FileDialogOptions& options);
+bool ChooseFont(Font& font);
+void Beep();
+
+// Strict headless mode (tests): a dialog without a responder is reported as
+// unexpected instead of opening.
+void SetStrictHeadless(bool strict);
+bool StrictHeadless();
+
+} // namespace Dialogs
+
+// Answers dialogs from a script while it exists. Only one is active at a time.
+class DialogResponder {
+public:
+    enum class Kind { Message, Input, OpenFile, SaveFile, Font, Modal };
+
+    struct Shown {
+        Kind kind;
+        std::string caption;
+        std::string text;     // message text, input prompt or file dialog title
+        MessageKind messageKind = MessageKind::Plain;
+        Buttons buttons = Buttons::Ok;
+    };
+
+    DialogResponder();
+    ~DialogResponder();
+    DialogResponder(const DialogResponder&) = delete;
+    DialogResponder& operator=(const DialogResponder&) = delete;
+
+    DialogResponder& answerMessage(ModalResult result);
+    DialogResponder& answerInput(std::optional<std::string> text);
+    DialogResponder& answerOpenFile(std::optional<std::string> path, int filterIndex = 0);
+    DialogResponder& answerSaveFile(std::optional<std::string> path, int filterIndex = 0);
+    DialogResponder& answerFont(std::optional<Font> font);
+    // The function stands in for the user: it may set controls and fire
+    // handlers of the form, and returns the modal result.
+    DialogResponder& answerModal(std::function<ModalResult(Form&)> script);
+
+    // Everything shown so far, in order.
+    const std::vector<Shown>& shown() const { return shown_; }
+    std::size_t pending() const { return answers_.size(); }
+
+    // Called for a dialog without a matching answer and for answers left at
+    // the end; a test main makes it a test failure.
+    static void SetFailureHandler(std::function<void(const std::string&)> handler);
+    static DialogResponder* Active();
+
+    // Used by the dialog service.
+    struct Answer {
+        Kind kind;
+        ModalResult result = ModalResult::Cancel;
+        std::optional<std::string> text;
+        int filterIndex = 0;
+        std::optional<Font> font;
+        std::function<ModalResult(Form&)> script;
+    };
+    std::optional<Answer> take(const Shown& shown);
+    static void ReportFailure(const std::string& what);
+
+private:
+    std::deque<Answer> answers_;
+    std::vector<Shown> shown_;
+    DialogResponder* previous_ = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,404 @@
+#include "platform/ui/Form.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace platform {
+
+// The client area: aligned children and the form's paint handler.
+class FormClientHost : public qt::AlignHost {
+public:
+    FormClientHost(Form* form, QWidget* parent) : qt::AlignHost(parent), form_(form) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        qt::AlignHost::paintEvent(event);
+        if (form_->onPaint)
+            form_->fire(form_->onPaint);
+    }
+
+private:
+    Form* form_;
+};
+
+// The window itself: menu bar over the client area, and the window events.
+class FormWidget : public QWidget {
+public:
+    FormWidget(Form* form, Qt::WindowFlags flags) : QWidget(nullptr, flags), form_(form)
+    {
+        layout_ = new QVBoxLayout(this);
+        layout_->setContentsMargins(0, 0, 0, 0);
+        layout_->setSpacing(0);
+    }
+
+    void setMenuBar(QMenuBar* bar) { layout_->setMenuBar(bar); }
+    QVBoxLayout* layout() const { return layout_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (form_->handleClose())
+            event->accept();
+        else
+            event->ignore();
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (form_->onShow)
+            form_->fire(form_->onShow);
+    }
+
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        if (form_->onHide)
+            form_->fire(form_->onHide);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (form_->onResize)
+            form_->fire(form_->onResize);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() && form_->onActivate)
+            form_->fire(form_->onActivate);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (form_->keyPreview) {
+            int key = qt::virtualKey(event->key());
+            if (form_->onKeyDown && key != 0)
+                form_->fire([&] { form_->onKeyDown(key, qt::shiftState(event->modifiers(), {})); });
+            char ch = qt::keyChar(event->key(), event->modifiers(), event->text());
+            if (form_->onKeyPress && ch != 0)
+                form_->fire([&] { form_->onKeyPress(ch); });
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    Form* form_;
+    QVBoxLayout* layout_;
+};
+
+namespace {
+
+Qt::WindowFlags flagsFor(FormKind kind)
+{
+    switch (kind) {
+    case FormKind::ToolWindow: return Qt::Tool | Qt::WindowStaysOnTopHint;
+    case FormKind::Dialog: return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
+    case FormKind::Borderless: return Qt::Tool | Qt::FramelessWindowHint;
+    case FormKind::Captionless: return Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    case FormKind::MdiChild: return Qt::Widget;
+    default: return Qt::Window;
+    }
+}
+
+QWidget* mainWindowWidget()
+{
+    const Application* app = Application::Instance();
+    const Form* main = app ? app->mainForm() : nullptr;
+    return main ? main->widget() : nullptr;
+}
+
+} // namespace
+
+Form::Form(FormKind kind) : Control(nullptr), kind_(kind)
+{
+    frame_ = new FormWidget(this, flagsFor(kind));
+    client_ = new FormClientHost(this, frame_);
+    frame_->layout()->addWidget(client_);
+    QWidget* outer = frame_;
+    if (kind == FormKind::MdiFrame) {
+        mdiArea_ = new QMdiArea(client_);
+        mdiArea_->setProperty(qt::kAlignProperty, static_cast<int>(Align::Client));
+    } else if (kind == FormKind::MdiChild) {
+        const Application* app = Application::Instance();
+        Form* main = app ? app->mainForm() : nullptr;
+        auto* sub = new QMdiSubWindow(nullptr, Qt::Tool);
+        sub->setWidget(frame_);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        if (main && main->mdiArea())
+            main->mdiArea()->addSubWindow(sub);
+        outer = sub;
+    } else if (QWidget* mainWidget = mainWindowWidget();
+               mainWidget && (kind == FormKind::ToolWindow || kind == FormKind::Borderless)) {
+        // Kept above the main window and hidden with it.
+        frame_->setParent(mainWidget, frame_->windowFlags());
+    }
+    color_ = colors::BtnFace;
+    attach(outer);
+    outer->hide();
+}
+
+Form::~Form()
+{
+    if (modalLoop_)
+        modalLoop_->quit();
+}
+
+void Form::Free(Form* form)
+{
+    if (!form)
+        return;
+    form->runDestroyOnce();
+    delete form;
+}
+
+void Form::runDestroyOnce()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    if (onDestroy)
+        fire(onDestroy);
+}
+
+void Form::runCreate()
+{
+    if (onCreate)
+        fire(onCreate);
+}
+
+QWidget* Form::childHost() const { return client_; }
+QWidget* Form::eventWidget() const { return client_; }
+
+void Form::applyFont()
+{
+    Control::applyFont();
+}
+
+void Form::setCaption(const std::string& caption)
+{
+    frame_->setWindowTitle(qt::toQ(caption));
+    if (widget_ != frame_ && widget_)
+        widget_->setWindowTitle(qt::toQ(caption));
+}
+
+std::string Form::caption() const { return qt::fromQ(frame_->windowTitle()); }
+
+void Form::setBounds(int left, int top, int width, int height)
+{
+    if (!widget_)
+        return;
+    if (kind_ == FormKind::Dialog)
+        widget_->setFixedSize(std::max(0, width), std::max(0, height));
+    widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+}
+
+void Form::setClientSize(int width, int height)
+{
+    const QWidget* menu = frame_->layout()->menuBar();
+    const int menuHeight = menu ? menu->sizeHint().height() : 0;
+    const int extraW = widget_->width() - client_->width();
+    const int extraH = widget_->height() - client_->height() - menuHeight;
+    const Rect r = bounds();
+    // Children of a sub-window frame add the frame's border; a plain window adds nothing.
+    setBounds(r.left, r.top, width + (widget_ == frame_ ? 0 : std::max(0, extraW)),
+              height + menuHeight + (widget_ == frame_ ? 0 : std::max(0, extraH)));
+    frame_->layout()->activate();
+}
+
+void Form::setClientWidth(int width) { setClientSize(width, clientHeight()); }
+void Form::setClientHeight(int height) { setClientSize(clientWidth(), height); }
+
+void Form::setWindowState(WindowState state)
+{
+    if (!widget_)
+        return;
+    Qt::WindowStates s = Qt::WindowNoState;
+    if (state == WindowState::Minimized)
+        s = Qt::WindowMinimized;
+    else if (state == WindowState::Maximized)
+        s = Qt::WindowMaximized;
+    widget_->setWindowState(s);
+}
+
+WindowState Form::windowState() const
+{
+    if (!widget_)
+        return WindowState::Normal;
+    const Qt::WindowStates s = widget_->windowState();
+    if (s.testFlag(Qt::WindowMinimized))
+        return WindowState::Minimized;
+    if (s.testFlag(Qt::WindowMaximized))
+        return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+void Form::setStayOnTop(bool onTop)
+{
+    const bool shown = visible();
+    frame_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (shown)
+        frame_->show();
+}
+
+void Form::centerOnScreen()
+{
+    const Rect r = bounds();
+    setBounds((Application::ScreenWidth() - r.width) / 2, (Application::ScreenHeight() - r.height) / 2, r.width,
+              r.height);
+}
+
+void Form::setMenu(MainMenu* menu)
+{
+    frame_->setMenuBar(menu ? menu->menuBar() : nullptr);
+}
+
+void Form::showForm()
+{
+    if (!widget_)
+        return;
+    if (kind_ == FormKind::MdiFrame && !widget_->isVisible())
+        widget_->showMaximized();
+    else
+        widget_->show();
+    if (widget_ != frame_)
+        frame_->show();
+    bringToFront();
+}
+
+void Form::hideForm()
+{
+    if (widget_)
+        widget_->hide();
+}
+
+void Form::bringToFront()
+{
+    if (!widget_)
+        return;
+    widget_->raise();
+    if (widget_->isWindow())
+        widget_->activateWindow();
+}
+
+bool Form::handleClose()
+{
+    bool canClose = true;
+    if (onCloseQuery)
+        fire([&] { onCloseQuery(canClose); });
+    if (!canClose)
+        return false;
+    CloseAction action = kind_ == FormKind::MdiChild ? CloseAction::Minimize : CloseAction::Hide;
+    if (onClose)
+        fire([&] { onClose(action); });
+    if (modalLoop_) {
+        if (modalResult_ == ModalResult::None)
+            modalResult_ = ModalResult::Cancel;
+        modalLoop_->quit();
+    }
+    switch (action) {
+    case CloseAction::None:
+        return false;
+    case CloseAction::Minimize:
+        setWindowState(WindowState::Minimized);
+        return false;
+    default:
+        break;
+    }
+    if (Application* app = Application::Instance(); app && app->mainForm() == this)
+        app->terminate();
+    return true;
+}
+
+bool Form::close()
+{
+    if (!widget_)
+        return false;
+    if (!visible()) {
+        // A hidden window is closed by running the close handlers alone.
+        return handleClose();
+    }
+    return widget_->close();
+}
+
+void Form::setModalResult(ModalResult result)
+{
+    modalResult_ = result;
+    if (result == ModalResult::None || !modalLoop_)
+        return;
+    bool canClose = true;
+    if (onCloseQuery)
+        fire([&] { onCloseQuery(canClose); });
+    if (!canClose) {
+        modalResult_ = ModalResult::None;
+        return;
+    }
+    CloseAction action = CloseAction::Hide;
+    if (onClose)
+        fire([&] { onClose(action); });
+    modalLoop_->quit();
+}
+
+ModalResult Form::showModal()
+{
+    modalResult_ = ModalResult::None;
+    if (DialogResponder::Active() || Dialogs::StrictHeadless()) {
+        // Headless: the script stands in for the user.
+        DialogResponder::Shown shown{DialogResponder::Kind::Modal, caption(), name};
+        std::optional<DialogResponder::Answer> answer;
+        if (DialogResponder* r = DialogResponder::Active())
+            answer = r->take(shown);
+        else
+            DialogResponder::ReportFailure("modal form without a responder: " + name);
+        if (onShow)
+            fire(onShow);
+        ModalResult result = ModalResult::Cancel;
+        if (answer && answer->script) {
+            result = answer->script(*this);
+            if (result == ModalResult::None)
+                result = modalResult_ == ModalResult::None ? ModalResult::Cancel : modalResult_;
+        }
+        modalResult_ = result;
+        if (onHide)
+            fire(onHide);
+        return result;
+    }
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    frame_->setWindowModality(Qt::ApplicationModal);
+    showForm();
+    loop.exec();
+    modalLoop_ = nullptr;
+    frame_->setWindowModality(Qt::NonModal);
+    if (widget_)
+        widget_->hide();
+    if (modalResult_ == ModalResult::None)
+        modalResult_ = ModalResult::Cancel;
+    return modalResult_;
+}
+
+void Form::processPendingRepaints()
+{
+    if (!widget_)
+        return;
+    QWidget* top = widget_->window();
+    QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
+    top->repaint();
+}
+
+} // namespace platform

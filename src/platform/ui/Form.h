@@ -1,0 +1,110 @@
+#pragma once
+// A window: the multiple-document frame, its child windows, tool windows kept
+// on top, fixed dialogs, borderless and caption-less windows.
+//
+// A form's controls are usually members of the derived class, created in its
+// constructor with the form as parent. The creation handler runs after the
+// constructor, once the program-wide pointer to the form is set
+// (Application::createForm). Free() runs the destruction handler before the
+// form's members go away, as the class library did.
+
+#include "platform/ui/Control.h"
+
+#include <functional>
+#include <string>
+
+class QMdiArea;
+
+namespace platform {
+
+class MainMenu;
+
+enum class FormKind {
+    Normal,      // a sizeable top-level window
+    MdiFrame,    // the maximised main window holding child windows
+    MdiChild,    // a child window inside the main window's client area
+    ToolWindow,  // a small window kept above the main window
+    Dialog,      // a fixed-size dialog frame
+    Borderless,  // no frame at all (the floating input)
+    Captionless, // a frame without caption (the splash)
+};
+
+enum class WindowState { Normal, Minimized, Maximized };
+enum class CloseAction { None, Hide, Free, Minimize };
+
+class Form : public Control {
+public:
+    explicit Form(FormKind kind = FormKind::Normal);
+    ~Form() override;
+
+    // Runs the destruction handler, then deletes the form.
+    static void Free(Form* form);
+
+    FormKind kind() const { return kind_; }
+    void setCaption(const std::string& caption);
+    std::string caption() const;
+
+    void setBounds(int left, int top, int width, int height) override;
+    void setClientSize(int width, int height);
+    void setClientWidth(int width);
+    void setClientHeight(int height);
+    void setWindowState(WindowState state);
+    WindowState windowState() const;
+    void setStayOnTop(bool onTop);
+    void centerOnScreen();
+    void setMenu(MainMenu* menu);
+
+    // Shows and raises the window (fires OnShow when it was hidden).
+    void showForm();
+    void hideForm();
+    // Asks the close query and the close handler, then acts on the close action.
+    bool close();
+    // Runs the window modally and returns its modal result. Tests answer it
+    // through a DialogResponder script.
+    ModalResult showModal();
+    bool inModalLoop() const { return modalLoop_ != nullptr; }
+    // Ends a modal run when not None (the class library's ModalResult property).
+    void setModalResult(ModalResult result);
+    ModalResult modalResult() const { return modalResult_; }
+    // Paints pending areas now, while the program is busy.
+    void processPendingRepaints();
+    void bringToFront();
+
+    std::function<void()> onCreate;
+    std::function<void()> onDestroy;
+    std::function<void()> onShow;
+    std::function<void()> onHide;
+    std::function<void()> onActivate;
+    std::function<void()> onPaint;
+    std::function<void()> onResize;
+    std::function<void(CloseAction&)> onClose;
+    std::function<void(bool& canClose)> onCloseQuery;
+    // With keyPreview the form sees keys before its controls.
+    bool keyPreview = false;
+    std::function<void(char& key)> onKeyPress;
+    std::function<void(int& key, ShiftState)> onKeyDown;
+
+    QWidget* childHost() const override;
+    QWidget* eventWidget() const override;
+    QMdiArea* mdiArea() const { return mdiArea_; }
+
+    // Used by the application object.
+    void runCreate();
+
+private:
+    friend class FormWidget;
+    friend class FormClientHost;
+    bool handleClose();
+    void runDestroyOnce();
+    void applyFont() override;
+
+    FormKind kind_;
+    class FormWidget* frame_ = nullptr;
+    class FormClientHost* client_ = nullptr;
+    QMdiArea* mdiArea_ = nullptr;
+    class QEventLoop* modalLoop_ = nullptr;
+    ModalResult modalResult_ = ModalResult::None;
+    bool destroyed_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+// Runs an event handler so that no exception reaches the toolkit.
+//
+// A conversion error (a text that is not a number) is shown in an error box
+// and the handler stops there, as the class library's default handler did;
+// any other failure shows "Unknown Error in " and the window's name.
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+void RunGuarded(const std::string& windowName, const std::function<void()>& handler);
+
+} // namespace platform

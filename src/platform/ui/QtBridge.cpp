@@ -1,0 +1,167 @@
+#include "platform/ui/QtBridge.h"
+
+#include "platform/ui/Control.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace platform::qt {
+
+QString toQ(const std::string& text)
+{
+    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s;
+}
+
+std::string fromQ(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+QString captionToQ(const std::string& caption, bool literal)
+{
+    QString s = toQ(caption);
+    if (literal)
+        s.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return s;
+}
+
+QColor toQColor(Color color)
+{
+    if (color & 0x80000000u) {
+        const QPalette pal = QApplication::palette();
+        switch (color & 0xFF) {
+        case 0x05: return pal.color(QPalette::Base);
+        case 0x08: return pal.color(QPalette::WindowText);
+        case 0x0C: return pal.color(QPalette::Dark);
+        case 0x0D: return pal.color(QPalette::Highlight);
+        case 0x10: return pal.color(QPalette::Mid);
+        default: return pal.color(QPalette::Button);
+        }
+    }
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+Color fromQColor(const QColor& c)
+{
+    return static_cast<Color>(c.red()) | (static_cast<Color>(c.green()) << 8) | (static_cast<Color>(c.blue()) << 16);
+}
+
+QFont toQFont(const Font& font)
+{
+    QFont f(toQ(font.name));
+    f.setPointSize(font.size > 0 ? font.size : 8);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setStrikeOut(font.strikeOut);
+    return f;
+}
+
+Font fromQFont(const QFont& q, Color color)
+{
+    Font f;
+    f.name = fromQ(q.family());
+    f.size = q.pointSize() > 0 ? q.pointSize() : 8;
+    f.bold = q.bold();
+    f.italic = q.italic();
+    f.underline = q.underline();
+    f.strikeOut = q.strikeOut();
+    f.color = color;
+    return f;
+}
+
+ShiftState shiftState(Qt::KeyboardModifiers m, Qt::MouseButtons b)
+{
+    ShiftState s;
+    s.shift = m.testFlag(Qt::ShiftModifier);
+    s.ctrl = m.testFlag(Qt::ControlModifier);
+    s.alt = m.testFlag(Qt::AltModifier);
+    s.left = b.testFlag(Qt::LeftButton);
+    s.right = b.testFlag(Qt::RightButton);
+    s.middle = b.testFlag(Qt::MiddleButton);
+    return s;
+}
+
+MouseButton mouseButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return MouseButton::Left;
+    }
+}
+
+Qt::CursorShape cursorShape(Cursor cursor)
+{
+    switch (cursor) {
+    case Cursor::HourGlass: return Qt::WaitCursor;
+    case Cursor::SizeAll: return Qt::SizeAllCursor;
+    case Cursor::HandPoint: return Qt::PointingHandCursor;
+    case Cursor::IBeam: return Qt::IBeamCursor;
+    case Cursor::Cross: return Qt::CrossCursor;
+    case Cursor::SizeWE: return Qt::SizeHorCursor;
+    case Cursor::SizeNS: return Qt::SizeVerCursor;
+    case Cursor::SizeNWSE: return Qt::SizeFDiagCursor;
+    case Cursor::SizeNESW: return Qt::SizeBDiagCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+char keyChar(int key, Qt::KeyboardModifiers m, const QString& text)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab: return 9;
+    default: break;
+    }
+    if (m.testFlag(Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return static_cast<char>(key - Qt::Key_A + 1);
+    if (text.size() == 1 && text.at(0).unicode() < 128 && text.at(0).unicode() >= 32)
+        return static_cast<char>(text.at(0).unicode());
+    return 0;
+}
+
+int virtualKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Backspace: return vk::Back;
+    case Qt::Key_Tab: return vk::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vk::Return;
+    case Qt::Key_Shift: return vk::Shift;
+    case Qt::Key_Control: return vk::Control;
+    case Qt::Key_Escape: return vk::Escape;
+    case Qt::Key_Space: return vk::Space;
+    case Qt::Key_PageUp: return vk::Prior;
+    case Qt::Key_PageDown: return vk::Next;
+    case Qt::Key_End: return vk::End;
+    case Qt::Key_Home: return vk::Home;
+    case Qt::Key_Left: return vk::Left;
+    case Qt::Key_Up: return vk::Up;
+    case Qt::Key_Right: return vk::Right;
+    case Qt::Key_Down: return vk::Down;
+    case Qt::Key_Insert: return vk::Insert;
+    case Qt::Key_Delete: return vk::Delete;
+    default: break;
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return vk::F1 + (key - Qt::Key_F1);
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return key; // the same codes as the virtual keys
+    return 0;
+}
+
+void AlignHost::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutAlignedChildren(this);
+}
+
+} // namespace platform::qt

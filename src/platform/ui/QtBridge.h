@@ -1,0 +1,47 @@
+#pragma once
+// Conversions between the layer's plain types and the toolkit's. Private to
+// the layer's sources: nothing outside src/platform/ui includes this.
+
+#include "platform/sys/Font.h"
+#include "platform/ui/Types.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+namespace platform::qt {
+
+// UTF-8 to the toolkit; CR LF line breaks of the language files become LF.
+QString toQ(const std::string& text);
+std::string fromQ(const QString& text);
+// A caption as written with "&" accelerators, or literally ("&" shown as is).
+QString captionToQ(const std::string& caption, bool literal);
+
+QColor toQColor(Color color);
+Color fromQColor(const QColor& color);
+QFont toQFont(const Font& font);
+Font fromQFont(const QFont& font, Color color);
+
+ShiftState shiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+MouseButton mouseButton(Qt::MouseButton button);
+Qt::CursorShape cursorShape(Cursor cursor);
+// The character a key event types, as a key-press handler sees it (Enter 13,
+// Ctrl+C 3, ...), or 0 for keys that type nothing.
+char keyChar(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text);
+// The virtual key code of a toolkit key.
+int virtualKey(int qtKey);
+
+// A widget whose resize lays out its aligned children.
+class AlignHost : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+inline constexpr const char* kAlignProperty = "lvAlign";
+
+} // namespace platform::qt

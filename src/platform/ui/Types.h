@@ -1,0 +1,69 @@
+#pragma once
+// Plain types of the user-interface layer: results, keys, mouse, colours,
+// alignment. No toolkit types appear here.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Results of modal forms and message boxes, with the class library's values.
+enum class ModalResult : int { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct Rect {
+    int left = 0, top = 0, width = 0, height = 0;
+    int right() const { return left + width; }
+    int bottom() const { return top + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+// Readable test output.
+template <class Stream>
+Stream& operator<<(Stream& out, const Rect& r)
+{
+    out << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
+    return out;
+}
+
+struct Point {
+    int x = 0, y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+// Modifier and button state of a mouse or key event.
+struct ShiftState {
+    bool shift = false, alt = false, ctrl = false;
+    bool left = false, right = false, middle = false, doubleClick = false;
+};
+
+// Virtual key codes passed to key-down handlers.
+namespace vk {
+inline constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Escape = 27, Space = 32,
+                     Prior = 33, Next = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
+                     Insert = 45, Delete = 46, F1 = 112;
+}
+
+// Colours are 0x00BBGGRR. System colours carry the top bit and a colour index.
+using Color = std::uint32_t;
+namespace colors {
+inline constexpr Color Black = 0x000000, Maroon = 0x000080, Green = 0x008000, Olive = 0x008080, Navy = 0x800000,
+                       Purple = 0x800080, Teal = 0x808000, Gray = 0x808080, Silver = 0xC0C0C0, Red = 0x0000FF,
+                       Lime = 0x00FF00, Yellow = 0x00FFFF, Blue = 0xFF0000, Fuchsia = 0xFF00FF, Aqua = 0xFFFF00,
+                       White = 0xFFFFFF;
+inline constexpr Color BtnFace = 0x8000000F, Window = 0x80000005, WindowText = 0x80000008,
+                       AppWorkSpace = 0x8000000C, Highlight = 0x8000000D, BtnShadow = 0x80000010;
+} // namespace colors
+
+// How a control fills its parent, laid out in the class library's order:
+// top, bottom, left, right, then client.
+enum class Align { None, Top, Bottom, Left, Right, Client };
+
+enum class Cursor { Default, Arrow, HourGlass, SizeAll, HandPoint, IBeam, Cross, SizeWE, SizeNS, SizeNWSE, SizeNESW };
+
+enum class Bevel { None, Lowered, Raised };
+
+enum class TextAlign { Left, Right, Center };
+
+} // namespace platform

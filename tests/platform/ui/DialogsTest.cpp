@@ -1,0 +1,100 @@
+#include "platform/sys/Convert.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/HandlerGuard.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Collects failures instead of failing the test, to check the responder's own
+// failure reports.
+class FailureCollector {
+public:
+    FailureCollector()
+    {
+        DialogResponder::SetFailureHandler([this](const std::string& w) { failures.push_back(w); });
+    }
+    ~FailureCollector()
+    {
+        DialogResponder::SetFailureHandler([](const std::string& w) { ADD_FAILURE() << w; });
+    }
+    std::vector<std::string> failures;
+};
+
+TEST(DialogResponder, AnswersInOrderAndRecordsWhatWasShown)
+{
+    DialogResponder r;
+    r.answerMessage(ModalResult::Yes).answerInput("abc").answerInput(std::nullopt).answerSaveFile("/tmp/x.trc", 2);
+    EXPECT_EQ(Dialogs::Message(MessageKind::Confirmation, "Save?", Buttons::YesNoCancel), ModalResult::Yes);
+    EXPECT_EQ(Dialogs::InputQuery("Cap", "Prompt", "def"), std::optional<std::string>("abc"));
+    EXPECT_EQ(Dialogs::InputBox("Cap", "Prompt", "def"), "def"); // Cancel gives the default back
+    FileDialogOptions o;
+    o.filter = "A|*.a|B|*.b";
+    ASSERT_TRUE(Dialogs::SaveFile(o));
+    EXPECT_EQ(o.fileName, "/tmp/x.trc");
+    EXPECT_EQ(o.filterIndex, 2);
+    ASSERT_EQ(r.shown().size(), 4u);
+    EXPECT_EQ(r.shown()[0].caption, "Confirm");
+    EXPECT_EQ(r.shown()[0].text, "Save?");
+    EXPECT_EQ(r.shown()[0].buttons, Buttons::YesNoCancel);
+    EXPECT_EQ(r.pending(), 0u);
+}
+
+TEST(DialogResponder, AMissingOrMismatchedAnswerFailsAndNeverBlocks)
+{
+    FailureCollector collect;
+    {
+        DialogResponder r;
+        EXPECT_EQ(Dialogs::Message(MessageKind::Warning, "x", Buttons::OkCancel), ModalResult::Cancel);
+        r.answerInput("text");
+        EXPECT_EQ(Dialogs::Message(MessageKind::Error, "y"), ModalResult::Ok); // wrong kind queued
+    }
+    // No responder at all in strict headless mode.
+    Dialogs::ShowMessage("z");
+    ASSERT_EQ(collect.failures.size(), 4u); // two unexpected boxes, one unused answer, one box without responder
+    EXPECT_NE(collect.failures[0].find("no answer queued"), std::string::npos);
+    EXPECT_NE(collect.failures[1].find("next answer is for a input box"), std::string::npos);
+    EXPECT_NE(collect.failures[2].find("never used"), std::string::npos);
+    EXPECT_NE(collect.failures[3].find(": z"), std::string::npos);
+}
+
+TEST(HandlerGuard, ConversionErrorsAndOtherFailuresAreShown)
+{
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok).answerMessage(ModalResult::Ok);
+    bool after = false;
+    RunGuarded("TMain", [&] {
+        StrToInt("12x");
+        after = true;
+    });
+    EXPECT_FALSE(after);
+    RunGuarded("TMain", [] { throw std::runtime_error("boom"); });
+    ASSERT_EQ(r.shown().size(), 2u);
+    EXPECT_EQ(r.shown()[0].messageKind, MessageKind::Error);
+    EXPECT_EQ(r.shown()[0].text, "'12x' is not a valid integer value");
+    EXPECT_EQ(r.shown()[1].text, "Unknown Error in TMain");
+}
+
+TEST(ModalForms, AScriptStandsInForTheUser)
+{
+    Form dialog(FormKind::Dialog);
+    dialog.name = "TAboutBox";
+    int shows = 0;
+    dialog.onShow = [&] { ++shows; };
+    DialogResponder r;
+    r.answerModal([](Form& f) {
+        f.setModalResult(ModalResult::Ok);
+        return ModalResult::None; // take what the handlers set
+    });
+    r.answerModal([](Form&) { return ModalResult::Cancel; });
+    EXPECT_EQ(dialog.showModal(), ModalResult::Ok);
+    EXPECT_EQ(dialog.showModal(), ModalResult::Cancel);
+    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(r.shown()[0].kind, DialogResponder::Kind::Modal);
+    EXPECT_EQ(r.shown()[0].text, "TAboutBox");
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/StdControls.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> events;
+
+struct FirstForm;
+struct SecondForm;
+FirstForm* First = nullptr;
+SecondForm* Second = nullptr;
+
+struct FirstForm : Form {
+    FirstForm() : Form(FormKind::MdiFrame)
+    {
+        name = "TFirst";
+        onCreate = [this] { events.push_back(std::string("create first, pointer set: ") + (First == this ? "yes" : "no")); };
+        onDestroy = [] { events.push_back("destroy first"); };
+    }
+};
+
+struct SecondForm : Form {
+    SecondForm() : Form(FormKind::ToolWindow)
+    {
+        name = "TSecond";
+        onCreate = [this] {
+            events.push_back(std::string("create second, first exists: ") + (First ? "yes" : "no")
+                             + ", pointer set: " + (Second == this ? "yes" : "no"));
+        };
+        onDestroy = [] { events.push_back("destroy second"); };
+    }
+};
+
+TEST(Application, FormsAreCreatedInOrderAndDestroyedInReverse)
+{
+    events.clear();
+    Application& app = *Application::Instance();
+    app.createForm(First);
+    app.createForm(Second);
+    EXPECT_EQ(app.mainForm(), First);
+    EXPECT_TRUE(First->visible()); // the main window shows at the end of its creation
+    EXPECT_FALSE(Second->visible());
+    app.destroyForms();
+    EXPECT_EQ(events, (std::vector<std::string>{"create first, pointer set: yes",
+                                                "create second, first exists: yes, pointer set: yes",
+                                                "destroy second", "destroy first"}));
+}
+
+TEST(Application, AnEmptyMainFrameStartsAndCloses)
+{
+    Application& app = *Application::Instance();
+    FirstForm* main = nullptr;
+    app.createForm(main);
+    main->setCaption("Lorvane CAD System 3.2.1");
+    app.processMessages();
+    EXPECT_TRUE(main->visible());
+    EXPECT_EQ(main->windowState(), WindowState::Maximized);
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(app.terminated());
+    app.destroyForms();
+}
+
+TEST(Form, CloseQueryCanRefuseAndCloseActionDecides)
+{
+    Form f(FormKind::Normal);
+    f.showForm();
+    bool allow = false;
+    int closes = 0;
+    f.onCloseQuery = [&](bool& can) { can = allow; };
+    f.onClose = [&](CloseAction& a) {
+        ++closes;
+        a = CloseAction::Hide;
+    };
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.visible());
+    EXPECT_EQ(closes, 0);
+    allow = true;
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(closes, 1);
+}
+
+TEST(Form, AlignedControlsFillTheClientAreaInTheClassLibrarysOrder)
+{
+    Form f(FormKind::Normal);
+    f.setClientSize(400, 300);
+    Panel top(&f), right(&f), client(&f), bottom(&f);
+    top.setHeight(30);
+    top.setAlign(Align::Top);
+    right.setWidth(211);
+    right.setAlign(Align::Right);
+    bottom.setHeight(20);
+    bottom.setAlign(Align::Bottom);
+    client.setAlign(Align::Client);
+    f.showForm();
+    EXPECT_EQ(f.clientWidth(), 400);
+    EXPECT_EQ(f.clientHeight(), 300);
+    EXPECT_EQ(top.bounds(), (Rect{0, 0, 400, 30}));
+    EXPECT_EQ(bottom.bounds(), (Rect{0, 280, 400, 20}));
+    EXPECT_EQ(right.bounds(), (Rect{189, 30, 211, 250}));
+    EXPECT_EQ(client.bounds(), (Rect{0, 30, 189, 250}));
+    f.setClientSize(500, 300);
+    EXPECT_EQ(right.bounds(), (Rect{289, 30, 211, 250}));
+}
+
+TEST(Form, HandlersRunThroughTheGuard)
+{
+    Form f(FormKind::Normal);
+    f.name = "TViewer_F";
+    Edit e(&f);
+    e.onKeyPress = [](char& key) {
+        if (key == 13)
+            throw std::logic_error("x");
+    };
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    e.typeKey(13);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.shown()[0].text, "Unknown Error in TViewer_F");
+}
+
+TEST(Form, MdiChildrenLiveInTheMainFramesClientArea)
+{
+    Application& app = *Application::Instance();
+    FirstForm* main = nullptr;
+    app.createForm(main);
+    main->setClientSize(1000, 700);
+    Form child(FormKind::MdiChild);
+    child.setBounds(0, 0, 395, 348);
+    child.showForm();
+    EXPECT_EQ(child.bounds(), (Rect{0, 0, 395, 348}));
+    child.setWindowState(WindowState::Minimized);
+    EXPECT_EQ(child.windowState(), WindowState::Minimized);
+    child.setWindowState(WindowState::Normal);
+    EXPECT_EQ(child.windowState(), WindowState::Normal);
+    // Closing a child window minimises it.
+    child.close();
+    EXPECT_EQ(child.windowState(), WindowState::Minimized);
+    app.destroyForms();
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "platform/ui/Form.h"
+#include "platform/ui/Menus.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+TEST(Menus, ItemsInsertedAtRunTimeKeepTheirOrderAndLiteralCaptions)
+{
+    Form f(FormKind::Normal);
+    MainMenu menu(&f);
+    MenuItem file(&menu, "&File");
+    MenuItem reopen(&file, "&Reopen");
+    MenuItem exit(&file, "E&xit");
+    f.setMenu(&menu);
+
+    MenuItem* a = reopen.add("/home/u/a&b.trc", true);
+    MenuItem* b = reopen.insert(0, "/home/u/new.trc", true);
+    ASSERT_EQ(reopen.count(), 2);
+    EXPECT_EQ(reopen.item(0), b);
+    EXPECT_EQ(reopen.item(1), a);
+    EXPECT_EQ(a->caption(), "/home/u/a&b.trc");
+    EXPECT_EQ(file.indexOf(&exit), 1);
+
+    std::string opened;
+    a->onClick = [&] { opened = a->caption(); };
+    a->click();
+    EXPECT_EQ(opened, "/home/u/a&b.trc");
+
+    reopen.remove(b);
+    EXPECT_EQ(reopen.count(), 1);
+    reopen.clear();
+    EXPECT_EQ(reopen.count(), 0);
+}
+
+TEST(Menus, AParentItemsClickRunsBeforeItsSubmenuDropsDown)
+{
+    Form f(FormKind::Normal);
+    MainMenu menu(&f);
+    MenuItem window(&menu, "&Window");
+    MenuItem chart(&window, "&Chart");
+    int drops = 0;
+    window.onClick = [&] {
+        ++drops;
+        chart.setChecked(true);
+    };
+    window.dropDown();
+    EXPECT_EQ(drops, 1);
+    EXPECT_TRUE(chart.checked());
+}
+
+TEST(Menus, MemberItemsDetachWhenDestroyed)
+{
+    Form f(FormKind::Normal);
+    PopupMenu popup(&f);
+    {
+        MenuItem copy(&popup, "&Copy");
+        EXPECT_EQ(popup.count(), 1);
+    }
+    EXPECT_EQ(popup.count(), 0);
+    int popups = 0;
+    popup.onPopup = [&] { ++popups; };
+    popup.popup(10, 10); // headless: only the popup handler runs
+    EXPECT_EQ(popups, 1);
+}
+
+} // namespace
