@@ -34,6 +34,19 @@ bool ReadListCount(platform::BinaryStream& file, std::int64_t limit, std::int64_
     return true;
 }
 
+bool ReadBarLapping(Kiv& bar, platform::BinaryStream& file)
+{
+    if (!(file.readI32(bar.Reserved) && file.readI32(bar.CourseCount) && file.readI32(bar.ThreadingShift)
+          && file.readU8(bar.Shown)))
+        return false;
+    std::size_t n = 0;
+    if (bar.CourseCount < 0 || bar.CourseCount > kMaxCourseCount
+        || !ReadListCount(file, kMaxCourseCount, sizeof(ChainLink), n))
+        return false;
+    bar.ChainLinks.resize(n);
+    return file.readBytes(bar.ChainLinks.data(), n * sizeof(ChainLink));
+}
+
 bool WriteWaleStateRecord(const WaleState& run, platform::BinaryStream& file)
 {
     return file.writeI32(kWaleStateRecordVersion) && file.writeI32(run.YarnIndex) && file.writeI32(run.Needles)
@@ -101,19 +114,10 @@ bool ReadBarSection(Kiv& bar, platform::BinaryStream& file, int fileVersion)
     std::int32_t version = 0;
     Kiv k;
     k.Threading.clear();
-    if (!(file.readI32(version) && file.readI32(k.Reserved) && file.readI32(k.CourseCount)
-          && file.readI32(k.ThreadingShift) && file.readU8(k.Shown)))
-        return false;
-    if (k.CourseCount < 0 || k.CourseCount > kMaxCourseCount)
+    if (!file.readI32(version) || !ReadBarLapping(k, file))
         return false;
 
     std::size_t n = 0;
-    if (!ReadListCount(file, kMaxCourseCount, sizeof(ChainLink), n))
-        return false;
-    k.ChainLinks.resize(n);
-    if (!file.readBytes(k.ChainLinks.data(), n * sizeof(ChainLink)))
-        return false;
-
     if (!ReadListCount(file, kNoLimit, kMinWaleStateRecordSize, n))
         return false;
     k.Threading.resize(n);

@@ -44,6 +44,11 @@ bool WriteBarSection(const Kiv& bar, platform::BinaryStream& file);
 // and for a section that is cut short or breaks the design's limits.
 bool ReadBarSection(Kiv& bar, platform::BinaryStream& file, int fileVersion);
 
+// The part a bar section shares with the older layout's bar block: i32
+// reserved, i32 course count, i32 threading shift, u8 shown and the counted
+// chain links. False for a short read or a count beyond 5,000.
+bool ReadBarLapping(Kiv& bar, platform::BinaryStream& file);
+
 // A counted list is refused when its count is negative, above `limit`, or
 // more than the rest of the file can hold at `minRecordSize` bytes a record.
 bool ReadListCount(platform::BinaryStream& file, std::int64_t limit, std::int64_t minRecordSize,

@@ -14,6 +14,23 @@ constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMinYarnRecordSize = 68;
 constexpr std::int64_t kMinYarnUseRecordSize = 48;
 
+// A counted list of records, each read into a new default record.
+template <class T>
+bool ReadRecords(platform::BinaryStream& file, std::int64_t minRecordSize,
+                 bool (*read)(T&, platform::BinaryStream&), std::vector<std::unique_ptr<T>>& list)
+{
+    std::size_t n = 0;
+    if (!ReadListCount(file, kNoLimit, minRecordSize, n))
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto record = std::make_unique<T>();
+        if (!read(*record, file))
+            return false;
+        list.push_back(std::move(record));
+    }
+    return true;
+}
+
 bool ReadCurrentLayerSection(KivLayer& layer, platform::BinaryStream& file, int fileVersion)
 {
     std::int32_t version = 0;
@@ -25,25 +42,9 @@ bool ReadCurrentLayerSection(KivLayer& layer, platform::BinaryStream& file, int 
         return false;
 
     std::size_t n = 0;
-    if (!ReadListCount(file, kNoLimit, kMinYarnRecordSize, n))
-        return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        auto yarn = std::make_unique<Yarn>();
-        if (!ReadYarnRecord(*yarn, file))
-            return false;
-        layer.Yarns.push_back(std::move(yarn));
-    }
-
-    if (!ReadListCount(file, kNoLimit, kMinYarnUseRecordSize, n))
-        return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        auto use = std::make_unique<YarnUse>();
-        if (!ReadYarnUseRecord(*use, file))
-            return false;
-        layer.YarnUses.push_back(std::move(use));
-    }
-
-    if (!ReadListCount(file, kMaxBarCount, kMinBarSectionSize, n) || n < 1)
+    if (!ReadRecords(file, kMinYarnRecordSize, ReadYarnRecord, layer.Yarns)
+        || !ReadRecords(file, kMinYarnUseRecordSize, ReadYarnUseRecord, layer.YarnUses)
+        || !ReadListCount(file, kMaxBarCount, kMinBarSectionSize, n) || n < 1)
         return false;
     for (std::size_t i = 0; i < n; ++i)
         if (!ReadBarSection(*layer.AddBar(), file, fileVersion))

@@ -68,20 +68,9 @@ std::int32_t YarnIndexFor(KivLayer& layer, const OldWaleState2& old)
 bool ReadLegacyBar(KivLayer& layer, Kiv& bar, platform::BinaryStream& file, int fileVersion)
 {
     bar.Threading.clear();
-    if (!(file.readI32(bar.Reserved) && file.readI32(bar.CourseCount) && file.readI32(bar.ThreadingShift)
-          && file.readU8(bar.Shown)))
-        return false;
-    if (bar.CourseCount < 0 || bar.CourseCount > kMaxCourseCount)
-        return false;
-
     std::size_t n = 0;
-    if (!ReadListCount(file, kMaxCourseCount, sizeof(ChainLink), n))
-        return false;
-    bar.ChainLinks.resize(n);
-    if (!file.readBytes(bar.ChainLinks.data(), n * sizeof(ChainLink)))
-        return false;
-
-    if (!ReadListCount(file, std::numeric_limits<std::int64_t>::max(), OldWaleStateSize(fileVersion), n))
+    if (!ReadBarLapping(bar, file)
+        || !ReadListCount(file, std::numeric_limits<std::int64_t>::max(), OldWaleStateSize(fileVersion), n))
         return false;
     for (std::size_t i = 0; i < n; ++i) {
         OldWaleState2 old;
