@@ -32,7 +32,7 @@ Application* Application::Instance() { return instance; }
 void Application::setTitle(const std::string& title)
 {
     title_ = title;
-    QApplication::setApplicationDisplayName(qt::toQ(title));
+    QApplication::setApplicationName(qt::toQ(title));
 }
 
 void Application::adopt(Form* form)

@@ -150,6 +150,9 @@ Form::Form(FormKind kind) : Control(nullptr), kind_(kind)
     }
     color_ = colors::BtnFace;
     attach(outer);
+    // An explicit size, so that the toolkit does not shrink a window whose
+    // children are placed by hand to its layout's size hint (nothing).
+    outer->resize(640, 480);
     outer->hide();
 }
 
