@@ -1,0 +1,1 @@
+// Filled by the window's own change.

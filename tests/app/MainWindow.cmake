@@ -1,0 +1,1 @@
+# Tests of the main window and start-up.

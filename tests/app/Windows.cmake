@@ -1,0 +1,1 @@
+# Tests of the picture viewer and the environment window.
