@@ -65,7 +65,7 @@ bool parseHeader(const std::uint8_t* data, std::size_t size, Header& h)
         h.bits = get16(info + 10);
         h.paletteEntrySize = 3;
         h.paletteEntries = h.bits <= 8 ? 1 << h.bits : 0;
-    } else if (infoSize >= 40 && infoSize <= 124) {
+    } else if (infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 64 || infoSize == 108 || infoSize == 124) {
         if (size < kFileHeader + infoSize)
             return false;
         h.width = static_cast<std::int32_t>(get32(info + 4));

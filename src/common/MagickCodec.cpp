@@ -6,6 +6,7 @@
 
 #include <Magick++.h>
 
+#include <cctype>
 #include <mutex>
 #include <vector>
 
@@ -33,6 +34,18 @@ std::vector<std::uint8_t> packedBgr(const ImageRecord& record)
     return out;
 }
 
+std::string extensionFormat(const std::string& path)
+{
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext;
+}
+
 } // namespace
 
 bool saveFile(const std::string& path, const ImageRecord& record, const std::string& format)
@@ -47,7 +60,9 @@ bool saveFile(const std::string& path, const ImageRecord& record, const std::str
         image.quiet(true);
         image.magick(format);
         image.depth(8);
-        if (record.bitsPerPixel == 8)
+        // ImageMagick writes palette Photoshop files that it cannot read
+        // back, so those stay true colour.
+        if (record.bitsPerPixel == 8 && format != "PSD")
             image.type(MagickCore::PaletteType);
         else if (record.bitsPerPixel == 1)
             image.type(MagickCore::BilevelType);
@@ -68,7 +83,19 @@ bool loadFile(const std::string& path, ImageRecord& record, int& sourceBits)
     try {
         Magick::Image image;
         image.quiet(true);
-        image.read(Magick::Blob(contents.data(), contents.size()));
+        const Magick::Blob blob(contents.data(), contents.size());
+        try {
+            image.read(blob);
+        } catch (const std::exception&) {
+            // Formats without a signature (Targa) are told by the file's extension.
+            const std::string hint = extensionFormat(path);
+            if (hint.empty())
+                throw;
+            image = Magick::Image();
+            image.quiet(true);
+            image.magick(hint);
+            image.read(blob);
+        }
         const auto width = image.columns(), height = image.rows();
         if (width < 1 || height < 1 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
             return false;
