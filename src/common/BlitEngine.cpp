@@ -57,7 +57,7 @@ void putBit(std::uint8_t* row, std::int64_t x, bool on)
 class Converter {
 public:
     Converter(const ImageRecord& dest, const ImageRecord* source, const Colors& colors)
-        : dest_(dest), source_(source)
+        : dest_(dest), source_(source), matcher_(dest.palette.data(), 256)
     {
         textValue_ = imaging::valueForColor(dest, colors.destText);
         backValue_ = imaging::valueForColor(dest, colors.destBack);
@@ -66,7 +66,7 @@ public:
             samePalette_ = source->palette == dest.palette;
             for (int i = 0; i < 256; ++i) {
                 const RGBQUAD& q = source->palette[static_cast<std::size_t>(i)];
-                indexMap_[i] = static_cast<std::uint8_t>(imaging::nearestIndex(dest.palette.data(), 256, q.rgbRed, q.rgbGreen, q.rgbBlue));
+                indexMap_[i] = static_cast<std::uint8_t>(matcher_.nearest(q.rgbRed, q.rgbGreen, q.rgbBlue));
             }
         }
         if (IsPaletteIndex(sourceBack_) && source) {
@@ -122,7 +122,7 @@ public:
     std::uint32_t value(TColor c) const { return imaging::valueForColor(dest_, c); }
 
 private:
-    static constexpr std::size_t kCache = 1 << 16;
+    static constexpr std::size_t kCache = 1 << 18;
 
     TColor colorOf(const std::uint8_t* row, int bits, std::int64_t x) const
     {
@@ -145,17 +145,18 @@ private:
 
     std::uint8_t nearest(std::uint32_t bgr)
     {
-        const std::size_t slot = ((bgr * 2654435761u) >> 16) & (kCache - 1);
+        const std::size_t slot = ((bgr * 2654435761u) >> 14) & (kCache - 1);
         if (cacheKeys_[slot] != bgr) {
             cacheKeys_[slot] = bgr;
-            cacheValues_[slot] = static_cast<std::uint8_t>(imaging::nearestIndex(
-                dest_.palette.data(), 256, std::uint8_t(bgr >> 16), std::uint8_t(bgr >> 8), std::uint8_t(bgr)));
+            cacheValues_[slot] = static_cast<std::uint8_t>(
+                matcher_.nearest(std::uint8_t(bgr >> 16), std::uint8_t(bgr >> 8), std::uint8_t(bgr)));
         }
         return cacheValues_[slot];
     }
 
     const ImageRecord& dest_;
     const ImageRecord* source_;
+    imaging::PaletteMatcher matcher_;
     std::uint32_t textValue_ = 0, backValue_ = 0;
     TColor sourceBack_ = clWhite;
     bool samePalette_ = false;

@@ -182,21 +182,17 @@ bool TDravinaBitmap::RasterOp(std::int32_t destX, std::int32_t destY, std::int32
     const int destBits = record_.bitsPerPixel, sourceBits = source->record_.bitsPerPixel;
     const bool handled = known(rop) && ((destBits == sourceBits && (destBits == 1 || destBits == 8 || destBits == 24))
                                         || (destBits == 24 && sourceBits == 1));
+    // The rows are combined where they lie: the access levels above keep the
+    // protocol (and its refusals), and a copy costs one pass over each row.
     std::vector<std::uint8_t> sourceRow;
     for (std::int32_t i = 0; handled && i < rows; ++i) {
-        std::uint8_t* d = GetRow(destY + i);
+        std::uint8_t* d = record_.row(destY + i);
+        const std::uint8_t* s = source->record_.row(sourceY + i);
         if (source == this) {
-            // Both rows come through slot 0 of the same picture: keep the
-            // source row apart before the destination row is fetched.
-            const std::uint8_t* r = GetRow(sourceY + i);
-            sourceRow.assign(r, r + record_.bytesPerRow);
-            d = GetRow(destY + i);
+            sourceRow.assign(s, s + record_.bytesPerRow);
+            s = sourceRow.data();
         }
-        const std::uint8_t* s = source == this ? sourceRow.data() : source->GetRow(sourceY + i);
-        if (!d || !s)
-            continue;
         rasterRow(rop, destBits, sourceBits, d, destX, s, sourceX, columns);
-        PutRow(destY + i);
     }
     source->EndRowAccess();
     EndRowAccess();

@@ -5,6 +5,7 @@
 #include "common/CompressedBlock.h"
 #include "common/ImageFile.h"
 #include "common/Imaging.h"
+#include "platform/sys/BinaryStream.h"
 
 void TDravinaBitmap::LoadFromFile(const std::string& fileName)
 {
@@ -44,9 +45,22 @@ bool TDravinaBitmap::ReadBlock(platform::BinaryStream& file, std::uint8_t mode)
 {
     if (!record_.allocated)
         return false;
+    const auto length = static_cast<std::uint64_t>(record_.byteSize());
+    // A block stored raw goes straight into the rows: the stream refuses a
+    // short read before it copies anything, so a failure leaves the picture
+    // as it was. A compressed block inflates into a separate buffer first.
+    bool raw = mode != kBlockZlib;
+    if (mode == kBlockZlib) {
+        const std::int64_t at = file.position();
+        std::uint32_t stored = 0;
+        raw = file.readU32(stored) && stored == length;
+        file.seek(at);
+    }
+    if (raw)
+        return ::ReadBlock(file, record_.pixels.get(), length, mode);
     PixelBlock block = AllocatePixels(record_.byteSize());
-    if (!block || !::ReadBlock(file, block.get(), static_cast<std::uint64_t>(record_.byteSize()), mode))
-        return false;  // the picture is unchanged
+    if (!block || !::ReadBlock(file, block.get(), length, mode))
+        return false;
     record_.pixels = std::move(block);
     return true;
 }

@@ -105,6 +105,48 @@ int nearestIndex(const RGBQUAD* palette, int count, std::uint8_t r, std::uint8_t
     return best;
 }
 
+PaletteMatcher::PaletteMatcher(const RGBQUAD* palette, int count)
+{
+    for (int i = 0; i < count; ++i)
+        entries_.push_back({palette[i].rgbGreen, palette[i].rgbRed, palette[i].rgbBlue, i});
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        return a.g != b.g ? a.g < b.g : a.index < b.index;
+    });
+}
+
+int PaletteMatcher::nearest(std::uint8_t r, std::uint8_t g, std::uint8_t b) const
+{
+    if (entries_.empty())
+        return 0;
+    int best = INT32_MAX, bestIndex = 0;
+    auto consider = [&](const Entry& e) {
+        const int dr = e.r - r, dg = e.g - g, db = e.b - b;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < best || (d == best && e.index < bestIndex)) {
+            best = d;
+            bestIndex = e.index;
+        }
+    };
+    const auto start = std::lower_bound(entries_.begin(), entries_.end(), int(g),
+                                        [](const Entry& e, int v) { return e.g < v; });
+    // Upwards, then downwards; a side stops once its green distance alone is
+    // beyond the best (equal distances still count for the lower index).
+    for (auto it = start; it != entries_.end(); ++it) {
+        const int dg = it->g - g;
+        if (dg * dg > best)
+            break;
+        consider(*it);
+    }
+    for (auto it = start; it != entries_.begin();) {
+        --it;
+        const int dg = g - it->g;
+        if (dg * dg > best)
+            break;
+        consider(*it);
+    }
+    return bestIndex;
+}
+
 std::uint32_t pixelValue(const ImageRecord& record, std::int32_t x, std::int32_t y)
 {
     if (!record.allocated || !record.contains(x, y))

@@ -40,6 +40,19 @@ std::uint32_t valueForColor(const ImageRecord& record, TColor color);
 // The palette entry nearest to a colour (squared distance, lowest index on ties).
 int nearestIndex(const RGBQUAD* palette, int count, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
+// The nearest-entry search for many colours against one palette: entries
+// sorted by green, searched outwards from the colour's green until no closer
+// entry can follow. Gives exactly what nearestIndex gives.
+class PaletteMatcher {
+public:
+    PaletteMatcher(const RGBQUAD* palette, int count);
+    int nearest(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
+
+private:
+    struct Entry { int g, r, b, index; };
+    std::vector<Entry> entries_;
+};
+
 void getColors(const ImageRecord& record, int first, int count, RGBQUAD* entries);
 void putColors(ImageRecord& record, int first, int count, const RGBQUAD* entries);
 

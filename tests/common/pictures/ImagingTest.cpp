@@ -104,3 +104,27 @@ TEST(Imaging, ClipboardTakesTrueColourPicturesThroughThePlatform)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Imaging, ThePaletteMatcherFindsWhatTheLinearSearchFinds)
+{
+    // Palettes with ties (repeated entries) and clusters, colours all over.
+    std::uint32_t x = 99;
+    auto next = [&] { x = x * 1664525u + 1013904223u; return std::uint8_t(x >> 24); };
+    for (int round = 0; round < 4; ++round) {
+        std::array<RGBQUAD, 256> palette{};
+        for (auto& q : palette)
+            q = round == 0 ? RGBQUAD{std::uint8_t(next() & 0xF0), std::uint8_t(next() & 0xC0), std::uint8_t(next() & 0xF0), 0}
+                           : RGBQUAD{next(), next(), next(), 0};
+        if (round == 3)
+            palette = rampPalette();
+        imaging::PaletteMatcher matcher(palette.data(), 256);
+        for (int i = 0; i < 20000; ++i) {
+            const std::uint8_t r = next(), g = next(), b = next();
+            ASSERT_EQ(matcher.nearest(r, g, b), imaging::nearestIndex(palette.data(), 256, r, g, b)) << round;
+        }
+    }
+}
+
+} // namespace
