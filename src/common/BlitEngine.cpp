@@ -1,6 +1,7 @@
 #include "common/BlitEngine.h"
 
 #include "common/Imaging.h"
+#include "common/PixelLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,14 +43,6 @@ void combine(std::uint8_t t, const std::uint8_t* p, const std::uint8_t* s, std::
         }
         d[i] = static_cast<std::uint8_t>(r);
     }
-}
-
-bool getBit(const std::uint8_t* row, std::int64_t x) { return (row[x >> 3] >> (7 - (x & 7))) & 1u; }
-
-void putBit(std::uint8_t* row, std::int64_t x, bool on)
-{
-    const std::uint8_t m = static_cast<std::uint8_t>(0x80u >> (x & 7));
-    if (on) row[x >> 3] |= m; else row[x >> 3] &= static_cast<std::uint8_t>(~m);
 }
 
 // Turns source pixels into destination pixels, with caches for the nearest
@@ -96,12 +89,12 @@ public:
             if (db == 1) {
                 bool on;
                 if (bits == 1)
-                    on = getBit(row, x);
+                    on = GetBit(row, x);
                 else
                     on = colorOf(row, bits, x) == sourceBack_;
-                putBit(out, bitOffset + i, on);
+                PutBit(out, bitOffset + i, on);
             } else if (bits == 1) {
-                store(out, i, getBit(row, x) ? backValue_ : textValue_);
+                store(out, i, GetBit(row, x) ? backValue_ : textValue_);
             } else if (db == 8 && bits == 8) {
                 out[i] = samePalette_ ? row[x] : indexMap_[row[x]];
             } else if (db == 24 && bits == 24) {
@@ -179,7 +172,7 @@ void patternRow(const ImageRecord& dest, const BrushSpec& brush, const Colors& c
             v = back;
         const std::int64_t i = x - x0;
         switch (dest.bitsPerPixel) {
-        case 1: putBit(out, (x0 & 7) + i, v & 1u); break;
+        case 1: PutBit(out, (x0 & 7) + i, v & 1u); break;
         case 8: out[i] = static_cast<std::uint8_t>(v); break;
         default:
             out[i * 3] = static_cast<std::uint8_t>(v);
@@ -292,7 +285,7 @@ bool stretchBlt(ImageRecord& dest, std::int32_t x, std::int32_t y, std::int32_t 
                 const int bits = source->bitsPerPixel;
                 for (std::size_t i = 0; i < columns.size(); ++i) {
                     const std::int64_t c = columns[i];
-                    if (bits == 1) putBit(stretchRow.data(), static_cast<std::int64_t>(i), getBit(src, c));
+                    if (bits == 1) PutBit(stretchRow.data(), static_cast<std::int64_t>(i), GetBit(src, c));
                     else if (bits == 8) stretchRow[i] = src[c];
                     else std::memcpy(stretchRow.data() + i * 3, src + c * 3, 3);
                 }

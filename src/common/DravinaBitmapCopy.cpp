@@ -7,6 +7,7 @@
 #include "common/BlitEngine.h"
 #include "common/DrawContext.h"
 #include "common/Imaging.h"
+#include "common/PixelLayout.h"
 #include "common/PixelSpans.h"
 
 #include <algorithm>
@@ -95,14 +96,6 @@ std::uint8_t combineByte(std::uint32_t rop, std::uint8_t d, std::uint8_t s)
     }
 }
 
-bool bitAt(const std::uint8_t* row, std::int64_t x) { return (row[x >> 3] >> (7 - (x & 7))) & 1u; }
-
-void setBitAt(std::uint8_t* row, std::int64_t x, bool on)
-{
-    const std::uint8_t m = static_cast<std::uint8_t>(0x80u >> (x & 7));
-    if (on) row[x >> 3] |= m; else row[x >> 3] &= static_cast<std::uint8_t>(~m);
-}
-
 // One row of the equal-depth and mask operations over `columns` pixels.
 void rasterRow(std::uint32_t rop, int destBits, int sourceBits, std::uint8_t* d, std::int64_t destX,
                const std::uint8_t* s, std::int64_t sourceX, std::int64_t columns)
@@ -121,21 +114,21 @@ void rasterRow(std::uint32_t rop, int destBits, int sourceBits, std::uint8_t* d,
     }
     if (destBits == 1 && sourceBits == 1) {
         for (std::int64_t j = 0; j < columns; ++j) {
-            const bool sb = bitAt(s, sourceX + j);
+            const bool sb = GetBit(s, sourceX + j);
             const std::int64_t x = destX + j;
             switch (rop) {
-            case SRCCOPY: setBitAt(d, x, sb); break;
-            case NOTSRCCOPY: setBitAt(d, x, !sb); break;
-            case SRCAND: if (!sb) setBitAt(d, x, false); break;
-            case SRCPAINT: if (sb) setBitAt(d, x, true); break;
-            default: setBitAt(d, x, true); break;
+            case SRCCOPY: PutBit(d, x, sb); break;
+            case NOTSRCCOPY: PutBit(d, x, !sb); break;
+            case SRCAND: if (!sb) PutBit(d, x, false); break;
+            case SRCPAINT: if (sb) PutBit(d, x, true); break;
+            default: PutBit(d, x, true); break;
             }
         }
         return;
     }
     if (destBits == 24 && sourceBits == 1) {
         for (std::int64_t j = 0; j < columns; ++j) {
-            const bool sb = bitAt(s, sourceX + j);
+            const bool sb = GetBit(s, sourceX + j);
             std::uint8_t* p = d + (destX + j) * 3;
             int v = -1;  // -1 keeps the pixel
             switch (rop) {

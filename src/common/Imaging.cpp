@@ -153,7 +153,7 @@ std::uint32_t pixelValue(const ImageRecord& record, std::int32_t x, std::int32_t
         return 0;
     const std::uint8_t* row = record.row(y);
     switch (record.bitsPerPixel) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+    case 1: return GetBit(row, x);
     case 8: return row[x];
     case 24: {
         const std::uint8_t* p = row + std::int64_t(x) * 3;
@@ -169,14 +169,7 @@ void setPixelValue(ImageRecord& record, std::int32_t x, std::int32_t y, std::uin
         return;
     std::uint8_t* row = record.row(y);
     switch (record.bitsPerPixel) {
-    case 1: {
-        const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
-        if (value & 1u)
-            row[x >> 3] |= mask;
-        else
-            row[x >> 3] &= static_cast<std::uint8_t>(~mask);
-        break;
-    }
+    case 1: PutBit(row, x, value & 1u); break;
     case 8: row[x] = static_cast<std::uint8_t>(value); break;
     case 24: {
         std::uint8_t* p = row + std::int64_t(x) * 3;

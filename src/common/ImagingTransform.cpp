@@ -15,25 +15,11 @@ namespace imaging {
 
 namespace {
 
-bool bit(const std::uint8_t* row, std::int64_t x)
-{
-    return (row[x >> 3] >> (7 - (x & 7))) & 1u;
-}
-
-void setBit(std::uint8_t* row, std::int64_t x, bool on)
-{
-    const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
-    if (on)
-        row[x >> 3] |= mask;
-    else
-        row[x >> 3] &= static_cast<std::uint8_t>(~mask);
-}
-
 // Copies pixel sx of a source row to pixel dx of a destination row.
 void copyPixel(int bits, const std::uint8_t* src, std::int64_t sx, std::uint8_t* dst, std::int64_t dx)
 {
     switch (bits) {
-    case 1: setBit(dst, dx, bit(src, sx)); break;
+    case 1: PutBit(dst, dx, GetBit(src, sx)); break;
     case 8: dst[dx] = src[sx]; break;
     case 24: std::memcpy(dst + dx * 3, src + sx * 3, 3); break;
     default: break;
@@ -167,7 +153,7 @@ bool copyTopLeft(ImageRecord& destination, const ImageRecord& source, std::int32
             const std::int64_t whole = width / 8;
             std::memcpy(destination.row(y), source.row(y), static_cast<std::size_t>(whole));
             for (std::int64_t x = whole * 8; x < width; ++x)
-                setBit(destination.row(y), x, bit(source.row(y), x));
+                PutBit(destination.row(y), x, GetBit(source.row(y), x));
         } else {
             std::memcpy(destination.row(y), source.row(y), static_cast<std::size_t>(BytesForPixels(width, bits)));
         }

@@ -15,3 +15,18 @@ inline std::int64_t BytesForPixels(std::int64_t count, int bitsPerPixel)
 {
     return count * (bitsPerPixel / 8);
 }
+
+// Pixel x of a 1-bit row: byte x / 8, the leftmost pixel in the top bit.
+inline bool GetBit(const std::uint8_t* row, std::int64_t x)
+{
+    return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+}
+
+inline void PutBit(std::uint8_t* row, std::int64_t x, bool on)
+{
+    const auto mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
+    if (on)
+        row[x >> 3] |= mask;
+    else
+        row[x >> 3] &= static_cast<std::uint8_t>(~mask);
+}

@@ -1,6 +1,7 @@
 #include "common/PixelSpans.h"
 
 #include "common/Imaging.h"
+#include "common/PixelLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,13 +39,8 @@ void fillSpan(ImageRecord& record, std::int32_t y, std::int32_t left, std::int32
         break;
     }
     case 1:
-        for (std::int32_t x = left; x < right; ++x) {
-            const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
-            if (value & 1u)
-                row[x >> 3] |= mask;
-            else
-                row[x >> 3] &= static_cast<std::uint8_t>(~mask);
-        }
+        for (std::int32_t x = left; x < right; ++x)
+            PutBit(row, x, value & 1u);
         break;
     default:
         break;
