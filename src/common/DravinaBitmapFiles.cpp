@@ -34,17 +34,17 @@ bool TDravinaBitmap::SaveToFile(const std::string& fileName, int format, int qua
 
 bool TDravinaBitmap::WriteBlock(platform::BinaryStream& file, std::uint8_t mode) const
 {
-    if (!record_.allocated)
-        return false;
     // The rows are already one contiguous block of BytesPerRow x Height bytes
-    // from the top, which is exactly what the block holds.
-    return ::WriteBlock(file, record_.pixels.get(), static_cast<std::uint64_t>(record_.byteSize()), mode);
+    // from the top, which is exactly what the block holds. An empty picture
+    // writes an empty block (in mode 2 its zero length), as files expect.
+    const std::int64_t length = record_.allocated ? record_.byteSize() : 0;
+    return ::WriteBlock(file, record_.allocated ? record_.pixels.get() : nullptr, static_cast<std::uint64_t>(length), mode);
 }
 
 bool TDravinaBitmap::ReadBlock(platform::BinaryStream& file, std::uint8_t mode)
 {
     if (!record_.allocated)
-        return false;
+        return ::ReadBlock(file, nullptr, 0, mode);  // the empty block of an empty picture
     const auto length = static_cast<std::uint64_t>(record_.byteSize());
     // A block stored raw goes straight into the rows: the stream refuses a
     // short read before it copies anything, so a failure leaves the picture

@@ -1,7 +1,8 @@
 #include "common/Imaging.h"
 
-#include "common/PixelLayout.h"
+#include "common/DrawContext.h"
 #include "common/PictureClipboard.h"
+#include "common/PixelLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -271,6 +272,21 @@ bool setRegion(ImageRecord& record, const RegionTransform& transform, const Regi
 bool setRectRegion(ImageRecord& record, const RegionTransform& transform, const TRect& rect, RegionCombine mode)
 {
     return setRegion(record, transform, Region::fromRect(rect), mode);
+}
+
+bool outlineRegion(DrawContext& dc, const ImageRecord& record, const RegionTransform& transform, int phase)
+{
+    if (!record.region)
+        return false;
+    const Region device = record.region->transformed(transform);
+    device.forEachSpan([&](std::int32_t y, std::int32_t left, std::int32_t right) {
+        for (std::int32_t x = left; x < right; ++x) {
+            const bool edge = x == left || x == right - 1 || !device.contains(x, y - 1) || !device.contains(x, y + 1);
+            if (edge)
+                dc.setPixel(x, y, ((x + y + phase) & 7) >= 4 ? clWhite : clBlack);
+        }
+    });
+    return true;
 }
 
 std::vector<RGBQUAD> paintPalette(const ImageRecord& record)

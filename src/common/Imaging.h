@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class DrawContext;
+
 namespace imaging {
 
 // Creates an empty picture of width x height at 1, 8 or 24 bits, rows from the
@@ -75,6 +77,13 @@ void freeRegion(ImageRecord& record);
 std::unique_ptr<Region> getRegion(const ImageRecord& record, const RegionTransform& transform);
 bool setRegion(ImageRecord& record, const RegionTransform& transform, const Region& region, RegionCombine mode);
 bool setRectRegion(ImageRecord& record, const RegionTransform& transform, const TRect& rect, RegionCombine mode);
+
+// Draws the outline of the picture's selection region on a context: the
+// region's edge pixels in device coordinates (through the transform), in
+// diagonal stripes, white where (x + y + phase) mod 8 is 4 or more and black
+// elsewhere, so that drawing the phases 0 to 7 in turn makes the outline crawl.
+// False when the picture has no region.
+bool outlineRegion(DrawContext& dc, const ImageRecord& record, const RegionTransform& transform, int phase);
 
 // The palette for painting a picture: its 256 entries for 8 bits, none otherwise.
 std::vector<RGBQUAD> paintPalette(const ImageRecord& record);

@@ -145,6 +145,20 @@ TEST(CompressedBlock, AStoredLengthAboveTheExpectedOneIsSkippedWhole)
     EXPECT_EQ(next, 0xC0FFEEu);
 }
 
+TEST(CompressedBlock, AnEmptyPictureWritesAndReadsAnEmptyBlock)
+{
+    TDravinaBitmap empty;
+    platform::MemoryStream s;
+    ASSERT_TRUE(empty.WriteBlock(s, 0));
+    EXPECT_TRUE(s.bytes().empty());
+    ASSERT_TRUE(empty.WriteBlock(s, 2));
+    EXPECT_EQ(s.bytes(), std::vector<std::uint8_t>(4, 0));
+    s.seek(0);
+    EXPECT_TRUE(empty.ReadBlock(s, 2));
+    EXPECT_EQ(s.remaining(), 0);
+    EXPECT_EQ(empty.GetHandle(), nullptr);
+}
+
 TEST(CompressedBlock, APictureBlockRoundTripsAndAFailedReadKeepsThePicture)
 {
     TDravinaBitmap b;

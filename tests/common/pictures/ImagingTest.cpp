@@ -128,3 +128,36 @@ TEST(Imaging, ThePaletteMatcherFindsWhatTheLinearSearchFinds)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Imaging, TheRegionOutlineIsTheEdgeInStripesThatMoveWithThePhase)
+{
+    ImageRecord r;
+    ASSERT_TRUE(imaging::create(r, 10, 10, 24));
+    TDravinaBitmap canvas;
+    ASSERT_TRUE(canvas.Create(30, 30, 24));
+    DrawContext* dc = canvas.GetDC();
+    ASSERT_NE(dc, nullptr);
+    EXPECT_FALSE(imaging::outlineRegion(*dc, r, RegionTransform::identity(), 0));
+    ASSERT_TRUE(imaging::setRectRegion(r, RegionTransform::identity(), {1, 1, 5, 4}, RegionCombine::Set));
+    RegionTransform twice;
+    twice.xScaleNum = 2;
+    twice.yScaleNum = 2;
+    twice.xOffset = 3;
+    for (int phase = 0; phase < 8; ++phase) {
+        canvas.FillRect(RGBColor(128, 128, 128), {0, 0, 30, 30});  // grey: untouched pixels
+        ASSERT_TRUE(imaging::outlineRegion(*dc, r, twice, phase));
+        // Device rectangle: x 5..12, y 2..7.
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool inside = x >= 5 && x < 13 && y >= 2 && y < 8;
+                const bool edge = inside && (x == 5 || x == 12 || y == 2 || y == 7);
+                const std::uint32_t expected = !edge ? 0x808080u : ((x + y + phase) % 8 >= 4 ? 0xFFFFFFu : 0u);
+                ASSERT_EQ(value(canvas, x, y), expected) << "phase " << phase << " at " << x << "," << y;
+            }
+    }
+    canvas.ReleaseDC(dc);
+}
+
+} // namespace
