@@ -112,6 +112,7 @@ bool TDravinaBitmap::BeginRowAccess(int count)
     for (int i = 0; i < count; ++i)
         rowSlots_[i] = rowBlock_.get() + record_.bytesPerRow * i;
     rowSlotCount_ = count;
+    rowSlotBytes_ = record_.bytesPerRow;
     return true;
 }
 
@@ -125,12 +126,16 @@ void TDravinaBitmap::EndRowAccess()
         rowBlock_.reset();
         std::fill(std::begin(rowSlots_), std::end(rowSlots_), nullptr);
         rowSlotCount_ = 0;
+        rowSlotBytes_ = 0;
     }
 }
 
+// Rows are refused when the picture was re-created with longer rows while an
+// outer level kept the buffers of the old size.
 std::uint8_t* TDravinaBitmap::GetRow(std::int32_t y, int slot)
 {
-    if (!record_.allocated || slot < 0 || slot >= rowSlotCount_ || y < 0 || y >= record_.height)
+    if (!record_.allocated || slot < 0 || slot >= rowSlotCount_ || y < 0 || y >= record_.height
+        || record_.bytesPerRow > rowSlotBytes_)
         return nullptr;
     std::memcpy(rowSlots_[slot], record_.row(y), static_cast<std::size_t>(record_.bytesPerRow));
     return rowSlots_[slot];
@@ -138,7 +143,8 @@ std::uint8_t* TDravinaBitmap::GetRow(std::int32_t y, int slot)
 
 bool TDravinaBitmap::PutRow(std::int32_t y, int slot)
 {
-    if (!record_.allocated || slot < 0 || slot >= rowSlotCount_ || y < 0 || y >= record_.height)
+    if (!record_.allocated || slot < 0 || slot >= rowSlotCount_ || y < 0 || y >= record_.height
+        || record_.bytesPerRow > rowSlotBytes_)
         return false;
     std::memcpy(record_.row(y), rowSlots_[slot], static_cast<std::size_t>(record_.bytesPerRow));
     return true;

@@ -116,6 +116,7 @@ private:
     PixelBlock rowBlock_;
     std::uint8_t* rowSlots_[kRowSlots] = {};
     int rowSlotCount_ = 0;
+    std::int64_t rowSlotBytes_ = 0;  // the row length the buffers were made for
     std::unique_ptr<DrawContext> dc_;
     std::unique_ptr<TCanvas> canvas_;
 };

@@ -130,26 +130,42 @@ void PictureDC::rectangle(std::int32_t left, std::int32_t top, std::int32_t righ
     }
     for (std::int32_t y = top + 1; y < bottom - 1; ++y)
         inside.addSpan(y, left + 1, right - 1);
-    paintWithBrush(inside, brush_, rop2_);
-    if (right - left < 1 || bottom - top < 1)
+    if (right - left < 1 || bottom - top < 1) {
+        paintWithBrush(inside, brush_, rop2_);
         return;
-    if (penWidth() > 1) {
-        strokeWide({{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}}, true);
+    }
+    const std::vector<TPoint> corners = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+    const std::int32_t w = penWidth();
+    if (w == 1 && pen_.style != PenStyle::Solid && pen_.style != PenStyle::InsideFrame) {
+        // Styled frames follow the dash pattern around the edges.
+        paintWithBrush(inside, brush_, rop2_);
+        strokeOutline(corners, true);
         return;
     }
     Coverage frame;
-    frame.addSpan(top, left, right);
-    frame.addSpan(bottom - 1, left, right);
-    for (std::int32_t y = top; y < bottom; ++y) {
-        frame.addPixel(left, y);
-        frame.addPixel(right - 1, y);
+    if (w == 1 || pen_.style == PenStyle::InsideFrame) {
+        // A band of the pen's width inside the box.
+        for (std::int32_t y = top; y < bottom; ++y) {
+            if (y < top + w || y >= bottom - w) {
+                frame.addSpan(y, left, right);
+            } else {
+                frame.addSpan(y, left, std::min(left + w, right));
+                frame.addSpan(y, std::max(right - w, left), right);
+            }
+        }
+    } else {
+        // A wide pen is centred on the edges, with round corners.
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const TPoint& a = corners[i];
+            const TPoint& b = corners[(i + 1) % corners.size()];
+            for (const TPoint& p : LinePixels(a.x, a.y, b.x, b.y, true))
+                AddDisc(frame, p.x, p.y, w);
+        }
     }
-    if (pen_.style == PenStyle::Solid || pen_.style == PenStyle::InsideFrame) {
-        paintWithPen(frame);
-        return;
-    }
-    // Styled frames follow the dash pattern around the edges.
-    strokeOutline({{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}}, true);
+    // Every pixel is painted once, by the pen or by the brush.
+    inside.subtract(frame);
+    paintWithBrush(inside, brush_, rop2_);
+    paintWithPen(frame);
 }
 
 void PictureDC::ellipse(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)

@@ -206,6 +206,23 @@ TEST(DravinaBitmap, RowAccessNests)
     }
 }
 
+TEST(DravinaBitmap, BuffersOfAnOuterLevelAreNotUsedForLongerRows)
+{
+    TDravinaBitmap b;
+    ASSERT_TRUE(b.Create(4, 2, 8));
+    ASSERT_TRUE(b.BeginRowAccess());
+    ASSERT_TRUE(b.BeginRowAccess());
+    // Re-creating closes one level; the outer one keeps its 4-byte buffer.
+    ASSERT_TRUE(b.Create(400, 2, 24));
+    EXPECT_EQ(b.RowAccessDepth, 1);
+    EXPECT_EQ(b.GetRow(0), nullptr);
+    EXPECT_FALSE(b.PutRow(0));
+    b.EndRowAccess();
+    ASSERT_TRUE(b.BeginRowAccess());
+    EXPECT_NE(b.GetRow(1), nullptr);
+    b.EndRowAccess();
+}
+
 TEST(DravinaBitmap, TwoSlotsHoldTwoRowsAtOnce)
 {
     TDravinaBitmap b;

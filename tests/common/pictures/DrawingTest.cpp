@@ -327,3 +327,31 @@ TEST(Drawing, TheCanvasHandsItsPenBrushAndFontToTheContext)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Drawing, WidePensOnRectanglesPaintEachPixelOnce)
+{
+    // In XOR mode a pixel painted twice would come back; every pixel of the
+    // box must change exactly once.
+    for (PenStyle style : {PenStyle::Solid, PenStyle::InsideFrame}) {
+        Sheet s(8, 20, 20);
+        s.dc->setRop2(R2_XORPEN);
+        s.dc->selectPen({style, 3, PaletteIndex(1)});
+        s.dc->selectBrush({BrushStyle::Solid, PaletteIndex(2)});
+        s.dc->rectangle(4, 4, 14, 12);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const std::uint32_t v = s.at(x, y);
+                ASSERT_TRUE(v == 0 || v == 1 || v == 2) << x << "," << y << " holds " << v;
+            }
+        if (style == PenStyle::InsideFrame) {
+            // The band lies inside the box: 3 pixels of pen, then brush.
+            EXPECT_EQ(s.marked(), box(4, 4, 14, 12));
+            EXPECT_EQ(s.at(6, 6), 1u);
+            EXPECT_EQ(s.at(7, 7), 2u);
+        }
+    }
+}
+
+} // namespace
