@@ -1,4 +1,4 @@
 # Tests of the picture viewer and the environment window.
 lv_test(viewer_environment_tests
-  SOURCES ViewerScrollTest.cpp ViewerFormTest.cpp
+  SOURCES ViewerScrollTest.cpp ViewerFormTest.cpp EnvironmentSettingsTest.cpp EnvironmentFormTest.cpp
   LIBS lv_testmain_ui lv_app)
