@@ -73,6 +73,7 @@ void BM_RasterOpCopy24(benchmark::State& state)
     TDravinaBitmap& src = source24();
     TDravinaBitmap dst;
     dst.Create(kSide, kSide, 24);
+    dst.RasterOp(0, 0, kSide, kSide, &src, 0, 0, SRCCOPY);  // first touch of the new pages, untimed
     for (auto _ : state) {
         dst.RasterOp(0, 0, kSide, kSide, &src, 0, 0, SRCCOPY);
         benchmark::ClobberMemory();
@@ -86,6 +87,7 @@ void BM_AssignCopy24(benchmark::State& state)
     TDravinaBitmap& src = source24();
     TDravinaBitmap dst;
     dst.Create(kSide, kSide, 24);
+    dst.Assign(&src, SRCCOPY);  // first touch, untimed
     for (auto _ : state) {
         dst.Assign(&src, SRCCOPY);
         benchmark::ClobberMemory();
@@ -102,6 +104,7 @@ void BM_Copy24To8(benchmark::State& state)
         palette[std::size_t(i)] = {std::uint8_t((i % 6) * 51), std::uint8_t(((i / 6) % 7) * 42), std::uint8_t(((i / 42) % 6) * 51), 0};
     TDravinaBitmap dst;
     dst.Create(kSide, kSide, 8, palette.data());
+    dst.Assign(&src, SRCCOPY);  // first touch, untimed
     for (auto _ : state) {
         dst.Assign(&src, SRCCOPY);
         benchmark::ClobberMemory();
@@ -115,6 +118,7 @@ void BM_RowTransfer24(benchmark::State& state)
     TDravinaBitmap& src = source24();
     TDravinaBitmap dst;
     dst.Create(kSide, kSide, 24);
+    dst.Assign(&src, SRCCOPY);  // first touch, untimed
     for (auto _ : state) {
         src.BeginRowAccess();
         dst.BeginRowAccess();
@@ -136,6 +140,7 @@ void BM_GetPutRows24(benchmark::State& state)
     TDravinaBitmap dst;
     dst.Create(kSide, kSide, 24);
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(pictureBytes()));
+    dst.Assign(&src, SRCCOPY);  // first touch, untimed
     for (auto _ : state) {
         src.GetRows(buffer.data(), src.BytesPerRow(), false);
         dst.PutRows(buffer.data(), dst.BytesPerRow(), false);
@@ -150,6 +155,7 @@ void writeBlock(benchmark::State& state, std::uint8_t mode)
     TDravinaBitmap& src = source24();
     platform::MemoryStream stream;
     stream.bytes().reserve(static_cast<std::size_t>(pictureBytes()) + 16);
+    src.WriteBlock(stream, mode);  // first touch of the stream's pages, untimed
     for (auto _ : state) {
         stream.clear();
         src.WriteBlock(stream, mode);
@@ -166,6 +172,7 @@ void readBlock(benchmark::State& state, std::uint8_t mode)
     src.WriteBlock(stream, mode);
     TDravinaBitmap dst;
     dst.Create(kSide, kSide, 24);
+    dst.ReadBlock(stream, mode);  // first touch, untimed
     for (auto _ : state) {
         stream.seek(0);
         if (!dst.ReadBlock(stream, mode))
@@ -187,7 +194,7 @@ void BM_BareZlibCompress(benchmark::State& state)
 {
     TDravinaBitmap& src = source24();
     const auto length = static_cast<uLong>(pictureBytes());
-    std::vector<std::uint8_t> out(compressBound(length));
+    std::vector<std::uint8_t> out(compressBound(length));  // zeroed: every page touched
     uLongf produced = 0;
     for (auto _ : state) {
         produced = static_cast<uLongf>(out.size());

@@ -268,6 +268,10 @@ bool stretchBlt(ImageRecord& dest, std::int32_t x, std::int32_t y, std::int32_t 
     }
     const bool direct = needSource && !stretched && conv.direct() && dest.bitsPerPixel != 1;
     const bool usePattern = usesPattern(rop);
+    if (direct && table == 0xCC && x0 == 0 && x1 == dest.width && x1 - x + sourceX == source->width && x == sourceX
+        && CopyWholeRows(dest.row(y0), dest.bytesPerRow, source->row(y0 - y + sourceY), source->bytesPerRow,
+                         dest.width, dest.bitsPerPixel, y1 - y0))
+        return true;
     for (std::int64_t row = y0; row < y1; ++row) {
         const std::uint8_t* s = sBuf.data();
         if (needSource) {

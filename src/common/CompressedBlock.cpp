@@ -5,11 +5,55 @@
 
 #include <zlib.h>
 
+#include <vector>
+
 namespace {
 
 bool writeRaw(platform::BinaryStream& file, const void* data, std::uint64_t length)
 {
     return length == 0 || file.writeBytes(data, static_cast<std::size_t>(length));
+}
+
+} // namespace
+
+namespace {
+
+// Deflates the data into the stream after a placeholder for its length, in
+// pieces, and gives up as soon as the output would not be shorter than the
+// data. The bytes are those of zlib's `compress` (same level, one finishing
+// pass), without holding a second copy of a large picture in memory.
+// Returns the compressed length, or 0 when the data did not shrink or a write
+// failed (`failed` tells which).
+std::uint64_t deflateInto(platform::BinaryStream& file, const void* data, std::uint64_t length, bool& failed)
+{
+    failed = false;
+    z_stream z{};
+    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
+        return 0;
+    z.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(data));
+    z.avail_in = static_cast<uInt>(length);
+    std::vector<Bytef> piece(256 * 1024);
+    std::uint64_t total = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        z.next_out = piece.data();
+        z.avail_out = static_cast<uInt>(piece.size());
+        result = deflate(&z, Z_FINISH);
+        if (result != Z_OK && result != Z_STREAM_END)
+            break;
+        const std::uint64_t produced = piece.size() - z.avail_out;
+        if (total + produced >= length) {
+            result = Z_BUF_ERROR;  // not smaller: the caller stores the data raw
+            break;
+        }
+        if (!file.writeBytes(piece.data(), static_cast<std::size_t>(produced))) {
+            failed = true;
+            break;
+        }
+        total += produced;
+    }
+    deflateEnd(&z);
+    return result == Z_STREAM_END && !failed ? total : 0;
 }
 
 } // namespace
@@ -20,26 +64,24 @@ bool WriteBlock(platform::BinaryStream& file, const void* data, std::uint64_t le
         return false;
     if (mode != kBlockZlib)
         return writeRaw(file, data, length);
-    if (length > UINT32_MAX || length > ULONG_MAX)
+    if (length > UINT32_MAX)
         return false;  // the stored length has 32 bits
-    // One compression into a buffer one byte shorter than the data: its
-    // output is kept only when it is smaller than the data, which is what
-    // trying ever larger buffers up to the full length would keep as well.
-    PixelBlock packed;
-    uLongf packedLength = 0;
+    const std::int64_t start = file.position();
+    if (!file.writeU32(0))
+        return false;
     if (length > 1) {
-        packed = AllocatePixels(static_cast<std::int64_t>(length - 1));
-        if (!packed)
+        bool failed = false;
+        const std::uint64_t packed = deflateInto(file, data, length, failed);
+        if (failed)
             return false;
-        packedLength = static_cast<uLongf>(length - 1);
-        if (compress(packed.get(), &packedLength, static_cast<const Bytef*>(data), static_cast<uLong>(length)) != Z_OK)
-            packed.reset();
+        if (packed > 0) {
+            return file.seek(start) && file.writeU32(static_cast<std::uint32_t>(packed))
+                && file.seek(start + 4 + static_cast<std::int64_t>(packed));
+        }
     }
-    if (packed) {
-        return file.writeU32(static_cast<std::uint32_t>(packedLength))
-            && file.writeBytes(packed.get(), packedLength);
-    }
-    return file.writeU32(static_cast<std::uint32_t>(length)) && writeRaw(file, data, length);
+    // Stored raw; this overwrites whatever a compression attempt wrote, which
+    // was always shorter than the data.
+    return file.seek(start) && file.writeU32(static_cast<std::uint32_t>(length)) && writeRaw(file, data, length);
 }
 
 bool ReadBlock(platform::BinaryStream& file, void* buffer, std::uint64_t length, std::uint8_t mode)

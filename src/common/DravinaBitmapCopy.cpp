@@ -178,7 +178,11 @@ bool TDravinaBitmap::RasterOp(std::int32_t destX, std::int32_t destY, std::int32
     // The rows are combined where they lie: the access levels above keep the
     // protocol (and its refusals), and a copy costs one pass over each row.
     std::vector<std::uint8_t> sourceRow;
-    for (std::int32_t i = 0; handled && i < rows; ++i) {
+    const bool wholeRows = handled && rop == SRCCOPY && destBits == sourceBits && source != this && destX == 0
+        && sourceX == 0 && columns == Width && columns == source->Width
+        && CopyWholeRows(record_.row(destY), record_.bytesPerRow, source->record_.row(sourceY),
+                         source->record_.bytesPerRow, columns, destBits, rows);
+    for (std::int32_t i = 0; handled && !wholeRows && i < rows; ++i) {
         std::uint8_t* d = record_.row(destY + i);
         const std::uint8_t* s = source->record_.row(sourceY + i);
         if (source == this) {

@@ -2,6 +2,7 @@
 // Sizes of picture rows. Every size that can pass 32 bits is computed in 64.
 
 #include <cstdint>
+#include <cstring>
 
 // The stored length of one row: the packed length rounded up to 4 bytes.
 inline std::int64_t BytesPerRowFor(std::int64_t width, int bitsPerPixel)
@@ -29,4 +30,17 @@ inline void PutBit(std::uint8_t* row, std::int64_t x, bool on)
         row[x >> 3] |= mask;
     else
         row[x >> 3] &= static_cast<std::uint8_t>(~mask);
+}
+
+// When a copy covers whole rows of two pictures whose rows have no padding,
+// the rows form one contiguous block and can be copied in one go (which lets
+// the C library use its fastest path for large blocks).
+inline bool CopyWholeRows(std::uint8_t* dest, std::int64_t destStride, const std::uint8_t* source, std::int64_t sourceStride,
+                          std::int64_t width, int bitsPerPixel, std::int64_t rows)
+{
+    const std::int64_t packed = (width * bitsPerPixel + 7) / 8;
+    if (packed != destStride || packed != sourceStride || bitsPerPixel % 8 != 0 || dest == source)
+        return false;
+    std::memmove(dest, source, static_cast<std::size_t>(packed * rows));
+    return true;
 }

@@ -102,6 +102,22 @@ TEST(CompressedBlock, TheCompressedFormIsZlibsCompress)
     EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + std::ptrdiff_t(n), s.bytes().begin() + 4));
 }
 
+TEST(CompressedBlock, AFullDiskFailsTheWrite)
+{
+    const std::vector<std::uint8_t> zeros(100000, 0), random = noise(5000);
+    struct Case { const char* name; const std::vector<std::uint8_t>* data; std::size_t limit; };
+    const Case cases[] = {
+        {"no room for the length", &zeros, 2},
+        {"compressed data cut short", &zeros, 60},
+        {"raw data cut short", &random, 3000},
+    };
+    for (const auto& c : cases) {
+        platform::MemoryStream s;
+        s.setWriteLimit(c.limit);
+        EXPECT_FALSE(WriteBlock(s, c.data->data(), c.data->size(), 2)) << c.name;
+    }
+}
+
 TEST(CompressedBlock, CorruptAndTruncatedBlocksFail)
 {
     const std::vector<std::uint8_t> data(24000, 0);
