@@ -13,6 +13,9 @@ TFloatingWindow::TFloatingWindow() : platform::Form(platform::FormKind::Borderle
 {
     name = "FloatingWindow";
     setClientSize(105, 21);
+    // Above the windows kept on top as well (the viewer, the tool windows),
+    // which would otherwise hide the field while it waits for the input.
+    setStayOnTop(true);
     edit.name = "edit";
     edit.setBounds(0, 0, 105, 21);
     edit.setText("0");
