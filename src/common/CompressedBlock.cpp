@@ -1,10 +1,10 @@
 #include "common/CompressedBlock.h"
 
-#include "common/ImageRecord.h"
 #include "platform/sys/BinaryStream.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -103,12 +103,35 @@ bool ReadBlock(platform::BinaryStream& file, void* buffer, std::uint64_t length,
         file.seek(file.position() + stored);
         return false;
     }
-    PixelBlock packed = AllocatePixels(stored);
-    if (!packed || !file.readBytes(packed.get(), stored))
+    // Inflate in pieces as they are read: the block is consumed whole, and it
+    // must end its zlib stream having produced exactly the expected length.
+    if (length > UINT32_MAX)
         return false;
-    if (length > ULONG_MAX)
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
         return false;
-    uLongf outLength = static_cast<uLongf>(length);
-    const int result = uncompress(static_cast<Bytef*>(buffer), &outLength, packed.get(), stored);
-    return result == Z_OK && outLength == length;
+    z.next_out = static_cast<Bytef*>(buffer);
+    z.avail_out = static_cast<uInt>(length);
+    std::vector<Bytef> piece(256 * 1024);
+    std::uint64_t left = stored;
+    int result = Z_OK;
+    bool readFailed = false;
+    while (left > 0) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
+        if (!file.readBytes(piece.data(), n)) {
+            readFailed = true;
+            break;
+        }
+        left -= n;
+        if (result != Z_OK)
+            continue;  // keep consuming the block after the stream ended or broke
+        z.next_in = piece.data();
+        z.avail_in = static_cast<uInt>(n);
+        result = inflate(&z, Z_NO_FLUSH);
+        if (result == Z_BUF_ERROR && z.avail_out == 0)
+            result = Z_DATA_ERROR;  // more output than expected
+    }
+    const bool ok = !readFailed && result == Z_STREAM_END && z.total_out == length;
+    inflateEnd(&z);
+    return ok;
 }
