@@ -1,3 +1,4 @@
+#include "common/DrawContext.h"
 #include "common/DravinaBitmap.h"
 #include "common/pictures/PictureTestUtil.h"
 
@@ -324,6 +325,36 @@ TEST(Blits, AnyTernaryCodeCombinesBitByBit)
                 }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Blits, StretchingReplicatesAndDropsPixels)
+{
+    TDravinaBitmap src, big, small;
+    ASSERT_TRUE(src.Create(4, 4, 8));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            setValue(src, x, y, std::uint32_t(10 * y + x));
+    ASSERT_TRUE(big.Create(8, 8, 8));
+    ASSERT_TRUE(small.Create(2, 2, 8));
+    DrawContext* from = src.GetDC();
+    DrawContext* to = big.GetDC();
+    ASSERT_TRUE(to->stretchBlt(0, 0, 8, 8, from, 0, 0, 4, 4, SRCCOPY));
+    big.ReleaseDC(to);
+    to = small.GetDC();
+    ASSERT_TRUE(to->stretchBlt(0, 0, 2, 2, from, 0, 0, 4, 4, SRCCOPY));
+    small.ReleaseDC(to);
+    src.ReleaseDC(from);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(value(big, x, y), std::uint32_t(10 * (y / 2) + x / 2)) << x << "," << y;
+    EXPECT_EQ(value(small, 0, 0), 0u);
+    EXPECT_EQ(value(small, 1, 0), 2u);
+    EXPECT_EQ(value(small, 0, 1), 20u);
+    EXPECT_EQ(value(small, 1, 1), 22u);
 }
 
 } // namespace
