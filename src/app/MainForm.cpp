@@ -1,18 +1,860 @@
 #include "app/MainForm.h"
 
+#include "app/AboutForm.h"
+#include "app/EnvironmentForm.h"
+#include "app/SplashForm.h"
+#include "capture/forms/CaptureForm.h"
+#include "colour/ColourBooks.h"
+#include "colour/forms/PaletteForm.h"
 #include "common/Common.h"
+#include "common/Edition.h"
+#include "common/Helpers.h"
+#include "common/Random.h"
+#include "common/StatusCode.h"
+#include "document/KivLayer.h"
+#include "document/UndoData.h"
+#include "lapping/forms/DesignForm.h"
+#include "lapping/forms/DesignViewForm.h"
+#include "lapping/forms/EditorForm.h"
+#include "lapping/forms/GuideBarForm.h"
+#include "lapping/forms/TreatmentForm.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/Registry.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/forms/CostForm.h"
+#include "reports/forms/HiddenPrintDataForm.h"
+#include "reports/forms/MetaDataForm.h"
+#include "reports/forms/PrintForm.h"
+#include "reports/forms/YarnCompositionForm.h"
+#include "simulation/forms/SimulationForm.h"
+#include "yarn/forms/YarnDesignForm.h"
+#include "yarn/forms/YarnListForm.h"
+#include "yarn/forms/YarnTableForm.h"
+
+#include <cmath>
+
+using platform::MessageKind;
 
 TMain* Main = nullptr;
+
+namespace {
+
+constexpr int kPanelWidth = 209;
+
+std::string environmentIni() { return JoinPath(DataDir, "Environment.ini"); }
+std::string mainIni() { return JoinPath(DataDir, "Main.ini"); }
+
+// Whole numbers written at exit: truncated toward zero, held in the 32-bit range.
+std::int32_t truncated(double v)
+{
+    if (!(v > -2147483648.0))
+        return INT32_MIN;
+    if (!(v < 2147483647.0))
+        return INT32_MAX;
+    return static_cast<std::int32_t>(std::trunc(v));
+}
+
+} // namespace
 
 TMain::TMain() : platform::Form(platform::FormKind::MdiFrame)
 {
     name = "Main";
+    setMenu(&MainMenu);
+    BuildControls();
     onCreate = [this] { FormCreate(); };
+    onCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
+    onDestroy = [this] { FormDestroy(); };
+    onPaint = [this] { FormPaint(); };
+    onResize = [this] { FormResize(); };
+    Timer.onTimer = [this] { TimerTimer(); };
 }
 
-TMain::~TMain() = default;
+TMain::~TMain()
+{
+    if (Main == this)
+        Main = nullptr;
+}
+
+void TMain::BuildControls()
+{
+    setColor(platform::colors::Gray);
+    MainMenuPanel.setBounds(0, 0, kPanelWidth, 529);
+    MainMenuPanel.setBevel(platform::Bevel::None, platform::Bevel::Lowered);
+
+    gbMainMenu.setBounds(5, 4, 199, 98);
+    struct Glyph {
+        platform::Panel* frame;
+        platform::Button* button;
+        int left, top;
+        const char* file;
+    };
+    const Glyph glyphs[] = {
+        {&frDesign, &sbDesign, 8, 21, "design.png"},       {&frGuideBar, &sbGuideBar, 46, 21, "guidebar.png"},
+        {&frSimulation, &sbSimulation, 84, 21, "simulation.png"}, {&frTreatment, &sbTreatment, 122, 21, "treatment.png"},
+        {&frCapture, &sbCapture, 160, 21, "capture.png"},  {&frLoadSave, &sbLoadSave, 8, 59, "loadsave.png"},
+        {&frPrint, &sbPrint, 46, 59, "print.png"},
+    };
+    for (const auto& g : glyphs) {
+        // Each glyph button sits in a black 34 x 34 frame.
+        g.frame->setBounds(g.left - 2, g.top - 2, 34, 34);
+        g.frame->setBevel(platform::Bevel::None);
+        g.frame->setColor(platform::colors::Black);
+        g.button->setBounds(2, 2, 30, 30);
+        g.button->name = g.file;
+    }
+
+    gbBasic.setBounds(5, 108, 199, 149);
+    platform::Label* labels[] = {&lbBar, &lbCourse, &lbmWPI, &lbmCPC, &lbWidth};
+    const int labelTops[] = {20, 46, 72, 98, 124};
+    platform::Edit* edits[] = {&edBar, &edCourse, &edMGauge, &edMCPC, &edMWidth};
+    const int editTops[] = {16, 41, 68, 94, 120};
+    platform::Font fieldFont;
+    fieldFont.name = "MS Sans Serif";
+    fieldFont.size = 8;
+    for (int i = 0; i < 5; ++i) {
+        labels[i]->setBounds(8, labelTops[i], 85, 16);
+        edits[i]->setBounds(95, editTops[i], 90, 21);
+        edits[i]->setFont(fieldFont);
+    }
+    edMGauge.setHint("wales / inch");
+    edMCPC.setHint("courses / cm");
+    edMWidth.setHint("inch");
+
+    gbBarSelect.setBounds(5, 264, 199, 240);
+    const int layerTops[] = {204, 167, 130, 93, 56, 22}; // Layer 1 at the bottom
+    auto layer = LayerButtons();
+    for (int k = 0; k < 6; ++k) {
+        layer[static_cast<std::size_t>(k)]->setBounds(20, layerTops[k], 160, 30);
+        layer[static_cast<std::size_t>(k)]->onClick = [this, k] { SelectLayerButton(k + 1); };
+    }
+    gbBarSelect2.setBounds(5, 264, 199, 240);
+    const int gbTops[] = {24, 61, 98, 135, 172, 204}; // GB 1 at the top
+    auto gb = GbButtons();
+    for (int k = 0; k < 6; ++k) {
+        gb[static_cast<std::size_t>(k)]->setBounds(20, gbTops[k], 160, 30);
+        gb[static_cast<std::size_t>(k)]->onClick = [this, k] { SelectGbButton(k + 1); };
+    }
+
+    MenuStatusBar.setAlign(platform::Align::None);
+    MenuStatusBar.setBounds(2, 507, 205, 20);
+    MenuStatusBar.setPanels({50});
+    MenuStatusBar.setPanelAlignment(0, platform::TextAlign::Center);
+
+    edBar.onKeyPress = [this](char& key) { edBarKeyPress(key); };
+    edCourse.onKeyPress = [this](char& key) { edCourseKeyPress(key); };
+    edMGauge.onKeyPress = [this](char& key) { edMGaugeKeyPress(key); };
+    edMCPC.onKeyPress = [this](char& key) { edMCPCKeyPress(key); };
+    edMWidth.onKeyPress = [this](char& key) { edMWidthKeyPress(key); };
+
+    sbDesign.onClick = [this] { sbDesignClick(); };
+    sbGuideBar.onClick = [this] { sbGuideBarClick(); };
+    sbSimulation.onClick = [this] { sbSimulationClick(); };
+    sbTreatment.onClick = [this] { sbTreatmentClick(); };
+    sbCapture.onClick = [this] { sbCaptureClick(); };
+    sbLoadSave.onClick = [this] { sbLoadSaveClick(); };
+    sbPrint.onClick = [this] { mPrintClick(); };
+
+    mNew.onClick = [this] { mNewClick(); };
+    mOpenSave.onClick = [this] { sbLoadSaveClick(); };
+    Upload1.onClick = [this] { Upload1Click(); };
+    mPrint.onClick = [this] { mPrintClick(); };
+    mExit.onClick = [this] { mExitClick(); };
+    mWindow.onClick = [this] { mWindowClick(); };
+    mSimulation.onClick = [this] { sbSimulationClick(); };
+    mDesign.onClick = [this] { sbDesignClick(); };
+    mInOut.onClick = [this] { sbGuideBarClick(); };
+    mYarnList.onClick = [this] { mYarnListClick(); };
+    mYarnMaker.onClick = [this] { mYarnMakerClick(); };
+    mTreatment.onClick = [this] { sbTreatmentClick(); };
+    mCapture.onClick = [this] { sbCaptureClick(); };
+    mProperty.onClick = [this] { mPropertyClick(); };
+    mYarn.onClick = [this] { mYarnClick(); };
+    mCost.onClick = [this] { mCostClick(); };
+    mEnvironment.onClick = [this] { mEnvironmentClick(); };
+    mAbout.onClick = [this] { mAboutClick(); };
+    mTool.setVisible(false);
+}
+
+// ----- Start-up and shutdown -----------------------------------------------------------------------
 
 void TMain::FormCreate()
 {
-    setCaption(std::string(kProductTitle) + " " + kVersionText);
+    // 1. This system reports no Windows version.
+    UiFontName = DefaultUiFontName(0);
+
+    // 2. The data folder: the executable's, unless the registry names another.
+    DataDir = platform::ExecutableFolder();
+    {
+        const platform::RegistryIni reg(RegistryKeyPath + "\\");
+        if (reg.valueExists("Common", "Defaultdir"))
+            DataDir = reg.readString("Common", "Defaultdir", "");
+    }
+
+    // 3. The undo store's scratch files live in the data folder.
+    UndoStore = new undodata(DataDir);
+
+    // 4.
+    setCaption(FullTitle());
+
+    // 5.
+    GlobalFont = std::make_unique<platform::Font>();
+
+    // 6.
+    ReadSettings();
+
+    // 7 and 8.
+    platform::Font f = font();
+    ApplyLanguageFont(f);
+    setFont(f);
+    CommonStrings.Load(DataDir, LanguageName, "Common");
+    MessageStrings.Load(DataDir, LanguageName, "Message");
+    LoadStatusTexts(DataDir, LanguageName);
+    Strings.Load(DataDir, LanguageName, "Main");
+    f = font();
+    ApplyLanguageFont(f);
+    setFont(f);
+
+    // 9.
+    SetTexts();
+    for (auto* g : {&sbDesign, &sbGuideBar, &sbSimulation, &sbTreatment, &sbCapture, &sbLoadSave, &sbPrint})
+        g->setGlyphFile(JoinPath(JoinPath(DataDir, "glyphs"), g->name));
+
+    // 10. The colour books, each on its file in the colour folder.
+    const std::string colourFolder = JoinPath(DataDir, "color");
+    PrinterColor = new TPrinterColor();
+    StandardColor = new TStandardColor(JoinPath(colourFolder, "Standard.dvk"));
+    TextileColor = new TTextileColor(JoinPath(colourFolder, "Textile.dvk"));
+    Pantone1000 = new TPantone1000(JoinPath(colourFolder, "Thousand.ptc"));
+    PantoneTextile = new TPantoneTextile(JoinPath(colourFolder, "Textile.ptc"));
+
+    // 11.
+    FillReopenMenu();
+
+    // 12.
+    ProgramRandom::Seed(ProgramRandom::ProcessorTimeSeed());
+
+    // 13.
+    CreateDesign();
+
+    // 14.
+    HiddenPrintDataForm = nullptr;
+
+    // 15 and 16.
+    UpdateRecentFiles();
+    ArrangeMainPanel();
+
+    // 17. One of the two bar button groups.
+    if (LayerMode != 0) {
+        gbBarSelect.hide();
+        gbBarSelect2.setBounds(5, 264, 199, 240);
+        gbBarSelect2.bringToFront();
+        gbBarSelect2.show();
+    } else {
+        gbBarSelect2.hide();
+        gbBarSelect.bringToFront();
+        gbBarSelect.show();
+    }
+    UpdateBarButtons();
+}
+
+void TMain::ReadSettings()
+{
+    const platform::IniFile ini(environmentIni());
+    LanguageName = ini.readString("Environment", "Language", "English");
+    LoadFontSetting(ini, *GlobalFont, "Font");
+    ApplyKoreanFace(*GlobalFont);
+    // A hand-edited file can hold any number; the design has room for 1 to 6
+    // bars and 0 to 5,000 courses.
+    Design.Bar = std::clamp(ini.readInteger("Main", "Bar", 2), 1, 6);
+    Design.Course = std::clamp(ini.readInteger("Main", "Course", 16), 0, 5000);
+    Design.Gauge = ini.readInteger("Main", "Gauge", 28);
+    Design.Cpc = ini.readInteger("Main", "Cpc", 20);
+    Design.Width = ini.readInteger("Main", "Width", 105);
+    Design.NeedleNumber = ini.readInteger("Environment", "KivMaxWidth", 150);
+    LayerMode = ini.readInteger("Environment", "LayerMode", 0);
+}
+
+void TMain::SetTexts()
+{
+    auto text = [this](int i) { return StringTableText(Strings, i); };
+    gbBarSelect.setCaption(text(0));
+    gbBarSelect2.setCaption(text(0));
+    gbMainMenu.setCaption(text(1));
+    gbBasic.setCaption(text(2));
+    sbSimulation.setHint(text(3));
+    sbLoadSave.setHint(text(4));
+    sbGuideBar.setHint(text(5));
+    sbTreatment.setHint(text(6));
+    sbCapture.setHint(text(7));
+    sbDesign.setHint(text(9));
+    sbPrint.setHint(StringTableText(CommonStrings, 27));
+    lbBar.setCaption(text(10));
+    lbCourse.setCaption(text(11));
+    lbmWPI.setCaption(text(12));
+    lbmCPC.setCaption(text(13));
+    lbWidth.setCaption(text(14));
+    mFile.setCaption(text(15));
+    mNew.setCaption(text(16));
+    mOpenSave.setCaption(text(17));
+    mPrint.setCaption(text(18));
+    mExit.setCaption(text(19));
+    mYarn.setCaption(text(20));
+    mAbout.setCaption(text(21));
+    mEnvironment.setCaption(text(22));
+    mReopen.setCaption(text(23));
+    mWindow.setCaption(text(24));
+    mDesign.setCaption(text(25));
+    mTreatment.setCaption(text(26));
+    mSimulation.setCaption(text(27));
+    mCapture.setCaption(text(28));
+    mInOut.setCaption(text(29));
+    mProperty.setCaption(text(30));
+    mYarnList.setCaption(text(31));
+    mProduction.setCaption(text(35));
+    mCost.setCaption(text(36));
+    mYarnMaker.setCaption(text(37));
+}
+
+void TMain::FillReopenMenu()
+{
+    const platform::RegistryIni reg(RegistryKeyPath + "\\");
+    for (int i = 0; i <= 9; ++i) {
+        const std::string path = reg.readString("Recent Files", std::to_string(i), "");
+        if (path.empty())
+            continue;
+        platform::MenuItem* item = mReopen.add(path, true);
+        item->onClick = [this, item] { ReopenClick(item); };
+    }
+}
+
+void TMain::CreateDesign()
+{
+    CurrentLayer = new KivLayer();
+    CurrentBar = 0;
+    for (int i = 0; i < Design.Bar; ++i)
+        CurrentLayer->AddBar();
+    CurrentLayer->SetCourseCount(Design.Course);
+}
+
+void TMain::FormCloseQuery(bool& canClose)
+{
+    const platform::ModalResult answer = platform::Dialogs::Message(
+        MessageKind::Confirmation, StringTableText(Strings, 34), platform::Buttons::YesNoCancel);
+    if (answer == platform::ModalResult::Cancel) {
+        canClose = false;
+    } else if (answer == platform::ModalResult::Yes) {
+        // Closing goes on only when the design was saved.
+        canClose = RunOpenSave();
+    }
+}
+
+void TMain::FormDestroy()
+{
+    delete UndoStore;
+    UndoStore = nullptr;
+    GlobalFont.reset();
+    delete PantoneTextile;
+    PantoneTextile = nullptr;
+    delete Pantone1000;
+    Pantone1000 = nullptr;
+    delete TextileColor;
+    TextileColor = nullptr;
+    delete StandardColor;
+    StandardColor = nullptr;
+    delete PrinterColor;
+    PrinterColor = nullptr;
+    delete CurrentLayer;
+    CurrentLayer = nullptr;
+    if (HiddenPrintDataForm) {
+        platform::Form::Free(HiddenPrintDataForm);
+        HiddenPrintDataForm = nullptr;
+    }
+    platform::IniFile ini(environmentIni());
+    ini.writeInteger("Main", "Bar", Design.Bar);
+    ini.writeInteger("Main", "Course", Design.Course);
+    ini.writeInteger("Main", "Gauge", Design.Gauge);
+    ini.writeInteger("Main", "Cpc", truncated(Design.Cpc));
+    ini.writeInteger("Main", "Width", truncated(Design.Width));
+    ini.writeInteger("Main", "KivMaxWidth2", Design.NeedleNumber);
+}
+
+void TMain::FormPaint()
+{
+    if (!firstPaintDone_) {
+        firstPaintDone_ = true;
+        const platform::IniFile ini(mainIni());
+        if (CaptureForm)
+            CaptureForm->setWindowState(ini.readBool("Capture", "Visible", true) ? platform::WindowState::Normal
+                                                                                : platform::WindowState::Minimized);
+    }
+    if (GuideBar_F && GuideBar_F->visible())
+        GuideBar_F->invalidate();
+}
+
+void TMain::FormResize()
+{
+    ArrangeMainPanel();
+    ArrangeChildWindows();
+}
+
+void TMain::TimerTimer()
+{
+    if (splash) {
+        platform::Form::Free(splash);
+        splash = nullptr;
+    }
+    Timer.setEnabled(false);
+}
+
+// ----- Entry fields ------------------------------------------------------------------------------
+
+void TMain::edBarKeyPress(char& key)
+{
+    if (key != 13)
+        return;
+    std::int32_t value = 0;
+    if (!TextToIntChecked(edBar.text(), value))
+        return;
+    if (value > 6) {
+        value = 6;
+        edBar.setText("6");
+    }
+    if (value < 1) {
+        value = 1;
+        edBar.setText("1");
+    }
+    Design.Bar = value;
+    edCourse.setFocus();
+    if (static_cast<std::int32_t>(CurrentLayer->Bars.size()) == value)
+        return;
+    UndoStore->Reset();
+    if (static_cast<std::int32_t>(CurrentLayer->Bars.size()) < value) {
+        while (static_cast<std::int32_t>(CurrentLayer->Bars.size()) < value)
+            CurrentLayer->AddBar();
+        CurrentLayer->SetCourseCount(Design.Course);
+    } else {
+        while (static_cast<std::int32_t>(CurrentLayer->Bars.size()) > value)
+            CurrentLayer->DeleteBar(static_cast<int>(CurrentLayer->Bars.size()) - 1);
+    }
+    CurrentBar = value - 1;
+    UpdateBarButtons();
+    RepaintIfVisible(GuideBar_F);
+    RepaintIfVisible(YarnCompositionData_F);
+    if (DesignForm)
+        DesignForm->RedrawChart(false, true);
+    if (EditorForm)
+        EditorForm->tsELShow();
+}
+
+void TMain::edCourseKeyPress(char& key)
+{
+    if (key != 13 || edCourse.text().empty())
+        return;
+    std::int32_t value = 0;
+    // The undo history goes only when the new count is really applied.
+    if (!TextToIntChecked(edCourse.text(), value))
+        return;
+    UndoStore->Reset();
+    if (value > 5000) {
+        value = 5000;
+        edCourse.setText("5000");
+    }
+    Design.Course = value;
+    CurrentLayer->SetCourseCount(value);
+    if (DesignForm)
+        DesignForm->RedrawChart(false, true);
+    RepaintIfVisible(GuideBar_F);
+    RepaintIfVisible(YarnCompositionData_F);
+    RepaintIfVisible(Treatment_F);
+    edMGauge.setFocus();
+    if (EditorForm)
+        EditorForm->tsELShow();
+}
+
+void TMain::edMGaugeKeyPress(char& key)
+{
+    if (key != 13)
+        return;
+    std::int32_t gauge = 0;
+    float density = 0;
+    if (!TextToIntChecked(edMGauge.text(), gauge) || !TextToFloatChecked(edMCPC.text(), density))
+        return;
+    Design.Gauge = gauge;
+    Design.Cpc = density;
+    if (SimulationForm && SimulationForm->CheckSettings()) {
+        RepaintIfVisible(YarnCompositionData_F);
+        edMCPC.setFocus();
+    }
+}
+
+void TMain::edMCPCKeyPress(char& key)
+{
+    if (key != 13)
+        return;
+    std::int32_t gauge = 0;
+    float density = 0;
+    if (!TextToIntChecked(edMGauge.text(), gauge) || !TextToFloatChecked(edMCPC.text(), density))
+        return;
+    Design.Gauge = gauge;
+    Design.Cpc = density;
+    RepaintIfVisible(YarnCompositionData_F);
+    edMWidth.setFocus();
+}
+
+void TMain::edMWidthKeyPress(char& key)
+{
+    if (key != 13 || edMWidth.text().empty())
+        return;
+    float width = 0;
+    if (!TextToFloatChecked(edMWidth.text(), width))
+        return;
+    if (width < 1) {
+        width = 1;
+        edMWidth.setText("1");
+    }
+    Design.Width = width;
+    if (SimulationForm && SimulationForm->CheckSettings())
+        RepaintIfVisible(YarnCompositionData_F);
+}
+
+// ----- Commands ----------------------------------------------------------------------------------
+
+void TMain::mNewClick()
+{
+    const platform::ModalResult answer = platform::Dialogs::Message(
+        MessageKind::Confirmation, StringTableText(Strings, 34), platform::Buttons::YesNoCancel);
+    if (answer == platform::ModalResult::Cancel)
+        return;
+    // A save that was cancelled or failed keeps the design.
+    if (answer == platform::ModalResult::Yes && !RunOpenSave())
+        return;
+
+    delete CurrentLayer;
+    CurrentLayer = new KivLayer();
+    Design.Reset();
+    Design.Bar = std::clamp(Design.Bar, 1, 6);
+    Design.Course = std::clamp(Design.Course, 0, 5000);
+    NewDesignFlag = 1;
+    CurrentBar = Design.Bar - 1;
+    for (int i = 0; i < Design.Bar; ++i)
+        CurrentLayer->AddBar();
+    CurrentLayer->SetCourseCount(Design.Course);
+
+    UpdateBarButtons();
+    if (DesignForm) {
+        DesignForm->UpdateBarChecks();
+        DesignForm->RedrawChart(false, true);
+    }
+    if (SimulationForm)
+        SimulationForm->Reset();
+    if (GuideBar_F) {
+        GuideBar_F->Data.Reset();
+        GuideBar_F->ShowBarOptions();
+    }
+    if (Treatment_F)
+        Treatment_F->Reset();
+    RepaintIfVisible(GuideBar_F);
+    RepaintIfVisible(YarnListForm);
+    RepaintIfVisible(YarnCompositionData_F);
+    RepaintIfVisible(Treatment_F);
+    if (MetaDataForm) {
+        ResetMetaData(MetaDataForm->Data);
+        MetaDataForm->ShowData();
+    }
+    if (Cost_F) {
+        Cost_F->ResetData();
+        Cost_F->ShowData();
+    }
+    UpdateRecentFiles();
+    UndoStore->Reset();
+    sbL1Click();
+}
+
+void TMain::mPrintClick()
+{
+    if (!platform::Application::AnyPrinterInstalled())
+        return;
+    if (!HiddenPrintDataForm)
+        HiddenPrintDataForm = platform::CreateForm<THiddenPrintDataForm>();
+    PrintForm = platform::CreateForm<TPrintForm>();
+    PrintForm->showModal();
+    platform::Form::Free(PrintForm);
+    PrintForm = nullptr;
+}
+
+void TMain::DeleteYarnDesigner()
+{
+    if (YarnDesignForm) {
+        platform::Form::Free(YarnDesignForm);
+        YarnDesignForm = nullptr;
+    }
+}
+
+void TMain::mYarnMakerClick()
+{
+    DeleteYarnDesigner();
+    if (!mYarnMaker.checked()) {
+        if (YarnTableForm)
+            YarnTableForm->hideForm();
+        YarnDesignForm = platform::CreateForm<TYarnDesignForm>();
+        YarnDesignForm->embedIn(this);
+        YarnDesignForm->showForm();
+        YarnDesignForm->MakeButton.setFocus();
+    }
+    if (PaletteForm) {
+        PaletteForm->showForm();
+        PaletteForm->AssignPalette(nullptr, 0);
+        PaletteForm->hideForm();
+    }
+}
+
+void TMain::mWindowClick()
+{
+    auto normal = [](platform::Form* f) { return f && f->windowState() == platform::WindowState::Normal; };
+    mSimulation.setChecked(normal(SimulationForm));
+    mDesign.setChecked(normal(DesignForm));
+    mCapture.setChecked(normal(CaptureForm));
+    mInOut.setChecked(GuideBar_F && GuideBar_F->visible());
+    mYarnList.setChecked(YarnListForm && YarnListForm->visible());
+    mTreatment.setChecked(Treatment_F && Treatment_F->visible());
+    if (YarnDesignForm && !YarnDesignForm->visible())
+        DeleteYarnDesigner();
+    mYarnMaker.setChecked(YarnDesignForm != nullptr);
+}
+
+void TMain::ToggleChildWindow(platform::Form* form)
+{
+    if (!form)
+        return;
+    if (form->windowState() == platform::WindowState::Minimized) {
+        form->setWindowState(platform::WindowState::Normal);
+        form->showForm();
+    } else {
+        form->setWindowState(platform::WindowState::Minimized);
+    }
+}
+
+void TMain::ToggleToolWindow(platform::Form* form)
+{
+    if (!form)
+        return;
+    if (form->windowState() == platform::WindowState::Minimized)
+        form->setWindowState(platform::WindowState::Normal);
+    else if (form->visible())
+        form->hideForm();
+    else
+        form->showForm();
+}
+
+void TMain::sbDesignClick() { ToggleChildWindow(DesignForm); }
+void TMain::sbSimulationClick() { ToggleChildWindow(SimulationForm); }
+
+void TMain::sbCaptureClick()
+{
+    ToggleChildWindow(CaptureForm);
+    platform::IniFile ini(mainIni());
+    ini.writeBool("Capture", "Visible", CaptureForm && CaptureForm->windowState() == platform::WindowState::Normal);
+    if (CaptureForm)
+        CaptureForm->ArrangeWindow();
+    if (SimulationForm)
+        SimulationForm->ArrangeWindow();
+}
+
+void TMain::sbGuideBarClick() { ToggleToolWindow(GuideBar_F); }
+void TMain::mYarnListClick() { ToggleToolWindow(YarnListForm); }
+
+void TMain::sbTreatmentClick()
+{
+    ToggleToolWindow(Treatment_F);
+    if (Treatment_F && Treatment_F->visible())
+        Treatment_F->bringToFront();
+}
+
+void TMain::mYarnClick() { if (YarnCompositionData_F) YarnCompositionData_F->showForm(); }
+void TMain::mPropertyClick() { if (MetaDataForm) MetaDataForm->showForm(); }
+void TMain::mCostClick() { if (Cost_F) Cost_F->showForm(); }
+void TMain::mEnvironmentClick() { if (Environment) Environment->showForm(); }
+void TMain::mAboutClick() { if (AboutBox) AboutBox->showModal(); }
+void TMain::mExitClick() { close(); }
+void TMain::sbViewYarnListClick() { if (YarnListForm) YarnListForm->showForm(); }
+
+void TMain::Upload1Click() {}
+
+void TMain::ReopenClick(platform::MenuItem* item)
+{
+    if (item && !item->caption().empty())
+        OpenDesignFile(item->caption());
+}
+
+void TMain::sbLoadSaveClick() { RunOpenSave(); }
+
+// ----- Refreshes ---------------------------------------------------------------------------------
+
+void TMain::UpdateRecentFiles()
+{
+    edBar.setText(std::to_string(Design.Bar));
+    edCourse.setText(std::to_string(Design.Course));
+    edMGauge.setText(std::to_string(Design.Gauge));
+    edMCPC.setText(FormatFixed(2, Design.Cpc));
+    edMWidth.setText(FormatFixed(2, Design.Width));
+    MenuStatusBar.setPanelText(0, platform::FileNameOf(Design.FilePath));
+    mReopen.setEnabled(true);
+    if (!Design.FilePath.empty()) {
+        platform::MenuItem* item = mReopen.insert(0, Design.FilePath, true);
+        item->onClick = [this, item] { ReopenClick(item); };
+        for (int i = 1; i < mReopen.count(); ++i) {
+            if (mReopen.item(i)->caption() == Design.FilePath) {
+                mReopen.remove(mReopen.item(i));
+                break;
+            }
+        }
+        while (mReopen.count() > 10)
+            mReopen.remove(mReopen.item(mReopen.count() - 1));
+    }
+    platform::RegistryIni reg(RegistryKeyPath + "\\");
+    for (int i = 0; i <= 9; ++i)
+        reg.writeString("Recent Files", std::to_string(i), i < mReopen.count() ? mReopen.item(i)->caption() : "");
+}
+
+void TMain::RefreshAfterOpen()
+{
+    UpdateRecentFiles();
+    if (SimulationForm)
+        SimulationForm->ShowSettings();
+    if (MetaDataForm)
+        MetaDataForm->ShowData();
+    if (DesignForm) {
+        DesignForm->RedrawChart(true, true);
+        DesignForm->UpdateBarChecks();
+        DesignForm->UpdateZoomMenu();
+        DesignForm->ShowShift();
+    }
+    if (GuideBar_F) {
+        GuideBar_F->ShowBarOptions();
+        GuideBar_F->RefreshBar();
+    }
+    RepaintIfVisible(GuideBar_F);
+    RepaintIfVisible(YarnCompositionData_F);
+    RepaintIfVisible(Treatment_F);
+    if (Cost_F)
+        Cost_F->ShowData();
+    UpdateBarButtons();
+}
+
+void TMain::UpdateAllForms()
+{
+    processPendingRepaints();
+    for (platform::Form* f : std::initializer_list<platform::Form*>{CaptureForm, SimulationForm, DesignForm, GuideBar_F,
+                                                                    YarnListForm, Treatment_F, YarnCompositionData_F})
+        if (f)
+            f->processPendingRepaints();
+}
+
+void TMain::UpdateProductionData()
+{
+    if (MetaDataForm)
+        MetaDataForm->CollectData();
+    if (YarnCompositionData_F)
+        YarnCompositionData_F->RebuildYarnUses();
+}
+
+void TMain::ArrangeMainPanel()
+{
+    MainMenuPanel.setBounds(clientWidth() - MainMenuPanel.width(), 0, MainMenuPanel.width(), MainMenuPanel.height());
+    MainMenuPanel.bringToFront();
+}
+
+void TMain::ArrangeChildWindows()
+{
+    if (CaptureForm)
+        CaptureForm->ArrangeWindow();
+    if (SimulationForm)
+        SimulationForm->ArrangeWindow();
+    if (DesignForm)
+        DesignForm->ArrangeWindow();
+}
+
+void TMain::RepaintIfVisible(platform::Form* form)
+{
+    if (form && form->visible())
+        form->repaint();
+}
+
+// ----- Bar selection -----------------------------------------------------------------------------
+
+void TMain::SelectLayerButton(int k)
+{
+    if (Design.Bar < k)
+        return;
+    CurrentBar = k - 1;
+    if (DesignForm) {
+        DesignForm->Busy = true;
+        for (int i = 1; i <= 6; ++i)
+            DesignForm->LayerCheck(i)->setChecked(i == k);
+        DesignForm->Busy = false;
+    }
+    RefreshCurrentBar();
+    if (EditorForm)
+        EditorForm->ShowPage(k);
+}
+
+void TMain::SelectGbButton(int k)
+{
+    if (Design.Bar < k)
+        return;
+    CurrentBar = Design.Bar - k;
+    if (DesignForm) {
+        DesignForm->Busy = true;
+        for (int i = 1; i <= 6; ++i)
+            DesignForm->BarCheck(i)->setChecked(i == k);
+        DesignForm->Busy = false;
+    }
+    RefreshCurrentBar();
+    ShowEditorPage(k - 1);
+}
+
+void TMain::ShowEditorPage(int tabOrder)
+{
+    if (tabOrder >= 0 && tabOrder <= 5 && EditorForm)
+        EditorForm->ShowPage(tabOrder + 1);
+}
+
+void TMain::RefreshCurrentBar()
+{
+    if (DesignForm) {
+        DesignForm->UpdateBarChecks();
+        DesignForm->UpdateZoomMenu();
+        DesignForm->ShowShift();
+        DesignForm->RedrawChart(false, true);
+    }
+    RepaintIfVisible(GuideBar_F);
+    if (EditorForm && EditorForm->visible())
+        EditorForm->ShowLapping();
+    if (NewDesignFlag) {
+        if (EditorForm)
+            EditorForm->ClearEL();
+        NewDesignFlag = 0;
+    }
+    if (CaptureForm)
+        CaptureForm->RefreshPath();
+    RepaintIfVisible(Treatment_F);
+    if (GuideBar_F)
+        GuideBar_F->RefreshBar();
+}
+
+void TMain::UpdateBarButtons()
+{
+    if (Design.Bar >= 1 && Design.Bar <= 6) {
+        auto buttons = LayerMode != 0 ? GbButtons() : LayerButtons();
+        for (int k = 0; k < 6; ++k)
+            buttons[static_cast<std::size_t>(k)]->setEnabled(k < Design.Bar);
+    }
+    if (CurrentBar >= Design.Bar)
+        CurrentBar = Design.Bar - 1;
+    if (DesignForm) {
+        DesignForm->UpdateBarChecks();
+        DesignForm->UpdateZoomMenu();
+    }
 }

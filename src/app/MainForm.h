@@ -1,14 +1,167 @@
 #pragma once
-// The main window: the multiple-document frame that holds the design.
+// The main window: the multiple-document frame that owns the design being
+// edited (its header, its layer and the undo store), the panel of commands on
+// its right edge, the main menu, and the refreshes that keep every other
+// window in step with the design.
 
+#include "common/StringTable.h"
+#include "document/MainData.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/Timer.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class KivLayer;
+class undodata;
 
 class TMain : public platform::Form {
 public:
     TMain();
     ~TMain() override;
 
+    // Members other windows read and change directly.
+    std::uint8_t NewDesignFlag = 0;
+    TStringTable Strings; // section Main
+    std::int32_t CurrentBar = 0;
+    KivLayer* CurrentLayer = nullptr; // owned; replaced by New and Open
+    undodata* UndoStore = nullptr;    // owned
+    MainData Design;
+    std::int32_t LayerMode = 0;       // 0 Layer numbering, else GB
+
+    // Start-up and shutdown.
     void FormCreate();
+    void FormCloseQuery(bool& canClose);
+    void FormDestroy();
+    void FormPaint();
+    void FormResize();
+    void TimerTimer();
+
+    // Entry fields.
+    void edBarKeyPress(char& key);
+    void edCourseKeyPress(char& key);
+    void edMGaugeKeyPress(char& key);
+    void edMCPCKeyPress(char& key);
+    void edMWidthKeyPress(char& key);
+
+    // Commands.
+    void mNewClick();
+    void mPrintClick();
+    void mYarnMakerClick();
+    void DeleteYarnDesigner();
+    void mWindowClick();
+    void sbDesignClick();
+    void sbSimulationClick();
+    void sbCaptureClick();
+    void sbGuideBarClick();
+    void mYarnListClick();
+    void sbTreatmentClick();
+    void mYarnClick();
+    void mPropertyClick();
+    void mCostClick();
+    void mEnvironmentClick();
+    void mAboutClick();
+    void sbLoadSaveClick();
+    void Upload1Click();
+    void mExitClick();
+    void sbViewYarnListClick();
+    void ReopenClick(platform::MenuItem* item);
+
+    // Refreshes.
+    void UpdateRecentFiles();
+    void RefreshAfterOpen();
+    void UpdateAllForms();
+    void UpdateProductionData();
+    void ArrangeMainPanel();
+    void ArrangeChildWindows();
+
+    // Bar selection.
+    void SelectLayerButton(int k); // sbL1Click .. sbL6Click
+    void SelectGbButton(int k);    // cbB1Click .. cbB6Click
+    void sbL1Click() { SelectLayerButton(1); }
+    void sbL2Click() { SelectLayerButton(2); }
+    void sbL3Click() { SelectLayerButton(3); }
+    void sbL4Click() { SelectLayerButton(4); }
+    void sbL5Click() { SelectLayerButton(5); }
+    void sbL6Click() { SelectLayerButton(6); }
+    void cbB1Click() { SelectGbButton(1); }
+    void cbB2Click() { SelectGbButton(2); }
+    void cbB3Click() { SelectGbButton(3); }
+    void cbB4Click() { SelectGbButton(4); }
+    void cbB5Click() { SelectGbButton(5); }
+    void cbB6Click() { SelectGbButton(6); }
+    void RefreshCurrentBar();
+    void UpdateBarButtons();
+    void ShowEditorPage(int tabOrder);
+
+    // The design file. The Open/Save command keeps a save that was asked for
+    // by New or by closing from going on when it did not succeed.
+    bool SaveDesignFile(const std::string& path, std::uint8_t compressionMode);
+    bool OpenDesignFile(const std::string& path);
+    static std::string DefaultExtensionFor(const std::string& name, std::uint8_t fileType);
+
+    // Controls.
+    platform::Panel MainMenuPanel{this};
+    platform::GroupBox gbMainMenu{&MainMenuPanel};
+    platform::Panel frDesign{&gbMainMenu}, frGuideBar{&gbMainMenu}, frSimulation{&gbMainMenu},
+        frTreatment{&gbMainMenu}, frCapture{&gbMainMenu}, frLoadSave{&gbMainMenu}, frPrint{&gbMainMenu};
+    platform::Button sbDesign{&frDesign, {}, platform::Button::Kind::Speed};
+    platform::Button sbGuideBar{&frGuideBar, {}, platform::Button::Kind::Speed};
+    platform::Button sbSimulation{&frSimulation, {}, platform::Button::Kind::Speed};
+    platform::Button sbTreatment{&frTreatment, {}, platform::Button::Kind::Speed};
+    platform::Button sbCapture{&frCapture, {}, platform::Button::Kind::Speed};
+    platform::Button sbLoadSave{&frLoadSave, {}, platform::Button::Kind::Speed};
+    platform::Button sbPrint{&frPrint, {}, platform::Button::Kind::Speed};
+    platform::GroupBox gbBasic{&MainMenuPanel};
+    platform::Label lbBar{&gbBasic}, lbCourse{&gbBasic}, lbmWPI{&gbBasic}, lbmCPC{&gbBasic}, lbWidth{&gbBasic};
+    platform::Edit edBar{&gbBasic}, edCourse{&gbBasic}, edMGauge{&gbBasic}, edMCPC{&gbBasic}, edMWidth{&gbBasic};
+    platform::GroupBox gbBarSelect{&MainMenuPanel};
+    platform::Button sbL1{&gbBarSelect, "Layer 1"}, sbL2{&gbBarSelect, "Layer 2"}, sbL3{&gbBarSelect, "Layer 3"},
+        sbL4{&gbBarSelect, "Layer 4"}, sbL5{&gbBarSelect, "Layer 5"}, sbL6{&gbBarSelect, "Layer 6"};
+    platform::GroupBox gbBarSelect2{&MainMenuPanel};
+    platform::Button cbB1{&gbBarSelect2, "GB 1"}, cbB2{&gbBarSelect2, "GB 2"}, cbB3{&gbBarSelect2, "GB 3"},
+        cbB4{&gbBarSelect2, "GB 4"}, cbB5{&gbBarSelect2, "GB 5"}, cbB6{&gbBarSelect2, "GB 6"};
+    platform::StatusBar MenuStatusBar{&MainMenuPanel};
+
+    platform::MainMenu MainMenu{this};
+    platform::MenuItem mFile{&MainMenu};
+    platform::MenuItem mNew{&mFile}, mOpenSave{&mFile}, mReopen{&mFile}, Upload1{&mFile, "Upload"};
+    platform::MenuItem mFileSep1{&mFile, "-"};
+    platform::MenuItem mPrint{&mFile};
+    platform::MenuItem mFileSep2{&mFile, "-"};
+    platform::MenuItem mExit{&mFile};
+    platform::MenuItem mWindow{&MainMenu};
+    platform::MenuItem mSimulation{&mWindow}, mDesign{&mWindow}, mInOut{&mWindow}, mYarnList{&mWindow},
+        mYarnMaker{&mWindow}, mTreatment{&mWindow}, mCapture{&mWindow};
+    platform::MenuItem mProduction{&MainMenu};
+    platform::MenuItem mProperty{&mProduction}, mYarn{&mProduction}, mCost{&mProduction};
+    platform::MenuItem mTool{&MainMenu, "Tool"};
+    platform::MenuItem mTesting{&mTool, "Testing"}, mTrans{&mTool, "Trans"};
+    platform::MenuItem mEnvironment{&MainMenu};
+    platform::MenuItem mAbout{&MainMenu};
+
+    platform::Timer Timer{this, 2000, true};
+
+    std::array<platform::Button*, 6> LayerButtons() { return {&sbL1, &sbL2, &sbL3, &sbL4, &sbL5, &sbL6}; }
+    std::array<platform::Button*, 6> GbButtons() { return {&cbB1, &cbB2, &cbB3, &cbB4, &cbB5, &cbB6}; }
+
+private:
+    void BuildControls();
+    void SetTexts();
+    void CreateDesign();
+    void ReadSettings();
+    void FillReopenMenu();
+    bool RunOpenSave();
+    void RepaintIfVisible(platform::Form* form);
+    void ToggleChildWindow(platform::Form* form);
+    void ToggleToolWindow(platform::Form* form);
+
+    bool firstPaintDone_ = false;
+    bool lastOpenSaveSaved_ = false;
 };
 
 extern TMain* Main;

@@ -1,15 +1,21 @@
-// Program entry: the application object, the windows in their order, the
+// Program entry: the splash, the application's windows in their order, the
 // message loop.
 
-#include "app/MainForm.h"
+#include "app/SplashForm.h"
 #include "common/Common.h"
+#include "common/Edition.h"
 #include "platform/ui/Application.h"
+
+#include "app/StartupWindows.h"
 
 int main(int argc, char** argv)
 {
     platform::Application app(argc, argv);
+    splash = platform::CreateForm<Tsplash>();
+    splash->showForm();
+    splash->repaint();
     app.setTitle(kApplicationName);
-    app.createForm(Main);
-    app.setTitle(std::string(kProductTitle) + " " + kVersionText);
+    CreateStartupWindows(app);
+    app.setTitle(FullTitle());
     return app.run();
 }

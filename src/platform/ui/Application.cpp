@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QPrinterInfo>
 #include <QScreen>
 
@@ -105,6 +107,11 @@ void Application::RestoreCursor()
 void Application::SetDefaultFont(const Font& font)
 {
     QApplication::setFont(qt::toQFont(font));
+}
+
+bool Application::OpenUrl(const std::string& url)
+{
+    return QDesktopServices::openUrl(QUrl(qt::toQ(url)));
 }
 
 bool Application::AnyPrinterInstalled()

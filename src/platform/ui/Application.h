@@ -60,6 +60,8 @@ public:
     static void SetBusyCursor(Cursor cursor);
     static void RestoreCursor();
     static bool AnyPrinterInstalled();
+    // Opens a web address in the user's browser; false when nothing took it.
+    static bool OpenUrl(const std::string& url);
     // The toolkit's default font for windows that set none.
     static void SetDefaultFont(const Font& font);
 
@@ -71,6 +73,16 @@ private:
     std::vector<Form*> forms_;
     bool terminated_ = false;
 };
+
+// Makes a form that is not one of the program's start-up windows (created per
+// use) and runs its creation handler; free it with Form::Free.
+template <class F, class... Args>
+F* CreateForm(Args&&... args)
+{
+    F* form = new F(std::forward<Args>(args)...);
+    form->runCreate();
+    return form;
+}
 
 // A busy cursor for the life of the object.
 class BusyCursor {

@@ -290,6 +290,14 @@ void Form::hideForm()
         widget_->hide();
 }
 
+void Form::embedIn(Form* host)
+{
+    if (!host || widget_ != frame_)
+        return;
+    frame_->setParent(host->childHost(), Qt::Widget);
+    parent_ = host;
+}
+
 void Form::bringToFront()
 {
     if (!widget_)

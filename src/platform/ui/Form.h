@@ -69,6 +69,8 @@ public:
     // Paints pending areas now, while the program is busy.
     void processPendingRepaints();
     void bringToFront();
+    // Places the window inside another window's client area as a child.
+    void embedIn(Form* host);
 
     std::function<void()> onCreate;
     std::function<void()> onDestroy;

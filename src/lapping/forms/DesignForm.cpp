@@ -1,0 +1,75 @@
+#include "lapping/forms/DesignForm.h"
+
+#include "common/Common.h"
+#include "app/MainForm.h"
+#include "platform/ui/Dialogs.h"
+
+TDesignForm* DesignForm = nullptr;
+
+TDesignForm::TDesignForm() : platform::Form(platform::FormKind::MdiChild)
+{
+    name = "DesignForm";
+    onCreate = [this] { FormCreate(); };
+}
+
+TDesignForm::~TDesignForm()
+{
+    if (DesignForm == this)
+        DesignForm = nullptr;
+}
+
+void TDesignForm::FormCreate()
+{
+    platform::Font f = font();
+    ApplyLanguageFont(f);
+    setFont(f);
+    Strings.Load(DataDir, LanguageName, "Design");
+    const std::string caption = StringTableText(Strings, 0);
+    setCaption(caption.empty() ? "Design" : caption);
+    // A child window of the main frame is shown from its creation on, at its
+    // arranged place.
+    ArrangeWindow();
+    showForm();
+}
+
+void TDesignForm::ArrangeWindow()
+{
+    if (!Main)
+        return;
+    const int width = (Main->clientWidth() - 211) / 2;
+    setBounds(width, 0, width, Main->clientHeight() - 4);
+}
+
+void TDesignForm::RedrawChart(bool, bool) { invalidate(); }
+
+platform::CheckBox* TDesignForm::LayerCheck(int k)
+{
+    platform::CheckBox* boxes[] = {&cbLayer1, &cbLayer2, &cbLayer3, &cbLayer4, &cbLayer5, &cbLayer6};
+    return k >= 1 && k <= 6 ? boxes[k - 1] : nullptr;
+}
+
+platform::CheckBox* TDesignForm::BarCheck(int k)
+{
+    platform::CheckBox* boxes[] = {&cbBar1, &cbBar2, &cbBar3, &cbBar4, &cbBar5, &cbBar6};
+    return k >= 1 && k <= 6 ? boxes[k - 1] : nullptr;
+}
+void TDesignForm::UpdateBarChecks() {}
+void TDesignForm::UpdateZoomMenu() {}
+void TDesignForm::ShowShift() {}
+
+bool TDesignForm::WriteSection(platform::BinaryStream& file)
+{
+    if (file.writeI32(0))
+        return true;
+    platform::Dialogs::Message(platform::MessageKind::Error, StringTableText(MessageStrings, 69));
+    return false;
+}
+
+bool TDesignForm::ReadSection(platform::BinaryStream& file)
+{
+    std::int32_t version = 0;
+    if (file.readI32(version))
+        return true;
+    platform::Dialogs::Message(platform::MessageKind::Error, StringTableText(MessageStrings, 71));
+    return false;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The production record of a design: machine, date, department, remarks,
+// speed and efficiency, test piece, cut length and a logo picture.
+
+#include "common/DravinaBitmap.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class MetaData {
+public:
+    MetaData();
+    MetaData(const MetaData&) = delete;
+    MetaData& operator=(const MetaData&) = delete;
+
+    std::int32_t Version = 6;
+    std::string MachineName;
+    std::string ProductionDate;
+    std::string Department;
+    std::vector<std::string> Remarks;
+    std::int32_t RPM = 0;
+    double CoursesPerCm = 20.28;
+    double Hours = 24.0;
+    std::int32_t Efficiency = 85;
+    std::int32_t WidthCount = 2;
+    std::int32_t DailyProduction = 0;
+    double TestWidth = 10.0;
+    double TestHeight = 10.0;
+    double TestWeight = 0.0;
+    std::int32_t CutYard = 100;
+    std::unique_ptr<TDravinaBitmap> Logo;
+};
+
+// Empties the texts, the remarks and the logo and sets the numeric defaults;
+// the version stays.
+void ResetMetaData(MetaData& data);

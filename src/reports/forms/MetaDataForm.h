@@ -1,0 +1,23 @@
+#pragma once
+// The window of the production record.
+
+#include "platform/ui/Form.h"
+#include "reports/MetaData.h"
+#include "common/StringTable.h"
+
+class TMetaDataForm : public platform::Form {
+public:
+    TMetaDataForm();
+    ~TMetaDataForm() override;
+
+    void FormCreate();
+
+    MetaData Data;
+
+    void CollectData();
+    void ShowData();
+
+    TStringTable Strings;
+};
+
+extern TMetaDataForm* MetaDataForm;

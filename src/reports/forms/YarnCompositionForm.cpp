@@ -1,0 +1,40 @@
+#include "reports/forms/YarnCompositionForm.h"
+
+#include "common/Common.h"
+#include "reports/YarnTexts.h"
+
+TYarnCompositionData_F* YarnCompositionData_F = nullptr;
+
+TYarnCompositionData_F::TYarnCompositionData_F() : platform::Form(platform::FormKind::ToolWindow)
+{
+    name = "YarnCompositionData_F";
+    onCreate = [this] { FormCreate(); };
+}
+
+TYarnCompositionData_F::~TYarnCompositionData_F()
+{
+    if (YarnCompositionData_F == this)
+        YarnCompositionData_F = nullptr;
+}
+
+void TYarnCompositionData_F::FormCreate()
+{
+    platform::Font f = font();
+    ApplyLanguageFont(f);
+    setFont(f);
+    Strings.Load(DataDir, LanguageName, "Composition");
+    const std::string caption = StringTableText(Strings, 0);
+    setCaption(caption.empty() ? "Yarn Composition" : caption);
+}
+
+void TYarnCompositionData_F::RebuildYarnUses() {}
+
+void TYarnCompositionData_F::MaterialText(std::string& text, int material, const std::string& materialText)
+{
+    AppendMaterialText(text, material, materialText);
+}
+
+void TYarnCompositionData_F::LustreText(std::string& text, int lustre, const std::string& lustreText)
+{
+    AppendLustreText(text, lustre, lustreText);
+}

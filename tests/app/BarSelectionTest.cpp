@@ -1,0 +1,68 @@
+#include "MainWindowFixture.h"
+
+#include "lapping/forms/DesignForm.h"
+#include "lapping/forms/EditorForm.h"
+
+namespace {
+
+TEST_F(MainWindowTest, LayerNumbering)
+{
+    start();
+    enter(Main->edBar, "4");
+    auto buttons = Main->LayerButtons();
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(buttons[static_cast<std::size_t>(k)]->enabled(), k < 4) << k;
+    Main->sbL4.click();
+    EXPECT_EQ(Main->CurrentBar, 3);
+    EXPECT_EQ(EditorForm->ActivePage(), 4);
+    EXPECT_TRUE(DesignForm->cbLayer4.checked());
+    EXPECT_FALSE(DesignForm->cbLayer1.checked());
+    Main->sbL5Click(); // no fifth bar: nothing happens
+    EXPECT_EQ(Main->CurrentBar, 3);
+    Main->sbL2Click();
+    EXPECT_EQ(Main->CurrentBar, 1);
+    EXPECT_EQ(EditorForm->ActivePage(), 2);
+}
+
+TEST_F(MainWindowTest, GuideBarNumbering)
+{
+    writeEnvironment("Environment", "LayerMode", "1");
+    start();
+    enter(Main->edBar, "4");
+    auto buttons = Main->GbButtons();
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(buttons[static_cast<std::size_t>(k)]->enabled(), k < 4) << k;
+    Main->cbB1.click();
+    EXPECT_EQ(Main->CurrentBar, 3); // GB 1 is the last bar
+    EXPECT_TRUE(DesignForm->cbBar1.checked());
+    EXPECT_EQ(EditorForm->ActivePage(), 1);
+    Main->cbB4Click();
+    EXPECT_EQ(Main->CurrentBar, 0);
+    EXPECT_EQ(EditorForm->ActivePage(), 4);
+    Main->cbB5Click();
+    EXPECT_EQ(Main->CurrentBar, 0);
+
+    // New ends with the Layer 1 handler in both numberings.
+    platform::DialogResponder r;
+    r.answerMessage(platform::ModalResult::No);
+    Main->cbB1Click();
+    Main->mNewClick();
+    EXPECT_EQ(Main->CurrentBar, 0);
+    EXPECT_TRUE(DesignForm->cbLayer1.checked());
+    EXPECT_EQ(EditorForm->ActivePage(), 1);
+}
+
+TEST_F(MainWindowTest, FewerBarsKeepTheCurrentBarInRange)
+{
+    start();
+    enter(Main->edBar, "5");
+    Main->sbL5Click();
+    EXPECT_EQ(Main->CurrentBar, 4);
+    enter(Main->edBar, "3");
+    EXPECT_EQ(Main->CurrentBar, 2);
+    Main->CurrentBar = 5;
+    Main->UpdateBarButtons();
+    EXPECT_EQ(Main->CurrentBar, 2);
+}
+
+} // namespace

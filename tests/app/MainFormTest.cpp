@@ -1,0 +1,335 @@
+#include "MainWindowFixture.h"
+
+#include "capture/forms/CaptureForm.h"
+#include "common/StringTable.h"
+#include "document/KivLayer.h"
+#include "document/UndoData.h"
+#include "lapping/forms/DesignForm.h"
+#include "simulation/forms/SimulationForm.h"
+
+using platform::DialogResponder;
+using platform::ModalResult;
+
+namespace {
+
+TEST_F(MainWindowTest, TheWindowsAreCreatedInTheirOrder)
+{
+    start();
+    std::vector<std::string> names;
+    for (platform::Form* f : platform::Application::Instance()->forms())
+        names.push_back(f->name);
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "Main", "AboutBox", "GuideBar_F", "Treatment_F", "Viewer_F", "PaletteForm", "ColorLibraryForm",
+                         "ColorChartForm", "UserColorLibForm", "YarnCompositionData_F", "Environment", "Progress_F",
+                         "FloatingWindow", "DesignView_F", "CaptureForm", "SimulationForm", "DesignForm", "EditorForm",
+                         "YarnLibForm", "MetaDataForm", "YarnListForm", "SimulationAdvSetForm", "Cost_F",
+                         "YarnPrintForm", "YarnTableForm"}));
+    EXPECT_EQ(platform::Application::Instance()->mainForm(), Main);
+}
+
+TEST_F(MainWindowTest, FirstStartWithoutSettings)
+{
+    start();
+    EXPECT_EQ(DataDir, data.path());
+    EXPECT_EQ(Main->Design.Bar, 2);
+    EXPECT_EQ(Main->Design.Course, 16);
+    EXPECT_EQ(Main->Design.Gauge, 28);
+    EXPECT_EQ(Main->Design.Cpc, 20.0);
+    EXPECT_EQ(Main->Design.Width, 105.0);
+    EXPECT_EQ(Main->Design.NeedleNumber, 150);
+    EXPECT_EQ(Main->LayerMode, 0);
+    EXPECT_EQ(Main->CurrentBar, 0);
+    ASSERT_NE(Main->CurrentLayer, nullptr);
+    EXPECT_EQ(Main->CurrentLayer->Bars.size(), 2u);
+    EXPECT_EQ(Main->CurrentLayer->GetCourseCount(), 16);
+    EXPECT_EQ(Main->edBar.text(), "2");
+    EXPECT_EQ(Main->edMCPC.text(), "20");
+    EXPECT_EQ(Main->edMWidth.text(), "105");
+    TStringTable english;
+    ASSERT_TRUE(english.Load(data.path(), "English", "Main"));
+    EXPECT_EQ(Main->lbBar.caption(), StringTableText(english, 10));
+    EXPECT_EQ(Main->mNew.caption(), StringTableText(english, 16));
+    EXPECT_EQ(Main->caption(), "Lorvane CAD System 3.2.1");
+    EXPECT_TRUE(Main->gbBarSelect.visible());
+    EXPECT_FALSE(Main->gbBarSelect2.visible());
+    EXPECT_TRUE(Main->mReopen.enabled());
+    EXPECT_EQ(Main->mReopen.count(), 0);
+    EXPECT_TRUE(std::filesystem::exists(data.file("temp.und")));
+}
+
+TEST_F(MainWindowTest, ExitWritesTheLastValuesTruncated)
+{
+    start();
+    Main->Design.Cpc = 20.9;
+    Main->Design.Width = 42.99;
+    Main->Design.Bar = 3;
+    stop();
+    const platform::IniFile ini(data.file("Environment.ini"));
+    EXPECT_EQ(ini.readString("Main", "Cpc", ""), "20");
+    EXPECT_EQ(ini.readString("Main", "Width", ""), "42");
+    EXPECT_EQ(ini.readString("Main", "Bar", ""), "3");
+    EXPECT_EQ(ini.readString("Main", "Course", ""), "16");
+    EXPECT_EQ(ini.readString("Main", "Gauge", ""), "28");
+    EXPECT_EQ(ini.readString("Main", "KivMaxWidth2", ""), "150");
+    EXPECT_FALSE(std::filesystem::exists(data.file("temp.und")));
+}
+
+TEST_F(MainWindowTest, HandEditedCountsAreClampedAndTheNextStartReadsTheSettings)
+{
+    writeEnvironment("Main", "Bar", "9");
+    writeEnvironment("Main", "Course", "99999");
+    writeEnvironment("Main", "Cpc", "20.5"); // not a whole number: the default
+    writeEnvironment("Environment", "KivMaxWidth", "300");
+    writeEnvironment("Environment", "LayerMode", "1");
+    start();
+    EXPECT_EQ(Main->Design.Bar, 6);
+    EXPECT_EQ(Main->Design.Course, 5000);
+    EXPECT_EQ(Main->Design.Cpc, 20.0);
+    EXPECT_EQ(Main->Design.NeedleNumber, 300);
+    EXPECT_EQ(Main->CurrentLayer->Bars.size(), 6u);
+    EXPECT_FALSE(Main->gbBarSelect.visible());
+    EXPECT_TRUE(Main->gbBarSelect2.visible());
+    EXPECT_EQ(Main->gbBarSelect2.bounds(), (platform::Rect{5, 264, 199, 240}));
+
+    stop();
+    writeEnvironment("Main", "Bar", "-3");
+    writeEnvironment("Main", "Course", "-1");
+    start();
+    EXPECT_EQ(Main->Design.Bar, 1);
+    EXPECT_EQ(Main->Design.Course, 0);
+}
+
+TEST_F(MainWindowTest, ReopenListIsReadCompactedAndKeptToTen)
+{
+    {
+        platform::RegistryIni reg(RegistryKeyPath + "\\");
+        const std::pair<int, const char*> stored[] = {{0, "/d/a.trc"}, {2, "/d/b.trc"}, {3, "/d/c&d.trc"},
+                                                      {7, "/d/e.trc"}, {9, "/d/f.trc"}};
+        for (const auto& [i, p] : stored)
+            reg.writeString("Recent Files", std::to_string(i), p);
+    }
+    start();
+    ASSERT_EQ(Main->mReopen.count(), 5);
+    const char* order[] = {"/d/a.trc", "/d/b.trc", "/d/c&d.trc", "/d/e.trc", "/d/f.trc"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Main->mReopen.item(i)->caption(), order[i]);
+    {
+        const platform::RegistryIni reg(RegistryKeyPath + "\\");
+        for (int i = 0; i <= 9; ++i)
+            EXPECT_EQ(reg.readString("Recent Files", std::to_string(i), "?"), i < 5 ? order[i] : "") << i;
+    }
+
+    // A path already in the list moves to the top instead of appearing twice.
+    Main->Design.FilePath = "/d/e.trc";
+    Main->UpdateRecentFiles();
+    ASSERT_EQ(Main->mReopen.count(), 5);
+    EXPECT_EQ(Main->mReopen.item(0)->caption(), "/d/e.trc");
+    EXPECT_EQ(Main->mReopen.item(4)->caption(), "/d/f.trc");
+    EXPECT_EQ(Main->MenuStatusBar.panelText(0), "e.trc");
+
+    // Past ten paths the oldest goes, from the menu and from the registry.
+    for (int i = 0; i < 6; ++i) {
+        Main->Design.FilePath = "/n/" + std::to_string(i) + ".trc";
+        Main->UpdateRecentFiles();
+    }
+    ASSERT_EQ(Main->mReopen.count(), 10);
+    EXPECT_EQ(Main->mReopen.item(0)->caption(), "/n/5.trc");
+    EXPECT_EQ(Main->mReopen.item(9)->caption(), "/d/c&d.trc");
+    const platform::RegistryIni reg(RegistryKeyPath + "\\");
+    EXPECT_EQ(reg.readString("Recent Files", "9", ""), "/d/c&d.trc");
+    for (int i = 0; i <= 9; ++i)
+        EXPECT_NE(reg.readString("Recent Files", std::to_string(i), ""), "/d/f.trc");
+}
+
+TEST_F(MainWindowTest, BarField)
+{
+    start();
+    struct Case {
+        const char* typed;
+        int bars;
+        const char* shown;
+        int current;
+    };
+    const Case cases[] = {
+        {"9", 6, "6", 5}, {"0", 1, "1", 0}, {"5", 5, "5", 4}, {"3", 3, "3", 2}, {"x", 3, "x", 2}, {"3", 3, "3", 2},
+    };
+    for (const auto& c : cases) {
+        enter(Main->edBar, c.typed);
+        EXPECT_EQ(Main->Design.Bar, c.bars) << c.typed;
+        EXPECT_EQ(static_cast<int>(Main->CurrentLayer->Bars.size()), c.bars) << c.typed;
+        EXPECT_EQ(Main->edBar.text(), c.shown) << c.typed;
+        EXPECT_EQ(Main->CurrentBar, c.current) << c.typed;
+        EXPECT_EQ(Main->CurrentLayer->GetCourseCount(), 16) << c.typed;
+    }
+    // An empty field fails the general conversion: a message, nothing stored.
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    enter(Main->edBar, "");
+    EXPECT_EQ(Main->Design.Bar, 3);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.shown()[0].messageKind, platform::MessageKind::Error);
+}
+
+TEST_F(MainWindowTest, ReducingBarsKeepsTheFirstOnes)
+{
+    start();
+    enter(Main->edBar, "5");
+    for (int i = 0; i < 5; ++i)
+        Main->CurrentLayer->Bars[static_cast<std::size_t>(i)]->ThreadingShift = 10 + i;
+    enter(Main->edBar, "3");
+    ASSERT_EQ(Main->CurrentLayer->Bars.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Main->CurrentLayer->Bars[static_cast<std::size_t>(i)]->ThreadingShift, 10 + i);
+    EXPECT_EQ(Main->CurrentBar, 2);
+}
+
+TEST_F(MainWindowTest, CourseField)
+{
+    start();
+    enter(Main->edCourse, "6000");
+    EXPECT_EQ(Main->Design.Course, 5000);
+    EXPECT_EQ(Main->edCourse.text(), "5000");
+    for (const auto& bar : Main->CurrentLayer->Bars)
+        EXPECT_EQ(bar->GetCourseCount(), 5000);
+    enter(Main->edCourse, "0");
+    EXPECT_EQ(Main->Design.Course, 0);
+    EXPECT_EQ(Main->CurrentLayer->GetCourseCount(), 0);
+
+    // A typo keeps the undo history; an applied count resets it.
+    enter(Main->edCourse, "20");
+    ASSERT_TRUE(Main->UndoStore->PushState(*Main->CurrentLayer));
+    enter(Main->edCourse, "2O");
+    EXPECT_TRUE(Main->UndoStore->CanUndo());
+    EXPECT_EQ(Main->Design.Course, 20);
+    enter(Main->edCourse, "");
+    EXPECT_TRUE(Main->UndoStore->CanUndo());
+    enter(Main->edCourse, "30");
+    EXPECT_FALSE(Main->UndoStore->CanUndo());
+}
+
+TEST_F(MainWindowTest, GaugeDensityAndWidthFields)
+{
+    start();
+    Main->edMGauge.setText("32");
+    enter(Main->edMCPC, "20.5");
+    EXPECT_EQ(Main->Design.Gauge, 32);
+    EXPECT_EQ(Main->Design.Cpc, static_cast<double>(20.5f));
+    enter(Main->edMCPC, "20,5"); // a comma is not a decimal point here
+    EXPECT_EQ(Main->Design.Cpc, static_cast<double>(20.5f));
+    Main->edMCPC.setText("18");
+    enter(Main->edMGauge, "40");
+    EXPECT_EQ(Main->Design.Gauge, 40);
+    EXPECT_EQ(Main->Design.Cpc, 18.0);
+    enter(Main->edMWidth, "0.5");
+    EXPECT_EQ(Main->Design.Width, 1.0);
+    EXPECT_EQ(Main->edMWidth.text(), "1");
+    enter(Main->edMWidth, "42.75");
+    EXPECT_EQ(Main->Design.Width, 42.75);
+    enter(Main->edMWidth, "");
+    EXPECT_EQ(Main->Design.Width, 42.75);
+}
+
+TEST_F(MainWindowTest, NewAnsweredCancelNoAndYesThenCancel)
+{
+    start();
+    enter(Main->edBar, "4");
+    Main->CurrentLayer->Bars[0]->ThreadingShift = 7; // marks the design being edited
+    KivLayer* before = Main->CurrentLayer;
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Cancel);
+        Main->mNewClick();
+        EXPECT_EQ(Main->CurrentLayer, before);
+    }
+    {
+        // Yes, then the save is cancelled: the design stays as it was.
+        DialogResponder r;
+        r.answerMessage(ModalResult::Yes).answerSaveFile(std::nullopt);
+        Main->mNewClick();
+        EXPECT_EQ(Main->CurrentLayer, before);
+        EXPECT_EQ(Main->CurrentLayer->Bars.size(), 4u);
+        EXPECT_EQ(Main->CurrentLayer->Bars[0]->ThreadingShift, 7);
+    }
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::No);
+        Main->mNewClick();
+        EXPECT_EQ(Main->CurrentLayer->Bars[0]->ThreadingShift, 0);
+        EXPECT_EQ(Main->Design.Bar, 2); // from the settings, not from the old design
+        EXPECT_EQ(Main->CurrentLayer->Bars.size(), 2u);
+        EXPECT_EQ(Main->CurrentBar, 0);
+    }
+}
+
+TEST_F(MainWindowTest, CloseQuestion)
+{
+    start();
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Cancel);
+        EXPECT_FALSE(Main->close());
+        EXPECT_FALSE(platform::Application::Instance()->terminated());
+    }
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Yes).answerSaveFile(std::nullopt);
+        EXPECT_FALSE(Main->close());
+    }
+    DialogResponder r;
+    r.answerMessage(ModalResult::No);
+    EXPECT_TRUE(Main->close());
+}
+
+TEST_F(MainWindowTest, ChildWindowsShareTheClientAreaLeftOfThePanel)
+{
+    start();
+    Main->setWindowState(platform::WindowState::Normal);
+    Main->setClientSize(1211, 804);
+    Main->FormResize();
+    EXPECT_EQ(Main->MainMenuPanel.left(), 1211 - 209);
+    EXPECT_EQ(DesignForm->bounds(), (platform::Rect{500, 0, 500, 800}));
+    EXPECT_EQ(CaptureForm->bounds(), (platform::Rect{0, 0, 500, 400}));
+    EXPECT_EQ(SimulationForm->bounds(), (platform::Rect{0, 400, 500, 400}));
+
+    // With the capture window put away the simulation takes the whole height.
+    platform::IniFile(data.file("Main.ini")).writeBool("Capture", "Visible", false);
+    Main->FormResize();
+    EXPECT_EQ(SimulationForm->bounds(), (platform::Rect{0, 0, 500, 800}));
+
+    Main->sbCaptureClick();
+    EXPECT_EQ(CaptureForm->windowState(), platform::WindowState::Minimized);
+    EXPECT_FALSE(platform::IniFile(data.file("Main.ini")).readBool("Capture", "Visible", true));
+    Main->sbCaptureClick();
+    EXPECT_EQ(CaptureForm->windowState(), platform::WindowState::Normal);
+    EXPECT_TRUE(platform::IniFile(data.file("Main.ini")).readBool("Capture", "Visible", false));
+}
+
+TEST_F(MainWindowTest, CustomerEditionTitles)
+{
+    SetEditionForTests(true);
+    start();
+    EXPECT_EQ(Main->caption(), "Lorvane CAD System 3.2.1 (Zorvik)");
+    EXPECT_EQ(FullTitle(), "Lorvane CAD System 3.2.1 (Zorvik)");
+}
+
+TEST_F(MainWindowTest, WindowMenuMarksOpenWindows)
+{
+    start();
+    Main->mWindow.dropDown();
+    EXPECT_TRUE(Main->mDesign.checked());
+    EXPECT_FALSE(Main->mInOut.checked());
+    Main->sbGuideBarClick();
+    Main->sbDesignClick();
+    Main->mWindow.dropDown();
+    EXPECT_TRUE(Main->mInOut.checked());
+    EXPECT_FALSE(Main->mDesign.checked());
+    EXPECT_FALSE(Main->mYarnMaker.checked());
+    Main->mYarnMakerClick();
+    Main->mWindow.dropDown();
+    EXPECT_TRUE(Main->mYarnMaker.checked());
+    Main->mYarnMakerClick(); // with the mark set, the command closes the designer
+    Main->mWindow.dropDown();
+    EXPECT_FALSE(Main->mYarnMaker.checked());
+}
+
+} // namespace
