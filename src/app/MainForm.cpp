@@ -680,8 +680,6 @@ void TMain::mAboutClick() { if (AboutBox) AboutBox->showModal(); }
 void TMain::mExitClick() { close(); }
 void TMain::sbViewYarnListClick() { if (YarnListForm) YarnListForm->showForm(); }
 
-void TMain::Upload1Click() {}
-
 void TMain::ReopenClick(platform::MenuItem* item)
 {
     if (item && !item->caption().empty())

@@ -17,6 +17,7 @@
 #include <string>
 
 class KivLayer;
+class TDravinaBitmap;
 class undodata;
 
 class TMain : public platform::Form {
@@ -103,6 +104,13 @@ public:
     bool SaveDesignFile(const std::string& path, std::uint8_t compressionMode);
     bool OpenDesignFile(const std::string& path);
     static std::string DefaultExtensionFor(const std::string& name, std::uint8_t fileType);
+    // The thumbnail and header of a design file, for the file manager's list;
+    // never touches the open design.
+    static bool ReadDesignPreview(const std::string& path, TDravinaBitmap* thumbnail, MainData& header);
+
+    // Project export and upload.
+    bool WriteProjectXML(const std::string& name, const std::string& path);
+    bool ExportUploadImages(const std::string& name, const std::string& designPath, const std::string& simulationPath);
 
     // Controls.
     platform::Panel MainMenuPanel{this};
@@ -155,6 +163,7 @@ private:
     void CreateDesign();
     void ReadSettings();
     void FillReopenMenu();
+    // The Open/Save command; true when it saved the design.
     bool RunOpenSave();
     void RepaintIfVisible(platform::Form* form);
     void ToggleChildWindow(platform::Form* form);

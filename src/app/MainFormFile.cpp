@@ -32,6 +32,8 @@ bool TMain::SaveDesignFile(const std::string&, std::uint8_t)
     return false;
 }
 
+bool TMain::ReadDesignPreview(const std::string&, TDravinaBitmap*, MainData&) { return false; }
+
 bool TMain::OpenDesignFile(const std::string&)
 {
     platform::Dialogs::Message(platform::MessageKind::Error, StringTableText(MessageStrings, 71));

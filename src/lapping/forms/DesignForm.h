@@ -1,6 +1,7 @@
 #pragma once
 // The window of the lapping chart of the design.
 
+#include "common/DravinaBitmap.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdControls.h"
 #include "platform/sys/BinaryStream.h"
@@ -12,6 +13,9 @@ public:
     ~TDesignForm() override;
 
     void FormCreate();
+
+    // The chart as drawn, 24 bits per pixel; empty until the chart is drawn.
+    TDravinaBitmap ChartBitmap;
 
     // While set, the bar check boxes' click handlers do not redraw.
     bool Busy = false;
