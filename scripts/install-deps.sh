@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   zlib1g-dev libjpeg-dev libmagick++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core fonts-wqy-microhei xvfb xauth
 )
 
 missing=()

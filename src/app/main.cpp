@@ -4,13 +4,22 @@
 #include "app/SplashForm.h"
 #include "common/Common.h"
 #include "common/Edition.h"
+#include "common/PictureClipboard.h"
+#include "common/TextGlyphs.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ToolkitClipboard.h"
+#include "platform/ui/ToolkitGlyphs.h"
 
 #include "app/StartupWindows.h"
 
 int main(int argc, char** argv)
 {
     platform::Application app(argc, argv);
+    // Pictures draw text and reach the clipboard through the toolkit.
+    platform::ToolkitTextGlyphs glyphs;
+    SetTextGlyphs(&glyphs);
+    platform::ToolkitPictureClipboard clipboard;
+    SetPictureClipboard(&clipboard);
     splash = platform::CreateForm<Tsplash>();
     splash->showForm();
     splash->repaint();
