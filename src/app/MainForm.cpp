@@ -218,6 +218,7 @@ void TMain::FormCreate()
 
     // 9.
     SetTexts();
+    platform::Application::SetIcon(JoinPath(DataDir, "glyphs/lorvane.png"));
     for (auto* g : {&sbDesign, &sbGuideBar, &sbSimulation, &sbTreatment, &sbCapture, &sbLoadSave, &sbPrint})
         g->setGlyphFile(JoinPath(JoinPath(DataDir, "glyphs"), g->name));
 

@@ -10,6 +10,12 @@ TDesignForm::TDesignForm() : platform::Form(platform::FormKind::MdiChild)
 {
     name = "DesignForm";
     onCreate = [this] { FormCreate(); };
+    // The bar check boxes belong to the chart's tool row, which comes with
+    // the chart itself; until then they work unseen.
+    for (int k = 1; k <= 6; ++k) {
+        LayerCheck(k)->hide();
+        BarCheck(k)->hide();
+    }
 }
 
 TDesignForm::~TDesignForm()

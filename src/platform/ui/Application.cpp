@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QIcon>
 #include <QUrl>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -107,6 +108,11 @@ void Application::RestoreCursor()
 void Application::SetDefaultFont(const Font& font)
 {
     QApplication::setFont(qt::toQFont(font));
+}
+
+void Application::SetIcon(const std::string& path)
+{
+    QApplication::setWindowIcon(QIcon(qt::toQ(path)));
 }
 
 bool Application::OpenUrl(const std::string& url)

@@ -62,6 +62,8 @@ public:
     static bool AnyPrinterInstalled();
     // Opens a web address in the user's browser; false when nothing took it.
     static bool OpenUrl(const std::string& url);
+    // The icon of every window of the program.
+    static void SetIcon(const std::string& path);
     // The toolkit's default font for windows that set none.
     static void SetDefaultFont(const Font& font);
 
