@@ -1,6 +1,9 @@
 #include "MainWindowFixture.h"
 
+#include "app/AboutForm.h"
+#include "app/SplashForm.h"
 #include "capture/forms/CaptureForm.h"
+#include "common/DravinaBitmap.h"
 #include "common/StringTable.h"
 #include "document/KivLayer.h"
 #include "document/UndoData.h"
@@ -310,6 +313,29 @@ TEST_F(MainWindowTest, CustomerEditionTitles)
     start();
     EXPECT_EQ(Main->caption(), "Lorvane CAD System 3.2.1 (Zorvik)");
     EXPECT_EQ(FullTitle(), "Lorvane CAD System 3.2.1 (Zorvik)");
+    EXPECT_EQ(AboutBox->lbSystem.caption(), "Lorvane CAD System 3.2.1 (Zorvik)");
+}
+
+TEST_F(MainWindowTest, SplashTakesThePicturesSize)
+{
+    TDravinaBitmap picture;
+    ASSERT_TRUE(picture.Create(500, 300, 24));
+    ASSERT_TRUE(picture.SaveToFile(data.file("splash.bmp"), 6));
+    Tsplash* s = platform::CreateForm<Tsplash>();
+    EXPECT_EQ(s->clientWidth(), 500);
+    EXPECT_EQ(s->clientHeight(), 300);
+    EXPECT_EQ(s->imgSplash.pictureWidth(), 500);
+    platform::Form::Free(s);
+
+    // Without the picture: a message, and the window keeps its own size.
+    std::filesystem::remove(data.file("splash.bmp"));
+    platform::DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    s = platform::CreateForm<Tsplash>();
+    EXPECT_EQ(s->clientWidth(), 434);
+    EXPECT_EQ(s->clientHeight(), 294);
+    EXPECT_EQ(r.shown().size(), 1u);
+    platform::Form::Free(s);
 }
 
 TEST_F(MainWindowTest, WindowMenuMarksOpenWindows)

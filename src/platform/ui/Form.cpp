@@ -209,6 +209,10 @@ void Form::setBounds(int left, int top, int width, int height)
     if (kind_ == FormKind::Dialog)
         widget_->setFixedSize(std::max(0, width), std::max(0, height));
     widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    // A hidden window lays out only when shown; place the client area now so
+    // that its size is right at once.
+    if (widget_ == frame_ && !frame_->isVisible())
+        frame_->layout()->setGeometry(QRect(QPoint(0, 0), frame_->size()));
 }
 
 void Form::setClientSize(int width, int height)
