@@ -474,16 +474,21 @@ void TMain::edCourseKeyPress(char& key)
         EditorForm->tsELShow();
 }
 
-void TMain::edMGaugeKeyPress(char& key)
+bool TMain::StoreGaugeAndDensity()
 {
-    if (key != 13)
-        return;
     std::int32_t gauge = 0;
     float density = 0;
     if (!TextToIntChecked(edMGauge.text(), gauge) || !TextToFloatChecked(edMCPC.text(), density))
-        return;
+        return false;
     Design.Gauge = gauge;
     Design.Cpc = density;
+    return true;
+}
+
+void TMain::edMGaugeKeyPress(char& key)
+{
+    if (key != 13 || !StoreGaugeAndDensity())
+        return;
     if (SimulationForm && SimulationForm->CheckSettings()) {
         RepaintIfVisible(YarnCompositionData_F);
         edMCPC.setFocus();
@@ -492,14 +497,8 @@ void TMain::edMGaugeKeyPress(char& key)
 
 void TMain::edMCPCKeyPress(char& key)
 {
-    if (key != 13)
+    if (key != 13 || !StoreGaugeAndDensity())
         return;
-    std::int32_t gauge = 0;
-    float density = 0;
-    if (!TextToIntChecked(edMGauge.text(), gauge) || !TextToFloatChecked(edMCPC.text(), density))
-        return;
-    Design.Gauge = gauge;
-    Design.Cpc = density;
     RepaintIfVisible(YarnCompositionData_F);
     edMWidth.setFocus();
 }

@@ -162,6 +162,8 @@ private:
     void SetTexts();
     void CreateDesign();
     void ReadSettings();
+    // Reads the gauge and density fields; stores both only when both are numbers.
+    bool StoreGaugeAndDensity();
     void FillReopenMenu();
     // The Open/Save command; true when it saved the design.
     bool RunOpenSave();
