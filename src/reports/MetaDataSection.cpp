@@ -1,0 +1,106 @@
+#include "reports/MetaDataSection.h"
+
+#include "common/BmpCodec.h"
+#include "document/DesignFileText.h"
+
+#include <utility>
+
+namespace {
+
+bool ReadLogo(TDravinaBitmap& logo, platform::BinaryStream& file)
+{
+    ImageRecord picture;
+    if (!bmp::readStream(file, picture))
+        return false;
+    if (!logo.Create(picture.width, picture.height, picture.bitsPerPixel,
+                     picture.bitsPerPixel <= 8 ? picture.palette.data() : nullptr))
+        return false;
+    logo.PutRows(picture.pixels.get(), picture.bytesPerRow, false);
+    return true;
+}
+
+} // namespace
+
+bool WriteMetaDataSection(const MetaData& d, platform::BinaryStream& file)
+{
+    bool ok = file.writeI32(kMetaDataSectionVersion) && WriteDesignText(file, d.MachineName)
+        && WriteDesignText(file, d.ProductionDate) && WriteDesignText(file, d.Department) && file.writeI32(d.RPM)
+        && file.writeF64(d.CoursesPerCm) && file.writeF64(d.Hours) && file.writeI32(d.Efficiency)
+        && file.writeI32(d.WidthCount) && file.writeI32(d.DailyProduction) && file.writeF64(d.TestWidth)
+        && file.writeF64(d.TestHeight) && file.writeF64(d.TestWeight) && file.writeI32(d.CutYard)
+        && file.writeI32(static_cast<std::int32_t>(d.Remarks.size()));
+    for (std::size_t i = 0; ok && i < d.Remarks.size(); ++i)
+        ok = WriteDesignText(file, d.Remarks[i]);
+    const TDravinaBitmap& logo = *d.Logo;
+    const bool hasLogo = logo.Width > 0 && logo.Height > 0;
+    ok = ok && file.writeU8(hasLogo ? 1 : 0);
+    return ok && (!hasLogo || bmp::writeStream(file, *logo.GetHandle()));
+}
+
+bool ReadMetaDataSection(MetaData& d, platform::BinaryStream& file)
+{
+    ResetMetaData(d);
+    std::int32_t version = 0;
+    if (!file.readI32(version) || version > kMetaDataSectionVersion)
+        return false;
+    d.Version = version;
+    if (version >= 1) {
+        if (!ReadDesignText(file, d.MachineName) || !ReadDesignText(file, d.ProductionDate))
+            return false;
+        if (version >= 5 && !ReadDesignText(file, d.Department))
+            return false;
+        if (!file.readI32(d.RPM) || !file.readF64(d.CoursesPerCm) || !file.readF64(d.Hours)
+            || !file.readI32(d.Efficiency) || !file.readI32(d.WidthCount) || !file.readI32(d.DailyProduction))
+            return false;
+    }
+    if (version >= 2
+        && !(file.readF64(d.TestWidth) && file.readF64(d.TestHeight) && file.readF64(d.TestWeight)
+             && file.readI32(d.CutYard)))
+        return false;
+    if (version == 1 || version == 2) {
+        std::uint8_t dropped[16];
+        if (!file.readBytes(dropped, sizeof dropped))
+            return false;
+    }
+    if (version >= 4) {
+        std::int32_t n = 0;
+        if (!file.readI32(n) || n < 0 || static_cast<std::int64_t>(n) * kMinDesignTextSize > file.remaining())
+            return false;
+        for (std::int32_t i = 0; i < n; ++i) {
+            std::string line;
+            if (!ReadDesignText(file, line))
+                return false;
+            d.Remarks.push_back(std::move(line));
+        }
+    }
+    if (version >= 6) {
+        std::uint8_t hasLogo = 0;
+        if (!file.readU8(hasLogo))
+            return false;
+        if (hasLogo == 1 && !ReadLogo(*d.Logo, file))
+            return false;
+    }
+    d.Version = kMetaDataSectionVersion;
+    return true;
+}
+
+void SwapMetaData(MetaData& a, MetaData& b)
+{
+    using std::swap;
+    swap(a.Version, b.Version);
+    swap(a.MachineName, b.MachineName);
+    swap(a.ProductionDate, b.ProductionDate);
+    swap(a.Department, b.Department);
+    swap(a.Remarks, b.Remarks);
+    swap(a.RPM, b.RPM);
+    swap(a.CoursesPerCm, b.CoursesPerCm);
+    swap(a.Hours, b.Hours);
+    swap(a.Efficiency, b.Efficiency);
+    swap(a.WidthCount, b.WidthCount);
+    swap(a.DailyProduction, b.DailyProduction);
+    swap(a.TestWidth, b.TestWidth);
+    swap(a.TestHeight, b.TestHeight);
+    swap(a.TestWeight, b.TestWeight);
+    swap(a.CutYard, b.CutYard);
+    swap(a.Logo, b.Logo);
+}

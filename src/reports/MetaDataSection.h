@@ -1,0 +1,26 @@
+#pragma once
+// The metadata section of a design file, version 6:
+//   i32 version;
+//   texts machine name and date (version 1 on), department (version 5 on);
+//   i32 RPM, f64 courses per cm, f64 working hours, i32 efficiency in
+//   percent, i32 number of widths, i32 daily production (version 1 on);
+//   f64 test piece width, length and weight, i32 cut yards (version 2 on);
+//   16 bytes that versions 1 and 2 held and nothing reads;
+//   i32 n and n remark-line texts (version 4 on);
+//   u8 logo present and, when 1, the logo as a bitmap file image whose
+//   length its own file header gives (version 6).
+
+#include "platform/sys/BinaryStream.h"
+#include "reports/MetaData.h"
+
+inline constexpr std::int32_t kMetaDataSectionVersion = 6;
+
+bool WriteMetaDataSection(const MetaData& data, platform::BinaryStream& file);
+// Resets the record, then reads what the stored version has; afterwards the
+// version is the newest. False on a short read, an impossible remark count, a
+// broken logo or a version newer than this program writes; the record then
+// keeps what was read.
+bool ReadMetaDataSection(MetaData& data, platform::BinaryStream& file);
+
+// Exchanges every member of two records (the records own their logo).
+void SwapMetaData(MetaData& a, MetaData& b);

@@ -1,0 +1,53 @@
+#pragma once
+// Whole designs for the design-file tests, the fuzz corpus and the
+// benchmarks: the records a design file holds, owned together, and writers of
+// both layouts made from them.
+
+#include "DocumentSamples.h"
+#include "designfile/DesignFile.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace samples {
+
+struct DesignSample {
+    DesignSample();
+    DesignSample(const DesignSample&) = delete;
+    DesignSample& operator=(const DesignSample&) = delete;
+
+    MainData header;
+    MetaData metaData;
+    KivLayer layer;
+    TreatmentData treatment;
+    GuideBarData guideBar;
+    SimulationData simulation;
+    TDravinaBitmap picture;
+    CostData cost;
+
+    // With the design chart's empty section of version 0.
+    DesignRecords records();
+};
+
+// A design with every stored member away from its defaults: `bars` bars of
+// `courses` courses, three yarns and two uses, odd threading, a logo, remarks
+// and a picture of width x height (none when either is 0).
+void FillRichDesign(DesignSample& design, int bars = 6, int courses = 40, int pictureWidth = 37,
+                    int pictureHeight = 23);
+// A design of the given size whose picture looks like knitted fabric: rows of
+// loops with some noise, so it compresses as a real simulation does.
+void FillFabricPicture(TDravinaBitmap& picture, int width, int height);
+
+// The current layout as WriteDesignFile writes it.
+std::vector<std::uint8_t> DesignBytes(DesignSample& design, std::uint8_t blockMode = 0);
+// The current layout with another file version in its first four bytes and
+// only the sections that version holds.
+std::vector<std::uint8_t> DesignBytesOfVersion(DesignSample& design, std::int32_t fileVersion);
+// The older layout of a file version from 1 to 99, made from the design: the
+// 61-byte header from the design header and the simulation settings, the
+// metadata from version 5, a layer block whose yarn records are the yarn uses
+// and whose runs carry their yarn's figures, the treatment method and the
+// picture.
+std::vector<std::uint8_t> LegacyDesignBytes(DesignSample& design, std::int32_t fileVersion);
+
+} // namespace samples

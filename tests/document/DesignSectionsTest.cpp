@@ -1,0 +1,438 @@
+// The design file's own sections: design header, metadata, guide-bar data,
+// simulation settings and simulation picture, and the texts inside them.
+
+#include "DocumentSamples.h"
+#include "document/DesignFileText.h"
+#include "document/MainDataSection.h"
+#include "lapping/GuideBarSection.h"
+#include "reports/MetaDataSection.h"
+#include "simulation/SimulationDataSection.h"
+#include "simulation/SimulationPictureSection.h"
+#include "common/CompressedBlock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using samples::Bytes;
+
+// A text as the design file stores it: length, bytes, zero.
+Bytes& Text(Bytes& b, const std::string& s) { return b.text(s).u8(0); }
+
+template <class T, class W>
+std::vector<std::uint8_t> Written(const T& record, W write)
+{
+    platform::MemoryStream out;
+    EXPECT_TRUE(write(record, out));
+    return out.bytes();
+}
+
+} // namespace
+
+TEST(DesignFileTextTest, TextsKeepTheirBytesUpToTheFirstZeroAndFailPastTheEnd)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool ok;
+        std::string text;
+        std::int64_t left;
+    } cases[] = {
+        {"empty", Bytes().i32(0).u8(0), true, "", 0},
+        {"plain", Bytes().text("abc").u8(0).u8(9), true, "abc", 1},
+        {"embedded zero", Bytes().i32(3).raw("a\0b", 3).u8(0), true, "a", 0},
+        {"negative length", Bytes().i32(-1).u8(0), false, "keep", 5},
+        {"zero byte missing", Bytes().text("abc"), false, "keep", 7},
+        {"length past the end", Bytes().i32(0x7FFFFFFF).u8(0), false, "keep", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto in = c.bytes.stream();
+        std::string text = "keep";
+        EXPECT_EQ(ReadDesignText(in, text), c.ok);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(in.remaining(), c.left);
+    }
+}
+
+TEST(MainDataSectionTest, WritesVersionTwoFieldByField)
+{
+    MainData h;
+    h.FilePath = "/d/a.trc";
+    h.Spare = "s";
+    h.FabricCode = "FC";
+    h.FirstRemark = "r";
+    h.Bar = 3;
+    h.Course = 120;
+    h.Gauge = 28;
+    h.Cpc = 20.5;
+    h.Width = 105.0;
+    Bytes expected;
+    expected.i32(2);
+    Text(expected, "/d/a.trc");
+    Text(expected, "s");
+    Text(expected, "FC");
+    Text(expected, "r");
+    expected.i32(3).i32(120).i32(28).f64(20.5).f64(105.0);
+    EXPECT_EQ(Written(h, WriteMainDataSection), expected.data);
+}
+
+TEST(MainDataSectionTest, OlderVersionsReadIntoDefaults)
+{
+    Bytes v1;
+    v1.i32(1);
+    Text(v1, "p");
+    Text(v1, "s");
+    Text(v1, "r");
+    v1.i32(4).i32(10).i32(32).f64(18.0).f64(60.0);
+    MainData h;
+    h.FabricCode = "old";
+    auto in = v1.stream();
+    ASSERT_TRUE(ReadMainDataSection(h, in));
+    EXPECT_EQ(h.Version, 2);
+    EXPECT_EQ(h.FilePath, "p");
+    EXPECT_EQ(h.FabricCode, "");
+    EXPECT_EQ(h.FirstRemark, "r");
+    EXPECT_EQ(h.Bar, 4);
+    EXPECT_EQ(h.Width, 60.0);
+
+    auto v0 = Bytes().i32(0).stream();
+    h.Bar = 6;
+    ASSERT_TRUE(ReadMainDataSection(h, v0));
+    EXPECT_EQ(h.Bar, 2);
+    EXPECT_EQ(h.Course, 16);
+    EXPECT_EQ(h.Version, 2);
+}
+
+TEST(MainDataSectionTest, LongTextsAreCutTo255AndTheRestStaysAligned)
+{
+    MainData h;
+    h.FilePath = std::string(300, 'p');
+    h.FirstRemark = std::string(256, 'r');
+    h.Bar = 5;
+    platform::MemoryStream out;
+    ASSERT_TRUE(WriteMainDataSection(h, out));
+    out.seek(0);
+    MainData back;
+    ASSERT_TRUE(ReadMainDataSection(back, out));
+    EXPECT_EQ(back.FilePath, std::string(255, 'p'));
+    EXPECT_EQ(back.FirstRemark, std::string(255, 'r'));
+    EXPECT_EQ(back.Bar, 5);
+    EXPECT_EQ(out.remaining(), 0);
+}
+
+TEST(MainDataSectionTest, CountsOutsideTheDesignsLimitsAndNewerVersionsAreRefused)
+{
+    const auto header = [](std::int32_t version, std::int32_t bars, std::int32_t courses) {
+        Bytes b;
+        b.i32(version);
+        for (int i = 0; i < 4; ++i)
+            Text(b, "");
+        return b.i32(bars).i32(courses).i32(28).f64(20.0).f64(100.0);
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool ok;
+    } cases[] = {
+        {"1 bar, 0 courses", header(2, 1, 0), true},
+        {"6 bars, 5000 courses", header(2, 6, 5000), true},
+        {"0 bars", header(2, 0, 10), false},
+        {"7 bars", header(2, 7, 10), false},
+        {"5001 courses", header(2, 2, 5001), false},
+        {"negative courses", header(2, 2, -1), false},
+        {"version 3", header(3, 2, 16), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainData h;
+        auto in = c.bytes.stream();
+        EXPECT_EQ(ReadMainDataSection(h, in), c.ok);
+    }
+}
+
+TEST(MetaDataSectionTest, WritesVersionSixWithTheLogoAsABitmapFile)
+{
+    MetaData d;
+    d.MachineName = "M";
+    d.Remarks = {"a", "bc"};
+    d.RPM = 5;
+    Bytes expected;
+    expected.i32(6);
+    Text(expected, "M");
+    Text(expected, "");
+    Text(expected, "");
+    expected.i32(5).f64(20.28).f64(24.0).i32(85).i32(2).i32(0).f64(10.0).f64(10.0).f64(0.0).i32(100).i32(2);
+    Text(expected, "a");
+    Text(expected, "bc");
+    EXPECT_EQ(Written(d, WriteMetaDataSection), Bytes(expected).u8(0).data);
+
+    d.Logo->Create(2, 2, 24);
+    const std::vector<std::uint8_t> withLogo = Written(d, WriteMetaDataSection);
+    ASSERT_EQ(withLogo.size(), expected.data.size() + 1 + 54 + 16);
+    EXPECT_EQ(withLogo[expected.data.size()], 1);
+    EXPECT_EQ(withLogo[expected.data.size() + 1], 'B');
+    EXPECT_EQ(withLogo[expected.data.size() + 2], 'M');
+
+    platform::MemoryStream in(withLogo);
+    MetaData back;
+    ASSERT_TRUE(ReadMetaDataSection(back, in));
+    EXPECT_EQ(in.remaining(), 0);
+    EXPECT_EQ(back.Remarks, d.Remarks);
+    EXPECT_EQ(back.Logo->Width, 2);
+    EXPECT_EQ(back.Logo->BitsPerPixel, 24);
+}
+
+TEST(MetaDataSectionTest, EachOlderVersionReadsItsFieldsIntoDefaults)
+{
+    for (int v = 0; v <= 6; ++v) {
+        SCOPED_TRACE(v);
+        Bytes b;
+        b.i32(v);
+        if (v >= 1) {
+            Text(b, "mach");
+            Text(b, "date");
+            if (v >= 5)
+                Text(b, "dept");
+            b.i32(900).f64(21.0).f64(8.0).i32(70).i32(4).i32(50);
+        }
+        if (v >= 2)
+            b.f64(11.0).f64(12.0).f64(13.0).i32(77);
+        if (v == 1 || v == 2)
+            b.zeros(16);
+        if (v >= 4) {
+            b.i32(1);
+            Text(b, "remark");
+        }
+        if (v >= 6)
+            b.u8(0);
+        MetaData d;
+        d.Remarks = {"old"};
+        auto in = b.stream();
+        ASSERT_TRUE(ReadMetaDataSection(d, in));
+        EXPECT_EQ(in.remaining(), 0);
+        EXPECT_EQ(d.Version, 6);
+        EXPECT_EQ(d.MachineName, v >= 1 ? "mach" : "");
+        EXPECT_EQ(d.Department, v >= 5 ? "dept" : "");
+        EXPECT_EQ(d.RPM, v >= 1 ? 900 : 0);
+        EXPECT_EQ(d.Hours, v >= 1 ? 8.0 : 24.0);
+        EXPECT_EQ(d.CutYard, v >= 2 ? 77 : 100);
+        EXPECT_EQ(d.TestWidth, v >= 2 ? 11.0 : 10.0);
+        EXPECT_EQ(d.Remarks, v >= 4 ? std::vector<std::string>{"remark"} : std::vector<std::string>{});
+    }
+}
+
+TEST(MetaDataSectionTest, ImpossibleRemarkCountsBrokenLogosAndNewerVersionsFail)
+{
+    const auto upToRemarks = [] {
+        Bytes b;
+        b.i32(6);
+        for (int i = 0; i < 3; ++i)
+            Text(b, "");
+        return b.i32(0).f64(0).f64(0).i32(0).i32(0).i32(0).f64(0).f64(0).f64(0).i32(0);
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"remark count past the end", upToRemarks().i32(1000).u8(0)},
+        {"negative remark count", upToRemarks().i32(-1).u8(0)},
+        {"logo that is not a bitmap", upToRemarks().i32(0).u8(1).raw("XX", 2).zeros(60)},
+        {"logo cut short", upToRemarks().i32(0).u8(1).raw("BM", 2).i32(200).zeros(8)},
+        {"version 7", Bytes().i32(7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MetaData d;
+        auto in = c.bytes.stream();
+        EXPECT_FALSE(ReadMetaDataSection(d, in));
+    }
+}
+
+TEST(GuideBarSectionTest, WritesVersionSeven)
+{
+    GuideBarData d;
+    d.InOutDescription[5] = "x";
+    Bytes expected;
+    expected.i32(7).f64(40.0).i32(20);
+    for (int i = 0; i < 6; ++i)
+        expected.i32(2);
+    expected.zeros(12);
+    for (int i = 0; i < 5; ++i)
+        Text(expected, "");
+    Text(expected, "x");
+    EXPECT_EQ(Written(d, WriteGuideBarSection), expected.data);
+}
+
+TEST(GuideBarSectionTest, OlderVersionsFillTheBarsTheyHold)
+{
+    for (int v = 0; v <= 7; ++v) {
+        SCOPED_TRACE(v);
+        const int n = v <= 5 ? 4 : v == 6 ? 5 : 6;
+        Bytes b;
+        b.i32(v);
+        if (v >= 1)
+            b.f64(33.0).i32(11);
+        if (v >= 2)
+            for (int i = 0; i < n; ++i)
+                b.i32(i % 2);
+        if (v >= 4)
+            for (int i = 0; i < n; ++i)
+                b.u8(1);
+        if (v >= 5)
+            for (int i = 0; i < n; ++i)
+                b.u8(1);
+        if (v >= 3)
+            for (int i = 0; i < n; ++i)
+                Text(b, "t" + std::to_string(i));
+        GuideBarData d;
+        d.InOutDescription[5] = "stale";
+        auto in = b.stream();
+        ASSERT_TRUE(ReadGuideBarSection(d, in));
+        EXPECT_EQ(in.remaining(), 0);
+        EXPECT_EQ(d.StoredDouble, v >= 1 ? 33.0 : 40.0);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            const bool held = i < n;
+            EXPECT_EQ(d.Formula[i], v >= 2 && held ? i % 2 : 2);
+            EXPECT_EQ(d.NoTension[i], v >= 4 && held ? 1 : 0);
+            EXPECT_EQ(d.ShowRunin[i], v >= 5 && held ? 1 : 0);
+            EXPECT_EQ(d.InOutDescription[i], v >= 3 && held ? "t" + std::to_string(i) : "");
+        }
+    }
+}
+
+TEST(SimulationDataSectionTest, WritesVersionSixInFileOrder)
+{
+    SimulationData d;
+    d.PixelsPerWale = 1.5;
+    d.PixelsPerCourse = 2.5;
+    d.Randomness = 1;
+    Bytes expected;
+    expected.i32(6).f64(20.0).f64(28.0).f64(54.0).f64(1.5).f64(2.5).i32(1).i32(1).u8(0).u8(0);
+    expected.i32(0).i32(0x808080).i32(4).i32(0).i32(0).i32(4).u8(0).u8(1).u8(1);
+    EXPECT_EQ(Written(d, WriteSimulationDataSection), expected.data);
+}
+
+TEST(SimulationDataSectionTest, OlderVersionsReadIntoDefaults)
+{
+    for (int v = 0; v <= 6; ++v) {
+        SCOPED_TRACE(v);
+        Bytes b;
+        b.i32(v);
+        if (v >= 1)
+            b.f64(15.0).f64(30.0).f64(50.0).f64(3.0).f64(4.0).i32(2).i32(3).u8(1);
+        if (v >= 5)
+            b.u8(1);
+        if (v >= 1)
+            b.i32(7).i32(0x111111).i32(3);
+        if (v >= 2)
+            b.i32(5);
+        if (v >= 3)
+            b.i32(2).i32(9);
+        if (v >= 4)
+            b.u8(1).u8(0);
+        if (v >= 6)
+            b.u8(1);
+        SimulationData d;
+        d.Randomness = 0;
+        d.PixelsPerWale = 99.0;
+        d.Effect = 5;
+        auto in = b.stream();
+        ASSERT_TRUE(ReadSimulationDataSection(d, in));
+        EXPECT_EQ(in.remaining(), 0);
+        EXPECT_EQ(d.Version, 6);
+        EXPECT_EQ(d.CoursesPerCm, v >= 1 ? 15.0 : 20.0);
+        EXPECT_EQ(d.PixelsPerWale, v >= 1 ? 3.0 : 99.0);
+        EXPECT_EQ(d.ColourOnColour, v >= 5 ? 1 : 0);
+        EXPECT_EQ(d.Fuzz, v >= 1 ? 7 : 0);
+        EXPECT_EQ(d.ZoomTenths, v >= 2 ? 5 : 0);
+        EXPECT_EQ(d.Effect, v >= 3 ? 2 : 0);
+        EXPECT_EQ(d.Intensity, v >= 3 ? 9 : 4);
+        EXPECT_EQ(d.Invert, v >= 4 ? 1 : 0);
+        EXPECT_EQ(d.Optimise, v >= 4 ? 0 : 1);
+        EXPECT_EQ(d.Randomness, v >= 6 ? 1 : 0);
+    }
+    auto newer = Bytes().i32(7).stream();
+    SimulationData d;
+    EXPECT_FALSE(ReadSimulationDataSection(d, newer));
+}
+
+TEST(SimulationPictureSectionTest, WritesNoPictureAsOneZeroByteAndAPictureWithItsModeAndRows)
+{
+    TDravinaBitmap none;
+    platform::MemoryStream out;
+    ASSERT_TRUE(WriteSimulationPicture(none, out, 102, 0));
+    EXPECT_EQ(out.bytes(), std::vector<std::uint8_t>{0});
+
+    TDravinaBitmap picture;
+    picture.Create(2, 1, 24);
+    picture.GetHandle()->row(0)[0] = 7;
+    out.clear();
+    ASSERT_TRUE(WriteSimulationPicture(picture, out, 102, 0));
+    EXPECT_EQ(out.bytes(), Bytes().u8(1).i32(2).i32(1).u8(0).u8(7).zeros(7).data);
+
+    out.clear();
+    ASSERT_TRUE(WriteSimulationPicture(picture, out, 3, 2));
+    EXPECT_EQ(out.bytes(), Bytes().u8(1).i32(2).i32(1).u8(7).zeros(7).data);
+}
+
+TEST(SimulationPictureSectionTest, AWriteThatFailsMidSectionFailsWithoutAStrayByte)
+{
+    TDravinaBitmap picture;
+    picture.Create(40, 30, 24);
+    for (std::size_t limit : {0u, 1u, 5u, 9u, 10u, 100u, 3000u}) {
+        SCOPED_TRACE(limit);
+        platform::MemoryStream out;
+        out.setWriteLimit(limit);
+        EXPECT_FALSE(WriteSimulationPicture(picture, out, 102, 0));
+        // Only a prefix of the real section was written, never a 0 after it.
+        platform::MemoryStream whole;
+        ASSERT_TRUE(WriteSimulationPicture(picture, whole, 102, 0));
+        ASSERT_LE(out.bytes().size(), whole.bytes().size());
+        EXPECT_TRUE(std::equal(out.bytes().begin(), out.bytes().end(), whole.bytes().begin()));
+    }
+}
+
+TEST(SimulationPictureSectionTest, ReadsEveryFileVersionsLayout)
+{
+    TDravinaBitmap picture;
+    picture.Create(3, 2, 24);
+    for (int i = 0; i < 12; ++i)
+        picture.GetHandle()->pixels.get()[i] = static_cast<std::uint8_t>(i + 1);
+    for (int v : {1, 2, 3, 4, 99, 102}) {
+        for (std::uint8_t mode : {std::uint8_t(0), std::uint8_t(2)}) {
+            SCOPED_TRACE(std::to_string(v) + " mode " + std::to_string(mode));
+            platform::MemoryStream out;
+            ASSERT_TRUE(WriteSimulationPicture(picture, out, v, mode));
+            out.seek(0);
+            TDravinaBitmap back;
+            ASSERT_TRUE(ReadSimulationPicture(back, out, v));
+            EXPECT_EQ(out.remaining(), 0);
+            ASSERT_EQ(back.Width, 3);
+            EXPECT_EQ(std::memcmp(back.GetHandle()->pixels.get(), picture.GetHandle()->pixels.get(), 24), 0);
+        }
+    }
+}
+
+TEST(SimulationPictureSectionTest, SizesTheRestOfTheFileCannotHoldAreRefusedBeforeAllocating)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"zero width", Bytes().u8(1).i32(0).i32(5).u8(0)},
+        {"negative height", Bytes().u8(1).i32(5).i32(-5).u8(0)},
+        {"side beyond the limit", Bytes().u8(1).i32(70000).i32(1).u8(0).zeros(300000)},
+        {"raw rows past the end", Bytes().u8(1).i32(60000).i32(60000).u8(0).zeros(100)},
+        {"compressed block claiming too much", Bytes().u8(1).i32(60000).i32(60000).u8(2).i32(10).zeros(10)},
+        {"refused block mode", Bytes().u8(1).i32(1).i32(1).u8(1).zeros(4)},
+        {"cut short", Bytes().u8(1).i32(2).i32(2).u8(0).zeros(15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDravinaBitmap picture;
+        auto in = c.bytes.stream();
+        EXPECT_FALSE(ReadSimulationPicture(picture, in, 102));
+    }
+}
