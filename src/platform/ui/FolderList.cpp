@@ -1,0 +1,147 @@
+#include "platform/ui/FolderList.h"
+
+#include "platform/sys/FileSystem.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QStyle>
+
+namespace platform {
+
+namespace {
+constexpr int kIndent = 2; // blanks per level
+
+QString cleanAbsolute(const std::string& path)
+{
+    return QDir::cleanPath(QFileInfo(qt::toQ(path)).absoluteFilePath());
+}
+} // namespace
+
+FolderList::FolderList(Control* parent) : Control(parent)
+{
+    auto* w = new QListWidget();
+    w->setSelectionMode(QAbstractItemView::SingleSelection);
+    attach(w);
+    QObject::connect(w, &QListWidget::currentRowChanged, [this](int row) {
+        if (!filling_)
+            selected_ = row;
+    });
+    QObject::connect(w, &QListWidget::itemDoubleClicked,
+                     [this, w](QListWidgetItem* item) { lineDoubleClicked(w->row(item)); });
+}
+
+FolderList::~FolderList() = default;
+
+bool FolderList::setDirectory(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const QString clean = cleanAbsolute(path);
+    if (!QFileInfo(clean).isDir() || !QDir::setCurrent(clean))
+        return false;
+    const std::string next = qt::fromQ(clean);
+    const bool changed = next != directory_;
+    directory_ = next;
+    rebuild();
+    if (changed) {
+        if (onDirectoryFollow)
+            onDirectoryFollow(directory_);
+        if (onChange)
+            fire(onChange);
+    }
+    return true;
+}
+
+void FolderList::update()
+{
+    // The shown folder itself may be gone (renamed or removed behind the list):
+    // then the nearest folder above it that still exists is shown.
+    std::string path = directory_;
+    while (!path.empty() && !FolderExists(path)) {
+        const std::string up = path == "/" ? std::string() : FolderOf(path);
+        path = up.empty() && path != "/" ? std::string("/") : up;
+    }
+    if (!path.empty() && path != directory_) {
+        setDirectory(path);
+        return;
+    }
+    rebuild();
+}
+
+std::string FolderList::line(int index) const
+{
+    return index >= 0 && index < count() ? lines_[static_cast<std::size_t>(index)].text : std::string();
+}
+
+std::string FolderList::itemPath(int index) const
+{
+    return index >= 0 && index < count() ? lines_[static_cast<std::size_t>(index)].path : std::string();
+}
+
+void FolderList::setItemIndex(int index)
+{
+    selected_ = index >= 0 && index < count() ? index : -1;
+    filling_ = true;
+    static_cast<QListWidget*>(widget_)->setCurrentRow(selected_);
+    filling_ = false;
+}
+
+void FolderList::userSelect(int index) { static_cast<QListWidget*>(widget_)->setCurrentRow(index); }
+
+void FolderList::userDoubleClick(int index)
+{
+    userSelect(index);
+    lineDoubleClicked(index);
+}
+
+void FolderList::lineDoubleClicked(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    const std::string path = itemPath(index);
+    const std::string before = directory_;
+    if (onLineDblClick)
+        fire([&] { onLineDblClick(index); });
+    if (directory_ == before && FolderExists(path))
+        setDirectory(path);
+}
+
+void FolderList::rebuild()
+{
+    lines_.clear();
+    if (!directory_.empty()) {
+        // The root, then every level down to the shown folder.
+        lines_.push_back({"/", "/", 0});
+        std::string path;
+        int depth = 0;
+        const QStringList parts = qt::toQ(directory_).split('/', Qt::SkipEmptyParts);
+        for (const QString& part : parts) {
+            path += "/" + qt::fromQ(part);
+            lines_.push_back({qt::fromQ(part), path, ++depth});
+        }
+        directoryLine_ = static_cast<int>(lines_.size()) - 1;
+        for (const FolderEntry& e : ListFolder(directory_))
+            if (e.isFolder)
+                lines_.push_back({e.name, directory_ == "/" ? "/" + e.name : directory_ + "/" + e.name, depth + 1});
+    } else {
+        directoryLine_ = -1;
+    }
+    auto* w = static_cast<QListWidget*>(widget_);
+    filling_ = true;
+    w->clear();
+    const QIcon closedIcon = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon openIcon = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        auto* item = new QListWidgetItem(QString(l.depth * kIndent, ' ') + qt::toQ(l.text), w);
+        item->setIcon(static_cast<int>(i) <= directoryLine_ ? openIcon : closedIcon);
+    }
+    selected_ = directoryLine_;
+    w->setCurrentRow(selected_);
+    filling_ = false;
+}
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// A folder list: the folders from the file-system root down to the shown
+// folder, one line each, followed by the shown folder's subfolders, indented
+// by depth. Double-clicking a line opens that folder.
+//
+// The list keeps the process's current folder at the shown folder, so bare
+// names typed by the user resolve against it, as the design programs expect.
+
+#include "platform/ui/Control.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class FolderList : public Control {
+public:
+    explicit FolderList(Control* parent);
+    ~FolderList() override;
+
+    // Shows a folder (a path with "/"); false, and nothing changes, when it
+    // is not an existing folder. The change handler runs when the folder changed.
+    bool setDirectory(const std::string& path);
+    const std::string& directory() const { return directory_; }
+    // Reads the lines again (after folders were made, renamed or removed).
+    void update();
+
+    int count() const { return static_cast<int>(lines_.size()); }
+    // The text of a line: "/" for the root, otherwise a bare folder name.
+    std::string line(int index) const;
+    // The full path of a line's folder, or empty for no line.
+    std::string itemPath(int index) const;
+    // The line of the shown folder.
+    int directoryLine() const { return directoryLine_; }
+    int itemIndex() const { return selected_; }
+    void setItemIndex(int index);
+
+    // The shown folder changed.
+    std::function<void()> onChange;
+    // Runs on a double click before the list opens the line's folder; the list
+    // opens it only when it still exists and the handler did not move the list.
+    std::function<void(int index)> onLineDblClick;
+    // Follows every change of the shown folder (a root chooser uses it).
+    std::function<void(const std::string&)> onDirectoryFollow;
+
+    // As the user does it (tests).
+    void userSelect(int index);
+    void userDoubleClick(int index);
+
+private:
+    struct Line {
+        std::string text;
+        std::string path;
+        int depth = 0;
+    };
+    void rebuild();
+    void lineDoubleClicked(int index);
+    std::string directory_;
+    std::vector<Line> lines_;
+    int directoryLine_ = -1;
+    int selected_ = -1;
+    bool filling_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,124 @@
+#include "platform/ui/FolderList.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/RootChooser.h"
+#include "platform/ui/Trash.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RootOfPath, TheLongestRootHoldingThePathWins)
+{
+    const std::vector<std::string> roots{"/", "/home/ann", "/media/ann/USB", "/media/ann/USB2"};
+    const struct {
+        const char* path;
+        const char* root;
+    } cases[] = {
+        {"/", "/"},
+        {"/etc", "/"},
+        {"/home/ann", "/home/ann"},
+        {"/home/ann/designs", "/home/ann"},
+        {"/home/annette", "/"},
+        {"/media/ann/USB2/lace", "/media/ann/USB2"},
+        {"/media/ann/USB/lace", "/media/ann/USB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::RootOfPath(roots, c.path), c.root) << c.path;
+}
+
+TEST(UserRoots, StartWithTheRootAndTheHomeFolder)
+{
+    const auto roots = platform::UserRoots();
+    ASSERT_GE(roots.size(), 2u);
+    EXPECT_EQ(roots[0], "/");
+    EXPECT_EQ(roots[1], std::getenv("HOME"));
+}
+
+class Folders : public ::testing::Test {
+protected:
+    Folders() : list(&form), chooser(&form)
+    {
+        fs::create_directories(scratch.file("designs/lace"));
+        fs::create_directories(scratch.file("designs/net"));
+        fs::create_directories(scratch.file("designs/.hidden"));
+        chooser.setRoots({"/", scratch.path()});
+        chooser.setFolderList(&list);
+        list.onChange = [this] { ++changes; };
+    }
+    testenv::ScratchFolder scratch;
+    platform::Form form;
+    platform::FolderList list;
+    platform::RootChooser chooser;
+    int changes = 0;
+};
+
+TEST_F(Folders, LinesRunFromTheRootToTheFolderAndItsSubfolders)
+{
+    ASSERT_TRUE(list.setDirectory(scratch.file("designs")));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(fs::current_path().string(), scratch.file("designs"));
+    EXPECT_EQ(list.line(0), "/");
+    EXPECT_EQ(list.itemPath(0), "/");
+    const int here = list.directoryLine();
+    EXPECT_EQ(list.line(here), "designs");
+    EXPECT_EQ(list.itemPath(here), scratch.file("designs"));
+    EXPECT_EQ(list.itemIndex(), here);
+    ASSERT_EQ(list.count(), here + 3);
+    EXPECT_EQ(list.line(here + 1), "lace");
+    EXPECT_EQ(list.itemPath(here + 2), scratch.file("designs/net"));
+    EXPECT_EQ(chooser.root(), scratch.path());
+
+    // The same folder again changes nothing; a missing one is refused.
+    EXPECT_TRUE(list.setDirectory(scratch.file("designs/")));
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(list.setDirectory(scratch.file("nowhere")));
+    EXPECT_EQ(list.directory(), scratch.file("designs"));
+}
+
+TEST_F(Folders, DoubleClickOpensAFolderUnlessTheHandlerMovedTheList)
+{
+    ASSERT_TRUE(list.setDirectory(scratch.file("designs")));
+    list.userDoubleClick(list.directoryLine() + 1);
+    EXPECT_EQ(list.directory(), scratch.file("designs/lace"));
+    list.onLineDblClick = [this](int index) { fs::remove(list.itemPath(index)); };
+    ASSERT_TRUE(list.setDirectory(scratch.file("designs")));
+    list.userDoubleClick(list.directoryLine() + 2);
+    EXPECT_EQ(list.directory(), scratch.file("designs"));
+}
+
+TEST_F(Folders, AVanishedFolderGivesWayToTheNearestOneAbove)
+{
+    ASSERT_TRUE(list.setDirectory(scratch.file("designs/net")));
+    fs::remove(scratch.file("designs/net"));
+    list.update();
+    EXPECT_EQ(list.directory(), scratch.file("designs"));
+}
+
+TEST_F(Folders, ChoosingARootMovesTheList)
+{
+    ASSERT_TRUE(list.setDirectory(scratch.file("designs")));
+    chooser.userSelect(0);
+    EXPECT_EQ(list.directory(), "/");
+    EXPECT_EQ(list.line(0), "/");
+    EXPECT_EQ(list.directoryLine(), 0);
+}
+
+TEST_F(Folders, TheTrashTakesFilesAndFoldersOnly)
+{
+    const std::string home = std::getenv("HOME");
+    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    scratch.write("designs/a.trc", "x");
+    EXPECT_TRUE(platform::MoveToTrash(scratch.file("designs/a.trc")));
+    EXPECT_FALSE(fs::exists(scratch.file("designs/a.trc")));
+    EXPECT_TRUE(fs::exists(home + "/.local/share/Trash/files/a.trc"));
+    EXPECT_TRUE(platform::MoveToTrash(scratch.file("designs/lace")));
+    EXPECT_FALSE(platform::MoveToTrash(scratch.file("designs/none")));
+    EXPECT_FALSE(platform::MoveToTrash(""));
+}
+
+} // namespace
