@@ -1,9 +1,62 @@
-// The main window's design-file commands: Open/Save, saving and opening.
+// The main window's design-file commands: Open/Save, saving, opening and the
+// preview for file lists.
+//
+// Saving writes through a temporary file that replaces the target only when
+// every section was written, and changes the design's path, the Reopen list
+// and the undo history only after that. Opening reads the whole file into
+// scratch records first; the open design is replaced only when all of it was
+// read, so a corrupt or cut-short file leaves everything as it was.
 
 #include "app/MainForm.h"
 
 #include "common/Common.h"
+#include "designfile/DesignFile.h"
+#include "document/KivLayer.h"
+#include "document/UndoData.h"
+#include "lapping/forms/DesignForm.h"
+#include "lapping/forms/DesignViewForm.h"
+#include "lapping/forms/EditorForm.h"
+#include "lapping/forms/GuideBarForm.h"
+#include "lapping/forms/TreatmentForm.h"
+#include "platform/sys/BinaryFile.h"
+#include "platform/sys/MemoryStream.h"
+#include "platform/sys/SafeSave.h"
 #include "platform/ui/Dialogs.h"
+#include "reports/MetaDataSection.h"
+#include "reports/forms/CostForm.h"
+#include "reports/forms/MetaDataForm.h"
+#include "simulation/SimulationPictureSection.h"
+#include "simulation/forms/SimulationForm.h"
+
+#include <memory>
+
+namespace {
+
+std::string MessageText(int index) { return StringTableText(MessageStrings, index); }
+
+// The records of the windows, or stand-ins while a window does not exist.
+struct WindowRecords {
+    MetaData metaData;
+    TreatmentData treatment;
+    GuideBarData guideBar;
+    SimulationData simulation;
+    TDravinaBitmap picture;
+    CostData cost;
+};
+
+// The design chart window's own section, which it writes and reads itself
+// (showing its own message on failure). Without the window, the empty
+// section of version 0 stands in.
+bool WriteChartSection(platform::BinaryStream& file, bool& showedFailure)
+{
+    if (!DesignForm)
+        return file.writeI32(0);
+    const bool ok = DesignForm->WriteSection(file);
+    showedFailure = !ok;
+    return ok;
+}
+
+} // namespace
 
 std::string TMain::DefaultExtensionFor(const std::string& name, std::uint8_t fileType)
 {
@@ -17,25 +70,154 @@ std::string TMain::DefaultExtensionFor(const std::string& name, std::uint8_t fil
 
 bool TMain::RunOpenSave()
 {
+    if (DesignView_F && DesignView_F->visible())
+        DesignView_F->hideForm();
+    if (EditorForm && EditorForm->visible())
+        EditorForm->hideForm();
+    // Until the file manager window takes this command over, a plain save
+    // dialog does its saving half; designs are opened through Reopen.
     platform::FileDialogOptions options;
     options.filter = "Tricot Files(*.trc)|*.trc";
     options.defaultExt = "trc";
     options.initialDir = DataDir;
-    if (!platform::Dialogs::SaveFile(options))
+    options.fileName = Design.FilePath;
+    if (!platform::Dialogs::SaveFile(options) || options.fileName.empty())
         return false;
-    return SaveDesignFile(DefaultExtensionFor(options.fileName, 0), 0);
+    // The extension is completed on the file name, never on a folder's.
+    const std::size_t slash = options.fileName.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : options.fileName.substr(0, slash + 1);
+    const std::string name = DefaultExtensionFor(options.fileName.substr(folder.size()), 0);
+    if (name.empty())
+        return false;
+    return SaveDesignFile(folder + name, 0);
 }
 
-bool TMain::SaveDesignFile(const std::string&, std::uint8_t)
+bool TMain::SaveDesignFile(const std::string& path, std::uint8_t compressionMode)
 {
-    platform::Dialogs::Message(platform::MessageKind::Error, StringTableText(MessageStrings, 69));
-    return false;
+    UpdateProductionData();
+    // Asked before the file is touched: a re-render that goes wrong must not
+    // cost the last good save.
+    if (platform::Dialogs::Message(platform::MessageKind::Warning, MessageText(80), platform::Buttons::OkCancel)
+            == platform::ModalResult::Ok
+        && SimulationForm)
+        SimulationForm->Simulate();
+
+    WindowRecords standIns;
+    if (Treatment_F)
+        Treatment_F->Data.SetCourseCount(CurrentLayer->GetCourseCount());
+    MainData header = Design;
+    header.FilePath = path;
+    bool chartShowedFailure = false;
+    DesignRecords records{header,
+                          MetaDataForm ? MetaDataForm->Data : standIns.metaData,
+                          *CurrentLayer,
+                          Treatment_F ? Treatment_F->Data : standIns.treatment,
+                          GuideBar_F ? GuideBar_F->Data : standIns.guideBar,
+                          SimulationForm ? SimulationForm->Data : standIns.simulation,
+                          SimulationForm ? SimulationForm->Picture : standIns.picture,
+                          Cost_F ? Cost_F->Data : standIns.cost,
+                          {[&](platform::BinaryStream& file) { return WriteChartSection(file, chartShowedFailure); },
+                           {}}};
+    bool saved = false;
+    {
+        platform::SafeSave save(path);
+        saved = save.isOpen() && WriteDesignFile(records, save.file(), compressionMode) && save.commit();
+    }
+    if (SimulationForm)
+        SimulationForm->ShowPicture();
+    if (!saved) {
+        // The design keeps its path, Reopen its list and undo its history.
+        if (!chartShowedFailure)
+            platform::Dialogs::Message(platform::MessageKind::Error, MessageText(69));
+        return false;
+    }
+    Design.FilePath = path;
+    UpdateRecentFiles();
+    UndoStore->Reset();
+    return true;
 }
 
-bool TMain::ReadDesignPreview(const std::string&, TDravinaBitmap*, MainData&) { return false; }
-
-bool TMain::OpenDesignFile(const std::string&)
+bool TMain::OpenDesignFile(const std::string& path)
 {
-    platform::Dialogs::Message(platform::MessageKind::Error, StringTableText(MessageStrings, 71));
-    return false;
+    platform::BinaryFile file(path, platform::BinaryFile::Mode::Read);
+    if (!file.isOpen()) {
+        platform::Dialogs::Message(platform::MessageKind::Error, MessageText(71));
+        return false;
+    }
+
+    // Scratch records. The simulation settings start from the current ones,
+    // as the members an older section lacks keep their values.
+    WindowRecords scratch;
+    if (SimulationForm)
+        scratch.simulation = SimulationForm->Data;
+    MainData header;
+    header.NeedleNumber = Design.NeedleNumber;
+    auto layer = std::make_unique<KivLayer>();
+
+    // The chart window reads its section straight into itself; its state is
+    // kept aside first and put back when the file proves unreadable.
+    platform::MemoryStream chartBackup;
+    bool chartTouched = false;
+    bool chartShowedFailure = false;
+    if (DesignForm)
+        DesignForm->WriteSection(chartBackup);
+    const auto readChart = [&](platform::BinaryStream& in) {
+        if (!DesignForm) {
+            std::int32_t version = 0;
+            return in.readI32(version);
+        }
+        chartTouched = true;
+        const bool ok = DesignForm->ReadSection(in);
+        chartShowedFailure = !ok;
+        return ok;
+    };
+    DesignRecords records{header,           scratch.metaData,   *layer,          scratch.treatment,
+                          scratch.guideBar, scratch.simulation, scratch.picture, scratch.cost,
+                          {{}, readChart}};
+    const DesignReadOutcome outcome = ReadDesignFile(file, records);
+    file.close();
+
+    if (outcome.result != DesignReadResult::Ok) {
+        if (chartTouched && DesignForm && chartBackup.seek(0))
+            DesignForm->ReadSection(chartBackup);
+        if (outcome.result == DesignReadResult::VersionError)
+            platform::Dialogs::ShowMessage("version error");
+        else if (!chartShowedFailure)
+            platform::Dialogs::Message(platform::MessageKind::Error, MessageText(71));
+        return false;
+    }
+
+    // The whole file was read: it becomes the design. The path is the one
+    // opened, not the one stored in the file, which may name another copy.
+    const DesignFileContents contents = ContentsOfVersion(outcome.fileVersion);
+    Design = header;
+    Design.FilePath = path;
+    delete CurrentLayer;
+    CurrentLayer = layer.release();
+    if (MetaDataForm && contents.metaData)
+        SwapMetaData(MetaDataForm->Data, scratch.metaData);
+    if (Treatment_F)
+        Treatment_F->Data = std::move(scratch.treatment);
+    if (GuideBar_F && contents.guideBar)
+        GuideBar_F->Data = scratch.guideBar;
+    if (SimulationForm) {
+        SimulationForm->Data = scratch.simulation;
+        SimulationForm->Picture.Free();
+        if (HasSimulationPicture(scratch.picture))
+            SimulationForm->Picture.Assign(&scratch.picture);
+    }
+    if (Cost_F)
+        Cost_F->Data = scratch.cost;
+    UndoStore->Reset();
+    sbL1Click();
+    RefreshAfterOpen();
+    if (SimulationForm)
+        SimulationForm->ShowPicture();
+    return true;
+}
+
+bool TMain::ReadDesignPreview(const std::string& path, TDravinaBitmap* thumbnail, MainData& header)
+{
+    platform::BinaryFile file(path, platform::BinaryFile::Mode::Read);
+    return file.isOpen() && ::ReadDesignPreview(file, thumbnail, header);
 }

@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "common/Helpers.h"
 #include "platform/sys/IniFile.h"
+#include "simulation/SimulationPictureSection.h"
 
 TSimulationForm* SimulationForm = nullptr;
 
@@ -74,34 +75,10 @@ void TSimulationForm::ArrangeWindow()
 
 bool TSimulationForm::WritePicture(platform::BinaryStream& file, std::int32_t fileVersion, std::uint8_t blockMode)
 {
-    if (fileVersion <= 0)
-        return true;
-    const bool hasPicture = Picture.Width > 0 && Picture.Height > 0;
-    if (!hasPicture)
-        return file.writeU8(0);
-    if (!file.writeU8(1) || !file.writeI32(Picture.Width) || !file.writeI32(Picture.Height))
-        return false;
-    if (fileVersion > 3)
-        return file.writeU8(blockMode) && Picture.WriteBlock(file, blockMode);
-    return Picture.WriteBlock(file, 0);
+    return WriteSimulationPicture(Picture, file, fileVersion, blockMode);
 }
 
 bool TSimulationForm::ReadPicture(platform::BinaryStream& file, std::int32_t fileVersion)
 {
-    if (fileVersion <= 0)
-        return true;
-    std::uint8_t present = 0;
-    if (!file.readU8(present))
-        return false;
-    if (present == 0)
-        return true;
-    std::int32_t width = 0, height = 0;
-    if (!file.readI32(width) || !file.readI32(height) || width <= 0 || height <= 0)
-        return false;
-    std::uint8_t mode = fileVersion < 3 ? 2 : 0;
-    if (fileVersion >= 4 && !file.readU8(mode))
-        return false;
-    if (!Picture.Create(width, height, 24))
-        return false;
-    return Picture.ReadBlock(file, mode);
+    return ReadSimulationPicture(Picture, file, fileVersion);
 }

@@ -1,0 +1,287 @@
+// Saving, opening and previewing design files through the main window.
+
+#include "MainWindowFixture.h"
+
+#include "document/DesignFileSamples.h"
+#include "document/KivLayer.h"
+#include "document/UndoData.h"
+#include "lapping/forms/GuideBarForm.h"
+#include "lapping/forms/TreatmentForm.h"
+#include "reports/forms/CostForm.h"
+#include "reports/forms/MetaDataForm.h"
+#include "simulation/forms/SimulationForm.h"
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
+
+using platform::DialogResponder;
+using platform::ModalResult;
+
+namespace {
+
+std::vector<std::uint8_t> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
+class DesignFileWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        start();
+    }
+
+    // Saves, answering the warning with Cancel (no new rendering).
+    bool save(const std::string& path, std::uint8_t mode = 0)
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Cancel);
+        return Main->SaveDesignFile(path, mode);
+    }
+
+    std::string reopenTop() const { return Main->mReopen.count() > 0 ? Main->mReopen.item(0)->caption() : ""; }
+
+    // Marks the open design so that a replaced or half-replaced one shows.
+    void markDesign()
+    {
+        Main->CurrentLayer->Bars[1]->ChainLinks[3] = {7, 8, 9};
+        GuideBar_F->Data.StoredInt = 33;
+        Cost_F->Data.ExchangeRate = 99.0;
+        Treatment_F->Data.Method = 2;
+        SimulationForm->Data.Fuzz = 3;
+        SimulationForm->Picture.Create(50, 40, 24);
+        SimulationForm->Picture.GetHandle()->row(5)[6] = 200;
+        MetaDataForm->Data.MachineName = "open design";
+    }
+
+    void expectMarked()
+    {
+        EXPECT_EQ(Main->CurrentLayer->Bars[1]->ChainLinks[3].b, 8);
+        EXPECT_EQ(GuideBar_F->Data.StoredInt, 33);
+        EXPECT_EQ(Cost_F->Data.ExchangeRate, 99.0);
+        EXPECT_EQ(Treatment_F->Data.Method, 2);
+        EXPECT_EQ(SimulationForm->Data.Fuzz, 3);
+        EXPECT_EQ(SimulationForm->Picture.Width, 50);
+        EXPECT_EQ(MetaDataForm->Data.MachineName, "open design");
+    }
+};
+
+TEST_F(DesignFileWindowTest, SavedDesignOpensAgainUnderThePathThatWasOpened)
+{
+    markDesign();
+    const std::string saved = data.file("lace.trc");
+    ASSERT_TRUE(save(saved, 2));
+    EXPECT_EQ(Main->Design.FilePath, saved);
+    EXPECT_EQ(reopenTop(), saved);
+    const std::vector<std::uint8_t> bytes = ReadAll(saved);
+    ASSERT_GT(bytes.size(), 25000u);
+    EXPECT_EQ(bytes[0], 102);
+
+    // A copy elsewhere records the copy's path, not the one inside the file.
+    const std::string copy = data.file("copy.trc");
+    WriteAll(copy, bytes);
+    Main->CurrentLayer->Bars[1]->ChainLinks[3] = {0, 0, 0};
+    GuideBar_F->Data.StoredInt = 1;
+    Cost_F->Data.ExchangeRate = 1.0;
+    SimulationForm->Picture.Free();
+    Main->UndoStore->PushState(*Main->CurrentLayer);
+    const KivLayer* before = Main->CurrentLayer;
+    ASSERT_TRUE(Main->OpenDesignFile(copy));
+    EXPECT_NE(Main->CurrentLayer, before);
+    EXPECT_EQ(Main->CurrentLayer->Bars[1]->ChainLinks[3].b, 8);
+    EXPECT_EQ(GuideBar_F->Data.StoredInt, 33);
+    EXPECT_EQ(Cost_F->Data.ExchangeRate, 99.0);
+    EXPECT_EQ(Treatment_F->Data.Method, 2);
+    EXPECT_EQ(SimulationForm->Data.Fuzz, 3);
+    ASSERT_EQ(SimulationForm->Picture.Width, 50);
+    EXPECT_EQ(SimulationForm->Picture.GetHandle()->row(5)[6], 200);
+    EXPECT_EQ(Main->Design.FilePath, copy);
+    EXPECT_EQ(reopenTop(), copy);
+    EXPECT_FALSE(Main->UndoStore->CanUndo());
+    EXPECT_EQ(Main->CurrentBar, 0);
+}
+
+TEST_F(DesignFileWindowTest, FailedSaveKeepsTheLastGoodFilePathReopenAndUndo)
+{
+    markDesign();
+    const std::string target = data.file("good.trc");
+    ASSERT_TRUE(save(target));
+    const std::vector<std::uint8_t> good = ReadAll(target);
+    Main->UndoStore->PushState(*Main->CurrentLayer);
+    SimulationForm->Picture.Create(400, 300, 24);
+
+    // The disk takes only 30,000 more bytes: the save breaks in mid-file.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 30000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    DialogResponder r;
+    r.answerMessage(ModalResult::Cancel).answerMessage(ModalResult::Ok);
+    const bool ok = Main->SaveDesignFile(data.file("other.trc"), 0);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(r.shown().size(), 2u);
+    EXPECT_EQ(r.shown()[1].text, StringTableText(MessageStrings, 69));
+    EXPECT_EQ(Main->Design.FilePath, target);
+    EXPECT_EQ(reopenTop(), target);
+    EXPECT_EQ(Main->mReopen.count(), 1);
+    EXPECT_TRUE(Main->UndoStore->CanUndo());
+    EXPECT_FALSE(std::filesystem::exists(data.file("other.trc")));
+    EXPECT_EQ(ReadAll(target), good);
+    // No temporary file is left behind.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+        files += entry.path().extension() == ".trc" || entry.path().filename().string().find(".trc.") != std::string::npos;
+    EXPECT_EQ(files, 1);
+
+    // Saving over the good file in a folder that does not exist fails alike.
+    DialogResponder again;
+    again.answerMessage(ModalResult::Cancel).answerMessage(ModalResult::Ok);
+    EXPECT_FALSE(Main->SaveDesignFile(data.file("missing/x.trc"), 0));
+    EXPECT_EQ(Main->Design.FilePath, target);
+}
+
+TEST_F(DesignFileWindowTest, NewerVersionShowsVersionErrorAndChangesNothing)
+{
+    markDesign();
+    samples::DesignSample d;
+    samples::FillRichDesign(d);
+    std::vector<std::uint8_t> bytes = samples::DesignBytes(d);
+    bytes[0] = 103;
+    WriteAll(data.file("new.trc"), bytes);
+    const KivLayer* before = Main->CurrentLayer;
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    EXPECT_FALSE(Main->OpenDesignFile(data.file("new.trc")));
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.shown()[0].text, "version error");
+    EXPECT_EQ(Main->CurrentLayer, before);
+    expectMarked();
+    EXPECT_EQ(Main->mReopen.count(), 0);
+}
+
+TEST_F(DesignFileWindowTest, CorruptOrTruncatedFilesShowMessage71AndLeaveTheOpenDesign)
+{
+    markDesign();
+    samples::DesignSample d;
+    samples::FillRichDesign(d);
+    const std::vector<std::uint8_t> bytes = samples::DesignBytes(d, 2);
+    const std::vector<std::uint8_t> legacy = samples::LegacyDesignBytes(d, 5);
+    std::vector<std::uint8_t> sevenBars = bytes;
+    // The header's bar count, after the four texts of the header section.
+    const std::size_t barsAt = 25000 + 4 + (4 + 30 + 1) + (4 + 5 + 1) + (4 + 6 + 1) + (4 + 12 + 1);
+    ASSERT_EQ(sevenBars[barsAt], 6);
+    sevenBars[barsAt] = 7;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"version only", {102, 0, 0, 0}},
+        {"inside the thumbnail", {bytes.begin(), bytes.begin() + 12000}},
+        {"inside the header", {bytes.begin(), bytes.begin() + 25010}},
+        {"inside the picture", {bytes.begin(), bytes.end() - 1300}},
+        {"last byte missing", {bytes.begin(), bytes.end() - 1}},
+        {"version 0", {0, 0, 0, 0, 1, 2, 3}},
+        {"seven bars", sevenBars},
+        {"old layout cut short", {legacy.begin(), legacy.end() - 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(data.file("bad.trc"), c.bytes);
+        const KivLayer* before = Main->CurrentLayer;
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        EXPECT_FALSE(Main->OpenDesignFile(data.file("bad.trc")));
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown()[0].text, StringTableText(MessageStrings, 71));
+        EXPECT_EQ(Main->CurrentLayer, before);
+        expectMarked();
+        EXPECT_EQ(Main->Design.FilePath, "");
+    }
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    EXPECT_FALSE(Main->OpenDesignFile(data.file("nowhere.trc")));
+}
+
+TEST_F(DesignFileWindowTest, OldLayoutOpensWithTheOpenedPathAndKeepsWhatItDoesNotHold)
+{
+    samples::DesignSample d;
+    samples::FillRichDesign(d, 3, 12, 20, 10);
+    WriteAll(data.file("old.trc"), samples::LegacyDesignBytes(d, 4));
+    markDesign();
+    ASSERT_TRUE(Main->OpenDesignFile(data.file("old.trc")));
+    EXPECT_EQ(Main->Design.FilePath, data.file("old.trc"));
+    EXPECT_EQ(Main->Design.Bar, 3);
+    EXPECT_EQ(Main->edCourse.text(), "12");
+    EXPECT_EQ(Main->CurrentLayer->Bars.size(), 3u);
+    EXPECT_EQ(SimulationForm->Picture.Width, 20);
+    EXPECT_EQ(SimulationForm->Data.RepeatsDown, 3);
+    // Version 4 holds neither metadata nor guide-bar data; the cost record
+    // goes back to its defaults.
+    EXPECT_EQ(MetaDataForm->Data.MachineName, "open design");
+    EXPECT_EQ(GuideBar_F->Data.StoredInt, 33);
+    EXPECT_EQ(Cost_F->Data.ExchangeRate, 1200.0);
+    EXPECT_EQ(reopenTop(), data.file("old.trc"));
+}
+
+TEST_F(DesignFileWindowTest, PreviewNeverTouchesTheOpenDesign)
+{
+    markDesign();
+    samples::DesignSample d;
+    samples::FillRichDesign(d, 2, 8, 90, 120);
+    WriteAll(data.file("old.trc"), samples::LegacyDesignBytes(d, 7));
+    WriteAll(data.file("new.trc"), samples::DesignBytes(d));
+    for (const char* name : {"old.trc", "new.trc"}) {
+        SCOPED_TRACE(name);
+        TDravinaBitmap thumbnail;
+        MainData header;
+        EXPECT_TRUE(TMain::ReadDesignPreview(data.file(name), &thumbnail, header));
+        EXPECT_EQ(thumbnail.Width, 80);
+        EXPECT_EQ(thumbnail.Height, 100);
+        expectMarked();
+    }
+    TDravinaBitmap thumbnail;
+    MainData header;
+    EXPECT_FALSE(TMain::ReadDesignPreview(data.file("nowhere.trc"), &thumbnail, header));
+}
+
+TEST_F(DesignFileWindowTest, OpenSaveCommandSavesUnderTheChosenNameWithItsExtension)
+{
+    DialogResponder r;
+    r.answerSaveFile(data.file("chosen")).answerMessage(ModalResult::Cancel);
+    Main->sbLoadSaveClick();
+    EXPECT_TRUE(std::filesystem::exists(data.file("chosen.trc")));
+    EXPECT_EQ(Main->Design.FilePath, data.file("chosen.trc"));
+}
+
+TEST(DefaultExtensionForTest, CompletesNamesWithoutADotByFileType)
+{
+    const struct {
+        const char* name;
+        std::uint8_t type;
+        const char* result;
+    } cases[] = {
+        {"lace", 0, "lace.trc"}, {"lace", 1, "lace.kiv"}, {"lace", 2, "lace.dfc"},
+        {"lace", 3, "lace.k3d"}, {"lace", 4, ""},         {"lace.old", 0, "lace.old"},
+        {"lace.old", 4, "lace.old"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TMain::DefaultExtensionFor(c.name, c.type), c.result) << c.name << " " << int(c.type);
+}
+
+} // namespace
