@@ -266,9 +266,8 @@ void TFileManagerForm::FormCreate()
     SortAscending = {};
     ListView.setPopupMenu(&PopupMenuFile);
 
+    // 6. The status panels follow the splitter (the layout sets them).
     FormResize();
-    // 6. The status panels follow the splitter.
-    Splitter1Moved();
     // From here on a move of the folder list rebuilds the list.
     DirectoryListBox.onChange = [this] { DirectoryListBoxChange(); };
 }
@@ -334,28 +333,33 @@ void TFileManagerForm::FormDestroy()
 
 void TFileManagerForm::FormResize()
 {
+    // The four rows span the client area; its width is taken from the form,
+    // as the rows themselves are laid out only after this handler has run.
+    const int rowWidth = clientWidth();
+
     // Tool buttons side by side, in the order of the commands' use.
-    const int w = Panel1.width() / 8;
+    const int w = rowWidth / 8;
     platform::Button* order[8] = {&SpeedButtonRead,   &SpeedButtonMerge,  &SpeedButtonSave,
                                   &SpeedButtonSaveAs, &SpeedButtonDelete, &SpeedButtonRename,
                                   &SpeedButtonMakeFolder, &SpeedButtonExit};
     for (int i = 0; i < 8; ++i)
         order[i]->setBounds(i * w, order[i]->top(), w, order[i]->height());
 
-    const int b = (Panel2.width() - Label1.width() - Label2.width() - 20) / 2;
+    const int b = (rowWidth - Label1.width() - Label2.width() - 20) / 2;
     DriveComboBox.setWidth(b);
     FilterComboBox.setWidth(b);
     Label2.setLeft(DriveComboBox.left() + b + 2);
     FilterComboBox.setLeft(Label2.left() + Label2.width() + 2);
 
-    LabelDirectory.setWidth(Panel3.width() - LabelDirectory.left() - ComboBoxView.width() - 20);
+    LabelDirectory.setWidth(rowWidth - LabelDirectory.left() - ComboBoxView.width() - 20);
     ComboBoxView.setLeft(LabelDirectory.left() + LabelDirectory.width() + 10);
 
-    Edit4.setWidth(Panel4.width() - Edit4.left() - SpeedButton4.width() - ProgressBar.width() -
-                   CompressCheckBox.width() - 10);
+    Edit4.setWidth(rowWidth - Edit4.left() - SpeedButton4.width() - ProgressBar.width() - CompressCheckBox.width() -
+                   10);
     ProgressBar.setLeft(Edit4.left() + Edit4.width() + 5);
     SpeedButton4.setLeft(ProgressBar.left() + ProgressBar.width() + 5);
     CompressCheckBox.setLeft(SpeedButton4.left() + SpeedButton4.width());
+    Splitter1Moved();
 }
 
 void TFileManagerForm::Splitter1Moved()

@@ -24,6 +24,7 @@ FolderList::FolderList(Control* parent) : Control(parent)
 {
     auto* w = new QListWidget();
     w->setSelectionMode(QAbstractItemView::SingleSelection);
+    w->setIconSize(QSize(16, 16));
     attach(w);
     QObject::connect(w, &QListWidget::currentRowChanged, [this](int row) {
         if (!filling_)
