@@ -41,7 +41,10 @@ bool FolderList::setDirectory(const std::string& path)
     if (path.empty())
         return false;
     const QString clean = cleanAbsolute(path);
-    if (!QFileInfo(clean).isDir() || !QDir::setCurrent(clean))
+    // Only a folder that can be entered; the process's current folder is left
+    // alone, as every path the program uses is absolute.
+    const QFileInfo info(clean);
+    if (!info.isDir() || !info.isExecutable())
         return false;
     const std::string next = qt::fromQ(clean);
     const bool changed = next != directory_;

@@ -3,8 +3,9 @@
 // folder, one line each, followed by the shown folder's subfolders, indented
 // by depth. Double-clicking a line opens that folder.
 //
-// The list keeps the process's current folder at the shown folder, so bare
-// names typed by the user resolve against it, as the design programs expect.
+// The process's current folder stays where it is: the file manager joins
+// every name with the shown folder itself, and a moving current folder would
+// change where relative paths elsewhere in the program point.
 
 #include "platform/ui/Control.h"
 

@@ -59,9 +59,11 @@ protected:
 
 TEST_F(Folders, LinesRunFromTheRootToTheFolderAndItsSubfolders)
 {
+    const fs::path before = fs::current_path();
     ASSERT_TRUE(list.setDirectory(scratch.file("designs")));
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(fs::current_path().string(), scratch.file("designs"));
+    // Showing a folder never moves the process's current folder.
+    EXPECT_EQ(fs::current_path(), before);
     EXPECT_EQ(list.line(0), "/");
     EXPECT_EQ(list.itemPath(0), "/");
     const int here = list.directoryLine();
