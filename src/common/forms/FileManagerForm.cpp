@@ -182,6 +182,7 @@ TFileManagerForm::TFileManagerForm()
     ListView.onDblClick = [this] { ListViewDblClick(); };
     ListView.onColumnClick = [this](int column) { ListViewColumnClick(column); };
     ListView.onEdited = [this](int index, std::string& caption) { ListViewEdited(index, caption); };
+    ListView.setReadOnly(false);
     ListView.onMouseMove = [this](platform::ShiftState, int x, int y) { ListViewMouseMove(x, y); };
     ListViewSave.onClick = [this] { PopupSaveClick(); };
     ListViewDelete.onClick = [this] { ListViewDeleteClick(); };

@@ -33,6 +33,10 @@ ListView::ListView(Control* parent) : Control(parent), impl_(std::make_unique<Im
     impl_->tree->setRootIsDecorated(false);
     impl_->tree->setSortingEnabled(false);
     impl_->tree->header()->setSectionsClickable(true);
+    // A double click opens an item; editing starts with a click on the
+    // selected item or F2, as in the file browsers users know.
+    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(impl_->list), static_cast<QAbstractItemView*>(impl_->tree)})
+        v->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     stack->addWidget(impl_->list);
     stack->addWidget(impl_->tree);
     attach(stack);
