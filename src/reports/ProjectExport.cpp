@@ -4,6 +4,7 @@
 #include "document/KivLayer.h"
 #include "document/MainData.h"
 #include "lapping/GuideBarData.h"
+#include "platform/sys/Convert.h"
 #include "reports/MetaData.h"
 #include "reports/YarnTexts.h"
 #include "simulation/SimulationData.h"
@@ -95,10 +96,8 @@ std::string exponentForm(double x)
 
 std::string FormatNumberText(double x)
 {
-    if (std::isnan(x))
-        return "NAN";
-    if (std::isinf(x))
-        return x > 0 ? "INF" : "-INF";
+    if (!std::isfinite(x))
+        return platform::FloatToStr(x); // "INF", "-INF" or "NAN"
     // The decimal digits of |x| as 0.ddd x 10^exponent, 18 of them, rounded
     // half up at the last kept digit: at most 8 significant digits and no more
     // than one decimal.
