@@ -1,6 +1,7 @@
 #include "capture/forms/CaptureForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 #include "app/MainForm.h"
 
 TCaptureForm* CaptureForm = nullptr;
@@ -19,12 +20,7 @@ TCaptureForm::~TCaptureForm()
 
 void TCaptureForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "Capture");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Capture" : caption);
+    LoadWindowTexts(*this, Strings, "Capture", "Capture");
     // A child window of the main frame is shown from its creation on, at its
     // arranged place.
     ArrangeWindow();

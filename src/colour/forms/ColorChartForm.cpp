@@ -1,6 +1,7 @@
 #include "colour/forms/ColorChartForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TColorChartForm* ColorChartForm = nullptr;
 
@@ -18,10 +19,5 @@ TColorChartForm::~TColorChartForm()
 
 void TColorChartForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "ColorChart");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Color Chart" : caption);
+    LoadWindowTexts(*this, Strings, "ColorChart", "Color Chart");
 }

@@ -1,6 +1,7 @@
 #include "colour/forms/ColorLibraryForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TColorLibraryForm* ColorLibraryForm = nullptr;
 
@@ -18,10 +19,5 @@ TColorLibraryForm::~TColorLibraryForm()
 
 void TColorLibraryForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "ColorLibrary");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Color Library" : caption);
+    LoadWindowTexts(*this, Strings, "ColorLibrary", "Color Library");
 }

@@ -1,6 +1,7 @@
 #include "colour/forms/DTPColorLibraryForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TDTPColorLibraryForm* DTPColorLibraryForm = nullptr;
 
@@ -18,12 +19,7 @@ TDTPColorLibraryForm::~TDTPColorLibraryForm()
 
 void TDTPColorLibraryForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "DTPColorLibrary");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Color Library" : caption);
+    LoadWindowTexts(*this, Strings, "DTPColorLibrary", "Color Library");
 }
 
 bool TDTPColorLibraryForm::FindNearestColor(std::uint8_t, std::uint8_t, std::uint8_t, std::string&) { return false; }

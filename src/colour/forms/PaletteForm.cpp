@@ -1,6 +1,7 @@
 #include "colour/forms/PaletteForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TPaletteForm* PaletteForm = nullptr;
 
@@ -18,12 +19,7 @@ TPaletteForm::~TPaletteForm()
 
 void TPaletteForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "Palette");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Palette" : caption);
+    LoadWindowTexts(*this, Strings, "Palette", "Palette");
 }
 
 void TPaletteForm::AssignPalette(void*, int) {}

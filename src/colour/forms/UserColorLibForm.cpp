@@ -1,6 +1,7 @@
 #include "colour/forms/UserColorLibForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TUserColorLibForm* UserColorLibForm = nullptr;
 
@@ -18,10 +19,5 @@ TUserColorLibForm::~TUserColorLibForm()
 
 void TUserColorLibForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "UserColor");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "User Color Library" : caption);
+    LoadWindowTexts(*this, Strings, "UserColor", "User Color Library");
 }

@@ -1,6 +1,7 @@
 #include "lapping/forms/DesignForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 #include "app/MainForm.h"
 #include "platform/ui/Dialogs.h"
 
@@ -26,12 +27,7 @@ TDesignForm::~TDesignForm()
 
 void TDesignForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "Design");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Design" : caption);
+    LoadWindowTexts(*this, Strings, "Design", "Design");
     // A child window of the main frame is shown from its creation on, at its
     // arranged place.
     ArrangeWindow();

@@ -1,6 +1,7 @@
 #include "lapping/forms/DesignViewForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TDesignView_F* DesignView_F = nullptr;
 
@@ -18,10 +19,5 @@ TDesignView_F::~TDesignView_F()
 
 void TDesignView_F::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "DesignViewer");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Design View" : caption);
+    LoadWindowTexts(*this, Strings, "DesignViewer", "Design View");
 }

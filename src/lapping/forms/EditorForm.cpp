@@ -1,6 +1,7 @@
 #include "lapping/forms/EditorForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TEditorForm* EditorForm = nullptr;
 
@@ -18,12 +19,7 @@ TEditorForm::~TEditorForm()
 
 void TEditorForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "Editor");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Lapping Editor" : caption);
+    LoadWindowTexts(*this, Strings, "Editor", "Lapping Editor");
 }
 
 void TEditorForm::tsELShow() {}

@@ -1,6 +1,7 @@
 #include "lapping/forms/GuideBarForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TGuideBar_F* GuideBar_F = nullptr;
 
@@ -18,12 +19,7 @@ TGuideBar_F::~TGuideBar_F()
 
 void TGuideBar_F::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "Guide Bar");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "GuideBar Setting" : caption);
+    LoadWindowTexts(*this, Strings, "Guide Bar", "GuideBar Setting");
 }
 
 void TGuideBar_F::ShowBarOptions() { invalidate(); }

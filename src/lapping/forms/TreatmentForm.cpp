@@ -1,6 +1,7 @@
 #include "lapping/forms/TreatmentForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 #include "app/MainForm.h"
 #include "document/KivLayer.h"
 #include "platform/ui/Dialogs.h"
@@ -21,12 +22,7 @@ TTreatment_F::~TTreatment_F()
 
 void TTreatment_F::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "Treatment");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Treatment Setting" : caption);
+    LoadWindowTexts(*this, Strings, "Treatment", "Treatment Setting");
 }
 
 void TTreatment_F::Reset() { Data.Reset(); }

@@ -1,6 +1,7 @@
 #include "reports/forms/CostForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TCost_F* Cost_F = nullptr;
 
@@ -18,12 +19,7 @@ TCost_F::~TCost_F()
 
 void TCost_F::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "Cost");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Total Cost" : caption);
+    LoadWindowTexts(*this, Strings, "Cost", "Total Cost");
 }
 
 void TCost_F::ResetData() { ResetCostData(Data); }

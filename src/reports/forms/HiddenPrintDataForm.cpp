@@ -1,6 +1,7 @@
 #include "reports/forms/HiddenPrintDataForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 THiddenPrintDataForm* HiddenPrintDataForm = nullptr;
 
@@ -18,10 +19,5 @@ THiddenPrintDataForm::~THiddenPrintDataForm()
 
 void THiddenPrintDataForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "HiddenPrintData");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Report Sheets" : caption);
+    LoadWindowTexts(*this, Strings, "HiddenPrintData", "Report Sheets");
 }

@@ -1,6 +1,7 @@
 #include "reports/forms/MetaDataForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TMetaDataForm* MetaDataForm = nullptr;
 
@@ -18,12 +19,7 @@ TMetaDataForm::~TMetaDataForm()
 
 void TMetaDataForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "MetaData");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Production Data" : caption);
+    LoadWindowTexts(*this, Strings, "MetaData", "Production Data");
 }
 
 void TMetaDataForm::CollectData() {}

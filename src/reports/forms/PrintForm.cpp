@@ -1,6 +1,7 @@
 #include "reports/forms/PrintForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TPrintForm* PrintForm = nullptr;
 
@@ -18,10 +19,5 @@ TPrintForm::~TPrintForm()
 
 void TPrintForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "Print");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Print" : caption);
+    LoadWindowTexts(*this, Strings, "Print", "Print");
 }

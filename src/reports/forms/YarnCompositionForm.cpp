@@ -1,6 +1,7 @@
 #include "reports/forms/YarnCompositionForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 #include "reports/YarnTexts.h"
 
 TYarnCompositionData_F* YarnCompositionData_F = nullptr;
@@ -19,12 +20,7 @@ TYarnCompositionData_F::~TYarnCompositionData_F()
 
 void TYarnCompositionData_F::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "Composition");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Yarn Composition" : caption);
+    LoadWindowTexts(*this, Strings, "Composition", "Yarn Composition");
 }
 
 void TYarnCompositionData_F::RebuildYarnUses() {}

@@ -1,6 +1,7 @@
 #include "simulation/forms/SimulationAdvSetForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TSimulationAdvSetForm* SimulationAdvSetForm = nullptr;
 
@@ -18,12 +19,7 @@ TSimulationAdvSetForm::~TSimulationAdvSetForm()
 
 void TSimulationAdvSetForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "Simulation Adv");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Advanced Settings" : caption);
+    LoadWindowTexts(*this, Strings, "Simulation Adv", "Advanced Settings");
 }
 
 void TSimulationAdvSetForm::Refresh() {}

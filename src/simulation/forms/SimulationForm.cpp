@@ -1,6 +1,7 @@
 #include "simulation/forms/SimulationForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 #include "app/MainForm.h"
 #include "common/Helpers.h"
 #include "platform/sys/IniFile.h"
@@ -22,12 +23,7 @@ TSimulationForm::~TSimulationForm()
 
 void TSimulationForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "Simulation");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Simulation" : caption);
+    LoadWindowTexts(*this, Strings, "Simulation", "Simulation");
     // A child window of the main frame is shown from its creation on, at its
     // arranged place.
     ArrangeWindow();

@@ -1,6 +1,7 @@
 #include "yarn/forms/YarnDesignForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TYarnDesignForm* YarnDesignForm = nullptr;
 
@@ -18,10 +19,5 @@ TYarnDesignForm::~TYarnDesignForm()
 
 void TYarnDesignForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "YarnDesign");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Yarn Maker" : caption);
+    LoadWindowTexts(*this, Strings, "YarnDesign", "Yarn Maker");
 }

@@ -1,6 +1,7 @@
 #include "yarn/forms/YarnLibForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TYarnLibForm* YarnLibForm = nullptr;
 
@@ -18,10 +19,5 @@ TYarnLibForm::~TYarnLibForm()
 
 void TYarnLibForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "YarnList");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Yarn Library" : caption);
+    LoadWindowTexts(*this, Strings, "YarnList", "Yarn Library");
 }

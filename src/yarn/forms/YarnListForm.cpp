@@ -1,6 +1,7 @@
 #include "yarn/forms/YarnListForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TYarnListForm* YarnListForm = nullptr;
 
@@ -18,10 +19,5 @@ TYarnListForm::~TYarnListForm()
 
 void TYarnListForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "YarnList");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Yarn List" : caption);
+    LoadWindowTexts(*this, Strings, "YarnList", "Yarn List");
 }

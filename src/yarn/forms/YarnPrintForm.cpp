@@ -1,6 +1,7 @@
 #include "yarn/forms/YarnPrintForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TYarnPrintForm* YarnPrintForm = nullptr;
 
@@ -18,10 +19,5 @@ TYarnPrintForm::~TYarnPrintForm()
 
 void TYarnPrintForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "YarnDesign");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Yarn Print" : caption);
+    LoadWindowTexts(*this, Strings, "YarnDesign", "Yarn Print");
 }

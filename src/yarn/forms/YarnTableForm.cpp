@@ -1,6 +1,7 @@
 #include "yarn/forms/YarnTableForm.h"
 
 #include "common/Common.h"
+#include "common/forms/WindowTexts.h"
 
 TYarnTableForm* YarnTableForm = nullptr;
 
@@ -18,10 +19,5 @@ TYarnTableForm::~TYarnTableForm()
 
 void TYarnTableForm::FormCreate()
 {
-    platform::Font f = font();
-    ApplyLanguageFont(f);
-    setFont(f);
-    Strings.Load(DataDir, LanguageName, "YarnTable");
-    const std::string caption = StringTableText(Strings, 0);
-    setCaption(caption.empty() ? "Yarn Table" : caption);
+    LoadWindowTexts(*this, Strings, "YarnTable", "Yarn Table");
 }
