@@ -1,6 +1,7 @@
 #include "designfile/DesignFile.h"
 
 #include "common/CompressedBlock.h"
+#include "designfile/BufferedStreams.h"
 #include "designfile/DesignThumbnail.h"
 #include "designfile/LegacyDesign.h"
 #include "document/LayerSection.h"
@@ -22,8 +23,9 @@ DesignFileContents ContentsOfVersion(std::int32_t v)
     return c;
 }
 
-bool WriteDesignFile(const DesignRecords& r, platform::BinaryStream& file, std::uint8_t blockMode)
+bool WriteDesignFile(const DesignRecords& r, platform::BinaryStream& stream, std::uint8_t blockMode)
 {
+    BufferedWriter file(stream);
     TDravinaBitmap thumbnail;
     static const std::array<std::uint8_t, kSectionsOffset - kThumbnailOffset - kThumbnailBytes> zeros{};
     const bool ok = file.writeI32(kDesignFileVersion) && MakeThumbnail(r.picture, thumbnail)
@@ -33,7 +35,7 @@ bool WriteDesignFile(const DesignRecords& r, platform::BinaryStream& file, std::
         && WriteGuideBarSection(r.guideBar, file) && WriteSimulationDataSection(r.simulation, file)
         && WriteSimulationPicture(r.picture, file, kDesignFileVersion, blockMode) && r.chart.write
         && r.chart.write(file) && WriteCostData(r.cost, file);
-    return ok;
+    return file.flush() && ok;
 }
 
 namespace {
@@ -55,8 +57,9 @@ bool ReadCurrentLayout(platform::BinaryStream& file, std::int32_t v, DesignRecor
 
 } // namespace
 
-DesignReadOutcome ReadDesignFile(platform::BinaryStream& file, DesignRecords& r)
+DesignReadOutcome ReadDesignFile(platform::BinaryStream& stream, DesignRecords& r)
 {
+    BufferedReader file(stream);
     DesignReadOutcome out;
     if (!file.readI32(out.fileVersion) || out.fileVersion <= 0)
         return out;
@@ -84,8 +87,9 @@ DesignReadOutcome ReadDesignFile(platform::BinaryStream& file, DesignRecords& r)
     return out;
 }
 
-bool ReadDesignPreview(platform::BinaryStream& file, TDravinaBitmap* thumbnail, MainData& header)
+bool ReadDesignPreview(platform::BinaryStream& stream, TDravinaBitmap* thumbnail, MainData& header)
 {
+    BufferedReader file(stream);
     std::int32_t v = 0;
     if (!file.readI32(v) || v <= 0)
         return false;

@@ -83,6 +83,8 @@ struct DesignReadOutcome {
 // see ContentsOfVersion). Afterwards every bar and the treatment have the
 // header's course count and the header's bar count is the layer's. The
 // header's path is the one stored in the file (for the older layout: empty).
+// The stream is read ahead in pieces: where it stands afterwards is not
+// defined.
 DesignReadOutcome ReadDesignFile(platform::BinaryStream& file, DesignRecords& records);
 
 // The preview of a design file for a file list: the thumbnail (when one is

@@ -25,7 +25,9 @@ bool BlockCanHold(platform::BinaryStream& file, std::int64_t length, std::uint8_
     std::uint32_t stored = 0;
     const bool read = file.readU32(stored);
     file.seek(at);
-    if (!read)
+    // A stored length beyond the end of the file is a cut-short block; it
+    // must not pass for a well-compressed one.
+    if (!read || static_cast<std::int64_t>(stored) > file.remaining() - 4)
         return false;
     if (stored >= length)
         return length <= file.remaining() - 4;
@@ -74,5 +76,13 @@ bool ReadSimulationPicture(TDravinaBitmap& picture, platform::BinaryStream& file
     const std::int64_t rowBytes = (static_cast<std::int64_t>(width) * 3 + 3) & ~std::int64_t(3);
     if (!BlockCanHold(file, rowBytes * height, mode))
         return false;
-    return picture.Create(width, height, 24) && picture.ReadBlock(file, mode);
+    // The rows go straight into the new picture (a compressed block inflates
+    // into it), so a large picture needs its memory only once.
+    if (!picture.Create(width, height, 24))
+        return false;
+    ImageRecord& rows = *picture.GetHandle();
+    if (::ReadBlock(file, rows.pixels.get(), static_cast<std::uint64_t>(rows.byteSize()), mode))
+        return true;
+    picture.Free();
+    return false;
 }

@@ -28,5 +28,6 @@ bool WriteSimulationPicture(const TDravinaBitmap& picture, platform::BinaryStrea
 // Reads the section into the picture: empty for "no picture", else a new
 // 24-bit picture of the stored size. The size is checked against the limit
 // and against what the rest of the file can hold before anything is
-// allocated. False on a short, broken or impossible section.
+// allocated. False on a short, broken or impossible section; a picture whose
+// rows could not be read is left empty.
 bool ReadSimulationPicture(TDravinaBitmap& picture, platform::BinaryStream& file, std::int32_t fileVersion);

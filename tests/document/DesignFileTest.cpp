@@ -337,9 +337,9 @@ TEST(DesignPreviewTest, OldLayoutShrinksItsPictureAndReadsNothingWithoutAThumbna
     EXPECT_EQ(header.FabricCode, "untouched");
     EXPECT_EQ(std::memcmp(thumbnail.GetHandle()->pixels.get(), expected.GetHandle()->pixels.get(), 24000), 0);
 
-    platform::MemoryStream none(bytes);
+    // Without a thumbnail nothing after the version is read: the version alone will do.
+    platform::MemoryStream none(Bytes().i32(5).data);
     EXPECT_TRUE(ReadDesignPreview(none, nullptr, header));
-    EXPECT_EQ(none.position(), 4);
 
     std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 10);
     platform::MemoryStream cutIn(cut);

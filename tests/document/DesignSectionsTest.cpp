@@ -426,6 +426,7 @@ TEST(SimulationPictureSectionTest, SizesTheRestOfTheFileCannotHoldAreRefusedBefo
         {"side beyond the limit", Bytes().u8(1).i32(70000).i32(1).u8(0).zeros(300000)},
         {"raw rows past the end", Bytes().u8(1).i32(60000).i32(60000).u8(0).zeros(100)},
         {"compressed block claiming too much", Bytes().u8(1).i32(60000).i32(60000).u8(2).i32(10).zeros(10)},
+        {"compressed block longer than the file", Bytes().u8(1).i32(30000).i32(24000).u8(2).i32(2100000).zeros(100)},
         {"refused block mode", Bytes().u8(1).i32(1).i32(1).u8(1).zeros(4)},
         {"cut short", Bytes().u8(1).i32(2).i32(2).u8(0).zeros(15)},
     };

@@ -1,0 +1,137 @@
+// Saving and opening the largest design (6 bars of 5,000 courses) with a
+// 3,000 x 3,000 simulation picture, raw and compressed, each beside its floor:
+// the same picture bytes compressed (or not) and written through the same
+// safe save, and read back and inflated from the same file. The counter
+// "ratio" of a save or open is its time over the floor's, measured in the
+// same run.
+
+#include "common/CompressedBlock.h"
+#include "designfile/DesignFile.h"
+#include "document/DesignFileSamples.h"
+#include "platform/sys/BinaryFile.h"
+#include "platform/sys/SafeSave.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kSide = 3000;
+
+samples::DesignSample& Design()
+{
+    static const std::unique_ptr<samples::DesignSample> design = [] {
+        auto d = std::make_unique<samples::DesignSample>();
+        samples::FillRichDesign(*d, 6, 5000, kSide, kSide);
+        return d;
+    }();
+    return *design;
+}
+
+std::string Folder()
+{
+    static const std::string folder = [] {
+        const auto path = std::filesystem::temp_directory_path() / "lorvane_design_bench";
+        std::filesystem::create_directories(path);
+        return path.string();
+    }();
+    return folder;
+}
+
+std::string DesignPath(int mode) { return Folder() + "/design" + std::to_string(mode) + ".trc"; }
+std::string FloorPath(int mode) { return Folder() + "/floor" + std::to_string(mode) + ".bin"; }
+
+// Seconds per iteration of the last run of each benchmark, for the ratios.
+std::map<std::string, double>& Seconds()
+{
+    static std::map<std::string, double> seconds;
+    return seconds;
+}
+
+template <class F>
+void Timed(benchmark::State& state, const std::string& key, F body)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    Seconds()[key] = total / static_cast<double>(state.iterations());
+}
+
+void Ratio(benchmark::State& state, const std::string& key, const std::string& floorKey)
+{
+    if (Seconds().count(floorKey))
+        state.counters["ratio"] = Seconds()[key] / Seconds()[floorKey];
+}
+
+void BM_SaveFloor(benchmark::State& state)
+{
+    const auto mode = static_cast<std::uint8_t>(state.range(0));
+    const TDravinaBitmap& picture = Design().picture;
+    Timed(state, "save floor " + std::to_string(mode), [&] {
+        platform::SafeSave save(FloorPath(mode));
+        const bool ok = save.isOpen() && picture.WriteBlock(save.file(), mode) && save.commit();
+        if (!ok)
+            state.SkipWithError("floor write failed");
+    });
+}
+
+void BM_SaveDesign(benchmark::State& state)
+{
+    const auto mode = static_cast<std::uint8_t>(state.range(0));
+    samples::DesignSample& design = Design();
+    Timed(state, "save " + std::to_string(mode), [&] {
+        platform::SafeSave save(DesignPath(mode));
+        const bool ok = save.isOpen() && WriteDesignFile(design.records(), save.file(), mode) && save.commit();
+        if (!ok)
+            state.SkipWithError("save failed");
+    });
+    Ratio(state, "save " + std::to_string(mode), "save floor " + std::to_string(mode));
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(DesignPath(mode))) / 1e6;
+}
+
+void BM_OpenFloor(benchmark::State& state)
+{
+    const auto mode = static_cast<std::uint8_t>(state.range(0));
+    const std::int64_t length = Design().picture.GetHandle()->byteSize();
+    Timed(state, "open floor " + std::to_string(mode), [&] {
+        platform::BinaryFile file(FloorPath(mode), platform::BinaryFile::Mode::Read);
+        PixelBlock pixels = AllocatePixels(length);
+        if (!pixels || !ReadBlock(file, pixels.get(), static_cast<std::uint64_t>(length), mode))
+            state.SkipWithError("floor read failed");
+        benchmark::DoNotOptimize(pixels.get());
+    });
+}
+
+void BM_OpenDesign(benchmark::State& state)
+{
+    const auto mode = static_cast<std::uint8_t>(state.range(0));
+    Timed(state, "open " + std::to_string(mode), [&] {
+        platform::BinaryFile file(DesignPath(mode), platform::BinaryFile::Mode::Read);
+        samples::DesignSample scratch;
+        DesignRecords records = scratch.records();
+        if (ReadDesignFile(file, records).result != DesignReadResult::Ok)
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(scratch.picture.Width);
+    });
+    Ratio(state, "open " + std::to_string(mode), "open floor " + std::to_string(mode));
+}
+
+// Floors first, so that each ratio has its floor from the same run.
+BENCHMARK(BM_SaveFloor)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SaveDesign)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenFloor)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenDesign)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
