@@ -34,16 +34,6 @@ namespace {
 
 std::string MessageText(int index) { return StringTableText(MessageStrings, index); }
 
-// The records of the windows, or stand-ins while a window does not exist.
-struct WindowRecords {
-    MetaData metaData;
-    TreatmentData treatment;
-    GuideBarData guideBar;
-    SimulationData simulation;
-    TDravinaBitmap picture;
-    CostData cost;
-};
-
 // The design chart window's own section, which it writes and reads itself
 // (showing its own message on failure). Without the window, the empty
 // section of version 0 stands in.
@@ -102,7 +92,8 @@ bool TMain::SaveDesignFile(const std::string& path, std::uint8_t compressionMode
         && SimulationForm)
         SimulationForm->Simulate();
 
-    WindowRecords standIns;
+    // Stand-ins for the records of windows that do not exist.
+    DesignScratch standIns;
     if (Treatment_F)
         Treatment_F->Data.SetCourseCount(CurrentLayer->GetCourseCount());
     MainData header = Design;
@@ -147,7 +138,7 @@ bool TMain::OpenDesignFile(const std::string& path)
 
     // Scratch records. The simulation settings start from the current ones,
     // as the members an older section lacks keep their values.
-    WindowRecords scratch;
+    DesignScratch scratch;
     if (SimulationForm)
         scratch.simulation = SimulationForm->Data;
     MainData header;

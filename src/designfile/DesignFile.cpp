@@ -104,17 +104,10 @@ bool ReadDesignPreview(platform::BinaryStream& stream, TDravinaBitmap* thumbnail
         return true;
     // Everything the older layout holds before its picture is read into
     // scratch records of our own.
-    MainData scratchHeader;
-    MetaData metaData;
-    KivLayer layer;
-    TreatmentData treatment;
-    GuideBarData guideBar;
-    SimulationData simulation;
-    TDravinaBitmap picture;
-    CostData cost;
-    DesignRecords scratch{scratchHeader, metaData, layer, treatment, guideBar, simulation, picture, cost, {}};
+    DesignScratch scratch;
+    DesignRecords records = scratch.records();
     if (!thumbnail->Create(kThumbnailWidth, kThumbnailHeight, 24))
         return false;
-    const bool ok = ReadLegacyDesign(file, v, kLegacyPreviewMode, scratch);
-    return MakeThumbnail(picture, *thumbnail) && ok;
+    const bool ok = ReadLegacyDesign(file, v, kLegacyPreviewMode, records);
+    return MakeThumbnail(scratch.picture, *thumbnail) && ok;
 }

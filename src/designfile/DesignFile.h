@@ -52,6 +52,25 @@ struct DesignRecords {
     DesignChartSection chart;
 };
 
+// A whole set of records owned together: the scratch records a reader fills
+// before anything of the open design is replaced, or a design held outside
+// the windows.
+struct DesignScratch {
+    MainData header;
+    MetaData metaData;
+    KivLayer layer;
+    TreatmentData treatment;
+    GuideBarData guideBar;
+    SimulationData simulation;
+    TDravinaBitmap picture;
+    CostData cost;
+
+    DesignRecords records(DesignChartSection chart = {})
+    {
+        return {header, metaData, layer, treatment, guideBar, simulation, picture, cost, std::move(chart)};
+    }
+};
+
 // Which records a file of a given version holds; the others keep what the
 // open design has (the cost record alone goes back to its defaults).
 struct DesignFileContents {

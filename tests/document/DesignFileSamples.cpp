@@ -17,13 +17,11 @@ DesignSample::DesignSample()
 
 DesignRecords DesignSample::records()
 {
-    return {header,   metaData, layer,   treatment,
-            guideBar, simulation, picture, cost,
-            {[](platform::BinaryStream& f) { return f.writeI32(0); },
-             [](platform::BinaryStream& f) {
-                 std::int32_t version = 0;
-                 return f.readI32(version);
-             }}};
+    return DesignScratch::records({[](platform::BinaryStream& f) { return f.writeI32(0); },
+                                   [](platform::BinaryStream& f) {
+                                       std::int32_t version = 0;
+                                       return f.readI32(version);
+                                   }});
 }
 
 void FillFabricPicture(TDravinaBitmap& picture, int width, int height)

@@ -11,19 +11,10 @@
 
 namespace samples {
 
-struct DesignSample {
+struct DesignSample : DesignScratch {
     DesignSample();
     DesignSample(const DesignSample&) = delete;
     DesignSample& operator=(const DesignSample&) = delete;
-
-    MainData header;
-    MetaData metaData;
-    KivLayer layer;
-    TreatmentData treatment;
-    GuideBarData guideBar;
-    SimulationData simulation;
-    TDravinaBitmap picture;
-    CostData cost;
 
     // With the design chart's empty section of version 0.
     DesignRecords records();
