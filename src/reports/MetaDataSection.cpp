@@ -3,12 +3,47 @@
 #include "common/BmpCodec.h"
 #include "document/DesignFileText.h"
 
+#include <cstring>
 #include <utility>
 
 namespace {
 
+// A logo is a small picture for the report sheets. A run-length coded
+// bitmap can claim a huge size in a few bytes, so the size its header states
+// is checked before anything is decoded.
+constexpr std::int64_t kMaxLogoPixels = 4'000'000;
+
+bool LogoSizeAllowed(platform::BinaryStream& file)
+{
+    const std::int64_t at = file.position();
+    std::uint8_t head[26] = {};
+    const bool read = file.readBytes(head, sizeof head);
+    file.seek(at);
+    if (!read)
+        return false;
+    std::uint32_t infoSize = 0;
+    std::memcpy(&infoSize, head + 14, 4);
+    std::int64_t width = 0, height = 0;
+    if (infoSize == 12) {
+        std::uint16_t w = 0, h = 0;
+        std::memcpy(&w, head + 18, 2);
+        std::memcpy(&h, head + 20, 2);
+        width = w;
+        height = h;
+    } else {
+        std::int32_t w = 0, h = 0;
+        std::memcpy(&w, head + 18, 4);
+        std::memcpy(&h, head + 22, 4);
+        width = w;
+        height = h < 0 ? -static_cast<std::int64_t>(h) : h;
+    }
+    return width > 0 && height > 0 && width * height <= kMaxLogoPixels;
+}
+
 bool ReadLogo(TDravinaBitmap& logo, platform::BinaryStream& file)
 {
+    if (!LogoSizeAllowed(file))
+        return false;
     ImageRecord picture;
     if (!bmp::readStream(file, picture))
         return false;

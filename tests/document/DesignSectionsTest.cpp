@@ -239,6 +239,9 @@ TEST(MetaDataSectionTest, ImpossibleRemarkCountsBrokenLogosAndNewerVersionsFail)
         {"negative remark count", upToRemarks().i32(-1).u8(0)},
         {"logo that is not a bitmap", upToRemarks().i32(0).u8(1).raw("XX", 2).zeros(60)},
         {"logo cut short", upToRemarks().i32(0).u8(1).raw("BM", 2).i32(200).zeros(8)},
+        {"run-length logo claiming 40,000 x 40,000 pixels",
+         upToRemarks().i32(0).u8(1).raw("BM", 2).i32(14 + 40 + 1024 + 4).i32(0).i32(14 + 40 + 1024)
+             .i32(40).i32(40000).i32(40000).u16(1).u16(8).i32(1).i32(4).zeros(16).zeros(1024).u8(0).u8(1).u8(0).u8(1)},
         {"version 7", Bytes().i32(7)},
     };
     for (const auto& c : cases) {
