@@ -264,7 +264,9 @@ bool stretchBlt(ImageRecord& dest, std::int32_t x, std::int32_t y, std::int32_t 
         for (std::int64_t c = x0; c < x1; ++c)
             columns[static_cast<std::size_t>(c - x0)] = std::clamp<std::int64_t>(
                 sourceX + (c - x) * sourceWidth / width, 0, source->width - 1);
-        stretchRow.assign(static_cast<std::size_t>(source->bytesPerRow) + 4, 0);
+        // One sampled pixel per destination column, at the source's depth.
+        const std::int64_t bytes = ((x1 - x0) * source->bitsPerPixel + 7) / 8;
+        stretchRow.assign(static_cast<std::size_t>(bytes) + 4, 0);
     }
     const bool direct = needSource && !stretched && conv.direct() && dest.bitsPerPixel != 1;
     const bool usePattern = usesPattern(rop);

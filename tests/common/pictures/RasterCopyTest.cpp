@@ -357,4 +357,22 @@ TEST(Blits, StretchingReplicatesAndDropsPixels)
     EXPECT_EQ(value(small, 1, 1), 22u);
 }
 
+TEST(Blits, EnlargingFarBeyondTheSourceWidth)
+{
+    // The gathered row holds destination pixels at the source's depth, so it
+    // must be as wide as the destination, not as the source.
+    TDravinaBitmap src, wide;
+    ASSERT_TRUE(src.Create(2, 1, 24));
+    setValue(src, 0, 0, 0x0000FF);
+    setValue(src, 1, 0, 0x00FF00);
+    ASSERT_TRUE(wide.Create(200, 1, 24));
+    DrawContext* from = src.GetDC();
+    DrawContext* to = wide.GetDC();
+    ASSERT_TRUE(to->stretchBlt(0, 0, 200, 1, from, 0, 0, 2, 1, SRCCOPY));
+    wide.ReleaseDC(to);
+    src.ReleaseDC(from);
+    for (int x = 0; x < 200; ++x)
+        ASSERT_EQ(value(wide, x, 0), x < 100 ? 0x0000FFu : 0x00FF00u) << x;
+}
+
 } // namespace
