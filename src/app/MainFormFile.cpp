@@ -9,6 +9,9 @@
 
 #include "app/MainForm.h"
 
+#include "common/forms/FileManagerForm.h"
+#include "platform/ui/Application.h"
+
 #include "common/Common.h"
 #include "designfile/DesignFile.h"
 #include "document/KivLayer.h"
@@ -64,22 +67,24 @@ bool TMain::RunOpenSave()
         DesignView_F->hideForm();
     if (EditorForm && EditorForm->visible())
         EditorForm->hideForm();
-    // Until the file manager window takes this command over, a plain save
-    // dialog does its saving half; designs are opened through Reopen.
-    platform::FileDialogOptions options;
-    options.filter = "Tricot Files(*.trc)|*.trc";
-    options.defaultExt = "trc";
-    options.initialDir = DataDir;
-    options.fileName = Design.FilePath;
-    if (!platform::Dialogs::SaveFile(options) || options.fileName.empty())
-        return false;
-    // The extension is completed on the file name, never on a folder's.
-    const std::size_t slash = options.fileName.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : options.fileName.substr(0, slash + 1);
-    const std::string name = DefaultExtensionFor(options.fileName.substr(folder.size()), 0);
-    if (name.empty())
-        return false;
-    return SaveDesignFile(folder + name, 0);
+    // The file manager ignores what its callbacks return; New and closing
+    // need to know whether a save went through.
+    bool saved = false;
+    TFileManagerForm* manager = platform::CreateForm<TFileManagerForm>();
+    manager->SetFilter("Tricot Files(*.trc)|*.trc");
+    manager->OnOpenFile = [this](const std::string& path) { return OpenDesignFile(path); };
+    manager->OnMakeFileName = [](const std::string& name, std::uint8_t fileType) {
+        return DefaultExtensionFor(name, fileType);
+    };
+    manager->OnSaveFile = [this, &saved](const std::string& path, std::uint8_t blockMode) {
+        const bool ok = SaveDesignFile(path, blockMode);
+        saved = saved || ok;
+        return ok;
+    };
+    manager->ReadPreview = &TMain::ReadDesignPreview;
+    manager->showModal();
+    platform::Form::Free(manager);
+    return saved;
 }
 
 bool TMain::SaveDesignFile(const std::string& path, std::uint8_t compressionMode)

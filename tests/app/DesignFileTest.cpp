@@ -2,6 +2,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "common/forms/FileManagerForm.h"
 #include "document/DesignFileSamples.h"
 #include "document/KivLayer.h"
 #include "document/UndoData.h"
@@ -263,7 +264,15 @@ TEST_F(DesignFileWindowTest, PreviewNeverTouchesTheOpenDesign)
 TEST_F(DesignFileWindowTest, OpenSaveCommandSavesUnderTheChosenNameWithItsExtension)
 {
     DialogResponder r;
-    r.answerSaveFile(data.file("chosen")).answerMessage(ModalResult::Cancel);
+    r.answerModal([this](platform::Form& form) {
+         auto& manager = dynamic_cast<TFileManagerForm&>(form);
+         manager.DirectoryListBox.setDirectory(data.path());
+         manager.SpeedButtonSaveAs.click();
+         manager.Edit4.setText("chosen");
+         manager.SpeedButton4.click();
+         return ModalResult::Cancel;
+     })
+        .answerMessage(ModalResult::Cancel);
     Main->sbLoadSaveClick();
     EXPECT_TRUE(std::filesystem::exists(data.file("chosen.trc")));
     EXPECT_EQ(Main->Design.FilePath, data.file("chosen.trc"));

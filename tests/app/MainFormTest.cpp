@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, NewAnsweredCancelNoAndYesThenCancel)
     {
         // Yes, then the save is cancelled: the design stays as it was.
         DialogResponder r;
-        r.answerMessage(ModalResult::Yes).answerSaveFile(std::nullopt);
+        r.answerMessage(ModalResult::Yes).answerModal([](platform::Form&) { return ModalResult::Cancel; });
         Main->mNewClick();
         EXPECT_EQ(Main->CurrentLayer, before);
         EXPECT_EQ(Main->CurrentLayer->Bars.size(), 4u);
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, CloseQuestion)
     }
     {
         DialogResponder r;
-        r.answerMessage(ModalResult::Yes).answerSaveFile(std::nullopt);
+        r.answerMessage(ModalResult::Yes).answerModal([](platform::Form&) { return ModalResult::Cancel; });
         EXPECT_FALSE(Main->close());
     }
     DialogResponder r;

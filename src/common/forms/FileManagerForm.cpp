@@ -251,7 +251,9 @@ void TFileManagerForm::FormCreate()
         if (!DirectoryListBox.setDirectory(Directory))
             DirectoryListBox.setDirectory(DataDir);
     }
-    LabelDirectory.setCaption(DirectoryListBox.directory());
+    // Commands act on the folder the list really shows.
+    Directory = DirectoryListBox.directory();
+    LabelDirectory.setCaption(Directory);
 
     // 5. The filter entry.
     FilterComboBox.setItemIndex(FilterIndex);
