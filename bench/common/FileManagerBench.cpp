@@ -34,26 +34,19 @@ bool ReadPreviewOfPath(const std::string& path, TDravinaBitmap* thumbnail, MainD
 // picture of 320 x 240 pixels.
 std::vector<char> OneDesign(const std::string& scratch)
 {
-    MainData header;
-    MetaData metaData;
-    KivLayer layer;
-    TreatmentData treatment;
-    GuideBarData guideBar;
-    SimulationData simulation;
-    TDravinaBitmap picture;
-    CostData cost;
-    header.FirstRemark = "satin stripe, 2 bars";
+    DesignScratch design;
+    design.header.FirstRemark = "satin stripe, 2 bars";
+    TDravinaBitmap& picture = design.picture;
     picture.Create(320, 240, 24);
     std::vector<std::uint8_t> rows(std::size_t(picture.BytesPerRow()) * 240);
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i] = static_cast<std::uint8_t>((i * 7) ^ (i / 960));
     picture.PutRows(rows.data(), picture.BytesPerRow(), false);
-    DesignRecords records{header, metaData, layer, treatment, guideBar, simulation, picture, cost,
-                          {[](platform::BinaryStream& f) { return f.writeI32(0); },
-                           [](platform::BinaryStream& f) {
-                               std::int32_t v = 0;
-                               return f.readI32(v);
-                           }}};
+    DesignRecords records = design.records({[](platform::BinaryStream& f) { return f.writeI32(0); },
+                                            [](platform::BinaryStream& f) {
+                                                std::int32_t v = 0;
+                                                return f.readI32(v);
+                                            }});
     const std::string path = scratch + "/one.trc";
     {
         platform::BinaryFile file(path, platform::BinaryFile::Mode::CreateAlways);
