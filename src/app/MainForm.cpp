@@ -215,6 +215,7 @@ void TMain::FormCreate()
     f = font();
     ApplyLanguageFont(f);
     setFont(f);
+    ApplyProgramFontToControls();
 
     // 9.
     SetTexts();
@@ -275,6 +276,23 @@ void TMain::ReadSettings()
     Design.Width = ini.readInteger("Main", "Width", 105);
     Design.NeedleNumber = ini.readInteger("Environment", "KivMaxWidth", 150);
     LayerMode = ini.readInteger("Environment", "LayerMode", 0);
+}
+
+void TMain::ApplyProgramFontToControls()
+{
+    // Labels, group boxes and buttons take the program face; the entry
+    // fields keep their own fixed font.
+    std::vector<platform::Control*> controls = {&gbMainMenu, &gbBasic, &gbBarSelect, &gbBarSelect2, &lbBar,
+                                                &lbCourse, &lbmWPI, &lbmCPC, &lbWidth};
+    for (auto* b : LayerButtons())
+        controls.push_back(b);
+    for (auto* b : GbButtons())
+        controls.push_back(b);
+    for (platform::Control* c : controls) {
+        platform::Font f = c->font();
+        ApplyLanguageFont(f);
+        c->setFont(f);
+    }
 }
 
 void TMain::SetTexts()

@@ -160,6 +160,7 @@ public:
 private:
     void BuildControls();
     void SetTexts();
+    void ApplyProgramFontToControls();
     void CreateDesign();
     void ReadSettings();
     // Reads the gauge and density fields; stores both only when both are numbers.

@@ -307,6 +307,19 @@ TEST_F(MainWindowTest, ChildWindowsShareTheClientAreaLeftOfThePanel)
     EXPECT_TRUE(platform::IniFile(data.file("Main.ini")).readBool("Capture", "Visible", false));
 }
 
+TEST_F(MainWindowTest, ChineseGivesLabelsAndButtonsTheChineseFaceButNotTheFields)
+{
+    writeEnvironment("Environment", "Language", "Chinese");
+    start();
+    EXPECT_EQ(LanguageName, "Chinese");
+    EXPECT_EQ(Main->font().name, "SimSun");
+    EXPECT_EQ(Main->lbBar.font().name, "SimSun");
+    EXPECT_EQ(Main->lbBar.font().charset, platform::Font::kGb2312Charset);
+    EXPECT_EQ(Main->sbL1.font().name, "SimSun");
+    EXPECT_EQ(Main->gbBasic.font().name, "SimSun");
+    EXPECT_EQ(Main->edBar.font().name, "MS Sans Serif");
+}
+
 TEST_F(MainWindowTest, CustomerEditionTitles)
 {
     SetEditionForTests(true);
