@@ -15,7 +15,7 @@ TAboutBox::TAboutBox() : platform::Form(platform::FormKind::Dialog)
     setCaption("About ");
     setClientSize(353, 174);
     Panel1.setBounds(3, 8, 347, 122);
-    Panel1.setBevel(platform::Bevel::None, platform::Bevel::Lowered);
+    Panel1.setBevel(platform::Bevel::Lowered);
     ProgramIcon.setBounds(20, 21, 33, 33);
     ProgramIcon.setStretch(true);
     lbSystem.setBounds(66, 17, 260, 16);

@@ -80,6 +80,15 @@ TMain::~TMain()
 void TMain::BuildControls()
 {
     setColor(platform::colors::Gray);
+    // "MS Sans Serif" of 13 pixels: 10 points. The entry fields keep 8 points.
+    platform::Font windowFont = font();
+    windowFont.size = 10;
+    setFont(windowFont);
+    for (platform::Control* c : std::initializer_list<platform::Control*>{
+             &MainMenuPanel, &gbMainMenu, &gbBasic, &gbBarSelect, &gbBarSelect2, &lbBar, &lbCourse, &lbmWPI, &lbmCPC,
+             &lbWidth, &sbL1, &sbL2, &sbL3, &sbL4, &sbL5, &sbL6, &cbB1, &cbB2, &cbB3, &cbB4, &cbB5, &cbB6,
+             &MenuStatusBar})
+        c->setFont(windowFont);
     MainMenuPanel.setBounds(0, 0, kPanelWidth, 529);
     MainMenuPanel.setBevel(platform::Bevel::None, platform::Bevel::Lowered);
 
@@ -154,7 +163,7 @@ void TMain::BuildControls()
     sbTreatment.onClick = [this] { sbTreatmentClick(); };
     sbCapture.onClick = [this] { sbCaptureClick(); };
     sbLoadSave.onClick = [this] { sbLoadSaveClick(); };
-    sbPrint.onClick = [this] { mPrintClick(); };
+    sbPrint.onClick = [this] { sbPrintClick(); };
 
     mNew.onClick = [this] { mNewClick(); };
     mOpenSave.onClick = [this] { sbLoadSaveClick(); };
@@ -208,6 +217,7 @@ void TMain::FormCreate()
     platform::Font f = font();
     ApplyLanguageFont(f);
     setFont(f);
+    ApplyProgramFontToControls();
     CommonStrings.Load(DataDir, LanguageName, "Common");
     MessageStrings.Load(DataDir, LanguageName, "Message");
     LoadStatusTexts(DataDir, LanguageName);
@@ -215,7 +225,6 @@ void TMain::FormCreate()
     f = font();
     ApplyLanguageFont(f);
     setFont(f);
-    ApplyProgramFontToControls();
 
     // 9.
     SetTexts();
@@ -258,7 +267,6 @@ void TMain::FormCreate()
         gbBarSelect.bringToFront();
         gbBarSelect.show();
     }
-    UpdateBarButtons();
 }
 
 void TMain::ReadSettings()
@@ -283,7 +291,8 @@ void TMain::ApplyProgramFontToControls()
     // Labels, group boxes and buttons take the program face; the entry
     // fields keep their own fixed font.
     std::vector<platform::Control*> controls = {&gbMainMenu, &gbBasic, &gbBarSelect, &gbBarSelect2, &lbBar,
-                                                &lbCourse, &lbmWPI, &lbmCPC, &lbWidth};
+                                                &lbCourse, &lbmWPI, &lbmCPC, &lbWidth, &sbDesign, &sbGuideBar,
+                                                &sbSimulation, &sbTreatment, &sbCapture, &sbLoadSave, &sbPrint};
     for (auto* b : LayerButtons())
         controls.push_back(b);
     for (auto* b : GbButtons())
@@ -420,10 +429,8 @@ void TMain::FormResize()
 
 void TMain::TimerTimer()
 {
-    if (splash) {
-        platform::Form::Free(splash);
-        splash = nullptr;
-    }
+    if (splash)
+        splash->close(); // its close handler frees it
     Timer.setEnabled(false);
 }
 
@@ -602,6 +609,8 @@ void TMain::mPrintClick()
     PrintForm = nullptr;
 }
 
+void TMain::sbPrintClick() { mPrintClick(); }
+
 void TMain::DeleteYarnDesigner()
 {
     if (YarnDesignForm) {
@@ -685,8 +694,13 @@ void TMain::mYarnListClick() { ToggleToolWindow(YarnListForm); }
 
 void TMain::sbTreatmentClick()
 {
+    if (!Treatment_F)
+        return;
+    // As the other tool windows, but a window that comes back from hidden is
+    // also brought forward.
+    const bool wasHidden = !Treatment_F->visible();
     ToggleToolWindow(Treatment_F);
-    if (Treatment_F && Treatment_F->visible())
+    if (wasHidden && Treatment_F->visible())
         Treatment_F->bringToFront();
 }
 

@@ -52,6 +52,7 @@ public:
     // Commands.
     void mNewClick();
     void mPrintClick();
+    void sbPrintClick();
     void mYarnMakerClick();
     void DeleteYarnDesigner();
     void mWindowClick();

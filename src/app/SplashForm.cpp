@@ -16,6 +16,12 @@ Tsplash::Tsplash() : platform::Form(platform::FormKind::Captionless)
     imgSplash.setAlign(platform::Align::Client);
     imgSplash.setStretch(true);
     onCreate = [this] { FormCreate(); };
+    onClose = [this](platform::CloseAction& action) { FormClose(action); };
+}
+
+void Tsplash::FormClose(platform::CloseAction& action)
+{
+    action = platform::CloseAction::Free;
 }
 
 Tsplash::~Tsplash()
@@ -26,6 +32,10 @@ Tsplash::~Tsplash()
 
 void Tsplash::FormCreate()
 {
+    // Before start-up has read the settings the program font is the default.
+    platform::Font f = font();
+    ApplyLanguageFont(f);
+    setFont(f);
     // The main window has not fixed the data folder yet: find it the same way.
     std::string folder = platform::ExecutableFolder();
     const platform::RegistryIni reg(RegistryKeyPath + "\\");

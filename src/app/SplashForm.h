@@ -11,6 +11,7 @@ public:
     ~Tsplash() override;
 
     void FormCreate();
+    void FormClose(platform::CloseAction& action);
 
     platform::Image imgSplash{this};
 };

@@ -7,24 +7,36 @@
 #include "common/PictureClipboard.h"
 #include "common/TextGlyphs.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ToolkitClipboard.h"
 #include "platform/ui/ToolkitGlyphs.h"
 
 #include "app/StartupWindows.h"
 
+#include <exception>
+
 int main(int argc, char** argv)
 {
-    platform::Application app(argc, argv);
-    // Pictures draw text and reach the clipboard through the toolkit.
-    platform::ToolkitTextGlyphs glyphs;
-    SetTextGlyphs(&glyphs);
-    platform::ToolkitPictureClipboard clipboard;
-    SetPictureClipboard(&clipboard);
-    splash = platform::CreateForm<Tsplash>();
-    splash->showForm();
-    splash->repaint();
-    app.setTitle(kApplicationName);
-    CreateStartupWindows(app);
-    app.setTitle(FullTitle());
-    return app.run();
+    try {
+        platform::Application app(argc, argv);
+        // Pictures draw text and reach the clipboard through the toolkit.
+        platform::ToolkitTextGlyphs glyphs;
+        SetTextGlyphs(&glyphs);
+        platform::ToolkitPictureClipboard clipboard;
+        SetPictureClipboard(&clipboard);
+        splash = platform::CreateForm<Tsplash>();
+        splash->showForm();
+        splash->repaint();
+        app.setTitle(kApplicationName);
+        CreateStartupWindows(app);
+        app.setTitle(FullTitle());
+        return app.run();
+    } catch (const std::exception& e) {
+        // What escapes start-up or the message loop is shown, and the program
+        // ends normally.
+        platform::Dialogs::Message(platform::MessageKind::Error, e.what());
+    } catch (...) {
+        platform::Dialogs::Message(platform::MessageKind::Error, "Unknown Error in Lorvane");
+    }
+    return 0;
 }

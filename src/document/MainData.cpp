@@ -22,7 +22,7 @@ void MainData::Reset()
     // A hand-edited settings file must not give a design the windows cannot
     // hold: the counts are brought into the design's limits.
     Bar = std::clamp(ini.readInteger("Main", "Bar", 2), 1, kMaxBarCount);
-    Course = std::clamp(ini.readInteger("Main", "Course", 16), 1, kMaxCourseCount);
+    Course = std::clamp(ini.readInteger("Main", "Course", 16), 0, kMaxCourseCount);
     Gauge = ini.readInteger("Main", "Gauge", 28);
     Cpc = ini.readInteger("Main", "Cpc", 20);
     Width = ini.readInteger("Main", "Width", 105);

@@ -351,6 +351,44 @@ TEST_F(MainWindowTest, SplashTakesThePicturesSize)
     platform::Form::Free(s);
 }
 
+TEST_F(MainWindowTest, YarnMakerThroughTheMenu)
+{
+    start();
+    Main->mWindow.dropDown();
+    Main->mYarnMaker.userClick(); // no mark: a designer opens
+    Main->mWindow.dropDown();
+    EXPECT_TRUE(Main->mYarnMaker.checked());
+    Main->mYarnMaker.userClick(); // marked: the designer closes
+    Main->mWindow.dropDown();
+    EXPECT_FALSE(Main->mYarnMaker.checked());
+}
+
+TEST_F(MainWindowTest, NewTakesTheCountsOfTheSettingsIncludingNoCourses)
+{
+    start();
+    writeEnvironment("Main", "Course", "0");
+    writeEnvironment("Main", "Bar", "3");
+    DialogResponder r;
+    r.answerMessage(ModalResult::No);
+    Main->mNewClick();
+    EXPECT_EQ(Main->Design.Course, 0);
+    EXPECT_EQ(Main->CurrentLayer->Bars.size(), 3u);
+}
+
+TEST_F(MainWindowTest, TheFirstTimerTickClosesTheSplash)
+{
+    TDravinaBitmap picture;
+    ASSERT_TRUE(picture.Create(50, 30, 24));
+    ASSERT_TRUE(picture.SaveToFile(data.file("splash.bmp"), 6));
+    splash = platform::CreateForm<Tsplash>();
+    splash->showForm();
+    start();
+    Main->Timer.tick();
+    EXPECT_FALSE(Main->Timer.enabled());
+    platform::Application::Instance()->processMessages();
+    EXPECT_EQ(splash, nullptr);
+}
+
 TEST_F(MainWindowTest, WindowMenuMarksOpenWindows)
 {
     start();

@@ -32,7 +32,8 @@ TEST_F(MainDataTest, ResetTakesTheMachineFiguresFromTheEnvironment)
         {"all given", "[Main]\nBar=4\nCourse=480\nGauge=32\nCpc=18\nWidth=130\n", 4, 480, 32, 18.0, 130.0},
         {"other section only", "[Environment]\nKivMaxWidth=300\n", 2, 16, 28, 20.0, 105.0},
         {"counts beyond the design's limits", "[Main]\nBar=9\nCourse=6000\n", 6, 5000, 28, 20.0, 105.0},
-        {"counts below them", "[Main]\nBar=0\nCourse=-3\n", 1, 1, 28, 20.0, 105.0},
+        {"counts below them", "[Main]\nBar=0\nCourse=-3\n", 1, 0, 28, 20.0, 105.0},
+        {"no courses, as the course field allows", "[Main]\nCourse=0\n", 2, 0, 28, 20.0, 105.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

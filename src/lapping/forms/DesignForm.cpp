@@ -32,6 +32,8 @@ void TDesignForm::FormCreate()
     // arranged place.
     ArrangeWindow();
     showForm();
+    if (Main)
+        Main->UpdateBarButtons();
 }
 
 void TDesignForm::ArrangeWindow()

@@ -12,6 +12,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -332,6 +334,16 @@ bool Form::handleClose()
     case CloseAction::Minimize:
         setWindowState(WindowState::Minimized);
         return false;
+    case CloseAction::Free: {
+        // The window is in the middle of its own close event: free it once
+        // the event is over, unless its owner freed it first.
+        QPointer<QWidget> alive(widget_);
+        QTimer::singleShot(0, QCoreApplication::instance(), [this, alive] {
+            if (alive)
+                Form::Free(this);
+        });
+        break;
+    }
     default:
         break;
     }

@@ -6,6 +6,8 @@
 #include "platform/ui/QtBridge.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,7 +25,13 @@ MenuItem::MenuItem() = default;
 MenuItem::MenuItem(MenuItem* parent, const std::string& caption, bool literal)
 {
     action_ = new QAction();
-    QObject::connect(action_, &QAction::triggered, [this] { click(); });
+    QObject::connect(action_, &QAction::triggered, [this] {
+        // The mark is the program's to set, not the click's: the toolkit has
+        // flipped it already, so put it back before the handler looks at it.
+        if (action_->isCheckable() && action_->isChecked() != checked_)
+            action_->setChecked(checked_);
+        click();
+    });
     setCaption(caption, literal);
     if (parent)
         parent->adoptChild(this, parent->count());
@@ -85,11 +93,12 @@ void MenuItem::setChecked(bool checked)
 {
     if (!action_)
         return;
+    checked_ = checked;
     action_->setCheckable(true);
     action_->setChecked(checked);
 }
 
-bool MenuItem::checked() const { return action_ && action_->isChecked(); }
+bool MenuItem::checked() const { return checked_; }
 void MenuItem::setEnabled(bool enabled) { if (action_) action_->setEnabled(enabled); }
 bool MenuItem::enabled() const { return action_ && action_->isEnabled(); }
 void MenuItem::setVisible(bool visible) { if (action_) action_->setVisible(visible); }
@@ -122,7 +131,16 @@ void MenuItem::remove(MenuItem* child)
 {
     auto it = std::find_if(owned_.begin(), owned_.end(), [child](const auto& p) { return p.get() == child; });
     if (it != owned_.end()) {
-        owned_.erase(it); // its destructor detaches it
+        // The item may be the one whose click handler is running (a Reopen
+        // item that reorders the list): take it out now, delete it once the
+        // event has finished.
+        MenuItem* raw = it->release();
+        owned_.erase(it);
+        children_.erase(std::remove(children_.begin(), children_.end(), raw), children_.end());
+        raw->parent_ = nullptr;
+        if (menu_ && raw->action_)
+            menu_->removeAction(raw->action_);
+        QTimer::singleShot(0, QCoreApplication::instance(), [raw] { delete raw; });
         return;
     }
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
@@ -147,6 +165,12 @@ void MenuItem::click()
 {
     if (onClick)
         RunGuarded(windowName(ownerForm()), onClick);
+}
+
+void MenuItem::userClick()
+{
+    if (action_)
+        action_->trigger();
 }
 
 void MenuItem::dropDown()

@@ -52,8 +52,10 @@ public:
     int indexOf(const MenuItem* child) const;
     MenuItem* parent() const { return parent_; }
 
-    // Fires the click handler as a user's click does.
+    // Runs the click handler (as the program calls it).
     void click();
+    // Clicks the item through the toolkit, as the user does (tests).
+    void userClick();
     // Runs the drop-down of a parent item (its click handler).
     void dropDown();
 
@@ -69,6 +71,7 @@ protected:
 private:
     void adoptChild(MenuItem* child, int index);
     std::string caption_;
+    bool checked_ = false;
     MenuItem* parent_ = nullptr;
     QAction* action_ = nullptr;
     QMenu* menu_ = nullptr;

@@ -1,3 +1,4 @@
+#include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
 
@@ -49,6 +50,37 @@ TEST(Menus, AParentItemsClickRunsBeforeItsSubmenuDropsDown)
     window.dropDown();
     EXPECT_EQ(drops, 1);
     EXPECT_TRUE(chart.checked());
+}
+
+TEST(Menus, AClickLeavesTheMarkToTheProgram)
+{
+    Form f(FormKind::Normal);
+    MainMenu menu(&f);
+    MenuItem window(&menu, "&Window");
+    MenuItem maker(&window, "Yarn &Maker");
+    maker.setChecked(false);
+    bool seen = true;
+    maker.onClick = [&] { seen = maker.checked(); };
+    maker.userClick();
+    EXPECT_FALSE(seen);
+    EXPECT_FALSE(maker.checked());
+    maker.setChecked(true);
+    maker.userClick();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(maker.checked());
+}
+
+TEST(Menus, AnItemMayRemoveItselfInItsOwnClick)
+{
+    Form f(FormKind::Normal);
+    PopupMenu popup(&f);
+    MenuItem* a = popup.add("/d/a.trc", true);
+    popup.add("/d/b.trc", true);
+    a->onClick = [&] { popup.remove(a); };
+    a->userClick();
+    EXPECT_EQ(popup.count(), 1);
+    EXPECT_EQ(popup.item(0)->caption(), "/d/b.trc");
+    platform::Application::Instance()->processMessages(); // the removed item goes now
 }
 
 TEST(Menus, MemberItemsDetachWhenDestroyed)
