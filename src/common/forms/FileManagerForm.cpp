@@ -611,15 +611,20 @@ bool TFileManagerForm::RenameSelected(const std::string& typed, std::string* new
     return true;
 }
 
+void TFileManagerForm::SaveTypedName()
+{
+    if (!OnMakeFileName)
+        return;
+    platform::BusyCursor busy;
+    SaveAsked(OnMakeFileName(Edit4.text(), FilterItem));
+}
+
 void TFileManagerForm::SpeedButton4Click()
 {
     switch (CommandMode) {
     case cmSaveAs:
         if (OnMakeFileName) {
-            {
-                platform::BusyCursor busy;
-                SaveAsked(OnMakeFileName(Edit4.text(), FilterItem));
-            }
+            SaveTypedName();
             Refresh();
         }
         break;
@@ -673,10 +678,7 @@ void TFileManagerForm::ListViewDblClick()
         }
         break;
     case cmSave:
-        if (OnMakeFileName) {
-            platform::BusyCursor busy;
-            SaveAsked(OnMakeFileName(Edit4.text(), FilterItem));
-        }
+        SaveTypedName();
         Refresh();
         break;
     case cmDelete:

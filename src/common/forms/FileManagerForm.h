@@ -193,6 +193,8 @@ private:
     // Saves to the file named f in the shown folder, asking first when a file
     // of that name (in any letter case) is listed.
     void SaveAsked(const std::string& f);
+    // Saves under the name typed in the command row, completed by the main window.
+    void SaveTypedName();
     // Gives the selected file the name made from `typed`; false on failure.
     bool RenameSelected(const std::string& typed, std::string* newName = nullptr);
     bool RenameFolder(const std::string& source, const std::string& newName);

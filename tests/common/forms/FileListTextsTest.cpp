@@ -1,22 +1,14 @@
 #include "common/FileListTexts.h"
 
+#include "support/LocalTime.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
 namespace {
 
-std::time_t LocalTime(int year, int month, int day, int hour, int minute)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
+using testenv::LocalTime;
 
 TEST(FileListTexts, SizesAreWholeKibibytes)
 {

@@ -10,6 +10,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include "support/LocalTime.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,17 +24,7 @@ using platform::DialogResponder;
 using platform::ModalResult;
 namespace fs = std::filesystem;
 
-std::time_t LocalTime(int year, int month, int day, int hour, int minute)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
+using testenv::LocalTime;
 
 void SetFileTime(const std::string& path, std::time_t when)
 {
