@@ -70,7 +70,8 @@ double RecordWeight(PullAxis axis, std::int64_t waleDistance, std::uint8_t kind,
     if (d < 2)
         d = 1;
     const double cube = static_cast<double>(d) * static_cast<double>(d) * static_cast<double>(d);
-    double weight = (axis == PullAxis::X ? 1.0 : 0.5) / cube;
+    const double base = axis == PullAxis::X ? 1.0 : 0.5;
+    double weight = d == 1 ? base : base / cube;
     if (kind == kKindLastForced || kind == kKindFirstForced || IsSpandex(yarn))
         weight += axis == PullAxis::X ? 70 : 1000;
     if (runIn < 100)
@@ -95,28 +96,6 @@ double VerticalWeight(PullAxis axis, const Octopus& lower)
 }
 
 template <PullAxis A>
-void PullSolver::CollectPulls(const Octopus& cell, std::int64_t w, std::int64_t c,
-                              std::vector<StitchPull>& pulls) const
-{
-    const auto pull = [&](double weight, std::int64_t wale, std::int64_t course) {
-        const double shift = A == PullAxis::X ? grid_.WaleShift(Tricot::FloorDiv(wale, grid_.Wales()))
-                                              : grid_.CourseShift(Tricot::FloorDiv(course, grid_.Courses()));
-        pulls.push_back(StitchPull{weight, shift, static_cast<std::uint32_t>(grid_.CellIndex(wale, course))});
-    };
-    for (const UnderlapRecord& r : cell.Underlaps)
-        if (r.Kind != kKindDisabled && !BarFlag(noTension_, r.Bar))
-            pull(RecordWeight(A, w - r.TargetWale, r.Kind, r.Yarn, r.RunIn), r.TargetWale, r.TargetCourse);
-    for (const TensionLink& link : cell.Links)
-        if (link.Kind != kKindDisabled)
-            pull(RecordWeight(A, w - link.Wale, link.Kind, link.Yarn, link.RunIn), link.Wale, link.Course);
-    if (cell.HasOverlap || grid_.GetCell(w, c + 1).Stitch)
-        pull(VerticalWeight(A, cell), w, c + 1);
-    const Octopus& below = grid_.GetCell(w, c - 1);
-    if (below.HasOverlap && below.Stitch)
-        pull(VerticalWeight(A, below), w, c - 1);
-}
-
-template <PullAxis A>
 double PullSolver::Solve(const Octopus& cell, std::int32_t wale, std::int32_t course) const
 {
     // The records are kept in the frame in which the cell sits at its own
@@ -124,7 +103,7 @@ double PullSolver::Solve(const Octopus& cell, std::int32_t wale, std::int32_t co
     const std::int32_t w = grid_.WrapWale(wale);
     const std::int32_t c = grid_.WrapCourse(course);
     std::vector<StitchPull> pulls;
-    CollectPulls<A>(cell, w, c, pulls);
+    CollectPulls<A>(cell, w, c, [&pulls](const StitchPull& p) { pulls.push_back(p); });
     const auto coordinate = [this](std::uint32_t i) {
         return A == PullAxis::X ? grid_.CellAt(i).X : grid_.CellAt(i).Y;
     };
@@ -133,9 +112,5 @@ double PullSolver::Solve(const Octopus& cell, std::int32_t wale, std::int32_t co
     return Balance<A>(x0, pulls.begin(), pulls.end(), read, coordinate).Step(x0, Spacing<A>());
 }
 
-template void PullSolver::CollectPulls<PullAxis::X>(const Octopus&, std::int64_t, std::int64_t,
-                                                    std::vector<StitchPull>&) const;
-template void PullSolver::CollectPulls<PullAxis::Y>(const Octopus&, std::int64_t, std::int64_t,
-                                                    std::vector<StitchPull>&) const;
 template double PullSolver::Solve<PullAxis::X>(const Octopus&, std::int32_t, std::int32_t) const;
 template double PullSolver::Solve<PullAxis::Y>(const Octopus&, std::int32_t, std::int32_t) const;

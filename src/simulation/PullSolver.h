@@ -70,9 +70,29 @@ public:
     double SolveX(const Octopus& cell, std::int32_t w, std::int32_t c) const { return Solve<PullAxis::X>(cell, w, c); }
     double SolveY(const Octopus& cell, std::int32_t w, std::int32_t c) const { return Solve<PullAxis::Y>(cell, w, c); }
 
-    // Appends the pulls on the stitch at (w, c) in the order they are summed.
-    template <PullAxis A>
-    void CollectPulls(const Octopus& cell, std::int64_t w, std::int64_t c, std::vector<StitchPull>& pulls) const;
+    // Hands the pulls on the stitch at (w, c) to sink(StitchPull) in the
+    // order they are summed.
+    template <PullAxis A, class Sink>
+    void CollectPulls(const Octopus& cell, std::int64_t w, std::int64_t c, Sink&& sink) const
+    {
+        const auto pull = [&](double weight, std::int64_t wale, std::int64_t course) {
+            const double shift = A == PullAxis::X ? grid_.WaleShift(Tricot::FloorDiv(wale, grid_.Wales()))
+                                                  : grid_.CourseShift(Tricot::FloorDiv(course, grid_.Courses()));
+            sink(StitchPull{weight, shift, static_cast<std::uint32_t>(grid_.CellIndex(wale, course))});
+        };
+        const PullAxis axis = A;
+        for (const UnderlapRecord& r : cell.Underlaps)
+            if (r.Kind != kKindDisabled && !BarFlag(noTension_, r.Bar))
+                pull(RecordWeight(axis, w - r.TargetWale, r.Kind, r.Yarn, r.RunIn), r.TargetWale, r.TargetCourse);
+        for (const TensionLink& link : cell.Links)
+            if (link.Kind != kKindDisabled)
+                pull(RecordWeight(axis, w - link.Wale, link.Kind, link.Yarn, link.RunIn), link.Wale, link.Course);
+        if (cell.HasOverlap || grid_.GetCell(w, c + 1).Stitch)
+            pull(VerticalWeight(axis, cell), w, c + 1);
+        const Octopus& below = grid_.GetCell(w, c - 1);
+        if (below.HasOverlap && below.Stitch)
+            pull(VerticalWeight(axis, below), w, c - 1);
+    }
     // The sums of the pulls from begin to end on a stitch at x0: read(pull)
     // gives the StitchPull a listed pull stands for, coordinate(cell index)
     // the current x (y) of a cell.

@@ -79,6 +79,25 @@ public:
 
     std::uint32_t IndexOf(const StitchPull& pull)
     {
+        // Neighbouring stitches mostly pull alike.
+        if (last_ < kinds_.size() && Same(kinds_[last_], pull))
+            return last_;
+        last_ = Find(pull);
+        return last_;
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+
+    // The same bits: a kind must give exactly the pull it stands for.
+    static bool Same(const StitchPull& a, const StitchPull& b)
+    {
+        return std::memcmp(&a.Weight, &b.Weight, sizeof a.Weight) == 0
+               && std::memcmp(&a.Shift, &b.Shift, sizeof a.Shift) == 0;
+    }
+
+    std::uint32_t Find(const StitchPull& pull)
+    {
         std::uint64_t weight;
         std::uint64_t shift;
         std::memcpy(&weight, &pull.Weight, sizeof weight);
@@ -89,9 +108,7 @@ public:
             const std::uint32_t index = slots_[slot];
             if (index == kEmpty)
                 break;
-            const StitchPull& kind = kinds_[index];
-            if (std::memcmp(&kind.Weight, &pull.Weight, sizeof weight) == 0
-                && std::memcmp(&kind.Shift, &pull.Shift, sizeof shift) == 0)
+            if (Same(kinds_[index], pull))
                 return index;
         }
         const auto index = static_cast<std::uint32_t>(kinds_.size());
@@ -102,9 +119,6 @@ public:
         return index;
     }
 
-private:
-    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
-
     void Grow()
     {
         std::vector<std::uint32_t> old(slots_.size() * 2, kEmpty);
@@ -112,11 +126,12 @@ private:
         const std::vector<StitchPull> kinds = std::move(kinds_);
         kinds_.clear();
         for (const StitchPull& kind : kinds)
-            IndexOf(kind);
+            Find(kind);
     }
 
     std::vector<StitchPull>& kinds_;
     std::vector<std::uint32_t> slots_;
+    std::uint32_t last_ = kEmpty;
 };
 
 } // namespace
@@ -133,17 +148,14 @@ void StitchSolver::ListPulls(SweepPulls& list) const
         most += grid_.CellAt(i).Underlaps.size() + grid_.CellAt(i).Links.size() + 2;
     list.Pulls.reserve(most);
     PullKinds kinds(list.Kinds);
-    std::vector<StitchPull> pulls;
     for (std::int32_t c = 0; c < grid_.Courses(); ++c)
         for (std::int32_t w = 0; w < grid_.Wales(); ++w) {
             const std::size_t i = grid_.CellIndex(w, c);
             const Octopus& cell = grid_.CellAt(i);
-            if (cell.Stitch) {
-                pulls.clear();
-                pulls_.CollectPulls<A>(cell, w, c, pulls);
-                for (const StitchPull& p : pulls)
+            if (cell.Stitch)
+                pulls_.CollectPulls<A>(cell, w, c, [&](const StitchPull& p) {
                     list.Pulls.push_back(PackedPull{p.Target, kinds.IndexOf(p)});
-            }
+                });
             list.Ends[i] = list.Pulls.size();
         }
 }
