@@ -8,8 +8,8 @@
 //
 // The pulls of a stitch depend only on the records and flags of the grid, not
 // on the points, so the relaxation lists them once and reuses them in every
-// sweep; a single solve lists them on the spot. Both go through Settle, so a
-// stitch moves the same either way.
+// sweep; a single solve lists them on the spot. Both sum them in Balance and
+// step with StitchBalance::Step, so a stitch moves the same either way.
 
 #include "simulation/Tricot.h"
 
@@ -80,18 +80,18 @@ public:
                                                   : grid_.CourseShift(Tricot::FloorDiv(course, grid_.Courses()));
             sink(StitchPull{weight, shift, static_cast<std::uint32_t>(grid_.CellIndex(wale, course))});
         };
-        const PullAxis axis = A;
         for (const UnderlapRecord& r : cell.Underlaps)
             if (r.Kind != kKindDisabled && !BarFlag(noTension_, r.Bar))
-                pull(RecordWeight(axis, w - r.TargetWale, r.Kind, r.Yarn, r.RunIn), r.TargetWale, r.TargetCourse);
+                pull(RecordWeight(A, w - r.TargetWale, r.Kind, r.Yarn, r.RunIn), r.TargetWale, r.TargetCourse);
         for (const TensionLink& link : cell.Links)
             if (link.Kind != kKindDisabled)
-                pull(RecordWeight(axis, w - link.Wale, link.Kind, link.Yarn, link.RunIn), link.Wale, link.Course);
+                pull(RecordWeight(A, w - link.Wale, link.Kind, link.Yarn, link.RunIn), link.Wale, link.Course);
+        // The vertical neighbours; the lower cell of the two gives the weight.
         if (cell.HasOverlap || grid_.GetCell(w, c + 1).Stitch)
-            pull(VerticalWeight(axis, cell), w, c + 1);
+            pull(VerticalWeight(A, cell), w, c + 1);
         const Octopus& below = grid_.GetCell(w, c - 1);
         if (below.HasOverlap && below.Stitch)
-            pull(VerticalWeight(axis, below), w, c - 1);
+            pull(VerticalWeight(A, below), w, c - 1);
     }
     // The sums of the pulls from begin to end on a stitch at x0: read(pull)
     // gives the StitchPull a listed pull stands for, coordinate(cell index)

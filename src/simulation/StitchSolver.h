@@ -20,7 +20,10 @@ class StitchSolver {
 public:
     static constexpr int kSweeps = 32;
 
-    StitchSolver(Tricot& grid, const BarFlags& noTension) : grid_(grid), noTension_(noTension), pulls_(grid, noTension) {}
+    StitchSolver(Tricot& grid, const BarFlags& noTension)
+        : grid_(grid), noTension_(noTension), pulls_(grid, noTension)
+    {
+    }
 
     // Adds the links once; a second call would double them.
     void BuildTensionLinks();

@@ -119,7 +119,9 @@ void YarnPlacement::PlaceBar(std::size_t b)
             state[n.Slot] = m;
         }
         if (mode_ == Mode::Place && progress_) {
-            const std::int64_t handled = static_cast<std::int64_t>(b) * grid_.Wales() + grid_.Wales() * (k + 1) / courses;
+            // As many needles handled as the courses done stand for.
+            const std::int64_t handled =
+                static_cast<std::int64_t>(b) * grid_.Wales() + grid_.Wales() * (k + 1) / courses;
             const auto percent = static_cast<std::int32_t>(handled * 100 / needleTotal);
             if (percent != reported)
                 progress_->SetPercent(reported = percent);
