@@ -108,8 +108,8 @@ OptimizationResult SetDefaultWithOptimization(KivLayer& layer, int barIndex, con
             lengths[static_cast<std::size_t>(k)] = meanStitchLength(*model, wales, k, barIndex, formula);
     }
 
-    // The stitch geometry says nothing useful about a course without lateral
-    // lapping, before or after it; those take the formula's value.
+    // A course without lateral lapping, and the course leading into one, take
+    // the formula's value, which covers them through the run-in table.
     const MeanYarn yarn = MeanThreadedYarn(bar, layer.Yarns);
     for (int k = 0; k < courses; ++k) {
         CourseState2* state = courseState(bar, k);

@@ -16,7 +16,8 @@ void SetDefaultWithFormula(Kiv& bar, const YarnList& yarns, const MainData& desi
 
 // The optimisation builds one stitch cell per wale of the needle repeat and
 // course of the design and settles them all on the calling thread; above this
-// many cells it refuses instead of running for minutes on gigabytes.
+// many cells it refuses rather than hold the user interface and memory of a
+// model that size (a repeat of 400 needles over 5,000 courses still runs).
 inline constexpr std::int64_t kOptimizationCellBudget = 2'000'000;
 
 enum class OptimizationResult {
