@@ -7,23 +7,17 @@
 #include "common/ImageFile.h"
 #include "common/JpegCodec.h"
 #include "common/pictures/PictureTestUtil.h"
+#include "support/FuzzReplay.h"
 #include "support/TestEnv.h"
 
 #include <Magick++.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 
 using namespace testpictures;
 
 namespace {
-
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 constexpr std::size_t kWhole = SIZE_MAX;
 
@@ -125,18 +119,15 @@ TEST(HostileImageFiles, ImageMagickReadsOnlyTheListedFormatsWithinItsLimits)
     Magick::Image gif(Magick::Geometry(6, 4), Magick::Color("red"));
     gif.magick("GIF");
     gif.write(folder.file("a.gif"));
-    std::ifstream in(folder.file("a.gif"), std::ios::binary);
-    const std::vector<std::uint8_t> gifBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    writeFile(folder.file("gif.png"), gifBytes);
-    writeFile(folder.file("gif.tga.dat"), gifBytes);
+    const std::vector<std::uint8_t> gifBytes = testenv::ReadFileBytes(folder.file("a.gif"));
+    testenv::WriteFileBytes(folder.file("gif.png"), gifBytes);
+    testenv::WriteFileBytes(folder.file("gif.tga.dat"), gifBytes);
     const std::string ppm = "P6\n2 1\n255\n\x01\x02\x03\x04\x05\x06";
-    writeFile(folder.file("a.ppm"), {ppm.begin(), ppm.end()});
+    testenv::WriteFileBytes(folder.file("a.ppm"), {ppm.begin(), ppm.end()});
     const std::string mvg = "viewbox 0 0 10 10 fill red rectangle 0 0 5 5\n";
-    writeFile(folder.file("a.mvg"), {mvg.begin(), mvg.end()});
+    testenv::WriteFileBytes(folder.file("a.mvg"), {mvg.begin(), mvg.end()});
     // A Targa file without its extension has no signature to be told by.
-    std::ifstream tgaIn(targa, std::ios::binary);
-    writeFile(folder.file("targa.dat"),
-              {std::istreambuf_iterator<char>(tgaIn), std::istreambuf_iterator<char>()});
+    testenv::WriteFileBytes(folder.file("targa.dat"), testenv::ReadFileBytes(targa));
 
     // Listed formats whose headers claim sides beyond the limits: a PCX
     // header of 65,535 x 65,535 and a Sun raster of 60,000 x 60,000.
@@ -148,11 +139,11 @@ TEST(HostileImageFiles, ImageMagickReadsOnlyTheListedFormatsWithinItsLimits)
     pcx[8] = pcx[9] = pcx[10] = pcx[11] = 0xFE;
     pcx[65] = 3;
     pcx[66] = pcx[67] = 0xFF;
-    writeFile(folder.file("huge.pcx"), pcx);
+    testenv::WriteFileBytes(folder.file("huge.pcx"), pcx);
     std::vector<std::uint8_t> sun = {0x59, 0xA6, 0x6A, 0x95, 0, 0, 0xEA, 0x60, 0, 0, 0xEA, 0x60, 0, 0, 0, 24,
                                      0,    0,    0,    0,    0, 0, 0,    1,    0, 0, 0,    0,    0, 0, 0, 0};
     sun.resize(sun.size() + 64, 0x7F);
-    writeFile(folder.file("huge.ras"), sun);
+    testenv::WriteFileBytes(folder.file("huge.ras"), sun);
 
     for (const char* name : {"a.gif", "gif.png", "gif.tga.dat", "a.ppm", "a.mvg", "targa.dat", "huge.pcx", "huge.ras"}) {
         SCOPED_TRACE(name);
