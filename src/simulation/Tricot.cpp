@@ -135,9 +135,13 @@ constexpr double kLeftShare[] = {0.0, 0.2, 0.5, 0.8, 1.0};
 
 } // namespace
 
-std::int32_t Tricot::StitchLength(const Octopus& cell, std::int32_t w, std::int32_t c, std::int32_t bar,
+std::int32_t Tricot::StitchLength(const Octopus& cell, std::int32_t wale, std::int32_t course, std::int32_t bar,
                                   std::int32_t formula) const
 {
+    // The records are kept in the frame in which the cell sits at its own
+    // indices.
+    const std::int32_t w = WrapWale(wale);
+    const std::int32_t c = WrapCourse(course);
     const auto pointOf = [this](const Octopus& at, std::int64_t wale, std::int64_t course) {
         return Point{CellX(at, wale, course), CellY(at, wale, course)};
     };
