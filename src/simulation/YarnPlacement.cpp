@@ -255,61 +255,68 @@ void YarnPlacement::PlaceInlayChain(const BarPlan& plan, const Needle& n, std::i
     } while (t - k < courses && !lap.HasOverlap(t));
 }
 
+std::optional<std::size_t> YarnPlacement::CellToFill(std::vector<std::uint32_t>& counts, std::int64_t p,
+                                                     std::int64_t k)
+{
+    if (mode_ == Mode::Dry)
+        return std::nullopt;
+    const std::size_t index = grid_.CellIndex(p, k);
+    if (mode_ == Mode::Count) {
+        ++counts[index];
+        return std::nullopt;
+    }
+    return index;
+}
+
+// Target indices are kept in the frame in which the cell sits at its own
+// wrapped indices.
+YarnPlacement::Frame YarnPlacement::TargetFrom(std::int64_t p, std::int64_t k, std::int64_t toP,
+                                               std::int64_t toK) const
+{
+    return {static_cast<std::int32_t>(grid_.WrapWale(p) + (toP - p)),
+            static_cast<std::int32_t>(grid_.WrapCourse(k) + (toK - k))};
+}
+
 void YarnPlacement::AddOverlap(const BarPlan& plan, const Needle& n, std::int64_t p, std::int64_t k,
                                std::uint8_t lapCode)
 {
-    if (mode_ == Mode::Dry)
+    const std::optional<std::size_t> index = CellToFill(counts_.Overlaps, p, k);
+    if (!index)
         return;
-    const std::size_t index = grid_.CellIndex(p, k);
-    if (mode_ == Mode::Count) {
-        ++counts_.Overlaps[index];
-        return;
-    }
-    Octopus& cell = grid_.CellAt(index);
+    Octopus& cell = grid_.CellAt(*index);
     const OverlapRecord record{n.Yarn, plan.Bar, plan.Lap.RunIn(k), lapCode, n.Mark};
     cell.HasOverlap = 1;
     cell.Overlaps.Append(record);
     AddBrightness(cell, brightness_, record.Bar, record.RunIn);
 }
 
-// Target indices are kept in the frame in which the cell sits at its own
-// wrapped indices.
 void YarnPlacement::AddUnderlap(const BarPlan& plan, const Needle& n, std::int64_t p, std::int64_t k,
                                 std::int64_t toP, std::int64_t toK, std::uint8_t kind, std::uint8_t side)
 {
-    if (mode_ == Mode::Dry)
+    const std::optional<std::size_t> index = CellToFill(counts_.Underlaps, p, k);
+    if (!index)
         return;
-    const std::size_t index = grid_.CellIndex(p, k);
-    if (mode_ == Mode::Count) {
-        ++counts_.Underlaps[index];
-        return;
-    }
-    const auto wale = static_cast<std::int32_t>(grid_.WrapWale(p) + (toP - p));
-    const auto course = static_cast<std::int32_t>(grid_.WrapCourse(k) + (toK - k));
-    grid_.CellAt(index).Underlaps.Append(
-        UnderlapRecord{n.Yarn, plan.Bar, wale, course, plan.Lap.RunIn(k), kind, side, n.Mark});
+    const Frame to = TargetFrom(p, k, toP, toK);
+    grid_.CellAt(*index).Underlaps.Append(
+        UnderlapRecord{n.Yarn, plan.Bar, to.Wale, to.Course, plan.Lap.RunIn(k), kind, side, n.Mark});
 }
 
 void YarnPlacement::AddInlay(const BarPlan& plan, const Needle& n, std::int64_t p, std::int64_t k,
                              std::int64_t toP, std::int64_t toK, std::uint8_t kind, std::uint8_t startCode,
                              std::uint8_t endCode, bool chain)
 {
-    if (mode_ == Mode::Dry)
+    const std::optional<std::size_t> index = CellToFill(counts_.Inlays, p, k);
+    if (!index)
         return;
-    const std::size_t index = grid_.CellIndex(p, k);
-    if (mode_ == Mode::Count) {
-        ++counts_.Inlays[index];
-        return;
-    }
-    const auto wale = static_cast<std::int32_t>(grid_.WrapWale(p) + (toP - p));
-    const auto course = static_cast<std::int32_t>(grid_.WrapCourse(k) + (toK - k));
-    const InlayRecord record{n.Yarn, plan.Bar, wale, course, plan.Lap.RunIn(k), kind, startCode, endCode, n.Mark};
-    // A chain reaches courses beyond the block at work; its steps wait for
-    // the end of the bar to keep the order of needles in every cell.
+    const Frame to = TargetFrom(p, k, toP, toK);
+    const InlayRecord record{n.Yarn, plan.Bar, to.Wale, to.Course, plan.Lap.RunIn(k), kind, startCode, endCode,
+                             n.Mark};
+    // A chain reaches courses beyond the one at work; its steps wait for the
+    // end of the bar to keep the order of needles in every cell.
     if (chain)
-        chains_[n.Slot].push_back(ChainStep{static_cast<std::uint32_t>(index), record});
+        chains_[n.Slot].push_back(ChainStep{static_cast<std::uint32_t>(*index), record});
     else
-        PushInlay(grid_.CellAt(index), record);
+        PushInlay(grid_.CellAt(*index), record);
 }
 
 void YarnPlacement::PushInlay(Octopus& cell, const InlayRecord& record)

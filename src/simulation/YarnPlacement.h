@@ -22,6 +22,7 @@
 #include "simulation/Tricot.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class IProgressReport;
@@ -126,6 +127,15 @@ private:
     static std::uint8_t InlayStartCode(const BarLapping& lap, std::int64_t k, bool memory);
     static std::uint8_t InlayEndCode(const BarLapping& lap, std::int64_t k, std::int64_t next, bool& memory);
 
+    struct Frame {
+        std::int32_t Wale;
+        std::int32_t Course;
+    };
+    // The cell of needle position p and course k while placing; while
+    // counting its count goes up instead.
+    std::optional<std::size_t> CellToFill(std::vector<std::uint32_t>& counts, std::int64_t p, std::int64_t k);
+    // Where (toP, toK) lies seen from the cell of (p, k).
+    Frame TargetFrom(std::int64_t p, std::int64_t k, std::int64_t toP, std::int64_t toK) const;
     // A record for the cell of needle position p and course k.
     void AddOverlap(const BarPlan& plan, const Needle& n, std::int64_t p, std::int64_t k, std::uint8_t lapCode);
     void AddUnderlap(const BarPlan& plan, const Needle& n, std::int64_t p, std::int64_t k, std::int64_t toP,

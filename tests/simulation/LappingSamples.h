@@ -1,10 +1,13 @@
 #pragma once
 // Small lapping designs for the stitch grid tests.
 
+#include "common/forms/ProgressReport.h"
 #include "document/KivLayer.h"
 #include "simulation/Tricot.h"
 
 #include <memory>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,5 +42,30 @@ inline std::unique_ptr<Tricot> Place(KivLayer& layer, std::int32_t wales, std::i
     grid->PlaceYarns(layer, brightness, nullptr);
     return grid;
 }
+
+// Unwrapped grid indices, as records and links give their other end.
+struct Indices {
+    std::int32_t wale, course;
+    bool operator==(const Indices&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Indices& at)
+{
+    return out << "(" << at.wale << ", " << at.course << ")";
+}
+
+template <class Record>
+Indices TargetOf(const Record& r)
+{
+    return {r.TargetWale, r.TargetCourse};
+}
+
+// Keeps every percentage a computation reports.
+class RecordedProgress : public IProgressReport {
+public:
+    void SetTitle(const std::string&) override {}
+    void SetPercent(std::int32_t percent) override { Percents.push_back(percent); }
+    std::vector<std::int32_t> Percents;
+};
 
 } // namespace samples

@@ -1,6 +1,5 @@
 #include "simulation/StitchSolver.h"
 
-#include "common/forms/ProgressReport.h"
 #include "simulation/LappingSamples.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +13,7 @@ namespace {
 using samples::AddBar;
 using samples::Place;
 
-struct Link {
-    std::int32_t wale, course;
-    bool operator==(const Link&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Link& t)
-{
-    return out << "(" << t.wale << ", " << t.course << ")";
-}
+using Link = samples::Indices;
 
 std::vector<Link> LinksOf(const Octopus& cell)
 {
@@ -75,33 +66,20 @@ TEST(StitchSolverTest, RelaxationMovesEveryStitchAsSingleSolvesWould)
         const auto single = Place(layer, 7, 9);
         single->BuildTensionLinks(noTension);
         RelaxOneByOne(*single, effect != 0, noTension);
-        bool moved = false;
+        bool movedX = false;
+        bool movedY = false;
         for (std::int32_t c = 0; c < 9; ++c)
             for (std::int32_t w = 0; w < 7; ++w) {
                 const Octopus& a = swept->GetCell(w, c);
                 const Octopus& b = single->GetCell(w, c);
                 ASSERT_EQ(a.X, b.X) << w << ", " << c;
                 ASSERT_EQ(a.Y, b.Y) << w << ", " << c;
-                moved = moved || a.X != w * 1.0;
-                if (effect == 0) {
-                    EXPECT_EQ(a.Y, c * 0.5);
-                }
+                movedX = movedX || a.X != w * 1.0;
+                movedY = movedY || a.Y != c * 0.5;
             }
-        EXPECT_TRUE(moved);
+        EXPECT_TRUE(movedX);
+        EXPECT_EQ(movedY, effect != 0); // only an effect moves stitches up and down
     }
-}
-
-TEST(StitchSolverTest, EffectMovesStitchesUpAndDownToo)
-{
-    KivLayer layer;
-    FillMixedDesign(layer);
-    const auto grid = Place(layer, 7, 9);
-    grid->Optimize(1, 1, {}, nullptr);
-    bool moved = false;
-    for (std::int32_t c = 0; c < 9; ++c)
-        for (std::int32_t w = 0; w < 7; ++w)
-            moved = moved || grid->GetCell(w, c).Y != c * 0.5;
-    EXPECT_TRUE(moved);
 }
 
 // Without optimisation the stitches stay on the regular grid; the loop
@@ -229,26 +207,19 @@ TEST(StitchSolverTest, LoopShades)
     EXPECT_EQ(grid->GetCell(0, 0).Shade, 0.7);
 }
 
-class RecordedProgress : public IProgressReport {
-public:
-    void SetTitle(const std::string&) override {}
-    void SetPercent(std::int32_t percent) override { Percents.push_back(percent); }
-    std::vector<std::int32_t> Percents;
-};
-
 TEST(StitchSolverTest, RelaxationReportsProgress)
 {
     KivLayer layer;
     FillMixedDesign(layer);
     const auto grid = Place(layer, 7, 9);
-    RecordedProgress progress;
+    samples::RecordedProgress progress;
     grid->Optimize(1, 0, {}, &progress);
     ASSERT_GE(progress.Percents.size(), 10u);
     EXPECT_EQ(progress.Percents.front(), 0);
     EXPECT_EQ(progress.Percents.back(), 100);
     EXPECT_TRUE(std::is_sorted(progress.Percents.begin(), progress.Percents.end()));
 
-    RecordedProgress none;
+    samples::RecordedProgress none;
     Place(layer, 7, 9)->Optimize(0, 0, {}, &none);
     EXPECT_TRUE(none.Percents.empty());
 }

@@ -1,6 +1,5 @@
 #include "simulation/YarnPlacement.h"
 
-#include "common/forms/ProgressReport.h"
 #include "simulation/LappingSamples.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +11,8 @@ namespace {
 using samples::AddBar;
 using samples::Place;
 
-struct Target {
-    std::int32_t wale, course;
-    bool operator==(const Target&) const = default;
-};
-
-Target TargetOf(const UnderlapRecord& r) { return {r.TargetWale, r.TargetCourse}; }
-Target TargetOf(const InlayRecord& r) { return {r.TargetWale, r.TargetCourse}; }
-
-std::ostream& operator<<(std::ostream& out, const Target& t)
-{
-    return out << "(" << t.wale << ", " << t.course << ")";
-}
+using samples::TargetOf;
+using Target = samples::Indices;
 
 // The example of a tricot, 1-0 then 1-2, on 4 wales and 2 courses: needle i
 // loops at wale i in course 0 and at wale i + 1 in course 1, and its
@@ -333,20 +322,13 @@ TEST(YarnPlacementTest, BarWithFewerCoursesThanTheGridRepeatsItsOwn)
         }
 }
 
-class RecordedProgress : public IProgressReport {
-public:
-    void SetTitle(const std::string&) override {}
-    void SetPercent(std::int32_t percent) override { Percents.push_back(percent); }
-    std::vector<std::int32_t> Percents;
-};
-
 TEST(YarnPlacementTest, ProgressRunsFromZeroToHundred)
 {
     KivLayer layer;
     AddBar(layer, {{1, 0}, {1, 2}});
     AddBar(layer, {{0, 0}, {1, 1}});
     Tricot grid(8, 40, 1.0, 1.0);
-    RecordedProgress progress;
+    samples::RecordedProgress progress;
     grid.PlaceYarns(layer, {}, &progress);
     ASSERT_GE(progress.Percents.size(), 3u);
     EXPECT_EQ(progress.Percents.front(), 0);
