@@ -5,7 +5,7 @@
 // "ratio" of a save or open is its time over the floor's, measured in the
 // same run.
 
-#include "common/CompressedBlock.h"
+#include "pictures/CompressedBlock.h"
 #include "designfile/DesignFile.h"
 #include "document/DesignFileSamples.h"
 #include "platform/sys/BinaryFile.h"

@@ -9,7 +9,7 @@
 
 #include "app/MainForm.h"
 
-#include "common/forms/FileManagerForm.h"
+#include "designfile/forms/FileManagerForm.h"
 #include "platform/ui/Application.h"
 
 #include "common/Common.h"

@@ -1,6 +1,6 @@
 #include "designfile/DesignFile.h"
 
-#include "common/CompressedBlock.h"
+#include "pictures/CompressedBlock.h"
 #include "designfile/BufferedStreams.h"
 #include "designfile/DesignThumbnail.h"
 #include "designfile/LegacyDesign.h"

@@ -17,7 +17,7 @@
 // whole file was read. The design chart's section belongs to the chart window
 // and is reached through two functions the caller supplies.
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 #include "document/KivLayer.h"
 #include "document/MainData.h"
 #include "lapping/GuideBarData.h"

@@ -6,7 +6,7 @@
 // undo and redo refill it in place. The layer owns everything in its lists;
 // pointers to its bars and yarns stay valid until the lists are changed.
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 #include "document/Kiv.h"
 #include "document/Yarn.h"
 #include "document/YarnUse.h"

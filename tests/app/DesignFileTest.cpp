@@ -2,7 +2,7 @@
 
 #include "MainWindowFixture.h"
 
-#include "common/forms/FileManagerForm.h"
+#include "designfile/forms/FileManagerForm.h"
 #include "document/DesignFileSamples.h"
 #include "document/KivLayer.h"
 #include "document/UndoData.h"

@@ -1,6 +1,6 @@
 #include "DesignFileSamples.h"
 
-#include "common/CompressedBlock.h"
+#include "pictures/CompressedBlock.h"
 #include "document/LayerSection.h"
 #include "document/MainDataSection.h"
 #include "lapping/GuideBarSection.h"

@@ -2,7 +2,7 @@
 // the older layout and the preview.
 
 #include "DesignFileSamples.h"
-#include "common/CompressedBlock.h"
+#include "pictures/CompressedBlock.h"
 #include "designfile/DesignThumbnail.h"
 #include "designfile/LegacyDesign.h"
 #include "document/LayerSection.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The window of the lapping chart of the design.
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdControls.h"
 #include "platform/sys/BinaryStream.h"

@@ -2,7 +2,7 @@
 // The window of the simulated fabric picture.
 
 #include "platform/ui/Form.h"
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 #include "platform/sys/BinaryStream.h"
 #include "platform/ui/ImageControl.h"
 #include "simulation/SimulationData.h"
