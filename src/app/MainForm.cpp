@@ -69,12 +69,15 @@ TMain::TMain() : platform::Form(platform::FormKind::MdiFrame)
     onPaint = [this] { FormPaint(); };
     onResize = [this] { FormResize(); };
     Timer.onTimer = [this] { TimerTimer(); };
+    SetMainWindow(this);
 }
 
 TMain::~TMain()
 {
     if (Main == this)
         Main = nullptr;
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
 }
 
 void TMain::BuildControls()
