@@ -80,6 +80,13 @@ TMain::~TMain()
         SetMainWindow(nullptr);
 }
 
+const GuideBarData& TMain::guideBarData() const
+{
+    // Bars keep formula d3 while the guide-bar window does not exist yet.
+    static const GuideBarData defaults;
+    return GuideBar_F ? GuideBar_F->Data : defaults;
+}
+
 void TMain::BuildControls()
 {
     setColor(platform::colors::Gray);

@@ -32,6 +32,9 @@ public:
     std::int32_t currentBar() const override { return CurrentBar; }
     std::int32_t layerMode() const override { return LayerMode; }
     void barsChanged() override { UpdateBarButtons(); }
+    KivLayer* currentLayer() override { return CurrentLayer; }
+    const MainData& design() const override { return Design; }
+    const GuideBarData& guideBarData() const override;
     void updateAllForms() override { UpdateAllForms(); }
     void updateProductionData() override { UpdateProductionData(); }
 

@@ -4,6 +4,9 @@
 // while it lives, reports a fixed client area and counts the requests.
 
 #include "common/forms/MainWindow.h"
+#include "document/KivLayer.h"
+#include "document/MainData.h"
+#include "lapping/GuideBarData.h"
 
 class StandInMainWindow : public IMainWindow {
 public:
@@ -21,9 +24,15 @@ public:
     std::int32_t currentBar() const override { return bar; }
     std::int32_t layerMode() const override { return mode; }
     void barsChanged() override { ++barChanges; }
+    KivLayer* currentLayer() override { return &layer; }
+    const MainData& design() const override { return header; }
+    const GuideBarData& guideBarData() const override { return guideBar; }
     void updateAllForms() override { ++formUpdates; }
     void updateProductionData() override { ++productionUpdates; }
 
+    KivLayer layer;
+    MainData header;
+    GuideBarData guideBar;
     int width = 1000;
     int height = 700;
     std::int32_t bar = 0;

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+class GuideBarData;
+class KivLayer;
+class MainData;
+
 class IMainWindow {
 public:
     virtual ~IMainWindow() = default;
@@ -23,6 +27,12 @@ public:
 
     // After the bars shown or the bar count changed: the bar buttons follow.
     virtual void barsChanged() = 0;
+    // The open design: its layer (null before one is made), its header and
+    // its run-in settings.
+    virtual KivLayer* currentLayer() = 0;
+    virtual const MainData& design() const = 0;
+    virtual const GuideBarData& guideBarData() const = 0;
+
     // Before a long run: every window finishes its pending painting.
     virtual void updateAllForms() = 0;
     // Before a save or a report: the production windows bring their records
