@@ -5,27 +5,62 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace blit {
 
 namespace {
 
+// D = op(D, X) over n bytes, eight at a time where the two runs do not
+// overlap (a picture copied onto itself keeps the byte-by-byte order). Words
+// of X equal to `keeps` leave D as it is and are not written: a tile that is
+// mostly transparent then costs little more than its lines.
+template <class Op>
+void combineWords(std::uint8_t* d, const std::uint8_t* x, std::size_t n, Op op, std::optional<std::uint64_t> keeps = {})
+{
+    std::size_t i = 0;
+    if (x + n <= d || d + n <= x) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&b, x + i, 8);
+            if (keeps && b == *keeps)
+                continue;
+            std::memcpy(&a, d + i, 8);
+            a = op(a, b);
+            std::memcpy(d + i, &a, 8);
+        }
+    }
+    for (; i < n; ++i)
+        d[i] = static_cast<std::uint8_t>(op(std::uint64_t{d[i]}, std::uint64_t{x[i]}));
+}
+
 // Combines n bytes: D = f(P, S, D) for the truth table t.
 void combine(std::uint8_t t, const std::uint8_t* p, const std::uint8_t* s, std::uint8_t* d, std::size_t n)
 {
     switch (t) {
-    case 0xCC: std::memcpy(d, s, n); return;
-    case 0x88: for (std::size_t i = 0; i < n; ++i) d[i] &= s[i]; return;
-    case 0xEE: for (std::size_t i = 0; i < n; ++i) d[i] |= s[i]; return;
-    case 0x66: for (std::size_t i = 0; i < n; ++i) d[i] ^= s[i]; return;
-    case 0x33: for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(~s[i]); return;
-    case 0x44: for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(s[i] & ~d[i]); return;
-    case 0x11: for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(~(s[i] | d[i])); return;
-    case 0xBB: for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(~s[i] | d[i]); return;
-    case 0xF0: std::memcpy(d, p, n); return;
-    case 0x5A: for (std::size_t i = 0; i < n; ++i) d[i] ^= p[i]; return;
-    case 0x55: for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(~d[i]); return;
+    case 0xCC: std::memmove(d, s, n); return;
+    case 0x88: combineWords(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a & b; }, ~std::uint64_t{0}); return;
+    case 0xEE: combineWords(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a | b; }, std::uint64_t{0}); return;
+    case 0x66: combineWords(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a ^ b; }, std::uint64_t{0}); return;
+    case 0x33: combineWords(d, s, n, [](std::uint64_t, std::uint64_t b) { return ~b; }); return;
+    case 0x44: combineWords(d, s, n, [](std::uint64_t a, std::uint64_t b) { return b & ~a; }); return;
+    case 0x11: combineWords(d, s, n, [](std::uint64_t a, std::uint64_t b) { return ~(b | a); }); return;
+    case 0xBB: combineWords(d, s, n, [](std::uint64_t a, std::uint64_t b) { return ~b | a; }); return;
+    case 0xF0: std::memmove(d, p, n); return;
+    case 0x5A: combineWords(d, p, n, [](std::uint64_t a, std::uint64_t b) { return a ^ b; }); return;
+    case 0x55: {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t a;
+            std::memcpy(&a, d + i, 8);
+            a = ~a;
+            std::memcpy(d + i, &a, 8);
+        }
+        for (; i < n; ++i)
+            d[i] = static_cast<std::uint8_t>(~d[i]);
+        return;
+    }
     case 0x00: std::memset(d, 0, n); return;
     case 0xFF: std::memset(d, 0xFF, n); return;
     case 0xAA: return;
@@ -66,8 +101,6 @@ public:
             const RGBQUAD& q = source->palette[sourceBack_ & 0xFF];
             sourceBack_ = RGBColor(q.rgbRed, q.rgbGreen, q.rgbBlue);
         }
-        cacheKeys_.assign(kCache, 0xFFFFFFFFu);
-        cacheValues_.assign(kCache, 0);
     }
 
     // True when source rows can be used as they are (no conversion).
@@ -84,6 +117,10 @@ public:
     void convert(const std::uint8_t* row, int bits, std::int64_t sx, std::int64_t count, std::uint8_t* out, std::int64_t bitOffset)
     {
         const int db = dest_.bitsPerPixel;
+        if (bits == 1 && db == 24) {
+            expandBits(row, sx, count, out);
+            return;
+        }
         for (std::int64_t i = 0; i < count; ++i) {
             const std::int64_t x = sx + i;
             if (db == 1) {
@@ -117,6 +154,25 @@ public:
 private:
     static constexpr std::size_t kCache = 1 << 18;
 
+    // 1 bit to 24: the text and background colours of eight pixels at a
+    // time, from a table of the 256 source bytes made on first use.
+    void expandBits(const std::uint8_t* row, std::int64_t sx, std::int64_t count, std::uint8_t* out)
+    {
+        std::int64_t i = 0;
+        if (count >= 64 && (sx & 7) == 0) {
+            if (expanded_.empty()) {
+                expanded_.resize(256 * 24);
+                for (int byte = 0; byte < 256; ++byte)
+                    for (int k = 0; k < 8; ++k)
+                        store(expanded_.data() + byte * 24, k, (byte >> (7 - k)) & 1 ? backValue_ : textValue_);
+            }
+            for (; i + 8 <= count; i += 8)
+                std::memcpy(out + i * 3, expanded_.data() + row[(sx + i) >> 3] * 24, 24);
+        }
+        for (; i < count; ++i)
+            store(out, i, GetBit(row, sx + i) ? backValue_ : textValue_);
+    }
+
     TColor colorOf(const std::uint8_t* row, int bits, std::int64_t x) const
     {
         if (bits == 24)
@@ -138,6 +194,11 @@ private:
 
     std::uint8_t nearest(std::uint32_t bgr)
     {
+        // The cache is made on first use: most copies never match colours.
+        if (cacheKeys_.empty()) {
+            cacheKeys_.assign(kCache, 0xFFFFFFFFu);
+            cacheValues_.assign(kCache, 0);
+        }
         const std::size_t slot = ((bgr * 2654435761u) >> 14) & (kCache - 1);
         if (cacheKeys_[slot] != bgr) {
             cacheKeys_[slot] = bgr;
@@ -156,6 +217,7 @@ private:
     std::uint8_t indexMap_[256] = {};
     std::vector<std::uint32_t> cacheKeys_;
     std::vector<std::uint8_t> cacheValues_;
+    std::vector<std::uint8_t> expanded_;
 };
 
 // One row of the pattern in destination form over dest pixels [x0, x1).
