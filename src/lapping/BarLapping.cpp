@@ -44,15 +44,16 @@ Span ReachableCourses(const ChartGeometry& chart, const DrawReach& reach, std::i
     return courses;
 }
 
-// The needle columns of [-o, o] whose drawing can reach the picture's columns:
-// column g draws between gaps lowest - 1 and highest + 1 of the bar's lapping.
+// The needle columns of [-o, o] whose drawing can reach the picture's columns
+// (chart x from the origin on): column g draws between gaps lowest - 1 and
+// highest + 1 of the bar's lapping.
 Span ReachableColumns(const ChartGeometry& chart, const DrawReach& reach, std::int64_t o, std::int64_t lowest,
                       std::int64_t highest)
 {
     Span columns{-o, o};
     if (!reach.Bounded)
         return columns;
-    const std::int64_t right = chart.Right - 1;
+    const std::int64_t right = chart.Right - 1 - chart.OriginX;
     columns.lo = std::max(columns.lo, FloorDiv(right - kSlack - reach.Columns, chart.W) - highest);
     columns.hi = std::min(columns.hi, FloorDiv(right + kSlack, chart.W) - lowest + 1);
     return columns;

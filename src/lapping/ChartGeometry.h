@@ -10,13 +10,37 @@
 // coordinates are worked out in doubles (exact for every chart within the
 // renderer's budget) and truncated toward zero only where they are passed to
 // a drawing call, clamped to the 32-bit range so that no value overflows.
+//
+// A picture may hold only part of the chart across: OriginX is the chart x of
+// its left edge. Coordinates are truncated in the chart's own space and moved
+// by the origin afterwards, so the part holds exactly the pixels the whole
+// would hold there (truncation toward zero is not the same on both sides of 0).
 
-#include "common/Helpers.h"
 #include "pictures/DrawContext.h"
 #include "pictures/ImageRecord.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+
+// A computed coordinate truncated toward zero, kept within +/- 2^62.
+inline std::int64_t ChartTrunc(double v)
+{
+    constexpr double kLimit = 4.611686018427387904e18;
+    return v != v ? 0 : static_cast<std::int64_t>(std::trunc(std::clamp(v, -kLimit, kLimit)));
+}
+
+// A coordinate as a drawing call takes it, clamped to the 32-bit range.
+inline std::int32_t ChartCoord(std::int64_t v)
+{
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+inline std::int32_t ChartCoord(double v)
+{
+    return ChartCoord(ChartTrunc(v));
+}
 
 struct ChartGeometry {
     std::int64_t Left = 0;
@@ -25,10 +49,11 @@ struct ChartGeometry {
     std::int64_t Bottom = 0;
     std::int32_t W = 1; // cell width
     std::int32_t H = 1; // cell height
+    std::int64_t OriginX = 0;
 
     static ChartGeometry FromRect(const TRect& rect, std::int32_t w, std::int32_t h)
     {
-        return {rect.Left, rect.Top, rect.Right, rect.Bottom, w, h};
+        return {rect.Left, rect.Top, rect.Right, rect.Bottom, w, h, 0};
     }
 
     // x of gap p of needle column g.
@@ -45,13 +70,9 @@ struct ChartGeometry {
     }
     // The radius of every needle loop.
     double Quarter() const { return W / 4.0; }
+    // A chart x in the picture.
+    std::int32_t PictureX(double x) const { return ChartCoord(ChartTrunc(x) - OriginX); }
 };
-
-// A computed coordinate as a drawing call takes it.
-inline std::int32_t ChartCoord(double v)
-{
-    return TruncToInt(v);
-}
 
 // The rows and columns of a destination that a drawing can change: the size
 // of the picture behind the context, or no limit for a context without one

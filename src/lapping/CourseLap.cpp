@@ -76,13 +76,15 @@ LoopShape CourseEndShape(const Kiv& bar, const ChainLink& link, int course)
     return LoopShape::FarEnd;
 }
 
-void DrawLoopShape(DrawContext& dc, LoopShape shape, bool towardRight, std::int32_t x, std::int32_t y, double r,
-                   bool lineIn)
+void DrawLoopShape(DrawContext& dc, LoopShape shape, bool towardRight, std::int64_t x, std::int64_t y, double r,
+                   bool lineIn, std::int64_t originX)
 {
     const ShapeDrawing s = ShapeOf(shape, r);
     const double side = towardRight ? 1.0 : -1.0;
-    const auto px = [&](const Offset& p) { return ChartCoord(x + side * p.dx); };
-    const auto py = [&](const Offset& p) { return ChartCoord(y + p.dy); };
+    const double cx = static_cast<double>(x), cy = static_cast<double>(y);
+    const auto atX = [&](double v) { return ChartCoord(ChartTrunc(v) - originX); };
+    const auto px = [&](const Offset& p) { return atX(cx + side * p.dx); };
+    const auto py = [&](const Offset& p) { return ChartCoord(cy + p.dy); };
     if (s.hasEntry) {
         if (lineIn)
             dc.lineTo(px(s.entry), py(s.entry));
@@ -93,8 +95,7 @@ void DrawLoopShape(DrawContext& dc, LoopShape shape, bool towardRight, std::int3
         dc.lineTo(px(s.line), py(s.line));
     const Offset& from = towardRight ? s.arcFrom : s.arcTo;
     const Offset& to = towardRight ? s.arcTo : s.arcFrom;
-    dc.arc(ChartCoord(x - r), ChartCoord(y - r), ChartCoord(x + r), ChartCoord(y + r), px(from), py(from), px(to),
-           py(to));
+    dc.arc(atX(cx - r), ChartCoord(cy - r), atX(cx + r), ChartCoord(cy + r), px(from), py(from), px(to), py(to));
     if (s.hasTail) {
         dc.moveTo(px(s.tailFrom), py(s.tailFrom));
         dc.lineTo(px(s.tailTo), py(s.tailTo));
@@ -120,17 +121,18 @@ void DrawCourseLap(Kiv& bar, DrawContext& dc, const ChainLink& link, int xBit, i
     const std::int64_t endNeedle = towardRight ? b : b - 1;
     const double q = chart.Quarter();
     const double y = chart.CourseY(course);
-    const std::int32_t gapX = ChartCoord(chart.GapX(a, column));
+    const std::int32_t gapX = chart.PictureX(chart.GapX(a, column));
     // The loops' centres: truncated first, then moved by the bar's offset.
-    const std::int32_t loopY = ChartCoord(y) + (yBit ? 1 : 0);
-    const auto loopX = [&](std::int64_t needle) { return ChartCoord(chart.NeedleX(needle, column)) + (xBit ? 1 : 0); };
+    const std::int64_t loopY = ChartTrunc(y) + (yBit ? 1 : 0);
+    const auto loopX = [&](std::int64_t needle) { return ChartTrunc(chart.NeedleX(needle, column)) + (xBit ? 1 : 0); };
 
     if (bar.FirstCourse)
         dc.moveTo(gapX, ChartCoord(y + q));
     if (mn != mx) {
         const bool lineIn = course != 0 && !bar.FirstCourse;
         bar.FirstCourse = 0;
-        DrawLoopShape(dc, CourseStartShape(bar, link, course), towardRight, loopX(startNeedle), loopY, q, lineIn);
+        DrawLoopShape(dc, CourseStartShape(bar, link, course), towardRight, loopX(startNeedle), loopY, q, lineIn,
+                      chart.OriginX);
     }
     if (mn == mx) {
         // No overlap: a vertical mark half a cell high on the gap.
@@ -141,9 +143,10 @@ void DrawCourseLap(Kiv& bar, DrawContext& dc, const ChainLink& link, int xBit, i
         dc.lineTo(gapX, ChartCoord(y - q));
     } else if (mx - mn >= 2) {
         // The tops of the loops of the first and last needle, joined.
-        dc.moveTo(ChartCoord(chart.NeedleX(mx - 1, column)), ChartCoord(y - q));
-        dc.lineTo(ChartCoord(chart.NeedleX(mn, column)), ChartCoord(y - q));
+        dc.moveTo(chart.PictureX(chart.NeedleX(mx - 1, column)), ChartCoord(y - q));
+        dc.lineTo(chart.PictureX(chart.NeedleX(mn, column)), ChartCoord(y - q));
     }
     if (mn != mx)
-        DrawLoopShape(dc, CourseEndShape(bar, link, course), towardRight, loopX(endNeedle), loopY, q, true);
+        DrawLoopShape(dc, CourseEndShape(bar, link, course), towardRight, loopX(endNeedle), loopY, q, true,
+                      chart.OriginX);
 }

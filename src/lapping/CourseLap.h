@@ -37,9 +37,10 @@ LoopShape CourseEndShape(const Kiv& bar, const ChainLink& link, int course);
 // Draws a loop shape around the needle centre (x, y) with radius r. towardRight
 // is true for an overlap that runs toward smaller gaps. lineIn says whether the
 // shape's first point is reached by a line (the underlap) or by a pen move.
-// The pen is left at the shape's exit point.
-void DrawLoopShape(DrawContext& dc, LoopShape shape, bool towardRight, std::int32_t x, std::int32_t y, double r,
-                   bool lineIn);
+// The pen is left at the shape's exit point. x is a chart x; the picture's
+// left edge lies at chart x originX.
+void DrawLoopShape(DrawContext& dc, LoopShape shape, bool towardRight, std::int64_t x, std::int64_t y, double r,
+                   bool lineIn, std::int64_t originX = 0);
 
 // Draws one course of needle column `column` in the current pen. While the
 // bar's first-course flag is set the pen first moves to the course's start and

@@ -2,6 +2,7 @@
 
 #include "lapping/BarLapping.h"
 #include "lapping/ChartGeometry.h"
+#include "common/Helpers.h"
 #include "pictures/Imaging.h"
 #include "pictures/PixelLayout.h"
 
@@ -147,9 +148,8 @@ void DrawChartFrame(KivLayer& layer, DrawContext& dc, int W, int H, const TRect&
         return;
     }
     const ChartPen pen(dc, kChartFrameColour);
-    const auto at = [](std::int64_t v) { return ChartCoord(static_cast<double>(v)); };
-    dc.rectangle(at(rect.Right - (x2 + 1) * W + half - 1), at(hb - (y2 + 1) * H - 1), at(rect.Right - x1 * W + half),
-                 at(hb - y1 * H));
+    dc.rectangle(ChartCoord(rect.Right - (x2 + 1) * W + half - 1), ChartCoord(hb - (y2 + 1) * H - 1),
+                 ChartCoord(rect.Right - x1 * W + half), ChartCoord(hb - y1 * H));
 }
 
 } // namespace
@@ -163,11 +163,13 @@ bool RenderLayerBars(KivLayer& layer, DrawContext& dc, int W, int firstCoursePix
     const ChartPlan plan = PlanChart(layer, dc, W, H, h, rect, 0);
     if (!plan.fits)
         return false;
-    if (plan.rows < 1 || plan.kept < 1)
+    if (plan.rows < 1)
         return true;
     const int p0 = std::max(firstCoursePixel, 0);
     const auto rows = static_cast<std::int32_t>(plan.rows);
-    const auto kept = static_cast<std::int32_t>(plan.kept);
+    // A chart whose right edge is not right of 0 shows no tile at all.
+    const auto kept = static_cast<std::int32_t>(std::max<std::int64_t>(plan.kept, 1));
+    const bool tiled = plan.kept >= 1;
 
     TDravinaBitmap& strip = *layer.Strip;
     TDravinaBitmap& tile = *layer.RepeatTile;
@@ -179,36 +181,39 @@ bool RenderLayerBars(KivLayer& layer, DrawContext& dc, int W, int firstCoursePix
     if (!stripDC.get() || !tileDC.get() || !maskDC.get())
         return false;
 
-    // The strip keeps the right-most `kept` columns of the strip rectangle
-    // {0, top, strip width, bottom}: its drawing is shifted left by the rest.
+    // The strip picture holds the right-most `kept` columns of the strip
+    // rectangle {0, top, strip width, bottom}.
     ChartGeometry stripChart = ChartGeometry::FromRect(rect, W, H);
-    stripChart.Left = plan.kept - plan.stripWidth;
-    stripChart.Right = plan.kept;
+    stripChart.Left = 0;
+    stripChart.Right = plan.stripWidth;
+    stripChart.OriginX = plan.stripWidth - plan.kept;
+    const std::vector<std::int32_t> tiles = tiled ? TilePositions(plan, rect.Right) : std::vector<std::int32_t>{};
     BlackBars black;
 
-    ClearToBlack(strip);
-    for (std::size_t n = 0; n < layer.Bars.size(); ++n) {
-        Kiv& bar = *layer.Bars[n];
-        if (bar.Shown && bar.RepeatShown
-            && DrawBarLapping(bar, *stripDC.get(), layer.Yarns, p0, int(n & 1), int(n & 2), stripChart, false))
-            black.repeatView.push_back(n);
-    }
-    ClearToBlack(tile);
-    tileDC.get()->bitBlt(0, 0, kept, rows, stripDC.get(), 0, 0, SRCCOPY);
-    MakeMask(*tile.GetHandle(), *mask.GetHandle());
+    if (tiled) {
+        ClearToBlack(strip);
+        for (std::size_t n = 0; n < layer.Bars.size(); ++n) {
+            Kiv& bar = *layer.Bars[n];
+            if (bar.Shown && bar.RepeatShown
+                && DrawBarLapping(bar, *stripDC.get(), layer.Yarns, p0, int(n & 1), int(n & 2), stripChart, false))
+                black.repeatView.push_back(n);
+        }
+        ClearToBlack(tile);
+        tileDC.get()->bitBlt(0, 0, kept, rows, stripDC.get(), 0, 0, SRCCOPY);
+        MakeMask(*tile.GetHandle(), *mask.GetHandle());
 
-    // A mask bit of 0 becomes the text colour (black) and clears what lies
-    // under the tile's lines; 1 becomes the background colour and keeps it.
-    const TColor text = dc.textColor(), back = dc.bkColor();
-    dc.setTextColor(clBlack);
-    dc.setBkColor(clWhite);
-    const std::vector<std::int32_t> tiles = TilePositions(plan, rect.Right);
-    for (const std::int32_t x : tiles) {
-        dc.bitBlt(x, 0, kept, rows, maskDC.get(), 0, 0, SRCAND);
-        dc.bitBlt(x, 0, kept, rows, tileDC.get(), 0, 0, SRCPAINT);
+        // A mask bit of 0 becomes the text colour (black) and clears what lies
+        // under the tile's lines; 1 becomes the background colour and keeps it.
+        const TColor text = dc.textColor(), back = dc.bkColor();
+        dc.setTextColor(clBlack);
+        dc.setBkColor(clWhite);
+        for (const std::int32_t x : tiles) {
+            dc.bitBlt(x, 0, kept, rows, maskDC.get(), 0, 0, SRCAND);
+            dc.bitBlt(x, 0, kept, rows, tileDC.get(), 0, 0, SRCPAINT);
+        }
+        dc.setTextColor(text);
+        dc.setBkColor(back);
     }
-    dc.setTextColor(text);
-    dc.setBkColor(back);
 
     for (std::size_t n = 0; n < layer.Bars.size(); ++n) {
         Kiv& bar = *layer.Bars[n];
