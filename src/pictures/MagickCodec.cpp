@@ -1,12 +1,12 @@
 #include "pictures/MagickCodec.h"
 
 #include "pictures/Imaging.h"
+#include "platform/sys/AsciiText.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/SafeSave.h"
 
 #include <Magick++.h>
 
-#include <cctype>
 #include <mutex>
 #include <vector>
 
@@ -40,10 +40,7 @@ std::string extensionFormat(const std::string& path)
     const std::size_t slash = path.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return {};
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ext;
+    return platform::AsciiUpperCase(path.substr(dot + 1));
 }
 
 } // namespace
