@@ -24,17 +24,11 @@ namespace {
 
 constexpr int kFileCount = 2000;
 
-bool ReadPreviewOfPath(const std::string& path, TDravinaBitmap* thumbnail, MainData& header)
-{
-    platform::BinaryFile file;
-    return file.open(path, platform::BinaryFile::Mode::Read) && ReadDesignPreview(file, thumbnail, header);
-}
-
 // One real design file, written by the design-file writer, with a simulation
 // picture of 320 x 240 pixels.
 std::vector<char> OneDesign(const std::string& scratch)
 {
-    DesignScratch design;
+    DesignDocument design;
     design.header.FirstRemark = "satin stripe, 2 bars";
     TDravinaBitmap& picture = design.picture;
     picture.Create(320, 240, 24);
@@ -42,15 +36,10 @@ std::vector<char> OneDesign(const std::string& scratch)
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i] = static_cast<std::uint8_t>((i * 7) ^ (i / 960));
     picture.PutRows(rows.data(), picture.BytesPerRow(), false);
-    DesignRecords records = design.records({[](platform::BinaryStream& f) { return f.writeI32(0); },
-                                            [](platform::BinaryStream& f) {
-                                                std::int32_t v = 0;
-                                                return f.readI32(v);
-                                            }});
     const std::string path = scratch + "/one.trc";
     {
         platform::BinaryFile file(path, platform::BinaryFile::Mode::CreateAlways);
-        if (!WriteDesignFile(records, file, 2))
+        if (!WriteDesignFile(design, file, 2))
             throw std::runtime_error("the design file could not be written");
     }
     std::ifstream in(path, std::ios::binary);
@@ -91,7 +80,7 @@ void BM_DesignFileFacts(benchmark::State& state)
         names.push_back(e.name);
     for (auto _ : state) {
         for (const std::string& name : names) {
-            DesignFileFacts facts = ReadDesignFileFacts(folder->tricot, name, ReadPreviewOfPath, true);
+            DesignFileFacts facts = ReadDesignFileFacts(folder->tricot, name, ReadDesignPreviewFile, true);
             benchmark::DoNotOptimize(facts.thumbnail.data());
         }
     }
@@ -102,7 +91,7 @@ BENCHMARK(BM_DesignFileFacts)->Unit(benchmark::kMillisecond);
 void BM_FileManagerListsFolder(benchmark::State& state)
 {
     TFileManagerForm* form = platform::CreateForm<TFileManagerForm>();
-    form->ReadPreview = ReadPreviewOfPath;
+    form->ReadPreview = ReadDesignPreviewFile;
     form->FormShow();
     if (form->ListView.count() != kFileCount || form->LargeImageList.count() != kFileCount)
         state.SkipWithError("the folder was not listed whole");
