@@ -24,7 +24,9 @@
 //   +/- kMaxChartPosition gaps;
 // - the strip, tile, mask and chart cache within kChartPictureBudget bytes
 //   together.
-// Within it every computed coordinate stays below 2^30 in size.
+// Within it every coordinate of the lapping passed to a drawing call stays
+// below 2^30 in size; the frame's corners, which come from the cursor and the
+// selection, are clamped to the 32-bit range.
 
 #include "document/KivLayer.h"
 #include "pictures/DrawContext.h"
@@ -33,7 +35,7 @@
 
 inline constexpr std::int32_t kMaxChartCell = 1024;
 inline constexpr std::int64_t kMaxChartCoordinate = std::int64_t{1} << 28;
-inline constexpr std::int64_t kMaxChartPosition = 4096;
+inline constexpr std::int64_t kMaxChartPosition = 1024;
 inline constexpr std::int64_t kChartPictureBudget = std::int64_t{512} << 20;
 
 // The colour of the cursor and selection frame.
