@@ -21,6 +21,24 @@ void combineWords(std::uint8_t* d, const std::uint8_t* x, std::size_t n, Op op, 
 {
     std::size_t i = 0;
     if (x + n <= d || d + n <= x) {
+        // Blocks of 64 bytes are skipped or combined as a whole, which keeps
+        // the test predictable on a picture of fine lines.
+        constexpr std::size_t kWords = 8;
+        for (; i + 8 * kWords <= n; i += 8 * kWords) {
+            std::uint64_t a[kWords], b[kWords];
+            std::memcpy(b, x + i, sizeof b);
+            if (keeps) {
+                std::uint64_t differs = 0;
+                for (std::size_t k = 0; k < kWords; ++k)
+                    differs |= b[k] ^ *keeps;
+                if (!differs)
+                    continue;
+            }
+            std::memcpy(a, d + i, sizeof a);
+            for (std::size_t k = 0; k < kWords; ++k)
+                a[k] = op(a[k], b[k]);
+            std::memcpy(d + i, a, sizeof a);
+        }
         for (; i + 8 <= n; i += 8) {
             std::uint64_t a, b;
             std::memcpy(&b, x + i, 8);
@@ -336,7 +354,16 @@ bool stretchBlt(ImageRecord& dest, std::int32_t x, std::int32_t y, std::int32_t 
         && CopyWholeRows(dest.row(y0), dest.bytesPerRow, source->row(y0 - y + sourceY), source->bytesPerRow,
                          dest.width, dest.bitsPerPixel, y1 - y0))
         return true;
+    // A copy narrower than the picture touches a short piece of each long
+    // row, which the processor does not see coming: ask for the piece a few
+    // rows ahead.
+    constexpr std::int64_t kAhead = 4;
+    const bool narrow = n * 4 < dest.bytesPerRow;
+    const std::int64_t firstByte = dest.bitsPerPixel == 1 ? x0 >> 3 : x0 * (dest.bitsPerPixel / 8);
     for (std::int64_t row = y0; row < y1; ++row) {
+        if (narrow && row + kAhead < y1)
+            for (std::int64_t b = 0; b < n; b += 64)
+                __builtin_prefetch(dest.row(row + kAhead) + firstByte + b, 1);
         const std::uint8_t* s = sBuf.data();
         if (needSource) {
             if (!stretched) {
