@@ -2,9 +2,10 @@
 // 5,000 courses, six bars in repeat view, a view 1,000 rows high scrolled to
 // the top (the last courses) and to the bottom (course 0). Each frame renders
 // the chart and copies it into the cache, as a scroll of the design chart
+// does, or only copies the cache back and frames the cursor, as a mouse move
 // does; a plain fill of the same picture in the same run gives the floor.
-// The counter "pictures" is the size of the renderer's pictures (strip, tile,
-// mask and cache), which follows the view and not the course count.
+// The counter "pictures_MiB" is the size of the renderer's pictures (strip,
+// tile, mask and cache), which follows the view and not the course count.
 
 #include "lapping/LayerChart.h"
 #include "pictures/DravinaBitmap.h"
@@ -81,11 +82,13 @@ std::int64_t RendererBytes(const KivLayer& layer)
 }
 
 // state.range(0): 1 scrolled to the top, 0 to the bottom; range(1): courses;
-// range(2): 1 when one bar carries a black yarn.
+// range(2): 1 when one bar carries a black yarn; range(3): 1 to render, 0 to
+// move the frame only (the cache is copied back).
 void BM_RenderChart(benchmark::State& state)
 {
     const bool top = state.range(0) != 0;
     const int courses = static_cast<int>(state.range(1));
+    const std::uint8_t rebuild = state.range(3) != 0 ? 1 : 0;
     auto layer = Design(courses, state.range(2) != 0);
     const std::int32_t fullHeight = courses * kCell;
     const TRect rect{0, top ? 0 : fullHeight - kViewRows, kNeedles * kCell, fullHeight};
@@ -94,35 +97,20 @@ void BM_RenderChart(benchmark::State& state)
     // The first frame sizes the renderer's pictures.
     RenderLayerChart(*layer, *dc, kCell, 1, 1, kCell, rect);
     for (auto _ : state) {
-        const bool drawn = RenderLayerChart(*layer, *dc, kCell, 1, 1, kCell, rect);
+        const bool drawn = RenderLayerChart(*layer, *dc, kCell, 1, rebuild, kCell, rect);
         benchmark::DoNotOptimize(drawn);
     }
     view.ReleaseDC(dc);
     state.counters["pictures_MiB"] = static_cast<double>(RendererBytes(*layer)) / (1 << 20);
 }
 BENCHMARK(BM_RenderChart)
-    ->ArgNames({"top", "courses", "black"})
-    ->Args({1, 5000, 0})
-    ->Args({0, 5000, 0})
-    ->Args({1, 500, 0})
-    ->Args({1, 5000, 1})
+    ->ArgNames({"top", "courses", "black", "rebuild"})
+    ->Args({1, 5000, 0, 1})
+    ->Args({0, 5000, 0, 1})
+    ->Args({1, 500, 0, 1})
+    ->Args({1, 5000, 1, 1})
+    ->Args({1, 5000, 0, 0})
     ->Unit(benchmark::kMillisecond);
-
-// Moving the frame only: the cache is copied back.
-void BM_FrameFromCache(benchmark::State& state)
-{
-    auto layer = Design(5000, false);
-    const TRect rect{0, 0, kNeedles * kCell, 5000 * kCell};
-    TDravinaBitmap& view = View();
-    DrawContext* dc = view.GetDC();
-    RenderLayerChart(*layer, *dc, kCell, 1, 1, kCell, rect);
-    for (auto _ : state) {
-        const bool drawn = RenderLayerChart(*layer, *dc, kCell, 1, 0, kCell, rect);
-        benchmark::DoNotOptimize(drawn);
-    }
-    view.ReleaseDC(dc);
-}
-BENCHMARK(BM_FrameFromCache)->Unit(benchmark::kMillisecond);
 
 void BM_FillView(benchmark::State& state)
 {

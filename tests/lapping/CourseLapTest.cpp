@@ -16,14 +16,17 @@ Kiv BarWith(std::vector<ChainLink> links)
     return bar;
 }
 
+// The shape a course of a bar's lapping starts or ends with.
+struct ShapeCase {
+    const char* name;
+    std::vector<ChainLink> links;
+    int course;
+    LoopShape shape;
+};
+
 TEST(CourseLap, StartShapes)
 {
-    const struct {
-        const char* name;
-        std::vector<ChainLink> links;
-        int course;
-        LoopShape shape;
-    } cases[] = {
+    const ShapeCase cases[] = {
         {"course 0 always starts level", {{1, 0, 1}, {1, 2, 2}}, 0, LoopShape::LevelStart},
         {"previous c on a: level", {{2, 1, 1}, {1, 0, 1}}, 1, LoopShape::LevelStart},
         {"previous b beyond the larger end: side", {{2, 3, 2}, {1, 0, 1}}, 1, LoopShape::SideStart},
@@ -45,12 +48,7 @@ TEST(CourseLap, StartShapes)
 
 TEST(CourseLap, EndShapes)
 {
-    const struct {
-        const char* name;
-        std::vector<ChainLink> links;
-        int course;
-        LoopShape shape;
-    } cases[] = {
+    const ShapeCase cases[] = {
         {"b = c: open", {{1, 0, 0}, {0, 1, 1}}, 0, LoopShape::OpenEnd},
         {"next a on c: near", {{1, 0, 1}, {1, 2, 1}}, 0, LoopShape::NearEnd},
         {"next a beyond c: far", {{1, 0, 1}, {2, 3, 2}}, 0, LoopShape::FarEnd},
