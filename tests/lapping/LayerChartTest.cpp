@@ -330,7 +330,9 @@ TEST(LayerChart, ChartsBeyondTheBudgetAreRefusedAndLeaveThePictureAlone)
         {"cells of 0", {1, 0, 1}, 0, {0, 0, 100, 40}, 1, false},
         {"cells beyond the limit", {1, 0, 1}, kMaxChartCell + 1, {0, 0, 100, 40}, 1, false},
         {"a rectangle beyond the coordinates", {1, 0, 1}, 5, {0, -(1 << 29), 100, 40}, 1, false},
-        {"a cache beyond the memory", {1, 0, 1}, 5, {0, 0, std::numeric_limits<std::int32_t>::max(), 40}, 1, false},
+        {"a rectangle wider than the coordinates", {1, 0, 1}, 5, {0, 0, std::numeric_limits<std::int32_t>::max(), 40}, 1, false},
+        // 2^28 columns of 40 rows: a cache of 30 GiB.
+        {"a cache beyond the memory", {1, 0, 1}, 5, {0, 0, 1 << 28, 40}, 1, false},
     };
     for (const auto& c : cases) {
         KivLayer layer;
