@@ -3,6 +3,7 @@
 #include "platform/sys/Convert.h"
 
 #include <algorithm>
+#include <climits>
 
 bool GridEditResult::Refused() const
 {
@@ -65,7 +66,7 @@ std::string CompleteNeedleCaption(const std::string& text, std::int32_t complete
 
 int GridRowCount(std::size_t items)
 {
-    return items <= 20 ? 30 : static_cast<int>(std::min<std::size_t>(items, 1'000'000'000)) + 10;
+    return items <= 20 ? 30 : static_cast<int>(std::min<std::size_t>(items, INT_MAX - 10)) + 10;
 }
 
 bool IsSetFlagText(const std::string& text)

@@ -1,7 +1,7 @@
 #include "lapping/CourseList.h"
 
+#include "lapping/LanguageTable.h"
 #include "platform/sys/Convert.h"
-#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -219,10 +219,8 @@ TEST(CourseDefaultTest, DefaultCopiesTheComputedValue)
 
 TEST(CourseCellTextTest, ANewBarShowsTheDefaultsAndTheHeaderTheTable)
 {
-    testenv::ScratchFolder dir;
-    dir.write("English.kdw", "[Guide Bar]\nLength=26\n5=Course\n17=Raise\n19=Force\n20=Default\n25=Run-in Ratio\n");
-    TStringTable texts;
-    ASSERT_TRUE(texts.Load(dir.path(), "English", "Guide Bar"));
+    const TStringTable texts =
+        LanguageTable("Guide Bar", "Length=26\n5=Course\n17=Raise\n19=Force\n20=Default\n25=Run-in Ratio\n");
 
     Kiv bar;
     bar.SetCourseCount(3);

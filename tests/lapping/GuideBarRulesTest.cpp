@@ -1,7 +1,7 @@
 #include "lapping/GuideBarRules.h"
 
+#include "lapping/LanguageTable.h"
 #include "platform/sys/Convert.h"
-#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +78,8 @@ TEST(GuideBarRulesTest, ManualRepeatIsAtLeastOneAndWithinTheBound)
 
 TEST(GuideBarRulesTest, RefusalsNameTheirMessage)
 {
-    testenv::ScratchFolder dir;
-    dir.write("English.kdw", "[Message]\nLength=84\n81=Whole number.\n82=1 to 100.\n83=] has no run.\n");
-    TStringTable messages;
-    ASSERT_TRUE(messages.Load(dir.path(), "English", "Message"));
+    const TStringTable messages =
+        LanguageTable("Message", "Length=84\n81=Whole number.\n82=1 to 100.\n83=] has no run.\n");
 
     const struct {
         GridEditResult result;

@@ -1,8 +1,8 @@
 #include "lapping/ThreadingRuns.h"
 
 #include "document/NewDesign.h"
+#include "lapping/LanguageTable.h"
 #include "lapping/RunInDefaults.h"
-#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -352,10 +352,7 @@ TEST_F(NeedleBound, EveryThreadingChangeIsCheckedWithTheTotalsAfterIt)
 
 TEST(ThreadingCellTextTest, CellsShowTheRunsAndTheHeaderTheTable)
 {
-    testenv::ScratchFolder dir;
-    dir.write("English.kdw", "[Guide Bar]\nLength=15\n2=Threading\n4=Needles\n10=Mark\n14=Yarn\n");
-    TStringTable texts;
-    ASSERT_TRUE(texts.Load(dir.path(), "English", "Guide Bar"));
+    const TStringTable texts = LanguageTable("Guide Bar", "Length=15\n2=Threading\n4=Needles\n10=Mark\n14=Yarn\n");
 
     Kiv bar;
     bar.Threading = RunsOf("4A 2C- 1B* 3B-*");
