@@ -81,19 +81,20 @@ void TVDocument::SetGridSpace(std::int32_t g)
 
 void TVDocument::SetPosX(std::int32_t x)
 {
-    if (x == View.PosX)
-        return;
-    const std::int32_t v = snapToGrid(x, GridSpace);
-    View.PosX = v < 0 ? 0 : v;
-    Refresh();
+    setScrollPosition(View.PosX, x);
 }
 
 void TVDocument::SetPosY(std::int32_t y)
 {
-    if (y == View.PosY)
+    setScrollPosition(View.PosY, y);
+}
+
+void TVDocument::setScrollPosition(std::int32_t& position, std::int32_t v)
+{
+    if (v == position)
         return;
-    const std::int32_t v = snapToGrid(y, GridSpace);
-    View.PosY = v < 0 ? 0 : v;
+    const std::int32_t onGrid = snapToGrid(v, GridSpace);
+    position = onGrid < 0 ? 0 : onGrid;
     Refresh();
 }
 

@@ -107,6 +107,8 @@ public:
     static TCursor CursorForHit(std::uint8_t hit);
 
 private:
+    // Puts v on the grid, stops it at 0 and stores it in position.
+    void setScrollPosition(std::int32_t& position, std::int32_t v);
     TPoint docPoint(int x, int y) const;
     // Rounds each coordinate down to the grid (nothing when GridSpace is 0).
     TPoint snapped(TPoint p) const;

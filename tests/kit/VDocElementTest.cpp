@@ -88,6 +88,15 @@ TEST(VDocElement, AHandleDraggedAcrossTheOppositeEdgeLeavesTheRectangleInsideOut
     EXPECT_EQ(e.WorkRect, (TRect{10, 10, 0, 30}));
 }
 
+// A white 24-bit picture and its drawing context.
+DrawContext* whitePicture(TDravinaBitmap& picture, std::int32_t width, std::int32_t height)
+{
+    if (!picture.Create(width, height, 24))
+        return nullptr;
+    picture.FillRect(clWhite, {0, 0, width, height});
+    return picture.GetDC();
+}
+
 // The tracker frame as painted: which pixels of a white picture it turned black.
 std::string frameMask(TDravinaBitmap& picture)
 {
@@ -103,9 +112,7 @@ std::string frameMask(TDravinaBitmap& picture)
 TEST(VDocElement, TheTrackerInvertsTheDraggedRectangleAndPutsTheContextBack)
 {
     TDravinaBitmap picture;
-    ASSERT_TRUE(picture.Create(8, 6, 24));
-    picture.FillRect(clWhite, {0, 0, 8, 6});
-    DrawContext* dc = picture.GetDC();
+    DrawContext* dc = whitePicture(picture, 8, 6);
     ASSERT_NE(dc, nullptr);
     const PenSpec pen{PenStyle::Dot, 3, RGBColor(1, 2, 3)};
     const BrushSpec brush{BrushStyle::Cross, RGBColor(4, 5, 6)};
@@ -143,9 +150,7 @@ TEST(VDocElement, TheTrackerInvertsTheDraggedRectangleAndPutsTheContextBack)
 TEST(VDocElement, TrackRemovesTheOldFrameAndDrawsTheNewOne)
 {
     TDravinaBitmap picture;
-    ASSERT_TRUE(picture.Create(10, 6, 24));
-    picture.FillRect(clWhite, {0, 0, 10, 6});
-    DrawContext* dc = picture.GetDC();
+    DrawContext* dc = whitePicture(picture, 10, 6);
     ASSERT_NE(dc, nullptr);
     const ViewStatus view;
 
