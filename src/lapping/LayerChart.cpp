@@ -3,6 +3,7 @@
 #include "lapping/BarLapping.h"
 #include "lapping/ChartGeometry.h"
 #include "common/Helpers.h"
+#include "pictures/HeldContext.h"
 #include "pictures/Imaging.h"
 #include "pictures/PixelLayout.h"
 
@@ -71,25 +72,6 @@ ChartPlan PlanChart(const KivLayer& layer, const DrawContext& dc, int W, int H, 
     plan.fits = bytes <= kChartPictureBudget;
     return plan;
 }
-
-// A picture's drawing context for the length of a scope.
-class PictureContext {
-public:
-    explicit PictureContext(TDravinaBitmap& picture) : picture_(picture), dc_(picture.GetDC()) {}
-    ~PictureContext()
-    {
-        if (dc_)
-            picture_.ReleaseDC(dc_);
-    }
-    PictureContext(const PictureContext&) = delete;
-    PictureContext& operator=(const PictureContext&) = delete;
-
-    DrawContext* get() const { return dc_; }
-
-private:
-    TDravinaBitmap& picture_;
-    DrawContext* dc_;
-};
 
 // Sets the mask bit (white) where the tile is black and clears it elsewhere.
 void MakeMask(const ImageRecord& tile, ImageRecord& mask)
@@ -177,7 +159,7 @@ bool RenderLayerBars(KivLayer& layer, DrawContext& dc, int W, int firstCoursePix
     if (!strip.CreateIfResized(kept, rows, 24) || !tile.CreateIfResized(kept, rows, 24)
         || !mask.CreateIfResized(kept, rows, 1))
         return false;
-    PictureContext stripDC(strip), tileDC(tile), maskDC(mask);
+    HeldContext stripDC(strip), tileDC(tile), maskDC(mask);
     if (!stripDC.get() || !tileDC.get() || !maskDC.get())
         return false;
 
@@ -258,12 +240,12 @@ bool RenderLayerChart(KivLayer& layer, DrawContext& dc, int W, std::uint8_t draw
         if (!RenderLayerBars(layer, dc, W, -100, 0, H, rect))
             return false;
         if (width > 0 && rows > 0) {
-            PictureContext cacheDC(cache);
+            HeldContext cacheDC(cache);
             if (cacheDC.get())
                 cacheDC.get()->bitBlt(0, 0, width, rows, &dc, 0, 0, SRCCOPY);
         }
     } else if (cache.GetHandle()) {
-        PictureContext cacheDC(cache);
+        HeldContext cacheDC(cache);
         if (cacheDC.get())
             dc.bitBlt(0, 0, width, rows, cacheDC.get(), 0, 0, SRCCOPY);
     }

@@ -2,6 +2,7 @@
 
 #include "lapping/BarLapping.h"
 #include "lapping/ChartSamples.h"
+#include "pictures/HeldContext.h"
 #include "pictures/RecordingDC.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +17,11 @@ namespace {
 
 constexpr std::int64_t kSrcAnd = SRCAND, kSrcPaint = SRCPAINT, kInvert = DSTINVERT;
 
-// A picture's drawing context while the test draws.
-struct Canvas {
-    explicit Canvas(TDravinaBitmap& p) : picture(p), dc(p.GetDC()) {}
-    ~Canvas() { picture.ReleaseDC(dc); }
-    TDravinaBitmap& picture;
-    DrawContext* dc;
-};
-
 bool RenderChart(KivLayer& layer, TDravinaBitmap& picture, int cell, const TRect& rect, std::uint8_t frame = 0,
                  std::uint8_t rebuild = 1)
 {
-    Canvas canvas(picture);
-    return RenderLayerChart(layer, *canvas.dc, cell, frame, rebuild, cell, rect);
+    HeldContext dc(picture);
+    return RenderLayerChart(layer, *dc.get(), cell, frame, rebuild, cell, rect);
 }
 
 std::vector<std::string> Blits(const RecordingDC& dc)
@@ -137,9 +130,9 @@ std::unique_ptr<TDravinaBitmap> DrawnColumnByColumn(KivLayer& layer, int cell, c
                                                     std::int32_t height)
 {
     auto picture = Picture(rect.Right, height);
-    Canvas canvas(*picture);
+    HeldContext dc(*picture);
     for (std::size_t n = 0; n < layer.Bars.size(); ++n)
-        DrawBarLapping(*layer.Bars[n], *canvas.dc, layer.Yarns, 0, int(n & 1), int(n & 2), cell, cell, rect);
+        DrawBarLapping(*layer.Bars[n], *dc.get(), layer.Yarns, 0, int(n & 1), int(n & 2), cell, cell, rect);
     return picture;
 }
 
