@@ -45,6 +45,14 @@ inline constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, E
                      Insert = 45, Delete = 46, F1 = 112;
 }
 
+// Characters that key-press handlers see besides the printable ones.
+namespace keys {
+inline constexpr char CtrlC = 3, Backspace = 8, Tab = 9, Enter = 13, CtrlV = 22, CtrlX = 24, CtrlY = 25,
+                      CtrlZ = 26, Escape = 27;
+// What a number field lets through: digits, the decimal point and backspace.
+inline constexpr bool IsNumberKey(char key) { return (key >= '0' && key <= '9') || key == '.' || key == Backspace; }
+} // namespace keys
+
 // Colours are 0x00BBGGRR. System colours carry the top bit and a colour index.
 using Color = std::uint32_t;
 namespace colors {
