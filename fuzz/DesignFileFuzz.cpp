@@ -6,36 +6,20 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-// The design chart's own section, in its empty form of version 0.
-DesignChartSection EmptyChart()
-{
-    return {[](platform::BinaryStream& f) { return f.writeI32(0); },
-            [](platform::BinaryStream& f) {
-                std::int32_t version = 0;
-                return f.readI32(version);
-            }};
-}
-
-} // namespace
-
 void RunDesignFileInput(const std::uint8_t* data, std::size_t size)
 {
     const std::vector<std::uint8_t> bytes(data, data + size);
     {
         platform::MemoryStream in(bytes);
-        DesignScratch scratch;
-        DesignRecords records = scratch.records(EmptyChart());
-        if (ReadDesignFile(in, records).result == DesignReadResult::Ok) {
+        DesignDocument design;
+        if (ReadDesignFile(in, design).result == DesignReadResult::Ok) {
             // Whatever was accepted must write and read back.
             platform::MemoryStream out;
-            if (!WriteDesignFile(records, out, 2))
+            if (!WriteDesignFile(design, out, 2))
                 std::abort();
             out.seek(0);
-            DesignScratch again;
-            DesignRecords againRecords = again.records(EmptyChart());
-            if (ReadDesignFile(out, againRecords).result != DesignReadResult::Ok)
+            DesignDocument again;
+            if (ReadDesignFile(out, again).result != DesignReadResult::Ok)
                 std::abort();
         }
     }

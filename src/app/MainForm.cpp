@@ -69,12 +69,15 @@ TMain::TMain() : platform::Form(platform::FormKind::MdiFrame)
     onPaint = [this] { FormPaint(); };
     onResize = [this] { FormResize(); };
     Timer.onTimer = [this] { TimerTimer(); };
+    SetMainWindow(this);
 }
 
 TMain::~TMain()
 {
     if (Main == this)
         Main = nullptr;
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
 }
 
 void TMain::BuildControls()
@@ -359,7 +362,6 @@ void TMain::FillReopenMenu()
 
 void TMain::CreateDesign()
 {
-    CurrentLayer = new KivLayer();
     CurrentBar = 0;
     for (int i = 0; i < Design.Bar; ++i)
         CurrentLayer->AddBar();
@@ -393,8 +395,6 @@ void TMain::FormDestroy()
     StandardColor = nullptr;
     delete PrinterColor;
     PrinterColor = nullptr;
-    delete CurrentLayer;
-    CurrentLayer = nullptr;
     if (HiddenPrintDataForm) {
         platform::Form::Free(HiddenPrintDataForm);
         HiddenPrintDataForm = nullptr;
@@ -556,16 +556,9 @@ void TMain::mNewClick()
     if (answer == platform::ModalResult::Yes && !RunOpenSave())
         return;
 
-    delete CurrentLayer;
-    CurrentLayer = new KivLayer();
-    Design.Reset();
-    Design.Bar = std::clamp(Design.Bar, 1, 6);
-    Design.Course = std::clamp(Design.Course, 0, 5000);
+    Document.Reset();
     NewDesignFlag = 1;
     CurrentBar = Design.Bar - 1;
-    for (int i = 0; i < Design.Bar; ++i)
-        CurrentLayer->AddBar();
-    CurrentLayer->SetCourseCount(Design.Course);
 
     UpdateBarButtons();
     if (DesignForm) {
@@ -573,25 +566,17 @@ void TMain::mNewClick()
         DesignForm->RedrawChart(false, true);
     }
     if (SimulationForm)
-        SimulationForm->Reset();
-    if (GuideBar_F) {
-        GuideBar_F->Data.Reset();
+        SimulationForm->ShowPicture();
+    if (GuideBar_F)
         GuideBar_F->ShowBarOptions();
-    }
-    if (Treatment_F)
-        Treatment_F->Reset();
     RepaintIfVisible(GuideBar_F);
     RepaintIfVisible(YarnListForm);
     RepaintIfVisible(YarnCompositionData_F);
     RepaintIfVisible(Treatment_F);
-    if (MetaDataForm) {
-        ResetMetaData(MetaDataForm->Data);
+    if (MetaDataForm)
         MetaDataForm->ShowData();
-    }
-    if (Cost_F) {
-        Cost_F->ResetData();
+    if (Cost_F)
         Cost_F->ShowData();
-    }
     UpdateRecentFiles();
     UndoStore->Reset();
     sbL1Click();

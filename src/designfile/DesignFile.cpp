@@ -11,7 +11,11 @@
 #include "simulation/SimulationDataSection.h"
 #include "simulation/SimulationPictureSection.h"
 
+#include "platform/sys/BinaryFile.h"
+#include "platform/sys/SafeSave.h"
+
 #include <array>
+#include <memory>
 
 DesignFileContents ContentsOfVersion(std::int32_t v)
 {
@@ -23,7 +27,7 @@ DesignFileContents ContentsOfVersion(std::int32_t v)
     return c;
 }
 
-bool WriteDesignFile(const DesignRecords& r, platform::BinaryStream& stream, std::uint8_t blockMode)
+bool WriteDesignFile(const DesignDocument& r, platform::BinaryStream& stream, std::uint8_t blockMode)
 {
     BufferedWriter file(stream);
     TDravinaBitmap thumbnail;
@@ -33,14 +37,14 @@ bool WriteDesignFile(const DesignRecords& r, platform::BinaryStream& stream, std
         && WriteMainDataSection(r.header, file) && WriteMetaDataSection(r.metaData, file)
         && WriteLayerSection(r.layer, file) && r.treatment.WriteSection(file)
         && WriteGuideBarSection(r.guideBar, file) && WriteSimulationDataSection(r.simulation, file)
-        && WriteSimulationPicture(r.picture, file, kDesignFileVersion, blockMode) && r.chart.write
-        && r.chart.write(file) && WriteCostData(r.cost, file);
+        && WriteSimulationPicture(r.picture, file, kDesignFileVersion, blockMode) && r.chart.WriteSection(file)
+        && WriteCostData(r.cost, file);
     return file.flush() && ok;
 }
 
 namespace {
 
-bool ReadCurrentLayout(platform::BinaryStream& file, std::int32_t v, DesignRecords& r)
+bool ReadCurrentLayout(platform::BinaryStream& file, std::int32_t v, DesignDocument& r)
 {
     if (!file.seek(kSectionsOffset) || file.position() != kSectionsOffset || file.size() < kSectionsOffset)
         return false;
@@ -49,7 +53,7 @@ bool ReadCurrentLayout(platform::BinaryStream& file, std::int32_t v, DesignRecor
         || !ReadGuideBarSection(r.guideBar, file) || !ReadSimulationDataSection(r.simulation, file)
         || !ReadSimulationPicture(r.picture, file, v))
         return false;
-    if (v >= 101 && !(r.chart.read && r.chart.read(file)))
+    if (v >= 101 && !r.chart.ReadSection(file))
         return false;
     ResetCostData(r.cost);
     return v < 102 || ReadCostData(r.cost, file);
@@ -57,7 +61,7 @@ bool ReadCurrentLayout(platform::BinaryStream& file, std::int32_t v, DesignRecor
 
 } // namespace
 
-DesignReadOutcome ReadDesignFile(platform::BinaryStream& stream, DesignRecords& r)
+DesignReadOutcome ReadDesignFile(platform::BinaryStream& stream, DesignDocument& r)
 {
     BufferedReader file(stream);
     DesignReadOutcome out;
@@ -104,10 +108,47 @@ bool ReadDesignPreview(platform::BinaryStream& stream, TDravinaBitmap* thumbnail
         return true;
     // Everything the older layout holds before its picture is read into
     // scratch records of our own.
-    DesignScratch scratch;
-    DesignRecords records = scratch.records();
+    DesignDocument scratch;
     if (!thumbnail->Create(kThumbnailWidth, kThumbnailHeight, 24))
         return false;
-    const bool ok = ReadLegacyDesign(file, v, kLegacyPreviewMode, records);
+    const bool ok = ReadLegacyDesign(file, v, kLegacyPreviewMode, scratch);
     return MakeThumbnail(scratch.picture, *thumbnail) && ok;
+}
+
+DesignReadOutcome OpenDesign(const std::string& path, DesignDocument& design)
+{
+    platform::BinaryFile file(path, platform::BinaryFile::Mode::Read);
+    if (!file.isOpen())
+        return {DesignReadResult::CannotOpen, 0};
+    auto fresh = std::make_unique<DesignDocument>();
+    fresh->simulation = design.simulation;
+    fresh->chart = design.chart;
+    fresh->header.NeedleNumber = design.header.NeedleNumber;
+    const DesignReadOutcome outcome = ReadDesignFile(file, *fresh);
+    if (outcome.result != DesignReadResult::Ok)
+        return outcome;
+    const DesignFileContents contents = ContentsOfVersion(outcome.fileVersion);
+    if (!contents.metaData)
+        SwapMetaData(fresh->metaData, design.metaData);
+    if (!contents.guideBar)
+        std::swap(fresh->guideBar, design.guideBar);
+    // The path is the one opened, not the one stored, which may name another copy.
+    fresh->header.FilePath = path;
+    design.Swap(*fresh);
+    return outcome;
+}
+
+bool SaveDesign(const std::string& path, DesignDocument& design, std::uint8_t blockMode)
+{
+    design.treatment.SetCourseCount(design.layer.GetCourseCount());
+    const std::string previousPath = design.header.FilePath;
+    design.header.FilePath = path;
+    bool saved = false;
+    {
+        platform::SafeSave save(path);
+        saved = save.isOpen() && WriteDesignFile(design, save.file(), blockMode) && save.commit();
+    }
+    if (!saved)
+        design.header.FilePath = previousPath;
+    return saved;
 }

@@ -47,7 +47,8 @@ TEST(DesignFileCorpusTest, SeedsAndFoundCrashesReadWithoutHarm)
 }
 
 // Run by hand (--gtest_also_run_disabled_tests) to make the seed corpus anew
-// from our own writers: one valid file of each layout version.
+// from our own writers: one valid file of each layout version, and two shaped
+// as the original program's.
 TEST(DesignFileCorpusTest, DISABLED_WriteSeedCorpus)
 {
     samples::DesignSample d;
@@ -59,4 +60,7 @@ TEST(DesignFileCorpusTest, DISABLED_WriteSeedCorpus)
     for (int v : {100, 101, 102})
         WriteAll(dir + "seed-v" + std::to_string(v) + ".trc", samples::DesignBytesOfVersion(d, v));
     WriteAll(dir + "seed-v102-compressed.trc", samples::DesignBytes(d, 2));
+    // Files shaped as the original program saved them.
+    for (int v : {101, 102})
+        WriteAll(dir + "seed-v" + std::to_string(v) + "-original.trc", samples::OriginalShapedDesignBytes(d, v, 1));
 }

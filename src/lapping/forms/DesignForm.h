@@ -1,10 +1,10 @@
 #pragma once
 // The window of the lapping chart of the design.
 
+#include "lapping/DesignChartData.h"
 #include "pictures/DravinaBitmap.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdControls.h"
-#include "platform/sys/BinaryStream.h"
 #include "common/StringTable.h"
 
 class TDesignForm : public platform::Form {
@@ -33,10 +33,9 @@ public:
     void UpdateBarChecks();
     void UpdateZoomMenu();
     void ShowShift();
-    // The design chart section: its version 0 holds nothing more, which every
-    // reader of the section accepts.
-    bool WriteSection(platform::BinaryStream& file);
-    bool ReadSection(platform::BinaryStream& file);
+    // The open design's chart settings, which the design file keeps; its
+    // controls take them over when the chart itself is drawn here.
+    DesignChartData& Data;
 
     TStringTable Strings;
 };

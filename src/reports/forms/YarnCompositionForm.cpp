@@ -1,8 +1,11 @@
 #include "reports/forms/YarnCompositionForm.h"
 
 #include "common/Common.h"
+#include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
+#include "designfile/DesignDocument.h"
 #include "reports/YarnTexts.h"
+#include "reports/YarnUses.h"
 
 TYarnCompositionData_F* YarnCompositionData_F = nullptr;
 
@@ -23,7 +26,14 @@ void TYarnCompositionData_F::FormCreate()
     LoadWindowTexts(*this, Strings, "Composition", "Yarn Composition");
 }
 
-void TYarnCompositionData_F::RebuildYarnUses() {}
+void TYarnCompositionData_F::RebuildYarnUses()
+{
+    IMainWindow* main = MainWindow();
+    if (!main)
+        return;
+    DesignDocument& design = main->document();
+    ::RebuildYarnUses(design.layer, design.header, design.guideBar);
+}
 
 void TYarnCompositionData_F::MaterialText(std::string& text, int material, const std::string& materialText)
 {
