@@ -39,7 +39,9 @@ QColor toQColor(Color color)
         case 0x08: return pal.color(QPalette::WindowText);
         case 0x0C: return pal.color(QPalette::Dark);
         case 0x0D: return pal.color(QPalette::Highlight);
+        case 0x0E: return pal.color(QPalette::HighlightedText);
         case 0x10: return pal.color(QPalette::Mid);
+        case 0x14: return pal.color(QPalette::Light);
         default: return pal.color(QPalette::Button);
         }
     }

@@ -61,7 +61,8 @@ inline constexpr Color Black = 0x000000, Maroon = 0x000080, Green = 0x008000, Ol
                        Lime = 0x00FF00, Yellow = 0x00FFFF, Blue = 0xFF0000, Fuchsia = 0xFF00FF, Aqua = 0xFFFF00,
                        White = 0xFFFFFF;
 inline constexpr Color BtnFace = 0x8000000F, Window = 0x80000005, WindowText = 0x80000008,
-                       AppWorkSpace = 0x8000000C, Highlight = 0x8000000D, BtnShadow = 0x80000010;
+                       AppWorkSpace = 0x8000000C, Highlight = 0x8000000D, HighlightText = 0x8000000E,
+                       BtnShadow = 0x80000010, BtnHighlight = 0x80000014;
 } // namespace colors
 
 // How a control fills its parent, laid out in the class library's order:
