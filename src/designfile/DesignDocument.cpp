@@ -1,5 +1,6 @@
 #include "designfile/DesignDocument.h"
 
+#include "document/DesignSize.h"
 #include "reports/MetaDataSection.h"
 #include "simulation/SimulationPictureSection.h"
 
@@ -26,9 +27,7 @@ void DesignDocument::Reset()
 {
     header.Reset();
     layer = KivLayer();
-    for (int i = 0; i < header.Bar; ++i)
-        layer.AddBar();
-    layer.SetCourseCount(header.Course);
+    SetDesignBarCount(header, layer, header.Bar);
     ResetMetaData(metaData);
     treatment.Reset();
     guideBar.Reset();

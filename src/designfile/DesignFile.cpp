@@ -4,6 +4,7 @@
 #include "designfile/BufferedStreams.h"
 #include "designfile/DesignThumbnail.h"
 #include "designfile/LegacyDesign.h"
+#include "document/DesignSize.h"
 #include "document/LayerSection.h"
 #include "document/MainDataSection.h"
 #include "lapping/GuideBarSection.h"
@@ -84,7 +85,7 @@ DesignReadOutcome ReadDesignFile(platform::BinaryStream& stream, DesignDocument&
         return out;
     // The header's course count is the design's; its bar count follows the
     // bars the file really holds.
-    r.layer.SetCourseCount(r.header.Course);
+    SetDesignCourseCount(r.header, r.layer, r.header.Course);
     r.header.Bar = static_cast<std::int32_t>(r.layer.Bars.size());
     r.treatment.SetCourseCount(r.header.Course);
     out.result = DesignReadResult::Ok;

@@ -1,7 +1,9 @@
 #include "platform/ui/Memo.h"
 
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/QtBridge.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,6 +14,28 @@ namespace platform {
 namespace {
 
 QPlainTextEdit* editor(QWidget* w) { return static_cast<QPlainTextEdit*>(w); }
+
+// The editor hands its keys to the memo's handlers first. They arrive at the
+// editor, not at its viewport where the mouse is watched.
+class MemoWidget : public QPlainTextEdit {
+public:
+    explicit MemoWidget(Control* owner) : owner_(owner) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (!DeliverKeyPress(*owner_, e, false))
+            QPlainTextEdit::keyPressEvent(e);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override
+    {
+        if (!DeliverKeyRelease(*owner_, e))
+            QPlainTextEdit::keyReleaseEvent(e);
+    }
+
+private:
+    Control* owner_;
+};
 
 // UTF-8 bytes of the first `units` UTF-16 units of a line.
 int bytesOfPrefix(const QString& line, int units)
@@ -37,7 +61,7 @@ int unitsOfPrefix(const QString& line, int bytes)
 
 Memo::Memo(Control* parent) : Control(parent)
 {
-    auto* w = new QPlainTextEdit();
+    auto* w = new MemoWidget(this);
     w->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     attach(w);
     color_ = colors::Window;
@@ -226,6 +250,8 @@ Point Memo::caretPos() const
     const QTextBlock b = editor(widget_)->document()->findBlock(c.selectionEnd());
     return {bytesOfPrefix(b.text(), c.selectionEnd() - b.position()), b.blockNumber()};
 }
+
+void Memo::typeKey(char key) { qt::sendKeyChar(widget_, key); }
 
 void Memo::cutToClipboard() { editor(widget_)->cut(); }
 void Memo::copyToClipboard() { editor(widget_)->copy(); }

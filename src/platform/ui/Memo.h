@@ -8,7 +8,8 @@
 // a line puts it on a line of its own followed by a line break: adding "abc"
 // to an empty memo gives the text "abc\r\n" of 5 characters, with the caret
 // at 5. The change handler runs on every change of the text, also when the
-// program makes it.
+// program makes it. Key handlers see every key first; Enter breaks the line
+// unless the key-press handler swallows it.
 
 #include "platform/ui/Control.h"
 
@@ -66,6 +67,12 @@ public:
     std::function<void()> onChange;
 
     QWidget* eventWidget() const override;
+
+    // Delivers a key as typing it does (tests).
+    void typeKey(char key);
+
+protected:
+    bool routesOwnKeys() const override { return true; }
 
 private:
     // Between the toolkit's positions and the text's.

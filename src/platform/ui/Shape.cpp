@@ -1,6 +1,6 @@
 #include "platform/ui/Shape.h"
 
-#include "platform/ui/PaintBuffer.h"
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QWidget>
@@ -12,15 +12,17 @@ namespace platform {
 class ShapeWidget : public QWidget {
 public:
     explicit ShapeWidget(Shape* owner) : owner_(owner) {}
-    PaintBuffer buffer;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (TCanvas* canvas = buffer.begin(width(), height())) {
-            owner_->paint(*canvas, width(), height());
-            buffer.paintOn(this);
-        }
+        // Outside the shape: the parent's colour.
+        const QWidget* back = parentWidget() ? parentWidget() : this;
+        PaintWithPicture(this, qt::fromQColor(back->palette().color(back->backgroundRole())),
+                         [this](DrawContext& dc, int width, int height) {
+                             TCanvas canvas(&dc);
+                             owner_->paint(canvas, width, height);
+                         });
     }
 
 private:
@@ -60,24 +62,14 @@ void Shape::setBrushColor(TColor color)
     invalidate();
 }
 
-const ImageRecord& Shape::picture() const
-{
-    return static_cast<const ShapeWidget*>(widget_)->buffer.picture();
-}
-
 void Shape::paint(TCanvas& canvas, int width, int height) const
 {
-    // Outside the shape: the parent's colour.
-    const QWidget* back = widget_->parentWidget() ? widget_->parentWidget() : widget_;
-    canvas.Brush.Color = qt::fromQColor(back->palette().color(back->backgroundRole()));
-    canvas.FillRect({0, 0, width, height});
-
     // The pen's half width inside the bounds on every side, so a wide frame
     // stays whole; squares and circles are centred in the longer side.
     canvas.Pen = pen_;
-    canvas.Pen.Color = PaintBuffer::solid(pen_.Color);
+    canvas.Pen.Color = qt::resolvedColor(pen_.Color);
     canvas.Brush = brush_;
-    canvas.Brush.Color = PaintBuffer::solid(brush_.Color);
+    canvas.Brush.Color = qt::resolvedColor(brush_.Color);
     int x = pen_.Width / 2, y = x;
     int w = width - pen_.Width + 1, h = height - pen_.Width + 1;
     if (pen_.Width == 0) {

@@ -1,15 +1,11 @@
 #pragma once
 // A shape: a rectangle, square, ellipse or circle drawn with a pen and a
 // brush inside the control's bounds, as swatches and frames are made. It is
-// drawn through a canvas into the control's own picture, with the pictures'
-// pixel rules; the area outside the shape shows the parent's colour.
+// drawn through a canvas with the pictures' pixel rules; the area outside the
+// shape shows the parent's colour.
 
 #include "pictures/Canvas.h"
 #include "platform/ui/Control.h"
-
-#include <memory>
-
-struct ImageRecord;
 
 namespace platform {
 
@@ -28,9 +24,6 @@ public:
     void setBrush(const TBrush& brush);
     const TBrush& brush() const { return brush_; }
     void setBrushColor(TColor color);
-
-    // The picture of the last paint (tests).
-    const ImageRecord& picture() const;
 
 private:
     friend class ShapeWidget;

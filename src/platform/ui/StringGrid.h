@@ -3,15 +3,17 @@
 // row heights, a current cell and a rectangular selection, cells drawn by the
 // window through a draw-cell event, and an editor laid over the current cell.
 //
-// The grid paints every cell into its own picture through a canvas and then
-// shows that picture, so it is always double-buffered and a test can read
-// what it drew. A draw-cell handler draws with canvas(): the cell rectangle
-// it gets is in the grid's client coordinates, right and bottom excluded.
+// The grid paints every cell into a picture through a canvas and then shows
+// that picture, so it is always double-buffered. A draw-cell handler draws
+// with canvas(), which exists while the grid paints: the cell rectangle it
+// gets is in the grid's client coordinates, right and bottom excluded.
 //
 // Scrolling is by whole rows and columns (topRow, leftCol); scroll bars are
 // shown only as setScrollBars asks. Moving the current cell, by the user or
 // the program, keeps it in view and runs the click handler, as the class
-// library's grid did.
+// library's grid did. Key handlers hear a key first, also while the editor is
+// open; what they leave moves the current cell or opens and closes the
+// editor (Enter, F2, typing, Escape).
 
 #include "pictures/Canvas.h"
 #include "platform/ui/Control.h"
@@ -21,8 +23,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-struct ImageRecord;
 
 namespace platform {
 
@@ -121,9 +121,8 @@ public:
 
     // Drawing.
     std::function<void(int col, int row, const TRect& rect, const GridDrawState& state)> onDrawCell;
+    // The canvas of the paint under way; null between paints.
     TCanvas* canvas();
-    // The picture of the last paint (tests).
-    const ImageRecord& picture() const;
 
     // The user's mouse: a press on a point (Shift extends a range), a drag
     // from one point to another, keys that move the current cell (tests).
@@ -135,6 +134,9 @@ public:
 
     QWidget* childHost() const override;
     QWidget* eventWidget() const override;
+
+protected:
+    bool routesOwnKeys() const override { return true; }
 
 private:
     friend class GridWidget;

@@ -3,6 +3,7 @@
 
 #include "platform/ui/StringGridView.h"
 
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/StringGridAxis.h"
 
@@ -17,22 +18,18 @@ namespace platform {
 
 namespace {
 
-// The cell area: paints the grid's picture.
+// The cell area: the grid paints it through a canvas.
 class CellArea : public QWidget {
 public:
-    explicit CellArea(GridWidget* view) : QWidget(view), view_(view) {}
-    std::function<void(int, int)> paintCells;
+    explicit CellArea(GridWidget* view) : QWidget(view) {}
+    std::function<void()> paintCells;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         if (paintCells)
-            paintCells(width(), height());
-        view_->buffer.paintOn(this);
+            paintCells();
     }
-
-private:
-    GridWidget* view_;
 };
 
 int barExtent(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w); }
@@ -43,11 +40,14 @@ GridWidget::GridWidget(StringGrid* owner) : owner_(owner)
 {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken); // two pixels, as the class library drew it
     auto* area = new CellArea(this);
-    area->paintCells = [this](int w, int h) {
+    area->paintCells = [this, area] {
         if (!owner_)
             return;
-        if (TCanvas* c = buffer.begin(w, h))
-            owner_->paint(*c, w, h);
+        PaintWithPicture(area, qt::resolvedColor(owner_->color_), [this](DrawContext& dc, int w, int h) {
+            canvas = std::make_unique<TCanvas>(&dc);
+            owner_->paint(*canvas, w, h);
+            canvas.reset();
+        });
     };
     cells_ = area;
     cells_->setFocusPolicy(Qt::StrongFocus);
@@ -156,6 +156,9 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e)
         return QFrame::eventFilter(watched, e);
     if (watched == editor_) {
         if (e->type() == QEvent::KeyPress) {
+            // The grid's key handlers hear the editor's keys first.
+            if (DeliverKeyPress(*owner_, static_cast<QKeyEvent*>(e), false))
+                return true;
             const int k = static_cast<QKeyEvent*>(e)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
                 owner_->hideEditor();
@@ -226,6 +229,9 @@ bool GridWidget::mouse(QEvent* e)
 bool GridWidget::key(QKeyEvent* e)
 {
     StringGrid& g = *owner_;
+    // The key handlers first; what they leave moves the current cell.
+    if (DeliverKeyPress(g, e, false))
+        return true;
     const bool shift = e->modifiers().testFlag(Qt::ShiftModifier);
     const bool ctrl = e->modifiers().testFlag(Qt::ControlModifier);
     const bool extend = shift && g.options_.rangeSelect;
@@ -276,9 +282,7 @@ bool GridWidget::key(QKeyEvent* e)
 QWidget* StringGrid::childHost() const { return view_ ? view_->cells() : widget_; }
 QWidget* StringGrid::eventWidget() const { return view_ ? view_->cells() : widget_; }
 
-TCanvas* StringGrid::canvas() { return view_ ? view_->buffer.canvas() : nullptr; }
-
-const ImageRecord& StringGrid::picture() const { return view_->buffer.picture(); }
+TCanvas* StringGrid::canvas() { return view_ ? view_->canvas.get() : nullptr; }
 
 void StringGrid::showEditor()
 {
@@ -363,13 +367,11 @@ void StringGrid::userType(const std::string& text)
 void StringGrid::paint(TCanvas& c, int width, int height)
 {
     const Axis h = horz(width), v = vert(height);
-    c.Brush.Color = PaintBuffer::solid(color_);
-    c.FillRect({0, 0, width, height});
     const GridRect sel = selection();
     const bool hasFocus = view_->cells()->hasFocus();
-    const TColor fixedColor = PaintBuffer::solid(fixedColor_), cellColor = PaintBuffer::solid(color_);
-    const TColor highlight = PaintBuffer::solid(colors::Highlight), highlightText = PaintBuffer::solid(colors::HighlightText);
-    const TColor light = PaintBuffer::solid(colors::BtnHighlight), shadow = PaintBuffer::solid(colors::BtnShadow);
+    const TColor fixedColor = qt::resolvedColor(fixedColor_), cellColor = qt::resolvedColor(color_);
+    const TColor highlight = qt::resolvedColor(colors::Highlight), highlightText = qt::resolvedColor(colors::HighlightText);
+    const TColor light = qt::resolvedColor(colors::BtnHighlight), shadow = qt::resolvedColor(colors::BtnShadow);
     auto visible = [](const Axis& a, int i) { return a.start(i) >= 0 && a.start(i) < a.client; };
     for (int row = 0; row < rowCount_; ++row) {
         if (!visible(v, row))

@@ -3,10 +3,11 @@
 // bars it needs, laid out by hand so that its client size is known without a
 // screen. Private to the grid's sources.
 
-#include "platform/ui/PaintBuffer.h"
 #include "platform/ui/StringGrid.h"
 
 #include <QFrame>
+
+#include <memory>
 
 class QLineEdit;
 class QScrollBar;
@@ -31,7 +32,8 @@ public:
     QLineEdit* editor();
     bool editorShown() const;
 
-    PaintBuffer buffer;
+    // The canvas of the paint under way (null between paints).
+    std::unique_ptr<TCanvas> canvas;
     // The cell's text before the editor opened (Escape puts it back).
     std::string original;
     bool dragging = false;

@@ -263,6 +263,15 @@ TEST_F(Controls, TrackBarAndSpinEdit)
     EXPECT_EQ(length.text(), "0.10");
     length.setText("2.5");
     EXPECT_DOUBLE_EQ(length.value(), 2.5);
+
+    // Enter in a spin edit acts as the window's OK.
+    int oks = 0;
+    hue.onKeyDown = [&](int& key, ShiftState) {
+        if (key == vk::Return)
+            ++oks;
+    };
+    hue.simulateKey(vk::Return);
+    EXPECT_EQ(oks, 1);
 }
 
 TEST_F(Controls, ButtonsSetTheModalResultBeforeTheirHandler)

@@ -107,3 +107,34 @@ TEST_F(MemoTest, CutCopyAndPasteGoThroughTheClipboard)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MemoTest, KeyHandlersSeeEachKeyAndEnterBreaksTheLineUnlessSwallowed)
+{
+    std::vector<std::string> applied;
+    std::vector<int> ups;
+    memo.onKeyPress = [&](char& key) {
+        if (key == keys::Enter)
+            applied.push_back(memo.text()); // the row's text, applied on Enter
+    };
+    memo.onKeyUp = [&](int& key, ShiftState) {
+        if (key == vk::Return)
+            ups.push_back(memo.caretPos().y + 1); // the status bar's "Line : n"
+    };
+    for (char c : std::string("12 10"))
+        memo.typeKey(c);
+    memo.typeKey(keys::Enter);
+    EXPECT_EQ(applied, (std::vector<std::string>{"12 10"}));
+    EXPECT_EQ(memo.text(), "12 10\r\n");
+    EXPECT_EQ(ups, (std::vector<int>{2}));
+    memo.onKeyPress = [](char& key) {
+        if (key == keys::Enter)
+            key = 0;
+    };
+    memo.typeKey('3');
+    memo.typeKey(keys::Enter);
+    EXPECT_EQ(memo.text(), "12 10\r\n3");
+}
+
+} // namespace

@@ -1,7 +1,8 @@
 #include "pictures/BoxGlyphs.h"
-#include "pictures/Imaging.h"
-#include "platform/ui/ControlPicture.h"
+#include "platform/sys/Convert.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Shot.h"
 #include "platform/ui/StringGrid.h"
 
 #include <gtest/gtest.h>
@@ -148,34 +149,35 @@ TEST_F(Grid, OwnerDrawnCellsGetTheirRectangleAndStateAndPaintIntoThePicture)
         }
         drawn.push_back(std::to_string(col) + "," + std::to_string(row) + (s.fixed ? "F" : "") + (s.selected ? "S" : ""));
     };
-    ImageRecord shot;
-    ASSERT_TRUE(PaintControl(grid, shot));
+    const testui::Shot shot(grid);
     EXPECT_EQ(drawn.size(), 4u * 5u); // the fixed row and the four rows in view
     EXPECT_EQ(drawn[0], "0,0F");
     EXPECT_EQ(drawn[5], "1,1S");
     EXPECT_EQ(drawn[7], "3,1");
-    const ImageRecord& p = grid.picture();
-    EXPECT_EQ(p.width, grid.clientWidth());
+    EXPECT_EQ(grid.canvas(), nullptr); // only while painting
+    // Client coordinates lie inside the 2-pixel frame.
+    const int frame = 2;
+    auto pixel = [&](int x, int y) { return shot.at(frame + x, frame + y); };
     auto at = [&](int col, int row, int dx, int dy) {
         const TRect r = grid.cellRect(col, row);
-        return imaging::pixelValue(p, r.Left + dx, r.Top + dy);
+        return pixel(r.Left + dx, r.Top + dy);
     };
     EXPECT_EQ(at(0, 1, 5, 5), 0x0000FFu);
     EXPECT_EQ(at(2, 2, 5, 5), 0xFF0000u);
     EXPECT_EQ(at(3, 2, 5, 5), 0x00FF00u);
     // Lines: black after fixed cells, silver after the others.
-    EXPECT_EQ(imaging::pixelValue(p, 40, 10), 0u);
-    EXPECT_EQ(imaging::pixelValue(p, 91, 30), 0xC0C0C0u);
+    EXPECT_EQ(pixel(40, 10), 0u);
+    EXPECT_EQ(pixel(91, 30), 0xC0C0C0u);
     // "Yarn" at 10 points (13 pixels): four boxes 5 wide and 11 high in cells
     // of 6 x 13, centred in 50 x 24 at (13, 5).
     const TRect h = grid.cellRect(1, 0);
     int maroon = 0;
     for (int y = h.Top; y < h.Bottom; ++y)
         for (int x = h.Left; x < h.Right; ++x)
-            maroon += imaging::pixelValue(p, x, y) == 0x800000u;
+            maroon += pixel(x, y) == 0x800000u;
     EXPECT_EQ(maroon, 4 * 5 * 11);
-    EXPECT_EQ(imaging::pixelValue(p, h.Left + 13, h.Top + 6), 0x800000u);  // the first box's corner
-    EXPECT_EQ(imaging::pixelValue(p, h.Left + 12, h.Top + 6), 0x0000FFu);
+    EXPECT_EQ(pixel(h.Left + 13, h.Top + 6), 0x800000u);  // the first box's corner
+    EXPECT_EQ(pixel(h.Left + 12, h.Top + 6), 0x0000FFu);
 }
 
 TEST_F(Grid, TheEditorLiesOverTheCurrentCellAndWritesItsText)
@@ -201,12 +203,11 @@ TEST_F(Grid, TheEditorLiesOverTheCurrentCellAndWritesItsText)
         grid.canvas()->Brush.Color = RGBColor(0, 0, 128);
         grid.canvas()->FillRect(r);
     };
-    ImageRecord shot;
-    ASSERT_TRUE(PaintControl(grid, shot));
+    const testui::Shot shot(grid);
     const TRect r = grid.cellRect(2, 3);
     const int frame = 2;
-    EXPECT_NE(imaging::pixelValue(shot, frame + r.Right - 3, frame + r.Bottom - 3), 0x000080u);
-    EXPECT_EQ(imaging::pixelValue(shot, frame + r.Right + 4, frame + r.Bottom - 3), 0x000080u);
+    EXPECT_NE(shot.at(frame + r.Right - 3, frame + r.Bottom - 3), 0x000080u);
+    EXPECT_EQ(shot.at(frame + r.Right + 4, frame + r.Bottom - 3), 0x000080u);
     grid.userKey(vk::Return);
     EXPECT_FALSE(grid.editorMode());
 
@@ -222,6 +223,42 @@ TEST_F(Grid, TheEditorLiesOverTheCurrentCellAndWritesItsText)
     grid.showEditor();
     grid.setRow(1);
     EXPECT_FALSE(grid.editorMode());
+}
+
+TEST_F(Grid, KeyHandlersHearKeysFirstAlsoFromTheEditor)
+{
+    GridOptions o;
+    o.editing = true;
+    grid.setOptions(o);
+    form.name = "TYarnCompositionData_F";
+    std::vector<std::string> log;
+    grid.onKeyPress = [&](char& key) {
+        if (key != keys::Enter)
+            return;
+        // The cell's text as a whole number (the cell holds what was typed).
+        log.push_back(std::to_string(StrToInt(grid.cell(grid.col(), grid.row()))));
+    };
+    grid.onKeyDown = [&](int& key, ShiftState) {
+        if (key == vk::Down && grid.row() == 2)
+            key = 0; // kept from moving
+    };
+    grid.setRow(2);
+    grid.userKey(vk::Down);
+    EXPECT_EQ(grid.row(), 2);
+    grid.userType("25");
+    ASSERT_TRUE(grid.editorMode());
+    grid.userKey(vk::Return);
+    EXPECT_EQ(log, (std::vector<std::string>{"25"}));
+    EXPECT_FALSE(grid.editorMode());
+    // A text that is not a number: the conversion message, nothing more.
+    grid.setCell(1, 2, "x");
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    grid.userKey(vk::Return);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.shown()[0].text, "'x' is not a valid integer value");
+    EXPECT_FALSE(grid.editorMode()); // the key went no further: no editor opened
+    EXPECT_EQ(log.size(), 1u);
 }
 
 } // namespace
