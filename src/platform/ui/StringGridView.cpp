@@ -217,7 +217,8 @@ bool GridWidget::mouse(QEvent* e)
         }
         return false;
     case QEvent::MouseMove:
-        if (dragging && (m->buttons() & Qt::LeftButton) && selectable)
+        // A drag of cells to another control (beginDrag) selects nothing more.
+        if (dragging && (m->buttons() & Qt::LeftButton) && selectable && !owner_->dragging())
             owner_->moveCurrent(col, row, false, false);
         return false;
     default:
