@@ -55,6 +55,22 @@ bool scripted(const DialogResponder::Shown& shown, std::optional<DialogResponder
     return false;
 }
 
+// A scripted answer that carries a value (a font, a colour, printer
+// settings): nothing when the dialog is to open for real; false when it was
+// cancelled or not answered; true when the value was taken.
+template <class T>
+std::optional<bool> scriptedValue(const DialogResponder::Shown& shown, std::optional<T> DialogResponder::Answer::*field,
+                                  T& value)
+{
+    std::optional<DialogResponder::Answer> answer;
+    if (!scripted(shown, answer))
+        return std::nullopt;
+    if (!answer || !((*answer).*field))
+        return false;
+    value = *((*answer).*field);
+    return true;
+}
+
 std::string defaultCaption(MessageKind kind)
 {
     switch (kind) {
@@ -189,14 +205,9 @@ bool SaveFile(FileDialogOptions& options) { return fileDialog(options, true); }
 
 bool ChooseFont(Font& font)
 {
-    DialogResponder::Shown shown{DialogResponder::Kind::Font, "Font", font.name};
-    std::optional<DialogResponder::Answer> answer;
-    if (scripted(shown, answer)) {
-        if (!answer || !answer->font)
-            return false;
-        font = *answer->font;
-        return true;
-    }
+    if (const auto taken =
+            scriptedValue({DialogResponder::Kind::Font, "Font", font.name}, &DialogResponder::Answer::font, font))
+        return *taken;
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, qt::toQFont(font), dialogParent());
     if (!ok)
@@ -209,14 +220,9 @@ bool ChooseFont(Font& font)
 
 bool ChooseColor(Color& color)
 {
-    DialogResponder::Shown shown{DialogResponder::Kind::Color, "Color", {}};
-    std::optional<DialogResponder::Answer> answer;
-    if (scripted(shown, answer)) {
-        if (!answer || !answer->color)
-            return false;
-        color = *answer->color;
-        return true;
-    }
+    if (const auto taken =
+            scriptedValue({DialogResponder::Kind::Color, "Color", {}}, &DialogResponder::Answer::color, color))
+        return *taken;
     const QColor chosen = QColorDialog::getColor(qt::toQColor(color), dialogParent());
     if (!chosen.isValid())
         return false;
@@ -226,14 +232,9 @@ bool ChooseColor(Color& color)
 
 bool PrinterSetup(PrinterSettings& settings)
 {
-    DialogResponder::Shown shown{DialogResponder::Kind::PrinterSetup, "Print Setup", settings.printerName};
-    std::optional<DialogResponder::Answer> answer;
-    if (scripted(shown, answer)) {
-        if (!answer || !answer->printer)
-            return false;
-        settings = *answer->printer;
-        return true;
-    }
+    if (const auto taken = scriptedValue({DialogResponder::Kind::PrinterSetup, "Print Setup", settings.printerName},
+                                         &DialogResponder::Answer::printer, settings))
+        return *taken;
     QPrinter printer;
     if (!settings.printerName.empty())
         printer.setPrinterName(qt::toQ(settings.printerName));

@@ -78,31 +78,39 @@ void StringGrid::setDefaultRowHeight(int height)
     changed();
 }
 
-void StringGrid::setColWidth(int col, int width)
+namespace {
+
+// The size of one column or row; false for an index outside the grid.
+bool setSize(std::vector<int>& sizes, int index, int size)
 {
-    if (col < 0 || col >= colCount_)
-        return;
-    colWidths_[static_cast<std::size_t>(col)] = std::max(0, width);
-    changed();
+    if (index < 0 || index >= static_cast<int>(sizes.size()))
+        return false;
+    sizes[static_cast<std::size_t>(index)] = std::max(0, size);
+    return true;
 }
 
-int StringGrid::colWidth(int col) const
+int sizeOf(const std::vector<int>& sizes, int index)
 {
-    return col >= 0 && col < colCount_ ? colWidths_[static_cast<std::size_t>(col)] : 0;
+    return index >= 0 && index < static_cast<int>(sizes.size()) ? sizes[static_cast<std::size_t>(index)] : 0;
 }
+
+} // namespace
+
+void StringGrid::setColWidth(int col, int width)
+{
+    if (setSize(colWidths_, col, width))
+        changed();
+}
+
+int StringGrid::colWidth(int col) const { return sizeOf(colWidths_, col); }
 
 void StringGrid::setRowHeight(int row, int height)
 {
-    if (row < 0 || row >= rowCount_)
-        return;
-    rowHeights_[static_cast<std::size_t>(row)] = std::max(0, height);
-    changed();
+    if (setSize(rowHeights_, row, height))
+        changed();
 }
 
-int StringGrid::rowHeight(int row) const
-{
-    return row >= 0 && row < rowCount_ ? rowHeights_[static_cast<std::size_t>(row)] : 0;
-}
+int StringGrid::rowHeight(int row) const { return sizeOf(rowHeights_, row); }
 
 void StringGrid::setGridLineWidth(int width)
 {
@@ -217,28 +225,14 @@ StringGrid::Axis StringGrid::vert() const { return vert(gridClientHeight()); }
 
 StringGrid::Axis StringGrid::horz(int client) const
 {
-    Axis a;
-    a.count = colCount_;
-    a.fixed = fixedCols_;
-    a.first = leftCol_;
-    a.fixedLine = options_.fixedVertLine ? lineWidth_ : 0;
-    a.line = options_.vertLine ? lineWidth_ : 0;
-    a.client = client;
-    a.sizes = &colWidths_;
-    return a;
+    return {colCount_, fixedCols_, leftCol_, options_.fixedVertLine ? lineWidth_ : 0, options_.vertLine ? lineWidth_ : 0,
+            client, &colWidths_};
 }
 
 StringGrid::Axis StringGrid::vert(int client) const
 {
-    Axis a;
-    a.count = rowCount_;
-    a.fixed = fixedRows_;
-    a.first = topRow_;
-    a.fixedLine = options_.fixedHorzLine ? lineWidth_ : 0;
-    a.line = options_.horzLine ? lineWidth_ : 0;
-    a.client = client;
-    a.sizes = &rowHeights_;
-    return a;
+    return {rowCount_, fixedRows_, topRow_, options_.fixedHorzLine ? lineWidth_ : 0, options_.horzLine ? lineWidth_ : 0,
+            client, &rowHeights_};
 }
 
 int StringGrid::gridClientWidth() const { return view_ ? view_->clientSize().width() : 0; }

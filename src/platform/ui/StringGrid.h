@@ -124,10 +124,10 @@ public:
     // The canvas of the paint under way; null between paints.
     TCanvas* canvas();
 
-    // The user's mouse: a press on a point (Shift extends a range), a drag
-    // from one point to another, keys that move the current cell (tests).
+    // As the user does it (tests): a click on a point (Shift extends a
+    // range), a key to the grid or to its open editor. A drag is
+    // simulateDrag from the grid to itself.
     void userPress(int x, int y, bool shift = false);
-    void userDrag(int x0, int y0, int x1, int y1);
     void userKey(int virtualKey, bool shift = false);
     // Typing into the open editor (tests).
     void userType(const std::string& text);

@@ -323,37 +323,12 @@ void StringGrid::userPress(int x, int y, bool shift)
     QCoreApplication::sendEvent(target, &release);
 }
 
-void StringGrid::userDrag(int x0, int y0, int x1, int y1)
-{
-    QWidget* target = view_->cells();
-    const QPointF a(x0, y0), b(x1, y1);
-    QMouseEvent press(QEvent::MouseButtonPress, a, target->mapToGlobal(a), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QMouseEvent move(QEvent::MouseMove, b, target->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, b, target->mapToGlobal(b), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &release);
-}
-
 void StringGrid::userKey(int virtualKey, bool shift)
 {
-    int qtKey = 0;
-    switch (virtualKey) {
-    case vk::Up: qtKey = Qt::Key_Up; break;
-    case vk::Down: qtKey = Qt::Key_Down; break;
-    case vk::Left: qtKey = Qt::Key_Left; break;
-    case vk::Right: qtKey = Qt::Key_Right; break;
-    case vk::Prior: qtKey = Qt::Key_PageUp; break;
-    case vk::Next: qtKey = Qt::Key_PageDown; break;
-    case vk::Home: qtKey = Qt::Key_Home; break;
-    case vk::End: qtKey = Qt::Key_End; break;
-    case vk::Return: qtKey = Qt::Key_Return; break;
-    case vk::Escape: qtKey = Qt::Key_Escape; break;
-    case vk::F1 + 1: qtKey = Qt::Key_F2; break;
-    default: return;
-    }
+    ShiftState state;
+    state.shift = shift;
     QWidget* target = editorMode() ? static_cast<QWidget*>(view_->editor()) : view_->cells();
-    QKeyEvent press(QEvent::KeyPress, qtKey, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, qt::qtKeyOf(virtualKey), qt::qtModifiers(state));
     QCoreApplication::sendEvent(target, &press);
 }
 

@@ -95,7 +95,7 @@ TEST_F(Grid, RangeSelectionByDragShiftAndKeys)
         log.push_back("down " + std::to_string(s.Top) + "-" + std::to_string(s.Bottom));
     };
     const TRect a = grid.cellRect(1, 2), b = grid.cellRect(3, 4);
-    grid.userDrag(a.Left + 3, a.Top + 3, b.Left + 3, b.Top + 3);
+    grid.simulateDrag(a.Left + 3, a.Top + 3, grid, b.Left + 3, b.Top + 3);
     EXPECT_EQ(grid.selection(), (GridRect{1, 2, 3, 4}));
     EXPECT_EQ(grid.col(), 3);
     EXPECT_EQ(grid.row(), 4);
@@ -121,7 +121,7 @@ TEST_F(Grid, RangeSelectionByDragShiftAndKeys)
     // Without range selection a drag selects one cell.
     grid.setOptions({});
     grid.setTopRow(1);
-    grid.userDrag(a.Left + 3, a.Top + 3, b.Left + 3, b.Top + 3);
+    grid.simulateDrag(a.Left + 3, a.Top + 3, grid, b.Left + 3, b.Top + 3);
     EXPECT_EQ(grid.selection(), (GridRect{1, 2, 1, 2}));
 }
 
