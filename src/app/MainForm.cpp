@@ -69,12 +69,22 @@ TMain::TMain() : platform::Form(platform::FormKind::MdiFrame)
     onPaint = [this] { FormPaint(); };
     onResize = [this] { FormResize(); };
     Timer.onTimer = [this] { TimerTimer(); };
+    SetMainWindow(this);
 }
 
 TMain::~TMain()
 {
     if (Main == this)
         Main = nullptr;
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
+}
+
+const GuideBarData& TMain::guideBarData() const
+{
+    // Bars keep formula d3 while the guide-bar window does not exist yet.
+    static const GuideBarData defaults;
+    return GuideBar_F ? GuideBar_F->Data : defaults;
 }
 
 void TMain::BuildControls()

@@ -5,6 +5,7 @@
 // window in step with the design.
 
 #include "common/StringTable.h"
+#include "common/forms/MainWindow.h"
 #include "document/MainData.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
@@ -20,10 +21,22 @@ class KivLayer;
 class TDravinaBitmap;
 class undodata;
 
-class TMain : public platform::Form {
+class TMain : public platform::Form, public IMainWindow {
 public:
     TMain();
     ~TMain() override;
+
+    // What the other windows ask of the main window.
+    int clientWidth() const override { return platform::Form::clientWidth(); }
+    int clientHeight() const override { return platform::Form::clientHeight(); }
+    std::int32_t currentBar() const override { return CurrentBar; }
+    std::int32_t layerMode() const override { return LayerMode; }
+    void barsChanged() override { UpdateBarButtons(); }
+    KivLayer* currentLayer() override { return CurrentLayer; }
+    const MainData& design() const override { return Design; }
+    const GuideBarData& guideBarData() const override;
+    void updateAllForms() override { UpdateAllForms(); }
+    void updateProductionData() override { UpdateProductionData(); }
 
     // Members other windows read and change directly.
     std::uint8_t NewDesignFlag = 0;

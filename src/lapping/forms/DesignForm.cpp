@@ -1,8 +1,8 @@
 #include "lapping/forms/DesignForm.h"
 
 #include "common/Common.h"
+#include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
-#include "app/MainForm.h"
 #include "platform/ui/Dialogs.h"
 
 TDesignForm* DesignForm = nullptr;
@@ -32,16 +32,17 @@ void TDesignForm::FormCreate()
     // arranged place.
     ArrangeWindow();
     showForm();
-    if (Main)
-        Main->UpdateBarButtons();
+    if (IMainWindow* main = MainWindow())
+        main->barsChanged();
 }
 
 void TDesignForm::ArrangeWindow()
 {
-    if (!Main)
+    const IMainWindow* main = MainWindow();
+    if (!main)
         return;
-    const int width = (Main->clientWidth() - 211) / 2;
-    setBounds(width, 0, width, Main->clientHeight() - 4);
+    const int width = (main->clientWidth() - 211) / 2;
+    setBounds(width, 0, width, main->clientHeight() - 4);
 }
 
 void TDesignForm::RedrawChart(bool, bool) { invalidate(); }

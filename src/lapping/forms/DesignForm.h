@@ -1,8 +1,8 @@
 #pragma once
 // The window of the lapping chart of the design.
 
-#include "pictures/DravinaBitmap.h"
 #include "lapping/DesignChartData.h"
+#include "pictures/DravinaBitmap.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdControls.h"
 #include "platform/sys/BinaryStream.h"

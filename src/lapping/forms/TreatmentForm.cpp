@@ -2,9 +2,6 @@
 
 #include "common/Common.h"
 #include "common/forms/WindowTexts.h"
-#include "app/MainForm.h"
-#include "document/KivLayer.h"
-#include "platform/ui/Dialogs.h"
 
 TTreatment_F* Treatment_F = nullptr;
 
@@ -27,29 +24,3 @@ void TTreatment_F::FormCreate()
 
 void TTreatment_F::Reset() { Data.Reset(); }
 void TTreatment_F::SetCourseCount(std::int32_t count) { Data.SetCourseCount(count); }
-
-namespace {
-std::int32_t currentCourseCount()
-{
-    const KivLayer* layer = Main ? Main->CurrentLayer : nullptr;
-    return layer ? layer->GetCourseCount() : 0;
-}
-} // namespace
-
-bool TTreatment_F::WriteSection(platform::BinaryStream& file)
-{
-    Data.SetCourseCount(currentCourseCount());
-    if (Data.WriteSection(file))
-        return true;
-    platform::Dialogs::Message(platform::MessageKind::Error, StringTableText(MessageStrings, 69));
-    return false;
-}
-
-bool TTreatment_F::ReadSection(platform::BinaryStream& file, std::int32_t fileVersion)
-{
-    const bool ok = Data.ReadSection(file, fileVersion);
-    Data.SetCourseCount(currentCourseCount());
-    if (!ok)
-        platform::Dialogs::Message(platform::MessageKind::Error, StringTableText(MessageStrings, 71));
-    return ok;
-}

@@ -3,7 +3,6 @@
 
 #include "platform/ui/Form.h"
 #include "lapping/TreatmentData.h"
-#include "platform/sys/BinaryStream.h"
 #include <cstdint>
 #include "common/StringTable.h"
 
@@ -18,10 +17,6 @@ public:
 
     void Reset();
     void SetCourseCount(std::int32_t count);
-    // The treatment section of the design file; failures show the file
-    // messages and return false.
-    bool WriteSection(platform::BinaryStream& file);
-    bool ReadSection(platform::BinaryStream& file, std::int32_t fileVersion);
 
     TStringTable Strings;
 };

@@ -1,9 +1,8 @@
 #include "reports/forms/YarnCompositionForm.h"
 
-#include "app/MainForm.h"
 #include "common/Common.h"
+#include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
-#include "lapping/forms/GuideBarForm.h"
 #include "reports/YarnTexts.h"
 #include "reports/YarnUses.h"
 
@@ -28,11 +27,10 @@ void TYarnCompositionData_F::FormCreate()
 
 void TYarnCompositionData_F::RebuildYarnUses()
 {
-    if (!Main || !Main->CurrentLayer)
+    IMainWindow* main = MainWindow();
+    if (!main || !main->currentLayer())
         return;
-    // Bars keep formula d3 while the guide-bar window does not exist yet.
-    static const GuideBarData defaults;
-    ::RebuildYarnUses(*Main->CurrentLayer, Main->Design, GuideBar_F ? GuideBar_F->Data : defaults);
+    ::RebuildYarnUses(*main->currentLayer(), main->design(), main->guideBarData());
 }
 
 void TYarnCompositionData_F::MaterialText(std::string& text, int material, const std::string& materialText)

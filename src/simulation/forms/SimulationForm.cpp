@@ -1,8 +1,8 @@
 #include "simulation/forms/SimulationForm.h"
 
 #include "common/Common.h"
+#include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
-#include "app/MainForm.h"
 #include "common/Helpers.h"
 #include "platform/sys/IniFile.h"
 #include "simulation/SimulationPictureSection.h"
@@ -56,12 +56,13 @@ void TSimulationForm::ShowPicture()
 
 void TSimulationForm::ArrangeWindow()
 {
-    if (!Main)
+    const IMainWindow* main = MainWindow();
+    if (!main)
         return;
     const platform::IniFile ini(JoinPath(DataDir, "Main.ini"));
     const bool captureShown = ini.readBool("Capture", "Visible", true);
-    const int width = (Main->clientWidth() - 211) / 2;
-    const int height = Main->clientHeight() - 4;
+    const int width = (main->clientWidth() - 211) / 2;
+    const int height = main->clientHeight() - 4;
     if (captureShown)
         setBounds(0, height / 2, width, height / 2);
     else
