@@ -8,6 +8,7 @@
 #include "pictures/DrawContext.h"
 #include "platform/sys/Font.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct TPen {
 struct TBrush {
     TColor Color = clWhite;
     BrushStyle Style = BrushStyle::Solid;
+    // A pattern (imaging::patternBrush) makes a pattern brush whatever the style.
+    std::shared_ptr<const BrushPattern> Pattern;
 };
 
 class TCanvas {
@@ -62,6 +65,7 @@ public:
     static int rop2For(TPenMode mode);
 
 private:
+    BrushSpec brushSpec() const;
     void applyPen();
     void applyBrush();
     void applyFont();

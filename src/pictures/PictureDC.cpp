@@ -27,6 +27,19 @@ void PictureDC::paintWithBrush(const Coverage& coverage, const BrushSpec& brush,
 {
     if (brush.style == BrushStyle::Clear)
         return;
+    if (brush.style == BrushStyle::Pattern) {
+        if (!brush.pattern)
+            return;
+        // The pattern's colours as stored values, laid from the origin.
+        std::array<std::uint32_t, 64> values{};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = imaging::valueForColor(record_, brush.pattern->colors[i]);
+        coverage.forEachSpan([&](std::int32_t y, std::int32_t l, std::int32_t r) {
+            for (std::int32_t x = l; x < r; ++x)
+                mixPixel(record_, x, y, values[static_cast<std::size_t>((y & 7) * 8 + (x & 7))], rop2);
+        });
+        return;
+    }
     const std::uint32_t ink = imaging::valueForColor(record_, brush.color);
     if (brush.style == BrushStyle::Solid) {
         coverage.forEachSpan([&](std::int32_t y, std::int32_t l, std::int32_t r) { mixSpan(record_, y, l, r, ink, rop2); });
@@ -209,6 +222,14 @@ void PictureDC::fillRect(const TRect& rect, const BrushSpec& brush)
     for (std::int32_t y = std::max(rect.Top, 0); y < std::min(rect.Bottom, record_.height); ++y)
         area.addSpan(y, rect.Left, rect.Right);
     paintWithBrush(area, brush, R2_COPYPEN);
+}
+
+void PictureDC::frameRegion(const Region& region, const BrushSpec& brush, std::int32_t width, std::int32_t height)
+{
+    Coverage border;
+    region.frame(width, height).forEachSpan(
+        [&](std::int32_t y, std::int32_t l, std::int32_t r) { border.addSpan(y, l, r); });
+    paintWithBrush(border, brush, R2_COPYPEN);
 }
 
 TColor PictureDC::setPixel(std::int32_t x, std::int32_t y, TColor color)

@@ -26,6 +26,7 @@ public:
     void arc(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
              std::int32_t xStart, std::int32_t yStart, std::int32_t xEnd, std::int32_t yEnd) override;
     void fillRect(const TRect& rect, const BrushSpec& brush) override;
+    void frameRegion(const Region& region, const BrushSpec& brush, std::int32_t width, std::int32_t height) override;
     TColor setPixel(std::int32_t x, std::int32_t y, TColor color) override;
     TColor getPixel(std::int32_t x, std::int32_t y) const override;
     void textOut(std::int32_t x, std::int32_t y, const std::string& utf8) override;

@@ -1,5 +1,7 @@
 #include "pictures/RecordingDC.h"
 
+#include "pictures/Region.h"
+
 void RecordingDC::log(std::string name, std::vector<std::int64_t> args, std::string text)
 {
     calls_.push_back({std::move(name), std::move(args), std::move(text)});
@@ -98,6 +100,12 @@ void RecordingDC::arc(std::int32_t left, std::int32_t top, std::int32_t right, s
 void RecordingDC::fillRect(const TRect& rect, const BrushSpec& brush)
 {
     log("fillRect", {rect.Left, rect.Top, rect.Right, rect.Bottom, static_cast<std::int64_t>(brush.style), brush.color});
+}
+
+void RecordingDC::frameRegion(const Region& region, const BrushSpec& brush, std::int32_t width, std::int32_t height)
+{
+    const TRect b = region.bounds();
+    log("frameRegion", {b.Left, b.Top, b.Right, b.Bottom, static_cast<std::int64_t>(brush.style), brush.color, width, height});
 }
 
 TColor RecordingDC::setPixel(std::int32_t x, std::int32_t y, TColor color)
