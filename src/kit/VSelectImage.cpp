@@ -1,0 +1,281 @@
+#include "kit/VSelectImage.h"
+
+#include "kit/GridLines.h"
+#include "pictures/Imaging.h"
+
+namespace {
+
+std::int32_t mulDiv(std::int64_t a, std::int64_t b, std::int64_t c)
+{
+    return static_cast<std::int32_t>(a * b / c);
+}
+
+} // namespace
+
+TVSelectImage::TVSelectImage()
+{
+    Bitmap = new TDravinaBitmap;
+    Bitmap->OnChange = [this] { PropertyChange(); };
+    SourceRow = PositionY;
+}
+
+TVSelectImage::~TVSelectImage()
+{
+    DeleteBitmap(Bitmap);
+}
+
+void TVSelectImage::SetColorEnable(bool on)
+{
+    if (on == ColorEnable)
+        return;
+    ColorEnable = on;
+    Paint();
+    Invalidate();
+}
+
+std::int32_t TVSelectImage::BitmapToCanvasX(std::int32_t x)
+{
+    return mulDiv(GetZoomIn(), std::int64_t(x) - PositionX, GetZoomOut());
+}
+
+std::int32_t TVSelectImage::BitmapToCanvasY(std::int32_t y)
+{
+    return mulDiv(GetZoomIn(), std::int64_t(y) - SourceRow, GetZoomOut()) + PictureTop;
+}
+
+std::int32_t TVSelectImage::CanvasToBitmapX(std::int32_t x) const
+{
+    return mulDiv(x, ZoomOut, ZoomIn) + PositionX;
+}
+
+std::int32_t TVSelectImage::CanvasToBitmapY(std::int32_t y) const
+{
+    return mulDiv(std::int64_t(y) - PictureTop, ZoomOut, ZoomIn) + SourceRow;
+}
+
+bool TVSelectImage::PositionChange()
+{
+    if (!hasPixels())
+        return false;
+    std::int32_t row = PositionY, top = 0;
+    if (Bitmap->BottomUp == 1) {
+        const std::int32_t d = visibleHeight();
+        const std::int32_t e = Bitmap->Height;
+        if (e < d) {
+            row = 0;
+            top = Height - mulDiv(e, ZoomIn, ZoomOut);
+        } else {
+            // The rounding remainder of a magnified view goes to the top.
+            top = ZoomIn < 2 ? 0 : Height - mulDiv(d, ZoomIn, ZoomOut);
+            row = e - PositionY - d;
+        }
+    }
+    if (top == PictureTop && row == SourceRow)
+        return false;
+    PictureTop = top;
+    SourceRow = row;
+    return true;
+}
+
+void TVSelectImage::PropertyChange()
+{
+    if (PositionChange())
+        firePositionChange();
+    Invalidate();
+}
+
+void TVSelectImage::Paint()
+{
+    TCanvas* canvas = GetCanvas();
+    if (Designing) {
+        canvas->Pen.Style = PenStyle::Dash;
+        canvas->Brush.Style = BrushStyle::Clear;
+        canvas->Rectangle(0, 0, Width, Height);
+        return;
+    }
+    if (!hasPixels() || Width <= 0 || Height <= 0)
+        return;
+    const bool bottom = Bitmap->BottomUp != 0;
+    if (MaskEnabled)
+        bottom ? PaintBottomMask() : PaintTopMask();
+    else
+        bottom ? PaintBottom() : PaintTop();
+}
+
+void TVSelectImage::PaintTop()
+{
+    paintView(false, false);
+}
+
+void TVSelectImage::PaintTopMask()
+{
+    paintView(false, true);
+}
+
+void TVSelectImage::PaintBottom()
+{
+    paintView(true, false);
+}
+
+void TVSelectImage::PaintBottomMask()
+{
+    paintView(true, true);
+}
+
+// The visible source rectangle is scaled once into an off-screen picture of
+// the picture's own format, finished there (mask, grid, the caller's drawing,
+// cross lines) and copied to the canvas in one blit; only the margins are
+// painted on the canvas directly.
+void TVSelectImage::paintView(bool bottom, bool withMask)
+{
+    DrawContext* canvasDC = GetCanvas()->Handle;
+    if (!canvasDC || !hasPixels())
+        return;
+    if (withMask && !(Mask && Mask->GetHandle()))
+        return;
+    const std::int32_t px = PositionX, py = SourceRow;
+    if (ParentImage) {
+        Grid = ParentImage->Grid;
+        followParentZoom();
+    }
+    std::int32_t sw = visibleWidth(), sh = visibleHeight();
+    if (Bitmap->Width - px < sw)
+        sw = Bitmap->Width - px;
+    if (Bitmap->Height - py < sh)
+        sh = Bitmap->Height - py;
+    if (ZoomOut > 1) {
+        sw -= sw % ZoomOut;
+        sh -= sh % ZoomOut;
+    }
+    const std::int32_t dw = mulDiv(sw, ZoomIn, ZoomOut), dh = mulDiv(sh, ZoomIn, ZoomOut);
+
+    if (ColorEnable) {
+        TCanvas* canvas = GetCanvas();
+        canvas->Brush.Style = BrushStyle::Solid;
+        canvas->Brush.Color = Color;
+        if (!bottom) {
+            if (dw < Width)
+                canvas->FillRect({dw, 0, Width, dh});
+            if (dh < Height)
+                canvas->FillRect({0, dh, Width, Height});
+        } else {
+            if (dw < Width)
+                canvas->FillRect({dw, Height - dh, Width, Height});
+            if (dh < Height)
+                canvas->FillRect({0, 0, Width, Height - dh});
+        }
+    }
+
+    DrawContext* maskDC = nullptr;
+    if (withMask && !(maskDC = Mask->GetDC()))
+        return;
+    DrawContext* pictureDC = Bitmap->GetDC();
+    TDravinaBitmap memory;
+    const ImageRecord* record = Bitmap->GetHandle();
+    DrawContext* memoryDC = nullptr;
+    if (pictureDC && memory.Create(dw, dh, record->bitsPerPixel, record->palette.data()))
+        memoryDC = memory.GetDC();
+    if (memoryDC) {
+        memoryDC->stretchBlt(0, 0, dw, dh, pictureDC, px, py, sw, sh, SRCCOPY);
+        // Black mask pixels leave the picture, white ones invert it.
+        if (maskDC)
+            memoryDC->stretchBlt(0, 0, dw, dh, maskDC, px, py, sw, sh, SRCINVERT);
+        if (Grid)
+            drawGrid(*memoryDC, bottom, px, py, sh, dw, dh);
+        if (OnPaintZoom)
+            OnPaintZoom(this, memoryDC);
+        if (!bottom && CrossVisible && CrossLine) {
+            memoryDC->selectPen({PenStyle::Solid, 1, clWhite});
+            memoryDC->setRop2(R2_NOT);
+            memoryDC->moveTo(CrossPos.x, 0);
+            memoryDC->lineTo(CrossPos.x, dh);
+            memoryDC->moveTo(0, CrossPos.y);
+            memoryDC->lineTo(dw, CrossPos.y);
+        }
+        canvasDC->bitBlt(0, bottom ? PictureTop : 0, dw, dh, memoryDC, 0, 0, SRCCOPY);
+        memory.ReleaseDC(memoryDC);
+    }
+    if (pictureDC)
+        Bitmap->ReleaseDC(pictureDC);
+    if (maskDC)
+        Mask->ReleaseDC(maskDC);
+    if (memoryDC && OnPaint)
+        OnPaint(this);
+}
+
+// A child view laid over its parent continues the parent's grid: it takes the
+// parent's grid settings and counts its lines from the parent's origin.
+void TVSelectImage::drawGrid(DrawContext& dc, bool bottom, std::int32_t px, std::int32_t py, std::int32_t sh,
+                             std::int32_t dw, std::int32_t dh)
+{
+    const double gx = GridGapX, gy = GridGapY;
+    if (GridStep(gx, ZoomIn, ZoomOut) < 5.0 || GridStep(gy, ZoomIn, ZoomOut) < 5.0)
+        return;
+    double ox = px, oy = py;
+    std::int32_t pictureHeight = Bitmap->Height;
+    if (TVImage* parent = ParentImage) {
+        GridColor = parent->GridColor;
+        GridGapX = parent->GridGapX;
+        GridGapY = parent->GridGapY;
+        GridMark = parent->GridMark;
+        GridMarkColor = parent->GridMarkColor;
+        pictureHeight = parent->Bitmap ? parent->Bitmap->Height : 0;
+        ox = mulDiv(Left - parent->Left, ZoomOut, ZoomIn) + parent->PositionX;
+        if (!bottom) {
+            oy = mulDiv(Top - parent->Top, ZoomOut, ZoomIn) + parent->PositionY;
+        } else {
+            oy = pictureHeight + mulDiv(ZoomOut, Top - parent->Top, ZoomIn) - parent->PositionY
+                - mulDiv(parent->Height, ZoomOut, ZoomIn) - (Top < parent->Top ? 1 : 0);
+        }
+    }
+    // Rows of a bottom-anchored picture are counted from its last row.
+    const GridAxis rows = bottom ? GridAxis::RowsFromBottom : GridAxis::Rows;
+    const double rowOrigin = bottom ? pictureHeight - sh - oy : oy;
+    DrawGridLines(dc, GridColor, gx, ox, ZoomIn, ZoomOut, dw, dh, GridAxis::Columns);
+    DrawGridLines(dc, GridColor, gy, rowOrigin, ZoomIn, ZoomOut, dh, dw, rows);
+    if (GridMark > 0) {
+        DrawGridLines(dc, GridMarkColor, GridMark * GridGapX, ox, ZoomIn, ZoomOut, dw, dh, GridAxis::Columns);
+        DrawGridLines(dc, GridMarkColor, GridMark * GridGapY, rowOrigin, ZoomIn, ZoomOut, dh, dw, rows);
+    }
+}
+
+void TVSelectImage::OutlineBitmapRgn()
+{
+    if (!hasPixels() || Bitmap->DCOut || !imaging::hasRegion(*Bitmap->GetHandle()))
+        return;
+    followParentZoom();
+    FramePhase = (FramePhase + 1) % 8;
+    // The region lands on the control pixels that show it.
+    RegionTransform t;
+    t.xScaleNum = t.yScaleNum = ZoomIn;
+    t.xScaleDen = t.yScaleDen = ZoomOut;
+    t.xOffset = mulDiv(ZoomIn, -std::int64_t(PositionX), ZoomOut);
+    t.yOffset = PictureTop - mulDiv(SourceRow, ZoomIn, ZoomOut);
+    if (DrawContext* dc = GetCanvas()->Handle)
+        imaging::outlineRegion(*dc, *Bitmap->GetHandle(), t, FramePhase);
+}
+
+TPoint TVSelectImage::toPicture(int x, int y) const
+{
+    if (!CoordinationTransfer || !hasPixels())
+        return {x, y};
+    return {CanvasToBitmapX(x), CanvasToBitmapY(y)};
+}
+
+void TVSelectImage::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    const TPoint p = toPicture(x, y);
+    TVImage::MouseDown(button, shift, p.x, p.y);
+}
+
+void TVSelectImage::MouseMove(TShiftState shift, int x, int y)
+{
+    const TPoint p = toPicture(x, y);
+    TVImage::MouseMove(shift, p.x, p.y);
+}
+
+void TVSelectImage::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    const TPoint p = toPicture(x, y);
+    TVImage::MouseUp(button, shift, p.x, p.y);
+}
