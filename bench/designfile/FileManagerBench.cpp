@@ -34,7 +34,7 @@ bool ReadPreviewOfPath(const std::string& path, TDravinaBitmap* thumbnail, MainD
 // picture of 320 x 240 pixels.
 std::vector<char> OneDesign(const std::string& scratch)
 {
-    DesignScratch design;
+    DesignDocument design;
     design.header.FirstRemark = "satin stripe, 2 bars";
     TDravinaBitmap& picture = design.picture;
     picture.Create(320, 240, 24);
@@ -42,15 +42,10 @@ std::vector<char> OneDesign(const std::string& scratch)
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i] = static_cast<std::uint8_t>((i * 7) ^ (i / 960));
     picture.PutRows(rows.data(), picture.BytesPerRow(), false);
-    DesignRecords records = design.records({[](platform::BinaryStream& f) { return f.writeI32(0); },
-                                            [](platform::BinaryStream& f) {
-                                                std::int32_t v = 0;
-                                                return f.readI32(v);
-                                            }});
     const std::string path = scratch + "/one.trc";
     {
         platform::BinaryFile file(path, platform::BinaryFile::Mode::CreateAlways);
-        if (!WriteDesignFile(records, file, 2))
+        if (!WriteDesignFile(design, file, 2))
             throw std::runtime_error("the design file could not be written");
     }
     std::ifstream in(path, std::ios::binary);

@@ -1,8 +1,8 @@
 // Saving and opening the largest design (6 bars of 5,000 courses) with a
 // 3,000 x 3,000 simulation picture, raw and compressed, each beside its floor:
 // the same picture bytes compressed (or not) and written through the same
-// safe save, and read back and inflated from the same file. The counter
-// "ratio" of a save or open is its time over the floor's, measured in the
+// safe save, and read back and inflated from the same file into memory that
+// is not cleared first (the reader fills every byte). The counter "ratio" of a save or open is its time over the floor's, measured in the
 // same run.
 
 #include "pictures/CompressedBlock.h"
@@ -91,7 +91,7 @@ void BM_SaveDesign(benchmark::State& state)
     samples::DesignSample& design = Design();
     Timed(state, "save " + std::to_string(mode), [&] {
         platform::SafeSave save(DesignPath(mode));
-        const bool ok = save.isOpen() && WriteDesignFile(design.records(), save.file(), mode) && save.commit();
+        const bool ok = save.isOpen() && WriteDesignFile(design, save.file(), mode) && save.commit();
         if (!ok)
             state.SkipWithError("save failed");
     });
@@ -105,7 +105,7 @@ void BM_OpenFloor(benchmark::State& state)
     const std::int64_t length = Design().picture.GetHandle()->byteSize();
     Timed(state, "open floor " + std::to_string(mode), [&] {
         platform::BinaryFile file(FloorPath(mode), platform::BinaryFile::Mode::Read);
-        PixelBlock pixels = AllocatePixels(length);
+        PixelBlock pixels = AllocatePixels(length, PixelFill::Uninitialised);
         if (!pixels || !ReadBlock(file, pixels.get(), static_cast<std::uint64_t>(length), mode))
             state.SkipWithError("floor read failed");
         benchmark::DoNotOptimize(pixels.get());
@@ -118,8 +118,7 @@ void BM_OpenDesign(benchmark::State& state)
     Timed(state, "open " + std::to_string(mode), [&] {
         platform::BinaryFile file(DesignPath(mode), platform::BinaryFile::Mode::Read);
         samples::DesignSample scratch;
-        DesignRecords records = scratch.records();
-        if (ReadDesignFile(file, records).result != DesignReadResult::Ok)
+        if (ReadDesignFile(file, scratch).result != DesignReadResult::Ok)
             state.SkipWithError("open failed");
         benchmark::DoNotOptimize(scratch.picture.Width);
     });

@@ -1,8 +1,9 @@
 #include "designfile/FileListTexts.h"
 
+#include "platform/sys/AsciiText.h"
+
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -98,14 +99,8 @@ bool IsPlainEntryName(const std::string& name)
 
 int FindNameIgnoringCase(const std::vector<std::string>& names, const std::string& name)
 {
-    auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return s;
-    };
-    const std::string wanted = lower(name);
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (lower(names[i]) == wanted)
+        if (platform::EqualIgnoringAsciiCase(names[i], name))
             return static_cast<int>(i);
     return -1;
 }

@@ -23,6 +23,9 @@ public:
     ~KivLayer();
     KivLayer(const KivLayer&) = delete;
     KivLayer& operator=(const KivLayer&) = delete;
+    // A whole layer moves, chart state and pictures included.
+    KivLayer(KivLayer&&) noexcept;
+    KivLayer& operator=(KivLayer&&) noexcept;
 
     // Appends a bar with no courses; the caller sets the course count.
     Kiv* AddBar();

@@ -124,7 +124,7 @@ void FillRichDesign(DesignSample& d, int bars, int courses, int pictureWidth, in
 std::vector<std::uint8_t> DesignBytes(DesignSample& design, std::uint8_t blockMode)
 {
     platform::MemoryStream out;
-    WriteDesignFile(design.records(), out, blockMode);
+    WriteDesignFile(design, out, blockMode);
     return out.bytes();
 }
 

@@ -22,8 +22,7 @@ using samples::DesignSample;
 DesignReadOutcome Read(const std::vector<std::uint8_t>& bytes, DesignSample& into)
 {
     platform::MemoryStream in(bytes);
-    DesignRecords records = into.records();
-    return ReadDesignFile(in, records);
+    return ReadDesignFile(in, into);
 }
 
 template <class T, class W>

@@ -577,11 +577,15 @@ TEST(SimulationPictureSectionTest, SizesTheRestOfTheFileCannotHoldAreRefusedBefo
         {"compressed block longer than the file", Bytes().u8(1).i32(30000).i32(24000).u8(2).i32(2100000).zeros(100)},
         {"refused block mode", Bytes().u8(1).i32(1).i32(1).u8(1).zeros(4)},
         {"cut short", Bytes().u8(1).i32(2).i32(2).u8(0).zeros(15)},
+        // Allocated, then broken: the picture, whose memory was not cleared,
+        // must not stay behind.
+        {"compressed block that is no zlib stream", Bytes().u8(1).i32(4).i32(4).u8(2).i32(10).zeros(10)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDravinaBitmap picture;
         auto in = c.bytes.stream();
         EXPECT_FALSE(ReadSimulationPicture(picture, in, 102));
+        EXPECT_EQ(picture.GetHandle(), nullptr);
     }
 }

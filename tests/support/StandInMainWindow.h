@@ -1,12 +1,11 @@
 #pragma once
 // A stand-in for the main window, so that a test of one subsystem's windows
 // links none of the others: it registers itself as the program's main window
-// while it lives, reports a fixed client area and counts the requests.
+// while it lives, owns an open design, reports a fixed client area and counts
+// the requests.
 
 #include "common/forms/MainWindow.h"
-#include "document/KivLayer.h"
-#include "document/MainData.h"
-#include "lapping/GuideBarData.h"
+#include "designfile/DesignDocument.h"
 
 class StandInMainWindow : public IMainWindow {
 public:
@@ -24,15 +23,11 @@ public:
     std::int32_t currentBar() const override { return bar; }
     std::int32_t layerMode() const override { return mode; }
     void barsChanged() override { ++barChanges; }
-    KivLayer* currentLayer() override { return &layer; }
-    const MainData& design() const override { return header; }
-    const GuideBarData& guideBarData() const override { return guideBar; }
+    DesignDocument& document() override { return design; }
     void updateAllForms() override { ++formUpdates; }
     void updateProductionData() override { ++productionUpdates; }
 
-    KivLayer layer;
-    MainData header;
-    GuideBarData guideBar;
+    DesignDocument design;
     int width = 1000;
     int height = 700;
     std::int32_t bar = 0;

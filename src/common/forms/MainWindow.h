@@ -6,9 +6,7 @@
 
 #include <cstdint>
 
-class GuideBarData;
-class KivLayer;
-class MainData;
+class DesignDocument;
 
 class IMainWindow {
 public:
@@ -27,11 +25,8 @@ public:
 
     // After the bars shown or the bar count changed: the bar buttons follow.
     virtual void barsChanged() = 0;
-    // The open design: its layer (null before one is made), its header and
-    // its run-in settings.
-    virtual KivLayer* currentLayer() = 0;
-    virtual const MainData& design() const = 0;
-    virtual const GuideBarData& guideBarData() const = 0;
+    // The open design, owned by the main window for its whole life.
+    virtual DesignDocument& document() = 0;
 
     // Before a long run: every window finishes its pending painting.
     virtual void updateAllForms() = 0;
@@ -43,3 +38,7 @@ public:
 // The main window; null before it is created and after it is gone.
 IMainWindow* MainWindow();
 void SetMainWindow(IMainWindow* window);
+
+// The main window's open design, for the windows that bind their records to
+// it when they are made; throws std::logic_error without a main window.
+DesignDocument& CurrentDesign();

@@ -3,11 +3,11 @@
 #include "common/Common.h"
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
-#include "platform/ui/Dialogs.h"
+#include "designfile/DesignDocument.h"
 
 TDesignForm* DesignForm = nullptr;
 
-TDesignForm::TDesignForm() : platform::Form(platform::FormKind::MdiChild)
+TDesignForm::TDesignForm() : platform::Form(platform::FormKind::MdiChild), Data(CurrentDesign().chart)
 {
     name = "DesignForm";
     onCreate = [this] { FormCreate(); };
@@ -61,19 +61,3 @@ platform::CheckBox* TDesignForm::BarCheck(int k)
 void TDesignForm::UpdateBarChecks() {}
 void TDesignForm::UpdateZoomMenu() {}
 void TDesignForm::ShowShift() {}
-
-bool TDesignForm::WriteSection(platform::BinaryStream& file)
-{
-    if (Data.WriteSection(file))
-        return true;
-    platform::Dialogs::Message(platform::MessageKind::Error, StringTableText(MessageStrings, 69));
-    return false;
-}
-
-bool TDesignForm::ReadSection(platform::BinaryStream& file)
-{
-    if (Data.ReadSection(file))
-        return true;
-    platform::Dialogs::Message(platform::MessageKind::Error, StringTableText(MessageStrings, 71));
-    return false;
-}

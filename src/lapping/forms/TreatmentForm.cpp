@@ -1,11 +1,13 @@
 #include "lapping/forms/TreatmentForm.h"
 
 #include "common/Common.h"
+#include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
+#include "designfile/DesignDocument.h"
 
 TTreatment_F* Treatment_F = nullptr;
 
-TTreatment_F::TTreatment_F() : platform::Form(platform::FormKind::ToolWindow)
+TTreatment_F::TTreatment_F() : platform::Form(platform::FormKind::ToolWindow), Data(CurrentDesign().treatment)
 {
     name = "Treatment_F";
     onCreate = [this] { FormCreate(); };
@@ -21,6 +23,3 @@ void TTreatment_F::FormCreate()
 {
     LoadWindowTexts(*this, Strings, "Treatment", "Treatment Setting");
 }
-
-void TTreatment_F::Reset() { Data.Reset(); }
-void TTreatment_F::SetCourseCount(std::int32_t count) { Data.SetCourseCount(count); }

@@ -3,7 +3,6 @@
 
 #include "platform/ui/Form.h"
 #include "lapping/TreatmentData.h"
-#include <cstdint>
 #include "common/StringTable.h"
 
 class TTreatment_F : public platform::Form {
@@ -13,10 +12,8 @@ public:
 
     void FormCreate();
 
-    TreatmentData Data;
-
-    void Reset();
-    void SetCourseCount(std::int32_t count);
+    // The open design's treatment.
+    TreatmentData& Data;
 
     TStringTable Strings;
 };

@@ -3,6 +3,7 @@
 #include "common/Common.h"
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
+#include "designfile/DesignDocument.h"
 #include "reports/YarnTexts.h"
 #include "reports/YarnUses.h"
 
@@ -28,9 +29,10 @@ void TYarnCompositionData_F::FormCreate()
 void TYarnCompositionData_F::RebuildYarnUses()
 {
     IMainWindow* main = MainWindow();
-    if (!main || !main->currentLayer())
+    if (!main)
         return;
-    ::RebuildYarnUses(*main->currentLayer(), main->design(), main->guideBarData());
+    DesignDocument& design = main->document();
+    ::RebuildYarnUses(design.layer, design.header, design.guideBar);
 }
 
 void TYarnCompositionData_F::MaterialText(std::string& text, int material, const std::string& materialText)

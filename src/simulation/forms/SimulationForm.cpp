@@ -3,13 +3,15 @@
 #include "common/Common.h"
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
+#include "designfile/DesignDocument.h"
 #include "common/Helpers.h"
 #include "platform/sys/IniFile.h"
 #include "simulation/SimulationPictureSection.h"
 
 TSimulationForm* SimulationForm = nullptr;
 
-TSimulationForm::TSimulationForm() : platform::Form(platform::FormKind::MdiChild)
+TSimulationForm::TSimulationForm()
+    : platform::Form(platform::FormKind::MdiChild), Data(CurrentDesign().simulation), Picture(CurrentDesign().picture)
 {
     name = "SimulationForm";
     onCreate = [this] { FormCreate(); };
@@ -33,13 +35,6 @@ void TSimulationForm::FormCreate()
 void TSimulationForm::Simulate() {}
 
 bool TSimulationForm::CheckSettings() { return true; }
-
-void TSimulationForm::Reset()
-{
-    Picture.Free();
-    ResetSimulationData(Data);
-    ShowPicture();
-}
 
 void TSimulationForm::ShowSettings() {}
 
@@ -68,14 +63,4 @@ void TSimulationForm::ArrangeWindow()
     else
         setBounds(0, 0, width, height);
     view_.setBounds(0, 0, clientWidth(), clientHeight());
-}
-
-bool TSimulationForm::WritePicture(platform::BinaryStream& file, std::int32_t fileVersion, std::uint8_t blockMode)
-{
-    return WriteSimulationPicture(Picture, file, fileVersion, blockMode);
-}
-
-bool TSimulationForm::ReadPicture(platform::BinaryStream& file, std::int32_t fileVersion)
-{
-    return ReadSimulationPicture(Picture, file, fileVersion);
 }

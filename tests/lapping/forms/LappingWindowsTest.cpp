@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 TEST(DesignChartWindow, TakesTheRightHalfOfTheMainWindowLeftOfThePanel)
@@ -37,12 +39,12 @@ TEST(DesignChartWindow, ItsCreationLetsTheMainWindowsBarButtonsFollow)
     platform::Form::Free(form);
 }
 
-TEST(DesignChartWindow, WithoutAMainWindowItKeepsItsPlace)
+TEST(DesignChartWindow, ShowsTheOpenDesignOfTheMainWindowAndNeedsOne)
 {
+    EXPECT_THROW(TDesignForm(), std::logic_error);
+    StandInMainWindow main;
     TDesignForm* form = platform::CreateForm<TDesignForm>();
-    const platform::Rect before = form->bounds();
-    form->ArrangeWindow();
-    EXPECT_EQ(form->bounds(), before);
+    EXPECT_EQ(&form->Data, &main.design.chart);
     platform::Form::Free(form);
 }
 
