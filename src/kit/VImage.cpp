@@ -8,17 +8,6 @@
 std::int32_t TVImage::FInstance = 0;
 std::array<TDravinaBitmap*, 8> TVImage::bmFrameRgn{};
 
-namespace {
-
-// a x b / c in 64 bits, truncated toward zero like the 32-bit original where
-// that does not overflow.
-std::int32_t mulDiv(std::int64_t a, std::int64_t b, std::int64_t c)
-{
-    return static_cast<std::int32_t>(a * b / c);
-}
-
-} // namespace
-
 TVImage::TVImage()
 {
     Width = 105;
@@ -71,12 +60,12 @@ void TVImage::followParentZoom()
 
 std::int32_t TVImage::visibleWidth() const
 {
-    return mulDiv(Width, ZoomOut, ZoomIn);
+    return MulDiv(Width, ZoomOut, ZoomIn);
 }
 
 std::int32_t TVImage::visibleHeight() const
 {
-    return mulDiv(Height, ZoomOut, ZoomIn);
+    return MulDiv(Height, ZoomOut, ZoomIn);
 }
 
 std::int32_t TVImage::align(std::int32_t v) const
@@ -189,8 +178,8 @@ void TVImage::SetZoom(std::int32_t zoomIn, std::int32_t zoomOut, const TPoint* a
     if (zoomIn == ZoomIn && zoomOut == ZoomOut)
         return;
     const TPoint a = anchor ? *anchor : TPoint{Width >> 1, Height >> 1};
-    const std::int32_t ax = std::min(mulDiv(a.x, ZoomOut, ZoomIn), bitmapWidth());
-    const std::int32_t ay = std::min(mulDiv(a.y, ZoomOut, ZoomIn), bitmapHeight());
+    const std::int32_t ax = std::min(MulDiv(a.x, ZoomOut, ZoomIn), bitmapWidth());
+    const std::int32_t ay = std::min(MulDiv(a.y, ZoomOut, ZoomIn), bitmapHeight());
     const std::int64_t p = std::int64_t(ZoomIn) * zoomOut;
     const std::int64_t q = std::int64_t(ZoomOut) * zoomIn;
     PositionX += static_cast<std::int32_t>(ax - ax * p / q);
@@ -340,5 +329,56 @@ void TVImage::Dispatch(std::uint32_t message)
             OnMouseLeave(this);
     } else {
         TGraphicControl::Dispatch(message);
+    }
+}
+
+void TVImage::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    const TPoint p = PictureOf(x, y);
+    TGraphicControl::MouseDown(button, shift, p.x, p.y);
+}
+
+void TVImage::MouseMove(TShiftState shift, int x, int y)
+{
+    const TPoint p = PictureOf(x, y);
+    TGraphicControl::MouseMove(shift, p.x, p.y);
+}
+
+void TVImage::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    const TPoint p = PictureOf(x, y);
+    TGraphicControl::MouseUp(button, shift, p.x, p.y);
+}
+
+bool TVImage::PaintDesignFrame()
+{
+    if (!Designing)
+        return false;
+    TCanvas* canvas = GetCanvas();
+    canvas->Pen.Style = PenStyle::Dash;
+    canvas->Brush.Style = BrushStyle::Clear;
+    canvas->Rectangle(0, 0, Width, Height);
+    return true;
+}
+
+void TVImage::FillOutside(std::int32_t w, std::int32_t h, bool bottom)
+{
+    TCanvas* canvas = GetCanvas();
+    canvas->Brush.Style = BrushStyle::Solid;
+    canvas->Brush.Color = Color;
+    const std::int32_t top = bottom ? Height - h : 0;
+    if (w < Width)
+        canvas->FillRect({w, top, Width, top + h});
+    if (h < Height)
+        canvas->FillRect(bottom ? TRect{0, 0, Width, Height - h} : TRect{0, h, Width, Height});
+}
+
+void TVImage::ShownArea(std::int32_t px, std::int32_t py, std::int32_t& cols, std::int32_t& rows) const
+{
+    cols = std::min(visibleWidth(), bitmapWidth() - px);
+    rows = std::min(visibleHeight(), bitmapHeight() - py);
+    if (ZoomOut > 1) {
+        cols -= cols % ZoomOut;
+        rows -= rows % ZoomOut;
     }
 }

@@ -111,6 +111,10 @@ public:
     bool LoadFromFile(const std::string& fileName);
 
     void Dispatch(std::uint32_t message) override;
+    // Mouse input reaches the events in the coordinates PictureOf gives.
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
     // Called after the vertical position or the zoom may have changed: the
     // subclass recomputes what depends on them and tells whether anything
@@ -119,6 +123,23 @@ public:
     virtual void PropertyChange() {}
 
 protected:
+    // a x b / c, truncated toward zero: the view's integer zoom arithmetic,
+    // with a 64-bit product so large pictures at high zoom do not overflow.
+    static std::int32_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t c)
+    {
+        return static_cast<std::int32_t>(a * b / c);
+    }
+    // The picture pixels shown from (px, py): what fits in the control, cut
+    // at the picture's edge and rounded down to whole zoom steps.
+    void ShownArea(std::int32_t px, std::int32_t py, std::int32_t& cols, std::int32_t& rows) const;
+    // Fills the control area outside a w x h picture shown at the top-left
+    // corner (or at the bottom-left) with Color.
+    void FillOutside(std::int32_t w, std::int32_t h, bool bottom);
+    // At design time a view shows only a dashed frame: true when it drew it.
+    bool PaintDesignFrame();
+    // The point that mouse events report for a control point: the point
+    // itself here; views that transfer coordinates give the picture point.
+    virtual TPoint PictureOf(int x, int y) const { return {x, y}; }
     // Picture pixels that fit in the control at the current zoom.
     std::int32_t visibleWidth() const;
     std::int32_t visibleHeight() const;

@@ -93,9 +93,6 @@ public:
     void SetCrossPos(TPoint p);
     bool PositionChange() override { return true; }
     void PropertyChange() override { Invalidate(); }
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseMove(TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
     // Selection-region outline: the next phase on the control, or drawn into
     // another picture at its own scale.
@@ -126,6 +123,10 @@ public:
 
     // Whether a live paint of any layered view is running.
     static bool Painting() { return painting_; }
+
+protected:
+    // With CoordinationTransfer and a picture, mouse events report picture points.
+    TPoint PictureOf(int x, int y) const override;
 
 private:
     // Sets a program-wide flag for the life of a paint.
@@ -172,7 +173,6 @@ private:
                     std::int32_t rows, std::int32_t w, std::int32_t h);
     bool rectPaint(TRect rect, bool fullView, const TRectEditEvent* edit, void* data);
     void outline(DrawContext& dc, const ImageRecord& picture, const RegionTransform& t, bool libraryFrame);
-    TPoint toPicture(int x, int y) const;
     void floodScan(TPoint start, const TFillMatch& match, const TFillAction& fill, TRect& bounds, TVBitmap& visited,
                    const TRect& limit, bool writeBack);
 

@@ -13,11 +13,6 @@
 
 namespace {
 
-std::int32_t mulDiv(std::int64_t a, std::int64_t b, std::int64_t c)
-{
-    return static_cast<std::int32_t>(a * b / c);
-}
-
 std::int32_t roundDown(std::int32_t v, std::int32_t m)
 {
     return v - v % m;
@@ -179,8 +174,8 @@ bool TVLayerImage::rectPaint(TRect rect, bool fullView, const TRectEditEvent* ed
         bottom = roundUp(bottom, ZoomOut);
     }
     const std::int32_t w = right - left, h = bottom - top;
-    const std::int32_t sw = mulDiv(w, ZoomIn, ZoomOut), sh = mulDiv(h, ZoomIn, ZoomOut);
-    const std::int32_t sx = mulDiv(left, ZoomIn, ZoomOut), sy = mulDiv(top, ZoomIn, ZoomOut);
+    const std::int32_t sw = MulDiv(w, ZoomIn, ZoomOut), sh = MulDiv(h, ZoomIn, ZoomOut);
+    const std::int32_t sx = MulDiv(left, ZoomIn, ZoomOut), sy = MulDiv(top, ZoomIn, ZoomOut);
     const std::int32_t x0 = posX + left, y0 = posY + top;
     DrawContext* canvasDC = GetCanvas()->Handle;
     if (!canvasDC)
@@ -252,10 +247,10 @@ void TVLayerImage::FullViewPaint(DrawContext* dc, std::int32_t num, std::int32_t
     // A scale of 0 or below has nothing to draw (and den 0 would divide by zero).
     if (!dc || num <= 0 || den <= 0 || !hasPixels())
         return;
-    const std::int32_t destW = mulDiv(num, Bitmap->Width, den), destH = mulDiv(num, Bitmap->Height, den);
+    const std::int32_t destW = MulDiv(num, Bitmap->Width, den), destH = MulDiv(num, Bitmap->Height, den);
     if (destW == 0 || destH == 0)
         return;
-    const std::int32_t srcW = mulDiv(den, destW, num), srcH = mulDiv(den, destH, num);
+    const std::int32_t srcW = MulDiv(den, destW, num), srcH = MulDiv(den, destH, num);
     TDravinaBitmap composite;
     if (!composeArea(composite, 0, 0, srcW, srcH))
         return;

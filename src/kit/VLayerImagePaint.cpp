@@ -15,24 +15,10 @@
 bool TVLayerImage::painting_ = false;
 bool TVLayerImage::fullViewPainting_ = false;
 
-namespace {
-
-std::int32_t mulDiv(std::int64_t a, std::int64_t b, std::int64_t c)
-{
-    return static_cast<std::int32_t>(a * b / c);
-}
-
-} // namespace
-
 void TVLayerImage::Paint()
 {
-    TCanvas* canvas = GetCanvas();
-    if (Designing) {
-        canvas->Pen.Style = PenStyle::Dash;
-        canvas->Brush.Style = BrushStyle::Clear;
-        canvas->Rectangle(0, 0, Width, Height);
+    if (PaintDesignFrame())
         return;
-    }
     if (Width <= 0 || Height <= 0)
         return;
     if (Active || Layers.size() < 2) {
@@ -41,7 +27,7 @@ void TVLayerImage::Paint()
         return;
     }
     // Inactive: the cached screen picture only.
-    DrawContext* dc = canvas->Handle;
+    DrawContext* dc = GetCanvas()->Handle;
     if (!dc || !ExtraBitmap || !ExtraBitmap->GetHandle())
         return;
     if (DrawContext* extra = ExtraBitmap->GetDC()) {
@@ -55,30 +41,15 @@ TVLayerImage::ViewArea TVLayerImage::paint_init() const
     ViewArea a;
     a.posX = PositionX;
     a.posY = PositionY;
-    a.cols = visibleWidth();
-    a.rows = visibleHeight();
-    if (Bitmap->Width - a.posX < a.cols)
-        a.cols = Bitmap->Width - a.posX;
-    if (Bitmap->Height - a.posY < a.rows)
-        a.rows = Bitmap->Height - a.posY;
-    if (ZoomOut > 1) {
-        a.cols -= a.cols % ZoomOut;
-        a.rows -= a.rows % ZoomOut;
-    }
-    a.screenW = mulDiv(a.cols, ZoomIn, ZoomOut);
-    a.screenH = mulDiv(a.rows, ZoomIn, ZoomOut);
+    ShownArea(a.posX, a.posY, a.cols, a.rows);
+    a.screenW = MulDiv(a.cols, ZoomIn, ZoomOut);
+    a.screenH = MulDiv(a.rows, ZoomIn, ZoomOut);
     return a;
 }
 
 void TVLayerImage::paint_init2(const ViewArea& a)
 {
-    TCanvas* canvas = GetCanvas();
-    canvas->Brush.Style = BrushStyle::Solid;
-    canvas->Brush.Color = Color;
-    if (a.screenW < Width)
-        canvas->FillRect({a.screenW, 0, Width, a.screenH});
-    if (a.screenH < Height)
-        canvas->FillRect({0, a.screenH, Width, Height});
+    FillOutside(a.screenW, a.screenH, false);
 }
 
 bool TVLayerImage::composeArea(TDravinaBitmap& c, std::int32_t x, std::int32_t y, std::int32_t cols,
@@ -110,46 +81,28 @@ void TVLayerImage::SubPaint(TDravinaBitmap& c, TDravinaBitmap& scratch, std::int
 {
     if (!SubBitmap || !SubMaskBitmap || !SubBitmap->GetHandle() || !SubMaskBitmap->GetHandle())
         return;
-    std::int32_t srcX, srcY, dstX, dstY, w, h;
+    // One axis of the placement: where the sub-picture's shown part starts in
+    // its own coordinates and in the composite.
+    struct Axis {
+        std::int32_t source, dest;
+    };
+    auto place = [this](std::int32_t pos, std::int32_t start) {
+        if (SubMode)  // the sub-picture shares the picture's coordinates
+            return pos > start ? Axis{pos, 0} : Axis{start, start - pos};
+        return pos > start ? Axis{pos - start, 0} : Axis{0, start - pos};
+    };
+    const Axis x = place(posX, SubRect.Left), y = place(posY, SubRect.Top);
+    std::int32_t w, h;
     if (!SubMode) {
-        // SubRect's left and top place the sub-picture.
-        if (posX > SubRect.Left) {
-            srcX = posX - SubRect.Left;
-            dstX = 0;
-        } else {
-            dstX = SubRect.Left - posX;
-            srcX = 0;
-        }
-        if (posY > SubRect.Top) {
-            srcY = posY - SubRect.Top;
-            dstY = 0;
-        } else {
-            dstY = SubRect.Top - posY;
-            srcY = 0;
-        }
-        w = std::min(SubBitmap->Width - srcX, Bitmap->Width - srcX);
-        h = std::min(SubBitmap->Height - srcY, Bitmap->Height - srcY);
+        w = std::min(SubBitmap->Width - x.source, Bitmap->Width - x.source);
+        h = std::min(SubBitmap->Height - y.source, Bitmap->Height - y.source);
     } else {
-        // The sub-picture shares the picture's coordinates inside SubRect.
-        if (posX > SubRect.Left) {
-            dstX = 0;
-            srcX = posX;
-        } else {
-            srcX = SubRect.Left;
-            dstX = SubRect.Left - posX;
-        }
-        if (posY > SubRect.Top) {
-            dstY = 0;
-            srcY = posY;
-        } else {
-            srcY = SubRect.Top;
-            dstY = SubRect.Top - posY;
-        }
-        w = std::min(SubRect.Right - srcX, cols - dstX);
-        h = std::min(SubRect.Bottom - srcY, rows - dstY);
+        // SubRect bounds the part that is shown.
+        w = std::min(SubRect.Right - x.source, cols - x.dest);
+        h = std::min(SubRect.Bottom - y.source, rows - y.dest);
     }
     if (w > 0 && h > 0)
-        CombineMasked(c, dstX, dstY, w, h, SubBitmap, SubMaskBitmap, srcX, srcY, scratch);
+        CombineMasked(c, x.dest, y.dest, w, h, SubBitmap, SubMaskBitmap, x.source, y.source, scratch);
 }
 
 bool TVLayerImage::makeScreen(TDravinaBitmap& c, TDravinaBitmap& screen, std::int32_t x, std::int32_t y,
@@ -237,22 +190,22 @@ bool TVLayerImage::Paint_GridLine(DrawContext& dc, double posX, double posY, std
 
 std::int32_t TVLayerImage::BitmapToCanvasX(std::int32_t x)
 {
-    return mulDiv(GetZoomIn(), std::int64_t(x) - PositionX, GetZoomOut());
+    return MulDiv(GetZoomIn(), std::int64_t(x) - PositionX, GetZoomOut());
 }
 
 std::int32_t TVLayerImage::BitmapToCanvasY(std::int32_t y)
 {
-    return mulDiv(GetZoomIn(), std::int64_t(y) - PositionY, GetZoomOut());
+    return MulDiv(GetZoomIn(), std::int64_t(y) - PositionY, GetZoomOut());
 }
 
 std::int32_t TVLayerImage::CanvasToBitmapX(std::int32_t x) const
 {
-    return mulDiv(x, ZoomOut, ZoomIn) + PositionX;
+    return MulDiv(x, ZoomOut, ZoomIn) + PositionX;
 }
 
 std::int32_t TVLayerImage::CanvasToBitmapY(std::int32_t y) const
 {
-    return mulDiv(y, ZoomOut, ZoomIn) + PositionY;
+    return MulDiv(y, ZoomOut, ZoomIn) + PositionY;
 }
 
 void TVLayerImage::SetCrossPos(TPoint p)
@@ -260,29 +213,11 @@ void TVLayerImage::SetCrossPos(TPoint p)
     CrossPos = {BitmapToCanvasX(p.x), BitmapToCanvasY(p.y)};
 }
 
-TPoint TVLayerImage::toPicture(int x, int y) const
+TPoint TVLayerImage::PictureOf(int x, int y) const
 {
     if (!CoordinationTransfer || !hasPixels())
         return {x, y};
     return {CanvasToBitmapX(x), CanvasToBitmapY(y)};
-}
-
-void TVLayerImage::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
-{
-    const TPoint p = toPicture(x, y);
-    TVImage::MouseDown(button, shift, p.x, p.y);
-}
-
-void TVLayerImage::MouseMove(TShiftState shift, int x, int y)
-{
-    const TPoint p = toPicture(x, y);
-    TVImage::MouseMove(shift, p.x, p.y);
-}
-
-void TVLayerImage::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
-{
-    const TPoint p = toPicture(x, y);
-    TVImage::MouseUp(button, shift, p.x, p.y);
 }
 
 // Both forms frame the region one pixel wide with the outline pattern of the
@@ -309,8 +244,8 @@ void TVLayerImage::OutlineBitmapRgn(bool libraryFrame)
     RegionTransform t;
     t.xScaleNum = t.yScaleNum = ZoomIn;
     t.xScaleDen = t.yScaleDen = ZoomOut;
-    t.xOffset = mulDiv(-std::int64_t(PositionX), ZoomIn, ZoomOut);
-    t.yOffset = mulDiv(-std::int64_t(PositionY), ZoomIn, ZoomOut);
+    t.xOffset = MulDiv(-std::int64_t(PositionX), ZoomIn, ZoomOut);
+    t.yOffset = MulDiv(-std::int64_t(PositionY), ZoomIn, ZoomOut);
     if (DrawContext* dc = GetCanvas()->Handle)
         outline(*dc, *Bitmap->GetHandle(), t, libraryFrame);
 }

@@ -3,15 +3,6 @@
 #include "kit/GridLines.h"
 #include "pictures/Imaging.h"
 
-namespace {
-
-std::int32_t mulDiv(std::int64_t a, std::int64_t b, std::int64_t c)
-{
-    return static_cast<std::int32_t>(a * b / c);
-}
-
-} // namespace
-
 TVSelectImage::TVSelectImage()
 {
     Bitmap = new TDravinaBitmap;
@@ -35,22 +26,22 @@ void TVSelectImage::SetColorEnable(bool on)
 
 std::int32_t TVSelectImage::BitmapToCanvasX(std::int32_t x)
 {
-    return mulDiv(GetZoomIn(), std::int64_t(x) - PositionX, GetZoomOut());
+    return MulDiv(GetZoomIn(), std::int64_t(x) - PositionX, GetZoomOut());
 }
 
 std::int32_t TVSelectImage::BitmapToCanvasY(std::int32_t y)
 {
-    return mulDiv(GetZoomIn(), std::int64_t(y) - SourceRow, GetZoomOut()) + PictureTop;
+    return MulDiv(GetZoomIn(), std::int64_t(y) - SourceRow, GetZoomOut()) + PictureTop;
 }
 
 std::int32_t TVSelectImage::CanvasToBitmapX(std::int32_t x) const
 {
-    return mulDiv(x, ZoomOut, ZoomIn) + PositionX;
+    return MulDiv(x, ZoomOut, ZoomIn) + PositionX;
 }
 
 std::int32_t TVSelectImage::CanvasToBitmapY(std::int32_t y) const
 {
-    return mulDiv(std::int64_t(y) - PictureTop, ZoomOut, ZoomIn) + SourceRow;
+    return MulDiv(std::int64_t(y) - PictureTop, ZoomOut, ZoomIn) + SourceRow;
 }
 
 bool TVSelectImage::PositionChange()
@@ -63,10 +54,10 @@ bool TVSelectImage::PositionChange()
         const std::int32_t e = Bitmap->Height;
         if (e < d) {
             row = 0;
-            top = Height - mulDiv(e, ZoomIn, ZoomOut);
+            top = Height - MulDiv(e, ZoomIn, ZoomOut);
         } else {
             // The rounding remainder of a magnified view goes to the top.
-            top = ZoomIn < 2 ? 0 : Height - mulDiv(d, ZoomIn, ZoomOut);
+            top = ZoomIn < 2 ? 0 : Height - MulDiv(d, ZoomIn, ZoomOut);
             row = e - PositionY - d;
         }
     }
@@ -86,13 +77,8 @@ void TVSelectImage::PropertyChange()
 
 void TVSelectImage::Paint()
 {
-    TCanvas* canvas = GetCanvas();
-    if (Designing) {
-        canvas->Pen.Style = PenStyle::Dash;
-        canvas->Brush.Style = BrushStyle::Clear;
-        canvas->Rectangle(0, 0, Width, Height);
+    if (PaintDesignFrame())
         return;
-    }
     if (!hasPixels() || Width <= 0 || Height <= 0)
         return;
     const bool bottom = Bitmap->BottomUp != 0;
@@ -138,33 +124,12 @@ void TVSelectImage::paintView(bool bottom, bool withMask)
         Grid = ParentImage->Grid;
         followParentZoom();
     }
-    std::int32_t sw = visibleWidth(), sh = visibleHeight();
-    if (Bitmap->Width - px < sw)
-        sw = Bitmap->Width - px;
-    if (Bitmap->Height - py < sh)
-        sh = Bitmap->Height - py;
-    if (ZoomOut > 1) {
-        sw -= sw % ZoomOut;
-        sh -= sh % ZoomOut;
-    }
-    const std::int32_t dw = mulDiv(sw, ZoomIn, ZoomOut), dh = mulDiv(sh, ZoomIn, ZoomOut);
+    std::int32_t sw, sh;
+    ShownArea(px, py, sw, sh);
+    const std::int32_t dw = MulDiv(sw, ZoomIn, ZoomOut), dh = MulDiv(sh, ZoomIn, ZoomOut);
 
-    if (ColorEnable) {
-        TCanvas* canvas = GetCanvas();
-        canvas->Brush.Style = BrushStyle::Solid;
-        canvas->Brush.Color = Color;
-        if (!bottom) {
-            if (dw < Width)
-                canvas->FillRect({dw, 0, Width, dh});
-            if (dh < Height)
-                canvas->FillRect({0, dh, Width, Height});
-        } else {
-            if (dw < Width)
-                canvas->FillRect({dw, Height - dh, Width, Height});
-            if (dh < Height)
-                canvas->FillRect({0, 0, Width, Height - dh});
-        }
-    }
+    if (ColorEnable)
+        FillOutside(dw, dh, bottom);
 
     DrawContext* maskDC = nullptr;
     if (withMask && !(maskDC = Mask->GetDC()))
@@ -220,12 +185,12 @@ void TVSelectImage::drawGrid(DrawContext& dc, bool bottom, std::int32_t px, std:
         GridMark = parent->GridMark;
         GridMarkColor = parent->GridMarkColor;
         pictureHeight = parent->Bitmap ? parent->Bitmap->Height : 0;
-        ox = mulDiv(Left - parent->Left, ZoomOut, ZoomIn) + parent->PositionX;
+        ox = MulDiv(Left - parent->Left, ZoomOut, ZoomIn) + parent->PositionX;
         if (!bottom) {
-            oy = mulDiv(Top - parent->Top, ZoomOut, ZoomIn) + parent->PositionY;
+            oy = MulDiv(Top - parent->Top, ZoomOut, ZoomIn) + parent->PositionY;
         } else {
-            oy = pictureHeight + mulDiv(ZoomOut, Top - parent->Top, ZoomIn) - parent->PositionY
-                - mulDiv(parent->Height, ZoomOut, ZoomIn) - (Top < parent->Top ? 1 : 0);
+            oy = pictureHeight + MulDiv(ZoomOut, Top - parent->Top, ZoomIn) - parent->PositionY
+                - MulDiv(parent->Height, ZoomOut, ZoomIn) - (Top < parent->Top ? 1 : 0);
         }
     }
     // Rows of a bottom-anchored picture are counted from its last row.
@@ -249,33 +214,15 @@ void TVSelectImage::OutlineBitmapRgn()
     RegionTransform t;
     t.xScaleNum = t.yScaleNum = ZoomIn;
     t.xScaleDen = t.yScaleDen = ZoomOut;
-    t.xOffset = mulDiv(ZoomIn, -std::int64_t(PositionX), ZoomOut);
-    t.yOffset = PictureTop - mulDiv(SourceRow, ZoomIn, ZoomOut);
+    t.xOffset = MulDiv(ZoomIn, -std::int64_t(PositionX), ZoomOut);
+    t.yOffset = PictureTop - MulDiv(SourceRow, ZoomIn, ZoomOut);
     if (DrawContext* dc = GetCanvas()->Handle)
         imaging::outlineRegion(*dc, *Bitmap->GetHandle(), t, FramePhase);
 }
 
-TPoint TVSelectImage::toPicture(int x, int y) const
+TPoint TVSelectImage::PictureOf(int x, int y) const
 {
     if (!CoordinationTransfer || !hasPixels())
         return {x, y};
     return {CanvasToBitmapX(x), CanvasToBitmapY(y)};
-}
-
-void TVSelectImage::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
-{
-    const TPoint p = toPicture(x, y);
-    TVImage::MouseDown(button, shift, p.x, p.y);
-}
-
-void TVSelectImage::MouseMove(TShiftState shift, int x, int y)
-{
-    const TPoint p = toPicture(x, y);
-    TVImage::MouseMove(shift, p.x, p.y);
-}
-
-void TVSelectImage::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
-{
-    const TPoint p = toPicture(x, y);
-    TVImage::MouseUp(button, shift, p.x, p.y);
 }

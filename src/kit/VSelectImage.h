@@ -40,13 +40,12 @@ public:
     // meant to be called from a timer.
     void OutlineBitmapRgn();
 
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseMove(TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+protected:
+    // With CoordinationTransfer and a picture, mouse events report picture points.
+    TPoint PictureOf(int x, int y) const override;
 
 private:
     bool hasPixels() const { return Bitmap && Bitmap->GetHandle(); }
-    TPoint toPicture(int x, int y) const;
     void paintView(bool bottom, bool withMask);
     void drawGrid(DrawContext& dc, bool bottom, std::int32_t px, std::int32_t py, std::int32_t sh,
                   std::int32_t dw, std::int32_t dh);

@@ -303,6 +303,18 @@ TEST(VSelectImageOutline, EightPhasesOnAPictureWithARegion)
     s.view.OutlineBitmapRgn();
     EXPECT_EQ(s.view.FramePhase, 0);
     s.view.Bitmap->ReleaseDC(held);
+
+    // At 2:1 scrolled by 2 the region covers control pixels 4 to 19 across.
+    s.view.SetZoom(2, 1, nullptr);
+    s.view.SetPosition(2, 0);
+    s.screen.clear();
+    s.view.OutlineBitmapRgn();
+    EXPECT_NE(s.screen.at(4, 10), kScreenFill);
+    EXPECT_NE(s.screen.at(19, 10), kScreenFill);
+    EXPECT_EQ(s.screen.at(3, 10), kScreenFill);
+    EXPECT_EQ(s.screen.at(5, 10), kScreenFill);
+    EXPECT_NE(s.screen.at(10, 8), kScreenFill);
+    EXPECT_EQ(s.screen.at(10, 7), kScreenFill);
 }
 
 } // namespace

@@ -37,12 +37,8 @@ public:
                     return false;
         return true;
     }
-    void clear(TColor fill = kScreenFill)
-    {
-        picture.ReleaseDC(dc);
-        picture.FillRect(fill, {0, 0, picture.Width, picture.Height});
-        dc = picture.GetDC();
-    }
+    // Fills the screen again through its context, which views keep using.
+    void clear(TColor fill = kScreenFill) { dc->fillRect({0, 0, picture.Width, picture.Height}, {BrushStyle::Solid, fill, nullptr}); }
 
     TDravinaBitmap picture;
     DrawContext* dc = nullptr;
