@@ -87,6 +87,10 @@ TEST(VLayerImage, AddLayerKeepsTheNinetyNineLayerLimit)
     EXPECT_EQ(s.view.AddLayer("one too many", 2, 2, 24, 0xFFFFFF, nullptr), 0);
     EXPECT_EQ(s.view.Layers.size(), 99u);
     EXPECT_EQ(s.view.LayerIndex, 98);
+    // An index outside the list is refused before anything changes.
+    EXPECT_THROW(s.view.SetIndex(99), std::out_of_range);
+    EXPECT_EQ(s.view.LayerIndex, 98);
+    EXPECT_EQ(s.view.Bitmap, &s.picture(98));
 }
 
 TEST(VLayerImage, AddLayerDepths)
@@ -480,6 +484,28 @@ TEST(VLayerImage, LayersReserveNoTemporaryNamesAndRemoveOnlyTheirOwnSwapFiles)
         EXPECT_TRUE(platform::FileExists(foreign));
     }
     DataDir = savedDataDir;
+}
+
+} // namespace
+
+namespace {
+
+TEST(VLayer, MakePreviewScalesThePictureOrOneRectangleOfIt)
+{
+    TVLayer layer("A", false);
+    ASSERT_TRUE(layer.Bitmap->Create(100, 50, 24));
+    layer.Bitmap->FillRect(kRed, {0, 0, 100, 50});
+    layer.MakePreview(nullptr, {});
+    ASSERT_EQ(layer.PreviewBitmap->Width, 500);
+    ASSERT_EQ(layer.PreviewBitmap->Height, 500);
+    EXPECT_EQ(layer.PreviewBitmap->GetPixel(499, 499), kRed);
+
+    layer.Bitmap->FillRect(kGreen, {50, 0, 100, 50});
+    layer.MakePreview(nullptr, {50, 10, 100, 20});  // to (250, 100)-(500, 200)
+    EXPECT_EQ(layer.PreviewBitmap->GetPixel(250, 100), kGreen);
+    EXPECT_EQ(layer.PreviewBitmap->GetPixel(499, 199), kGreen);
+    EXPECT_EQ(layer.PreviewBitmap->GetPixel(499, 200), kRed);
+    EXPECT_EQ(layer.PreviewBitmap->GetPixel(249, 150), kRed);
 }
 
 } // namespace
