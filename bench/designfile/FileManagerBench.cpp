@@ -24,12 +24,6 @@ namespace {
 
 constexpr int kFileCount = 2000;
 
-bool ReadPreviewOfPath(const std::string& path, TDravinaBitmap* thumbnail, MainData& header)
-{
-    platform::BinaryFile file;
-    return file.open(path, platform::BinaryFile::Mode::Read) && ReadDesignPreview(file, thumbnail, header);
-}
-
 // One real design file, written by the design-file writer, with a simulation
 // picture of 320 x 240 pixels.
 std::vector<char> OneDesign(const std::string& scratch)
@@ -86,7 +80,7 @@ void BM_DesignFileFacts(benchmark::State& state)
         names.push_back(e.name);
     for (auto _ : state) {
         for (const std::string& name : names) {
-            DesignFileFacts facts = ReadDesignFileFacts(folder->tricot, name, ReadPreviewOfPath, true);
+            DesignFileFacts facts = ReadDesignFileFacts(folder->tricot, name, ReadDesignPreviewFile, true);
             benchmark::DoNotOptimize(facts.thumbnail.data());
         }
     }
@@ -97,7 +91,7 @@ BENCHMARK(BM_DesignFileFacts)->Unit(benchmark::kMillisecond);
 void BM_FileManagerListsFolder(benchmark::State& state)
 {
     TFileManagerForm* form = platform::CreateForm<TFileManagerForm>();
-    form->ReadPreview = ReadPreviewOfPath;
+    form->ReadPreview = ReadDesignPreviewFile;
     form->FormShow();
     if (form->ListView.count() != kFileCount || form->LargeImageList.count() != kFileCount)
         state.SkipWithError("the folder was not listed whole");

@@ -16,7 +16,6 @@
 #include "document/UndoData.h"
 #include "lapping/forms/DesignViewForm.h"
 #include "lapping/forms/EditorForm.h"
-#include "platform/sys/BinaryFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "simulation/forms/SimulationForm.h"
@@ -106,6 +105,5 @@ bool TMain::OpenDesignFile(const std::string& path)
 
 bool TMain::ReadDesignPreview(const std::string& path, TDravinaBitmap* thumbnail, MainData& header)
 {
-    platform::BinaryFile file(path, platform::BinaryFile::Mode::Read);
-    return file.isOpen() && ::ReadDesignPreview(file, thumbnail, header);
+    return ReadDesignPreviewFile(path, thumbnail, header);
 }

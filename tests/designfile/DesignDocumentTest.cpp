@@ -1,12 +1,11 @@
 // The open design as one object: New in place, the whole swap, and opening
 // or saving a file through it.
 
-#include "common/Common.h"
 #include "designfile/DesignFile.h"
 #include "document/DesignFileSamples.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/MemoryStream.h"
-#include "support/TestEnv.h"
+#include "support/ScratchDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +20,7 @@ std::vector<std::uint8_t> Bytes(const DesignDocument& design)
     return out.bytes();
 }
 
-class DesignDocumentTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved = DataDir;
-        DataDir = folder.path();
-    }
-    void TearDown() override { DataDir = saved; }
-
-    testenv::ScratchFolder folder;
-    std::string saved;
-};
+using DesignDocumentTest = testenv::ScratchDataFolderTest;
 
 TEST_F(DesignDocumentTest, ResetMakesANewDesignOfTheSettingsAndKeepsTheChart)
 {

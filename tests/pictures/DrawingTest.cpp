@@ -130,31 +130,38 @@ TEST(Drawing, ColoursBecomeTheNearestEntryOrTheNamedIndex)
 
 TEST(Drawing, TheSixteenMixingModesWorkOnStoredValues)
 {
-    const std::uint32_t pen = 0b11001010, dest = 0b10100110;
-    for (int mode = R2_BLACK; mode <= R2_WHITE; ++mode) {
-        std::uint32_t expected = 0;
-        for (int bit = 0; bit < 8; ++bit) {
-            const int p = (pen >> bit) & 1, d = (dest >> bit) & 1;
-            expected |= std::uint32_t(((mode - 1) >> (p * 2 + d)) & 1) << bit;
-        }
+    // Pen 1100 1010 over destination 1010 0110, mode by mode.
+    const std::uint32_t pen = 0xCA, dest = 0xA6;
+    struct Case { const char* name; int mode; std::uint32_t result; };
+    const Case cases[] = {
+        {"BLACK", R2_BLACK, 0x00},          {"NOTMERGEPEN", R2_NOTMERGEPEN, 0x11},
+        {"MASKNOTPEN", R2_MASKNOTPEN, 0x24}, {"NOTCOPYPEN", R2_NOTCOPYPEN, 0x35},
+        {"MASKPENNOT", R2_MASKPENNOT, 0x48}, {"NOT", R2_NOT, 0x59},
+        {"XORPEN", R2_XORPEN, 0x6C},         {"NOTMASKPEN", R2_NOTMASKPEN, 0x7D},
+        {"MASKPEN", R2_MASKPEN, 0x82},       {"NOTXORPEN", R2_NOTXORPEN, 0x93},
+        {"NOP", R2_NOP, 0xA6},               {"MERGENOTPEN", R2_MERGENOTPEN, 0xB7},
+        {"COPYPEN", R2_COPYPEN, 0xCA},       {"MERGEPENNOT", R2_MERGEPENNOT, 0xDB},
+        {"MERGEPEN", R2_MERGEPEN, 0xEE},     {"WHITE", R2_WHITE, 0xFF},
+    };
+    for (const Case& c : cases) {
         // 8 bits: the palette index.
         Sheet s(8, 4, 1);
         setValue(s.picture, 0, 0, dest);
         setValue(s.picture, 1, 0, dest);
-        s.dc->setRop2(mode);
+        s.dc->setRop2(c.mode);
         s.dc->selectPen({PenStyle::Solid, 1, PaletteIndex(std::uint8_t(pen))});
         s.dc->moveTo(0, 0);
         s.dc->lineTo(1, 0);
-        EXPECT_EQ(s.at(0, 0), expected) << "mode " << mode;
-        EXPECT_EQ(s.at(1, 0), dest) << "mode " << mode << ": end pixel untouched";
+        EXPECT_EQ(s.at(0, 0), c.result) << c.name;
+        EXPECT_EQ(s.at(1, 0), dest) << c.name << ": end pixel untouched";
         // 24 bits: each byte.
         Sheet t(24, 4, 1);
         setValue(t.picture, 0, 0, dest * 0x010101u);
-        t.dc->setRop2(mode);
+        t.dc->setRop2(c.mode);
         t.dc->selectPen({PenStyle::Solid, 1, pen * 0x010101u});
         t.dc->moveTo(0, 0);
         t.dc->lineTo(1, 0);
-        EXPECT_EQ(t.at(0, 0), expected * 0x010101u) << "mode " << mode;
+        EXPECT_EQ(t.at(0, 0), c.result * 0x010101u) << c.name;
     }
 }
 

@@ -253,14 +253,11 @@ TEST(Blits, DepthConversionsPixelByPixel)
             setValue(src, x, 0, GetBValue(c) | (GetGValue(c) << 8) | (std::uint32_t(GetRValue(c)) << 16));
         }
         ASSERT_TRUE(dst.Assign(&src));
-        for (int x = 0; x < 4; ++x) {
-            const TColor c = colours[x];
-            const int expected = imaging::nearestIndex(ramp.data(), 256, GetRValue(c), GetGValue(c), GetBValue(c));
-            EXPECT_EQ(value(dst, x, 0), std::uint32_t(expected)) << x;
-        }
         EXPECT_EQ(value(dst, 0, 0), 100u);
         EXPECT_EQ(value(dst, 1, 0), 101u);
         EXPECT_EQ(value(dst, 2, 0), 0u);
+        // White is nearest to entry 170 (170, 85, 85): 85² + 170² + 170².
+        EXPECT_EQ(value(dst, 3, 0), 170u);
     }
     // 1 bit to colour: 0 is the text colour (black), 1 the background (white).
     for (int bits : {8, 24}) {
