@@ -15,6 +15,7 @@
 // runs outside the host's paint as well; it draws into the control's canvas.
 
 #include "kit/GraphicControl.h"
+#include "kit/ViewStatus.h"
 #include "pictures/DravinaBitmap.h"
 
 #include <array>
@@ -135,6 +136,9 @@ protected:
     // Fills the control area outside a w x h picture shown at the top-left
     // corner (or at the bottom-left) with Color.
     void FillOutside(std::int32_t w, std::int32_t h, bool bottom);
+    // The mapping between control and picture pixels at the view's zoom and
+    // horizontal position, with picture row `row` at control row 0.
+    ViewStatus Mapping(std::int32_t row) const { return {PositionX, row, ZoomIn, ZoomOut}; }
     // At design time a view shows only a dashed frame: true when it drew it.
     bool PaintDesignFrame();
     // The point that mouse events report for a control point: the point

@@ -190,22 +190,24 @@ bool TVLayerImage::Paint_GridLine(DrawContext& dc, double posX, double posY, std
 
 std::int32_t TVLayerImage::BitmapToCanvasX(std::int32_t x)
 {
-    return MulDiv(GetZoomIn(), std::int64_t(x) - PositionX, GetZoomOut());
+    followParentZoom();
+    return Mapping(PositionY).ScreenFromDocX(x);
 }
 
 std::int32_t TVLayerImage::BitmapToCanvasY(std::int32_t y)
 {
-    return MulDiv(GetZoomIn(), std::int64_t(y) - PositionY, GetZoomOut());
+    followParentZoom();
+    return Mapping(PositionY).ScreenFromDocY(y);
 }
 
 std::int32_t TVLayerImage::CanvasToBitmapX(std::int32_t x) const
 {
-    return MulDiv(x, ZoomOut, ZoomIn) + PositionX;
+    return Mapping(PositionY).DocFromScreenX(x);
 }
 
 std::int32_t TVLayerImage::CanvasToBitmapY(std::int32_t y) const
 {
-    return MulDiv(y, ZoomOut, ZoomIn) + PositionY;
+    return Mapping(PositionY).DocFromScreenY(y);
 }
 
 void TVLayerImage::SetCrossPos(TPoint p)

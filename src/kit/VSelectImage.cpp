@@ -26,22 +26,24 @@ void TVSelectImage::SetColorEnable(bool on)
 
 std::int32_t TVSelectImage::BitmapToCanvasX(std::int32_t x)
 {
-    return MulDiv(GetZoomIn(), std::int64_t(x) - PositionX, GetZoomOut());
+    followParentZoom();
+    return Mapping(SourceRow).ScreenFromDocX(x);
 }
 
 std::int32_t TVSelectImage::BitmapToCanvasY(std::int32_t y)
 {
-    return MulDiv(GetZoomIn(), std::int64_t(y) - SourceRow, GetZoomOut()) + PictureTop;
+    followParentZoom();
+    return Mapping(SourceRow).ScreenFromDocY(y) + PictureTop;
 }
 
 std::int32_t TVSelectImage::CanvasToBitmapX(std::int32_t x) const
 {
-    return MulDiv(x, ZoomOut, ZoomIn) + PositionX;
+    return Mapping(SourceRow).DocFromScreenX(x);
 }
 
 std::int32_t TVSelectImage::CanvasToBitmapY(std::int32_t y) const
 {
-    return MulDiv(std::int64_t(y) - PictureTop, ZoomOut, ZoomIn) + SourceRow;
+    return Mapping(SourceRow).DocFromScreenY(y - PictureTop);
 }
 
 bool TVSelectImage::PositionChange()
