@@ -134,6 +134,14 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
     Handle->moveTo(x + Handle->textExtent(text).x, y);
 }
 
+void TCanvas::TextRect(const TRect& rect, std::int32_t x, std::int32_t y, const std::string& text)
+{
+    if (!Handle)
+        return;
+    applyFont();
+    Handle->textRect(rect, x, y, text, Brush.Style != BrushStyle::Clear);
+}
+
 std::int32_t TCanvas::TextWidth(const std::string& text)
 {
     if (!Handle)

@@ -53,6 +53,9 @@ public:
     void Polygon(const std::vector<TPoint>& points);
     void Polyline(const std::vector<TPoint>& points);
     void TextOut(std::int32_t x, std::int32_t y, const std::string& text);
+    // Text at (x, y) cut to the rectangle; unless the brush is clear the
+    // rectangle is first filled with the brush colour.
+    void TextRect(const TRect& rect, std::int32_t x, std::int32_t y, const std::string& text);
     std::int32_t TextWidth(const std::string& text);
     std::int32_t TextHeight(const std::string& text);
     TColor GetPixel(std::int32_t x, std::int32_t y) const;

@@ -124,6 +124,11 @@ void RecordingDC::textOut(std::int32_t x, std::int32_t y, const std::string& utf
     log("textOut", {x, y}, utf8);
 }
 
+void RecordingDC::textRect(const TRect& clip, std::int32_t x, std::int32_t y, const std::string& utf8, bool fill)
+{
+    log("textRect", {clip.Left, clip.Top, clip.Right, clip.Bottom, x, y, fill}, utf8);
+}
+
 bool RecordingDC::bitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                          DrawContext*, std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop)
 {

@@ -522,6 +522,18 @@ TEST(Drawing, TransparentTextAtAPointAndItsSizeThroughTheGlyphs)
             ASSERT_EQ(s.at(x, y), ink ? 0xFFFFFFu : 0x0000C8u) << x << "," << y;  // the background stays
         }
     EXPECT_EQ(canvas.PenPos(), (TPoint{16, 2}));
+
+    // Rectangle text: cut to the rectangle, which the brush fills first.
+    s.picture.FillRect(RGBColor(0, 0, 200), {0, 0, 30, 16});
+    canvas.Brush.Style = BrushStyle::Solid;
+    canvas.Brush.Color = clBlack;
+    canvas.TextRect({6, 4, 14, 8}, 4, 2, "ab");
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool inside = x >= 6 && x < 14 && y >= 4 && y < 8;
+            const bool ink = inside && (x - 4) % 6 != 5;
+            ASSERT_EQ(s.at(x, y), !inside ? 0x0000C8u : ink ? 0xFFFFFFu : 0u) << x << "," << y;
+        }
 }
 
 TEST(Drawing, TheRecordingContextLogsCoordinatesTruncatedTowardZero)
