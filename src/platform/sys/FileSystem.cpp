@@ -1,7 +1,8 @@
 #include "platform/sys/FileSystem.h"
 
+#include "platform/sys/AsciiText.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,18 @@ bool RemoveFile(const std::string& path)
     return ::unlink(path.c_str()) == 0;
 }
 
+std::string CreateUniqueFile(const std::string& folder, const std::string& prefix)
+{
+    if (!CreateFolders(folder))
+        return {};
+    std::string pattern = (fs::path(folder) / (prefix + "XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return pattern;
+}
+
 bool RenameFile(const std::string& from, const std::string& to)
 {
     return std::rename(from.c_str(), to.c_str()) == 0;
@@ -83,9 +96,7 @@ bool MatchesMask(const std::string& name, const std::string& mask)
 {
     // Iterative wildcard match with back-tracking to the last "*".
     std::size_t n = 0, m = 0, starM = std::string::npos, starN = 0;
-    auto same = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    };
+    auto same = [](char a, char b) { return AsciiLower(a) == AsciiLower(b); };
     while (n < name.size()) {
         if (m < mask.size() && (mask[m] == '?' || same(mask[m], name[n]))) {
             ++n;
