@@ -6,7 +6,7 @@
 
 #include "LargestDesign.h"
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 #include "simulation/Yarnmap.h"
 
 #include <benchmark/benchmark.h>

@@ -26,8 +26,8 @@
 // the course; points of cells beyond the repeat are unwrapped, so segments may
 // reach outside the tile and the drawing wraps them.
 
-#include "common/GdiTypes.h"
 #include "document/Yarn.h"
+#include "pictures/GdiTypes.h"
 #include "simulation/Tricot.h"
 
 #include <array>

@@ -12,10 +12,10 @@
 #include "simulation/Yarnmap.h"
 
 #include "colour/ColorConvert.h"
-#include "common/DravinaBitmap.h"
-#include "common/DrawContext.h"
+#include "common/ProgressReport.h"
 #include "common/Random.h"
-#include "common/forms/ProgressReport.h"
+#include "pictures/DravinaBitmap.h"
+#include "pictures/DrawContext.h"
 #include "simulation/RowBands.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "simulation/Yarnmap.h"
 
-#include "common/DravinaBitmap.h"
-#include "common/DrawContext.h"
 #include "common/Random.h"
+#include "pictures/DravinaBitmap.h"
+#include "pictures/DrawContext.h"
 #include "simulation/LappingSamples.h"
 
 #include <gtest/gtest.h>
