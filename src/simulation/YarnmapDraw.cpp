@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -129,25 +130,30 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
     SegmentsDrawn = 0;
     drawing_ = true;
     bool drawn = true;
-    if (!randomness) {
-        DrawTile(*first, 1, progress);
-    } else {
-        if (progress)
-            progress->SetTitle("Processing Yarn effect");
-        for (std::int32_t k = 0; k < kVariants && drawn; ++k) {
-            if (k == 0) {
-                DrawTile(*first, kVariants, progress);
-            } else if (anyTextured_) {
-                TDravinaBitmap* tile = newTile();
-                drawn = tile != nullptr;
-                if (drawn)
-                    DrawTile(*tile, kVariants, progress);
-            } else {
-                // Without yarn pictures every variant is the first one again.
-                SegmentsDrawn += SegmentTotal;
+    try {
+        if (!randomness) {
+            DrawTile(*first, 1, progress);
+        } else {
+            if (progress)
+                progress->SetTitle("Processing Yarn effect");
+            for (std::int32_t k = 0; k < kVariants && drawn; ++k) {
+                if (k == 0) {
+                    DrawTile(*first, kVariants, progress);
+                } else if (anyTextured_) {
+                    TDravinaBitmap* tile = newTile();
+                    drawn = tile != nullptr;
+                    if (drawn)
+                        DrawTile(*tile, kVariants, progress);
+                } else {
+                    // Without yarn pictures every variant is the first one again.
+                    SegmentsDrawn += SegmentTotal;
+                }
+                report((k + 1) * 12);
             }
-            report((k + 1) * 12);
         }
+    } catch (const std::bad_alloc&) {
+        // The work lists of a tile did not fit: as when a tile cannot be had.
+        drawn = false;
     }
     drawing_ = false;
     looks_.clear();
