@@ -69,7 +69,7 @@ public:
     Yarnmap& operator=(const Yarnmap&) = delete;
 
     // Keeps the grid, limits Fuzz to 0..99, sets every stitch's loop vector
-    // and makes the segments (any made before are dropped). Draws two values
+    // and makes the segments (any made before are dropped). Takes two values
     // of the program-wide generator for every stitch above another stitch.
     void Build(Tricot& grid);
 
@@ -77,7 +77,10 @@ public:
     // `randomness`) and copies it to every tile position of the picture.
     // False when no tile can be had or no drawing context on the picture:
     // the picture is then as it was (the caller says there is not enough
-    // memory). Progress runs from 0 to 100 either way.
+    // memory). Progress runs from 0 to 100 either way. Writes the diameter of
+    // every picture yarn it draws, a value derived from the yarn that leaves
+    // the design unmodified. Several workers draw a tile, the same pixels as
+    // one would; the call returns when they are done.
     bool Draw(TDravinaBitmap& picture, IProgressReport* progress, bool randomness);
     // The segments of one list (1 to 5), bar by bar, onto the tile.
     void DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IProgressReport* progress);
