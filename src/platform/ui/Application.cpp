@@ -75,6 +75,9 @@ void Application::destroyForms()
         forms_.pop_back();
         Form::Free(f);
     }
+    // With its windows gone the program may start a main window again (tests
+    // start one per case).
+    terminated_ = false;
 }
 
 int Application::ScreenWidth()
@@ -118,6 +121,11 @@ void Application::SetIcon(const std::string& path)
 bool Application::OpenUrl(const std::string& url)
 {
     return QDesktopServices::openUrl(QUrl(qt::toQ(url)));
+}
+
+bool Application::ModalWindowActive()
+{
+    return QGuiApplication::modalWindow() != nullptr;
 }
 
 bool Application::AnyPrinterInstalled()

@@ -60,6 +60,8 @@ public:
     static void SetBusyCursor(Cursor cursor);
     static void RestoreCursor();
     static bool AnyPrinterInstalled();
+    // A modal window is open and takes every click and key from the others.
+    static bool ModalWindowActive();
     // Opens a web address in the user's browser; false when nothing took it.
     static bool OpenUrl(const std::string& url);
     // The icon of every window of the program.

@@ -36,6 +36,24 @@ private:
     Form* form_;
 };
 
+// The client area of a multiple-document frame is covered by the area that
+// holds the child windows, so the toolkit never paints the host: the frame's
+// paint handler follows the paints of that area instead.
+class MdiPaintFilter : public QObject {
+public:
+    MdiPaintFilter(Form* form, QObject* parent) : QObject(parent), form_(form) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && form_->onPaint)
+            form_->fire(form_->onPaint);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Form* form_;
+};
+
 // The window itself: menu bar over the client area, and the window events.
 class FormWidget : public QWidget {
 public:
@@ -136,6 +154,7 @@ Form::Form(FormKind kind) : Control(nullptr), kind_(kind)
     if (kind == FormKind::MdiFrame) {
         mdiArea_ = new QMdiArea(client_);
         mdiArea_->setProperty(qt::kAlignProperty, static_cast<int>(Align::Client));
+        mdiArea_->viewport()->installEventFilter(new MdiPaintFilter(this, mdiArea_));
     } else if (kind == FormKind::MdiChild) {
         const Application* app = Application::Instance();
         Form* main = app ? app->mainForm() : nullptr;
@@ -411,9 +430,12 @@ ModalResult Form::showModal()
     showForm();
     loop.exec();
     modalLoop_ = nullptr;
-    frame_->setWindowModality(Qt::NonModal);
+    // Hidden while still modal: the toolkit lifts the block on the other
+    // windows only when a modal window hides; one made non-modal first would
+    // keep them blocked for good.
     if (widget_)
         widget_->hide();
+    frame_->setWindowModality(Qt::NonModal);
     if (modalResult_ == ModalResult::None)
         modalResult_ = ModalResult::Cancel;
     return modalResult_;

@@ -1,6 +1,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/StdControls.h"
+#include "support/RealModalLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +143,39 @@ TEST(Form, MdiChildrenLiveInTheMainFramesClientArea)
     // Closing a child window minimises it.
     child.close();
     EXPECT_EQ(child.windowState(), WindowState::Minimized);
+    app.destroyForms();
+}
+
+TEST(Form, AnMdiFramePaintsThoughItsChildAreaCoversIt)
+{
+    Application& app = *Application::Instance();
+    FirstForm* main = nullptr;
+    app.createForm(main);
+    int paints = 0;
+    main->onPaint = [&] { ++paints; };
+    main->invalidate();
+    app.processMessages();
+    EXPECT_GT(paints, 0);
+    app.destroyForms();
+}
+
+// The pattern for every modal window: the real loop, ended by a timer as a
+// user would, leaves no window blocked, so the main window takes clicks again.
+TEST(Form, TheRealModalLoopEndsAndLeavesNoWindowBlocked)
+{
+    Application& app = *Application::Instance();
+    FirstForm* main = nullptr;
+    app.createForm(main);
+    for (int run = 0; run < 2; ++run) {
+        Form dialog(FormKind::Dialog);
+        Button ok(&dialog, "OK");
+        ok.setModalResult(ModalResult::Ok);
+        const auto result = testenv::RunRealModalLoop(dialog, [&](Form&) { ok.click(); });
+        EXPECT_FALSE(result.endedByWatchdog);
+        EXPECT_EQ(result.result, ModalResult::Ok);
+        EXPECT_FALSE(dialog.visible());
+        EXPECT_FALSE(Application::ModalWindowActive()) << "run " << run;
+    }
     app.destroyForms();
 }
 
