@@ -82,6 +82,18 @@ void Button::setDown(bool down)
     auto* b = static_cast<QAbstractButton*>(widget_);
     b->setCheckable(down || b->isCheckable());
     b->setChecked(down);
+    if (down)
+        releaseOthersOfGroup();
+}
+
+void Button::releaseOthersOfGroup()
+{
+    if (kind_ != Kind::Speed || groupIndex_ <= 0 || !parent_)
+        return;
+    for (QObject* o : parent_->childHost()->children())
+        if (auto* other = qobject_cast<QAbstractButton*>(o);
+            other && other != widget_ && other->property("lvGroup").toInt() == groupIndex_)
+            other->setChecked(false);
 }
 
 bool Button::down() const
@@ -110,11 +122,7 @@ void Button::clicked()
         // releases the others of its group; one that went up stays down unless
         // the group allows all buttons up.
         if (down()) {
-            if (parent_)
-                for (QObject* o : parent_->childHost()->children())
-                    if (auto* other = qobject_cast<QAbstractButton*>(o);
-                        other && other != widget_ && other->property("lvGroup").toInt() == groupIndex_)
-                        other->setChecked(false);
+            releaseOthersOfGroup();
         } else if (!allowAllUp_) {
             setDown(true);
         }

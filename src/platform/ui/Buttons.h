@@ -28,7 +28,8 @@ public:
     // Clicking sets the form's modal result before the click handler runs.
     void setModalResult(ModalResult result) { modalResult_ = result; }
     // Speed buttons: a group index above 0 makes the buttons of one group
-    // exclusive; allowAllUp lets the down button be released again.
+    // exclusive (putting one down releases the others, also from the
+    // program); allowAllUp lets the down button be released again.
     void setGroupIndex(int group);
     void setAllowAllUp(bool allow) { allowAllUp_ = allow; }
     void setDown(bool down);
@@ -39,6 +40,7 @@ public:
 
 private:
     void clicked();
+    void releaseOthersOfGroup();
     Kind kind_;
     ModalResult modalResult_ = ModalResult::None;
     bool cancel_ = false;

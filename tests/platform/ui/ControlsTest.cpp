@@ -107,6 +107,27 @@ TEST_F(Controls, SpeedButtonGroups)
     b.setAllowAllUp(true);
     b.click();
     EXPECT_FALSE(b.down());
+    // Put down by the program, a button releases the others as well.
+    b.click();
+    a.setDown(true);
+    EXPECT_TRUE(a.down());
+    EXPECT_FALSE(b.down());
+}
+
+TEST_F(Controls, ADisabledControlLooksDisabledWhateverItsFontColour)
+{
+    Button button(&form, "Layer 3");
+    Label label(&form, "Bar");
+    for (Control* c : std::initializer_list<Control*>{&button, &label}) {
+        Font f = c->font();
+        f.color = colors::Black;
+        c->setFont(f);
+        EXPECT_EQ(c->textColor(), colors::Black);
+        c->setEnabled(false);
+        EXPECT_NE(c->textColor(), colors::Black) << c->name;
+        c->setEnabled(true);
+        EXPECT_EQ(c->textColor(), colors::Black);
+    }
 }
 
 TEST_F(Controls, ButtonsSetTheModalResultBeforeTheirHandler)
