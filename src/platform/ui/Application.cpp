@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFont>
+#include <QFontInfo>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QUrl>
@@ -14,12 +16,29 @@ namespace platform {
 
 namespace {
 Application* instance = nullptr;
+
+// The faces the program names come from another system. Each stands for an
+// installed sans face here, so that Latin text stays sans (fontconfig would
+// give "SimSun" a serif face) and Chinese and Korean texts find their glyphs.
+void substituteFaces()
+{
+    const QStringList latin = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), latin);
+    QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"), latin);
+    QFont::insertSubstitutions(QStringLiteral("SimSun"),
+                               {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                                QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Gulim"),
+                               {QStringLiteral("Noto Sans CJK KR"), QStringLiteral("WenQuanYi Micro Hei"),
+                                QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")});
 }
+} // namespace
 
 Application::Application(int& argc, char** argv)
 {
     instance = this;
     app_ = std::make_unique<QApplication>(argc, argv);
+    substituteFaces();
     // The main window's close ends the program, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -106,6 +125,11 @@ void Application::SetBusyCursor(Cursor cursor)
 void Application::RestoreCursor()
 {
     QApplication::restoreOverrideCursor();
+}
+
+std::string Application::ShownFace(const Font& font)
+{
+    return qt::fromQ(QFontInfo(qt::toQFont(font)).family());
 }
 
 void Application::SetDefaultFont(const Font& font)

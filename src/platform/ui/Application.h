@@ -68,6 +68,8 @@ public:
     static void SetIcon(const std::string& path);
     // The toolkit's default font for windows that set none.
     static void SetDefaultFont(const Font& font);
+    // The installed face that text in `font` is drawn with.
+    static std::string ShownFace(const Font& font);
 
 private:
     void adopt(Form* form);

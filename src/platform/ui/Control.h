@@ -35,7 +35,7 @@ public:
     std::string name;
 
     virtual void setBounds(int left, int top, int width, int height);
-    Rect bounds() const;
+    virtual Rect bounds() const;
     int left() const { return bounds().left; }
     int top() const { return bounds().top; }
     int width() const { return bounds().width; }

@@ -85,6 +85,9 @@ protected:
 
     void hideEvent(QHideEvent* event) override
     {
+        // Where the user left a tool window, it opens again.
+        if (form_->kind_ == FormKind::ToolWindow && isWindow() && !event->spontaneous())
+            form_->placement_ = form_->placementNow();
         QWidget::hideEvent(event);
         if (form_->onHide)
             form_->fire(form_->onHide);
@@ -223,13 +226,55 @@ void Form::setCaption(const std::string& caption)
 
 std::string Form::caption() const { return qt::fromQ(frame_->windowTitle()); }
 
+QWidget* Form::mainClient() const
+{
+    const Application* app = Application::Instance();
+    const Form* main = app ? app->mainForm() : nullptr;
+    if (!main || main == this || !widget_ || !widget_->isWindow())
+        return nullptr;
+    return main->childHost();
+}
+
+Point Form::clientOrigin() const
+{
+    const QPoint p = client_->mapToGlobal(QPoint(0, 0));
+    return {p.x(), p.y()};
+}
+
+Rect Form::bounds() const
+{
+    Rect r = Control::bounds();
+    if (kind_ == FormKind::ToolWindow && widget_ && widget_->isWindow()) {
+        const Point p = widget_->isVisible() ? placementNow() : placement_;
+        r.left = p.x;
+        r.top = p.y;
+    }
+    return r;
+}
+
+Point Form::placementNow() const
+{
+    // The frame's place, counted from the main window's client area.
+    const QWidget* host = mainClient();
+    const QPoint origin = host ? host->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+    const QPoint p = widget_->pos() - origin;
+    return {p.x(), p.y()};
+}
+
 void Form::setBounds(int left, int top, int width, int height)
 {
     if (!widget_)
         return;
     if (kind_ == FormKind::Dialog)
         widget_->setFixedSize(std::max(0, width), std::max(0, height));
-    widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    if (kind_ == FormKind::ToolWindow && widget_->isWindow()) {
+        placement_ = {left, top};
+        widget_->resize(std::max(0, width), std::max(0, height));
+        if (widget_->isVisible())
+            placeBeforeShowing();
+    } else {
+        widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    }
     // A hidden window lays out only when shown; place the client area now so
     // that its size is right at once.
     if (widget_ == frame_ && !frame_->isVisible())
@@ -296,14 +341,42 @@ void Form::setMenu(MainMenu* menu)
     frame_->setMenuBar(menu ? menu->menuBar() : nullptr);
 }
 
+void Form::placeBeforeShowing()
+{
+    QWidget* host = mainClient();
+    if (kind_ == FormKind::ToolWindow) {
+        const QPoint origin = host ? host->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+        widget_->move(origin + QPoint(placement_.x, placement_.y));
+    } else if (host && !widget_->testAttribute(Qt::WA_Moved)
+               && (kind_ == FormKind::Dialog || kind_ == FormKind::Normal)) {
+        const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
+        widget_->move(area.center() - QPoint(widget_->width() / 2, widget_->height() / 2));
+    }
+}
+
+void Form::keepClearOfMainMenu()
+{
+    const QWidget* host = mainClient();
+    if (!host || !host->isVisible() || kind_ == FormKind::Borderless || kind_ == FormKind::Captionless)
+        return;
+    const int clientTop = host->mapToGlobal(QPoint(0, 0)).y();
+    if (widget_->pos().y() < clientTop)
+        widget_->move(widget_->pos().x(), clientTop);
+}
+
 void Form::showForm()
 {
     if (!widget_)
         return;
+    const bool opening = !widget_->isVisible();
+    if (opening && widget_->isWindow() && kind_ != FormKind::MdiFrame)
+        placeBeforeShowing();
     if (kind_ == FormKind::MdiFrame && !widget_->isVisible())
         widget_->showMaximized();
     else
         widget_->show();
+    if (opening && widget_->isWindow())
+        keepClearOfMainMenu();
     if (widget_ != frame_)
         frame_->show();
     bringToFront();

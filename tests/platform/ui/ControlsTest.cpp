@@ -1,3 +1,4 @@
+#include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -112,6 +113,17 @@ TEST_F(Controls, SpeedButtonGroups)
     a.setDown(true);
     EXPECT_TRUE(a.down());
     EXPECT_FALSE(b.down());
+}
+
+TEST_F(Controls, TheProgramsFacesAreDrawnWithInstalledSansFaces)
+{
+    for (const char* face : {"MS Sans Serif", "Microsoft Sans Serif", "SimSun", "Gulim"}) {
+        Font f;
+        f.name = face;
+        const std::string shown = Application::ShownFace(f);
+        EXPECT_EQ(shown.find("Serif"), std::string::npos) << face << " is drawn with " << shown;
+        EXPECT_FALSE(shown.empty()) << face;
+    }
 }
 
 TEST_F(Controls, ADisabledControlLooksDisabledWhateverItsFontColour)

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/StdControls.h"
 #include "support/RealModalLoop.h"
@@ -156,6 +157,47 @@ TEST(Form, AnMdiFramePaintsThoughItsChildAreaCoversIt)
     main->invalidate();
     app.processMessages();
     EXPECT_GT(paints, 0);
+    app.destroyForms();
+}
+
+TEST(Form, ToolWindowsAndDialogsOpenBelowTheMainWindowsMenu)
+{
+    Application& app = *Application::Instance();
+    FirstForm* main = nullptr;
+    app.createForm(main);
+    MainMenu menu(main);
+    MenuItem file(&menu, "&File");
+    main->setMenu(&menu);
+    app.processMessages();
+    const Point client = main->clientOrigin();
+    ASSERT_GT(client.y, main->clientToScreen({0, 0}).y); // the menu bar lies above the client area
+
+    // A tool window counts its place from the client area's corner.
+    Form tool(FormKind::ToolWindow);
+    tool.showForm();
+    EXPECT_EQ(tool.bounds().left, 0);
+    EXPECT_EQ(tool.bounds().top, 0);
+    const Point atCorner = tool.clientOrigin(); // the frame's own border lies before it
+    EXPECT_GE(atCorner.y, client.y);
+    tool.setBounds(40, 80, 300, 200);
+    EXPECT_EQ(tool.bounds(), (Rect{40, 80, 300, 200}));
+    EXPECT_EQ(tool.clientOrigin(), (Point{atCorner.x + 40, atCorner.y + 80}));
+    tool.hideForm();
+    EXPECT_EQ(tool.bounds(), (Rect{40, 80, 300, 200}));
+    tool.showForm();
+    EXPECT_EQ(tool.clientOrigin(), (Point{atCorner.x + 40, atCorner.y + 80}));
+
+    // Other windows keep screen places, but never over the menu bar; one
+    // never placed opens centred over the main window.
+    Form placed(FormKind::Dialog), unplaced(FormKind::Dialog);
+    placed.setBounds(10, 0, 200, 100);
+    unplaced.setClientSize(200, 100);
+    placed.showForm();
+    unplaced.showForm();
+    EXPECT_EQ(placed.left(), 10);
+    EXPECT_GE(placed.top(), client.y);
+    EXPECT_GT(unplaced.top(), client.y);
+    EXPECT_GT(unplaced.left(), 0);
     app.destroyForms();
 }
 
