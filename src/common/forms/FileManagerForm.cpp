@@ -651,8 +651,10 @@ void TFileManagerForm::OpenTypedName()
         return;
     }
     // Only a design of the list: the name a click put there, or one typed in
-    // any letter case.
-    const int listed = FindNameIgnoringCase(FileListBox.Names(), typed);
+    // any letter case, with or without its extension.
+    int listed = FindNameIgnoringCase(FileListBox.Names(), typed);
+    if (listed < 0 && OnMakeFileName)
+        listed = FindNameIgnoringCase(FileListBox.Names(), OnMakeFileName(typed, FilterItem));
     if (listed < 0) {
         platform::Dialogs::Message(platform::MessageKind::Error, T(MessageStrings, 5));
         return;

@@ -391,6 +391,8 @@ TEST_F(FileManager, ReadOpensTheDesignNamedInTheCommandRow)
         {"lace.trc", "The file does not exist.", {}},
         {"NET.TRC", "Open the selected design?\r\nUnsaved changes to the current design will be lost.",
          {JoinPath(tricot, "net.trc")}},
+        {"net", "Open the selected design?\r\nUnsaved changes to the current design will be lost.",
+         {JoinPath(tricot, "net.trc")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
