@@ -6,27 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-// The design chart's own section, in its empty form of version 0.
-DesignChartSection EmptyChart()
-{
-    return {[](platform::BinaryStream& f) { return f.writeI32(0); },
-            [](platform::BinaryStream& f) {
-                std::int32_t version = 0;
-                return f.readI32(version);
-            }};
-}
-
-} // namespace
-
 void RunDesignFileInput(const std::uint8_t* data, std::size_t size)
 {
     const std::vector<std::uint8_t> bytes(data, data + size);
     {
         platform::MemoryStream in(bytes);
         DesignScratch scratch;
-        DesignRecords records = scratch.records(EmptyChart());
+        DesignRecords records = scratch.records();
         if (ReadDesignFile(in, records).result == DesignReadResult::Ok) {
             // Whatever was accepted must write and read back.
             platform::MemoryStream out;
@@ -34,7 +20,7 @@ void RunDesignFileInput(const std::uint8_t* data, std::size_t size)
                 std::abort();
             out.seek(0);
             DesignScratch again;
-            DesignRecords againRecords = again.records(EmptyChart());
+            DesignRecords againRecords = again.records();
             if (ReadDesignFile(out, againRecords).result != DesignReadResult::Ok)
                 std::abort();
         }

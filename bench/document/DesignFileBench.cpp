@@ -1,8 +1,8 @@
 // Saving and opening the largest design (6 bars of 5,000 courses) with a
 // 3,000 x 3,000 simulation picture, raw and compressed, each beside its floor:
 // the same picture bytes compressed (or not) and written through the same
-// safe save, and read back and inflated from the same file. The counter
-// "ratio" of a save or open is its time over the floor's, measured in the
+// safe save, and read back and inflated from the same file into memory that
+// is not cleared first (the reader fills every byte). The counter "ratio" of a save or open is its time over the floor's, measured in the
 // same run.
 
 #include "common/CompressedBlock.h"
@@ -105,7 +105,7 @@ void BM_OpenFloor(benchmark::State& state)
     const std::int64_t length = Design().picture.GetHandle()->byteSize();
     Timed(state, "open floor " + std::to_string(mode), [&] {
         platform::BinaryFile file(FloorPath(mode), platform::BinaryFile::Mode::Read);
-        PixelBlock pixels = AllocatePixels(length);
+        PixelBlock pixels = AllocatePixels(length, PixelFill::Uninitialised);
         if (!pixels || !ReadBlock(file, pixels.get(), static_cast<std::uint64_t>(length), mode))
             state.SkipWithError("floor read failed");
         benchmark::DoNotOptimize(pixels.get());

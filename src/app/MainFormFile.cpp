@@ -22,7 +22,6 @@
 #include "lapping/forms/GuideBarForm.h"
 #include "lapping/forms/TreatmentForm.h"
 #include "platform/sys/BinaryFile.h"
-#include "platform/sys/MemoryStream.h"
 #include "platform/sys/SafeSave.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/MetaDataSection.h"
@@ -38,12 +37,12 @@ namespace {
 std::string MessageText(int index) { return StringTableText(MessageStrings, index); }
 
 // The design chart window's own section, which it writes and reads itself
-// (showing its own message on failure). Without the window, the empty
-// section of version 0 stands in.
-bool WriteChartSection(platform::BinaryStream& file, bool& showedFailure)
+// (showing its own message on failure). Without the window, a stand-in
+// record takes its place.
+bool WriteChartSection(platform::BinaryStream& file, DesignChartData& standIn, bool& showedFailure)
 {
     if (!DesignForm)
-        return file.writeI32(0);
+        return standIn.WriteSection(file);
     const bool ok = DesignForm->WriteSection(file);
     showedFailure = !ok;
     return ok;
@@ -112,7 +111,9 @@ bool TMain::SaveDesignFile(const std::string& path, std::uint8_t compressionMode
                           SimulationForm ? SimulationForm->Data : standIns.simulation,
                           SimulationForm ? SimulationForm->Picture : standIns.picture,
                           Cost_F ? Cost_F->Data : standIns.cost,
-                          {[&](platform::BinaryStream& file) { return WriteChartSection(file, chartShowedFailure); },
+                          {[&](platform::BinaryStream& file) {
+                               return WriteChartSection(file, standIns.chart, chartShowedFailure);
+                           },
                            {}}};
     bool saved = false;
     {
@@ -150,18 +151,14 @@ bool TMain::OpenDesignFile(const std::string& path)
     header.NeedleNumber = Design.NeedleNumber;
     auto layer = std::make_unique<KivLayer>();
 
-    // The chart window reads its section straight into itself; its state is
+    // The chart window reads its section straight into itself; its record is
     // kept aside first and put back when the file proves unreadable.
-    platform::MemoryStream chartBackup;
+    const DesignChartData chartBefore = DesignForm ? DesignForm->Data : DesignChartData();
     bool chartTouched = false;
     bool chartShowedFailure = false;
-    if (DesignForm)
-        DesignForm->WriteSection(chartBackup);
     const auto readChart = [&](platform::BinaryStream& in) {
-        if (!DesignForm) {
-            std::int32_t version = 0;
-            return in.readI32(version);
-        }
+        if (!DesignForm)
+            return scratch.chart.ReadSection(in);
         chartTouched = true;
         const bool ok = DesignForm->ReadSection(in);
         chartShowedFailure = !ok;
@@ -174,8 +171,8 @@ bool TMain::OpenDesignFile(const std::string& path)
     file.close();
 
     if (outcome.result != DesignReadResult::Ok) {
-        if (chartTouched && DesignForm && chartBackup.seek(0))
-            DesignForm->ReadSection(chartBackup);
+        if (chartTouched && DesignForm)
+            DesignForm->Data = chartBefore;
         if (outcome.result == DesignReadResult::VersionError)
             platform::Dialogs::ShowMessage("version error");
         else if (!chartShowedFailure)

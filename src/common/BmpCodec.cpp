@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::size_t kFileHeader = 14;
 constexpr std::size_t kInfoHeader = 40;
-// Pictures that run-length data could blow up from a small file are capped.
-constexpr std::int64_t kMaxPixels = std::int64_t(1) << 30;
 
 void put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v)
 {
@@ -92,7 +90,7 @@ bool parseHeader(const std::uint8_t* data, std::size_t size, Header& h)
         return false;
     }
     h.paletteOffset = kFileHeader + infoSize + (infoSize == 40 && h.compression == 3 ? 12 : 0);
-    if (h.width < 1 || h.height < 1 || std::int64_t(h.width) * h.height > kMaxPixels)
+    if (h.width < 1 || h.height < 1 || std::int64_t(h.width) * h.height > imaging::kMaxFilePixels)
         return false;
     switch (h.bits) {
     case 1: case 4: case 8: return h.compression == 0 || (h.compression == 1 && h.bits == 8) || (h.compression == 2 && h.bits == 4);
@@ -115,16 +113,24 @@ std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask)
     return static_cast<std::uint8_t>((v * 255 + ((1u << width) - 1) / 2) / ((1u << width) - 1));
 }
 
-// Expands run-length data into 8-bit indexes (one byte per pixel).
-bool decodeRle(const std::uint8_t* p, const std::uint8_t* end, const Header& h, std::vector<std::uint8_t>& out)
+// Expands run-length data into the 8-bit rows of `result`, which starts
+// cleared: pixels the data skip or never reach stay index 0. Rows are stored
+// bottom-up. Every code consumes at least two bytes and puts at most 255
+// pixels, so the work follows the data, not the size the header claims.
+bool decodeRle(const std::uint8_t* p, const std::uint8_t* end, const Header& h, ImageRecord& result)
 {
-    out.assign(static_cast<std::size_t>(std::int64_t(h.width) * h.height), 0);
     std::int64_t x = 0, y = 0;
     const bool four = h.bits == 4;
+    std::uint8_t* row = result.row(h.height - 1);
     auto put = [&](std::uint8_t v) {
-        if (x < h.width && y < h.height)
-            out[static_cast<std::size_t>(y * h.width + x)] = v;
+        if (x < h.width)
+            row[x] = v;
         ++x;
+    };
+    auto moveTo = [&](std::int64_t newY) {
+        y = newY;
+        if (y < h.height)
+            row = result.row(h.height - 1 - y);
     };
     while (p + 2 <= end && y < h.height) {
         const std::uint8_t count = p[0], value = p[1];
@@ -134,12 +140,12 @@ bool decodeRle(const std::uint8_t* p, const std::uint8_t* end, const Header& h, 
                 put(four ? static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 15) : value);
             continue;
         }
-        if (value == 0) { x = 0; ++y; continue; }
+        if (value == 0) { x = 0; moveTo(y + 1); continue; }
         if (value == 1) return true;
         if (value == 2) {
             if (p + 2 > end) return false;
             x += p[0];
-            y += p[1];
+            moveTo(y + p[1]);
             p += 2;
             continue;
         }
@@ -205,6 +211,15 @@ bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record)
         return false;
     if (h.paletteOffset + std::size_t(h.paletteEntries) * std::size_t(h.paletteEntrySize) > size || h.pixelOffset > size)
         return false;
+    const std::uint8_t* pixels = data + h.pixelOffset;
+    const std::uint8_t* end = data + size;
+    // What the file holds is checked before the picture is allocated: every
+    // row of an uncompressed picture must be there, and run-length data must
+    // at least begin (its pixel count is capped with every picture's).
+    const bool runLength = h.compression == 1 || h.compression == 2;
+    const std::int64_t stride = BytesPerRowFor(h.width, h.bits);
+    if (runLength ? h.topDown || end - pixels < 2 : stride * h.height > end - pixels)
+        return false;
     const int outBits = h.bits == 1 ? 1 : h.bits <= 8 ? 8 : 24;
     ImageRecord result;
     if (!imaging::create(result, h.width, h.height, outBits))
@@ -216,20 +231,12 @@ bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record)
             result.palette[static_cast<std::size_t>(i)] = {q[0], q[1], q[2], 0};
         }
     }
-    const std::uint8_t* pixels = data + h.pixelOffset;
-    const std::uint8_t* end = data + size;
     auto destRow = [&](std::int64_t fileRow) { return result.row(h.topDown ? fileRow : h.height - 1 - fileRow); };
 
-    if (h.compression == 1 || h.compression == 2) {
-        std::vector<std::uint8_t> indexes;
-        if (h.topDown || !decodeRle(pixels, end, h, indexes))
+    if (runLength) {
+        if (!decodeRle(pixels, end, h, result))
             return false;
-        for (std::int64_t y = 0; y < h.height; ++y)
-            std::memcpy(destRow(y), indexes.data() + y * h.width, static_cast<std::size_t>(h.width));
     } else {
-        const std::int64_t stride = BytesPerRowFor(h.width, h.bits);
-        if (stride * h.height > end - pixels)
-            return false;
         std::uint32_t masks[3] = {h.masks[0], h.masks[1], h.masks[2]};
         if (h.compression == 0 && h.bits == 16) { masks[0] = 0x7C00; masks[1] = 0x03E0; masks[2] = 0x001F; }
         if (h.compression == 0 && h.bits == 32) { masks[0] = 0xFF0000; masks[1] = 0xFF00; masks[2] = 0xFF; }

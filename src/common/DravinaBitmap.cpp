@@ -38,10 +38,11 @@ void TDravinaBitmap::fireChange()
         OnChange();
 }
 
-bool TDravinaBitmap::Create(std::int32_t width, std::int32_t height, int bitsPerPixel, const RGBQUAD* palette)
+bool TDravinaBitmap::Create(std::int32_t width, std::int32_t height, int bitsPerPixel, const RGBQUAD* palette,
+                            PixelFill fill)
 {
     Free();
-    if (!imaging::create(record_, width, height, bitsPerPixel))
+    if (!imaging::create(record_, width, height, bitsPerPixel, fill))
         return false;
     if (bitsPerPixel == 8 && palette)
         imaging::putColors(record_, 0, 256, palette);

@@ -49,7 +49,8 @@ public:
     ImageRecord* GetHandle();
     const ImageRecord* GetHandle() const;
     std::int64_t BytesPerRow() const { return record_.allocated ? record_.bytesPerRow : 0; }
-    bool Create(std::int32_t width, std::int32_t height, int bitsPerPixel, const RGBQUAD* palette = nullptr);
+    bool Create(std::int32_t width, std::int32_t height, int bitsPerPixel, const RGBQUAD* palette = nullptr,
+                PixelFill fill = PixelFill::Cleared);
     bool CreateIfResized(std::int32_t width, std::int32_t height, int bitsPerPixel, const RGBQUAD* palette = nullptr);
     void Free();
     bool ResizeCanvas(std::int32_t width, std::int32_t height, TColor color);

@@ -60,6 +60,11 @@ std::int32_t FloorToInt(double x)
     return static_cast<std::int32_t>(truncClamped(std::floor(x), kI32Min, kI32Max));
 }
 
+std::int32_t TruncToInt(double x)
+{
+    return static_cast<std::int32_t>(truncClamped(x, kI32Min, kI32Max));
+}
+
 void SegmentNormal(double x1, double y1, double x2, double y2, double& nx, double& ny)
 {
     nx = -(y2 - y1);

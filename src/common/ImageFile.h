@@ -1,7 +1,10 @@
 #pragma once
 // Image files by the imaging format codes that the program passes around:
 // Windows bitmaps through our own codec, JPEG through libjpeg, the other
-// raster formats through Magick++. Loading recognises a file by its content.
+// raster formats through Magick++. Loading recognises a file by its content
+// (Targa and PICT files, which may carry no signature, by their extension)
+// and reads only the formats listed here; a picture of more than
+// imaging::kMaxFilePixels pixels is refused.
 
 #include "common/ImageRecord.h"
 

@@ -19,8 +19,14 @@ struct FreeDeleter {
 };
 using PixelBlock = std::unique_ptr<std::uint8_t[], FreeDeleter>;
 
-// A zeroed block of `size` bytes, null when it cannot be had.
-PixelBlock AllocatePixels(std::int64_t size);
+// How a new picture's pixels start: cleared to zero, or left as the memory
+// was, for a reader that fills every byte (rows and their padding) before
+// anyone looks at them and frees the picture when it cannot.
+enum class PixelFill { Cleared, Uninitialised };
+
+// A block of `size` bytes, zeroed unless asked otherwise; null when it cannot
+// be had.
+PixelBlock AllocatePixels(std::int64_t size, PixelFill fill = PixelFill::Cleared);
 
 struct ImageRecord {
     std::int32_t width = 0;

@@ -8,12 +8,15 @@
 #include <cstring>
 #include <new>
 
-PixelBlock AllocatePixels(std::int64_t size)
+PixelBlock AllocatePixels(std::int64_t size, PixelFill fill)
 {
     if (size < 0 || static_cast<std::uint64_t>(size) > SIZE_MAX / 2)
         return nullptr;
-    // calloc hands out large zeroed blocks without touching every page.
-    return PixelBlock(static_cast<std::uint8_t*>(std::calloc(size > 0 ? static_cast<std::size_t>(size) : 1, 1)));
+    const std::size_t bytes = size > 0 ? static_cast<std::size_t>(size) : 1;
+    // calloc hands out fresh zeroed blocks without touching every page, but
+    // must clear a block the heap reuses, which costs as much as filling it.
+    void* block = fill == PixelFill::Cleared ? std::calloc(bytes, 1) : std::malloc(bytes);
+    return PixelBlock(static_cast<std::uint8_t*>(block));
 }
 
 namespace imaging {
@@ -32,13 +35,13 @@ std::array<RGBQUAD, 256> defaultPalette(int bitsPerPixel)
     return p;
 }
 
-bool create(ImageRecord& record, std::int32_t width, std::int32_t height, int bitsPerPixel)
+bool create(ImageRecord& record, std::int32_t width, std::int32_t height, int bitsPerPixel, PixelFill fill)
 {
     free(record);
     if (width < 1 || height < 1 || (bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 24))
         return false;
     const std::int64_t stride = BytesPerRowFor(width, bitsPerPixel);
-    PixelBlock block = AllocatePixels(stride * height);
+    PixelBlock block = AllocatePixels(stride * height, fill);
     if (!block)
         return false;
     record.width = width;

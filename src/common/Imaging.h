@@ -13,11 +13,17 @@ class DrawContext;
 
 namespace imaging {
 
+// The most pixels a picture read from an image file may have (128 Mi, e.g.
+// 16,384 x 8,192): a file whose header claims more is refused before anything
+// is allocated, as a few bytes of compressed data can claim gigabytes.
+inline constexpr std::int64_t kMaxFilePixels = std::int64_t(1) << 27;
+
 // Creates an empty picture of width x height at 1, 8 or 24 bits, rows from the
 // top; any other depth or a size below 1 fails. The record is freed first. An
 // 8-bit picture starts with a grey ramp palette, a 1-bit one with black and
-// white.
-bool create(ImageRecord& record, std::int32_t width, std::int32_t height, int bitsPerPixel);
+// white; its pixels start cleared unless `fill` says otherwise.
+bool create(ImageRecord& record, std::int32_t width, std::int32_t height, int bitsPerPixel,
+            PixelFill fill = PixelFill::Cleared);
 void free(ImageRecord& record);
 // The destination takes over the source's pixels, palette and region.
 void takeOver(ImageRecord& destination, ImageRecord& source);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace jpeg {
 
@@ -29,6 +30,16 @@ void onError(j_common_ptr info)
 }
 
 void onMessage(j_common_ptr, int) {}
+
+// While decoding, running out of data fails the decode like an error:
+// libjpeg would pad the missing data with grey and report success, and a few
+// hundred bytes could then stand for a picture of gigabytes. Other warnings
+// stay silent.
+void onDecodeMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        onError(info);
+}
 
 // 8 and 1-bit rows as blue-green-red bytes through the palette.
 void rowToBgr(const ImageRecord& record, std::int32_t y, std::uint8_t* out)
@@ -82,14 +93,17 @@ bool decompressRows(const std::uint8_t* data, std::size_t size, ImageRecord* res
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = onError;
-    errors.base.emit_message = onMessage;
+    errors.base.emit_message = onDecodeMessage;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+    // The frame's size is checked before jpeg_start_decompress allocates its
+    // buffers for it.
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK
+        || std::int64_t(info.image_width) * info.image_height > imaging::kMaxFilePixels) {
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -6,7 +6,6 @@
 
 #include <Magick++.h>
 
-#include <cctype>
 #include <mutex>
 #include <vector>
 
@@ -14,10 +13,24 @@ namespace magick {
 
 namespace {
 
+// The largest side ImageMagick may read or make (a JPEG's largest side).
+constexpr MagickCore::MagickSizeType kMaxSide = 65535;
+// Its pixel cache for the largest picture we take from a file: 8 bytes a
+// pixel at 16 bits a channel.
+constexpr MagickCore::MagickSizeType kMaxMemory = imaging::kMaxFilePixels * 8;
+
 void initialise()
 {
     static std::once_flag once;
-    std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+    std::call_once(once, [] {
+        Magick::InitializeMagick(nullptr);
+        // A hostile file must not take the machine: sizes beyond these fail
+        // the read instead of filling memory (and then the disk).
+        Magick::ResourceLimits::width(kMaxSide);
+        Magick::ResourceLimits::height(kMaxSide);
+        Magick::ResourceLimits::area(static_cast<MagickCore::MagickSizeType>(imaging::kMaxFilePixels));
+        Magick::ResourceLimits::memory(kMaxMemory);
+    });
 }
 
 std::vector<std::uint8_t> packedBgr(const ImageRecord& record)
@@ -32,18 +45,6 @@ std::vector<std::uint8_t> packedBgr(const ImageRecord& record)
             p[2] = GetRValue(c);
         }
     return out;
-}
-
-std::string extensionFormat(const std::string& path)
-{
-    const std::size_t dot = path.find_last_of('.');
-    const std::size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ext;
 }
 
 } // namespace
@@ -74,28 +75,19 @@ bool saveFile(const std::string& path, const ImageRecord& record, const std::str
     }
 }
 
-bool loadFile(const std::string& path, ImageRecord& record, int& sourceBits)
+bool loadFile(const std::string& path, const std::string& format, ImageRecord& record, int& sourceBits)
 {
     std::string contents;
-    if (!platform::ReadWholeFile(path, contents) || contents.empty())
+    if (format.empty() || !platform::ReadWholeFile(path, contents) || contents.empty())
         return false;
     initialise();
     try {
         Magick::Image image;
         image.quiet(true);
-        const Magick::Blob blob(contents.data(), contents.size());
-        try {
-            image.read(blob);
-        } catch (const std::exception&) {
-            // Formats without a signature (Targa) are told by the file's extension.
-            const std::string hint = extensionFormat(path);
-            if (hint.empty())
-                throw;
-            image = Magick::Image();
-            image.quiet(true);
-            image.magick(hint);
-            image.read(blob);
-        }
+        // The format is named, so ImageMagick reads the file with that
+        // format's reader and no other, whatever it would detect.
+        image.magick(format);
+        image.read(Magick::Blob(contents.data(), contents.size()));
         const auto width = image.columns(), height = image.rows();
         if (width < 1 || height < 1 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
             return false;

@@ -3,6 +3,9 @@
 #include "common/Helpers.h"
 #include "platform/sys/IniFile.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 const std::string kEmpty;
@@ -11,6 +14,21 @@ void expandLineBreaks(std::string& text)
 {
     for (std::size_t pos = text.find("\\n"); pos != std::string::npos; pos = text.find("\\n", pos + 2))
         text.replace(pos, 2, "\r\n");
+}
+
+// The index a key names: a decimal number without leading zeros below
+// `count`; -1 for any other key.
+int TextIndex(const std::string& key, int count)
+{
+    if (key.empty() || key.size() > 10 || (key.size() > 1 && key[0] == '0'))
+        return -1;
+    std::int64_t index = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9')
+            return -1;
+        index = index * 10 + (c - '0');
+    }
+    return index < count ? static_cast<int>(index) : -1;
 }
 
 } // namespace
@@ -24,29 +42,39 @@ bool IsBareLanguageName(const std::string& language)
 bool TStringTable::Load(const std::string& folder, const std::string& language, const std::string& section)
 {
     texts_.clear();
+    count_ = 0;
     const std::string chosen = IsBareLanguageName(language) ? language : "English";
     const platform::IniFile own(JoinPath(folder, chosen + ".kdw"));
-    const int count = own.readInteger(section, "Length", 0);
-    if (count <= 0)
+    const int length = own.readInteger(section, "Length", 0);
+    if (length <= 0)
         return false;
     const platform::IniFile english(JoinPath(folder, "English.kdw"));
-    texts_.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const std::string key = std::to_string(i);
-        std::string text = own.readString(section, key, "");
-        if (text.empty())
-            text = english.readString(section, key, "");
-        expandLineBreaks(text);
-        texts_.push_back(std::move(text));
+    // Text i is key i of the chosen language, or of English when that is
+    // empty; only the keys either file holds can give one.
+    for (const platform::IniFile* file : {&own, &english}) {
+        for (const std::string& key : file->keyNames(section)) {
+            const int index = TextIndex(key, length);
+            if (index < 0)
+                continue;
+            count_ = std::max(count_, index + 1);
+            if (texts_.count(index))
+                continue;
+            std::string text = own.readString(section, key, "");
+            if (text.empty())
+                text = english.readString(section, key, "");
+            if (text.empty())
+                continue;
+            expandLineBreaks(text);
+            texts_.emplace(index, std::move(text));
+        }
     }
     return true;
 }
 
 const std::string& TStringTable::Text(int index) const
 {
-    if (index < 0 || index >= Count())
-        return kEmpty;
-    return texts_[static_cast<std::size_t>(index)];
+    const auto it = texts_.find(index);
+    return it == texts_.end() ? kEmpty : it->second;
 }
 
 std::string StringTableText(const TStringTable& table, int index)

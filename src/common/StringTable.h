@@ -5,9 +5,13 @@
 // the data folder; a section holds `Length` and the numbered texts 0 to
 // Length - 1. An empty text of the chosen language falls back to English.kdw;
 // the two characters backslash and n become a line break (CR LF).
+//
+// Only the numbered keys that the two files hold are kept, and the count ends
+// after the last of them: a `Length` far beyond the keys present (a damaged
+// or hostile file) costs no more than the keys themselves.
 
+#include <map>
 #include <string>
-#include <vector>
 
 class TStringTable {
 public:
@@ -19,11 +23,12 @@ public:
     // treated as "English", as it becomes part of a file name.
     bool Load(const std::string& folder, const std::string& language, const std::string& section);
 
-    int Count() const { return static_cast<int>(texts_.size()); }
+    int Count() const { return count_; }
     const std::string& Text(int index) const;
 
 private:
-    std::vector<std::string> texts_;
+    int count_ = 0;
+    std::map<int, std::string> texts_; // the texts that are not empty, by index
 };
 
 // The text at `index`, or an empty text when the index is at or beyond the

@@ -13,6 +13,12 @@
 
 #include <array>
 
+DesignChartSection ChartSectionOf(DesignChartData& chart)
+{
+    return {[&chart](platform::BinaryStream& file) { return chart.WriteSection(file); },
+            [&chart](platform::BinaryStream& file) { return chart.ReadSection(file); }};
+}
+
 DesignFileContents ContentsOfVersion(std::int32_t v)
 {
     DesignFileContents c;

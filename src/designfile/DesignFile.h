@@ -15,11 +15,13 @@
 // The functions here work on references to the records, so the reader can be
 // given fresh scratch records: the open design is replaced only after the
 // whole file was read. The design chart's section belongs to the chart window
-// and is reached through two functions the caller supplies.
+// and is reached through two functions the caller supplies (ChartSectionOf
+// makes them for a record held elsewhere).
 
 #include "common/DravinaBitmap.h"
 #include "document/KivLayer.h"
 #include "document/MainData.h"
+#include "lapping/DesignChartData.h"
 #include "lapping/GuideBarData.h"
 #include "lapping/TreatmentData.h"
 #include "platform/sys/BinaryStream.h"
@@ -39,6 +41,8 @@ struct DesignChartSection {
     std::function<bool(platform::BinaryStream&)> write;
     std::function<bool(platform::BinaryStream&)> read;
 };
+// The section written from and read into `chart`, which must outlive them.
+DesignChartSection ChartSectionOf(DesignChartData& chart);
 
 struct DesignRecords {
     MainData& header;
@@ -64,10 +68,15 @@ struct DesignScratch {
     SimulationData simulation;
     TDravinaBitmap picture;
     CostData cost;
+    DesignChartData chart;
 
-    DesignRecords records(DesignChartSection chart = {})
+    // With the design chart's section read into and written from `chart`
+    // unless the caller supplies its own.
+    DesignRecords records(DesignChartSection chartSection = {})
     {
-        return {header, metaData, layer, treatment, guideBar, simulation, picture, cost, std::move(chart)};
+        if (!chartSection.write && !chartSection.read)
+            chartSection = ChartSectionOf(chart);
+        return {header, metaData, layer, treatment, guideBar, simulation, picture, cost, std::move(chartSection)};
     }
 };
 

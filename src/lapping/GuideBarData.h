@@ -13,6 +13,11 @@ public:
 
     GuideBarData() { Reset(); }
     void Reset();
+    // The bar's formula; the reset value for an index outside the six bars.
+    std::int32_t FormulaOf(int bar) const
+    {
+        return bar >= 0 && bar < kBars ? Formula[static_cast<std::size_t>(bar)] : 2;
+    }
 
     double StoredDouble = 40.0;
     std::int32_t StoredInt = 20;

@@ -77,8 +77,10 @@ bool ReadSimulationPicture(TDravinaBitmap& picture, platform::BinaryStream& file
     if (!BlockCanHold(file, rowBytes * height, mode))
         return false;
     // The rows go straight into the new picture (a compressed block inflates
-    // into it), so a large picture needs its memory only once.
-    if (!picture.Create(width, height, 24))
+    // into it), so a large picture needs its memory only once. A block read
+    // whole fills every byte of it, padding included, and a failed read frees
+    // it: its memory need not be cleared first.
+    if (!picture.Create(width, height, 24, nullptr, PixelFill::Uninitialised))
         return false;
     ImageRecord& rows = *picture.GetHandle();
     if (::ReadBlock(file, rows.pixels.get(), static_cast<std::uint64_t>(rows.byteSize()), mode))

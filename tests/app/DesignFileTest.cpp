@@ -6,6 +6,7 @@
 #include "document/DesignFileSamples.h"
 #include "document/KivLayer.h"
 #include "document/UndoData.h"
+#include "lapping/forms/DesignForm.h"
 #include "lapping/forms/GuideBarForm.h"
 #include "lapping/forms/TreatmentForm.h"
 #include "reports/forms/CostForm.h"
@@ -63,6 +64,8 @@ protected:
         SimulationForm->Picture.Create(50, 40, 24);
         SimulationForm->Picture.GetHandle()->row(5)[6] = 200;
         MetaDataForm->Data.MachineName = "open design";
+        DesignForm->Data.Zoom = 1;
+        DesignForm->Data.ELTexts[2] = "open design";
     }
 
     void expectMarked()
@@ -74,8 +77,18 @@ protected:
         EXPECT_EQ(SimulationForm->Data.Fuzz, 3);
         EXPECT_EQ(SimulationForm->Picture.Width, 50);
         EXPECT_EQ(MetaDataForm->Data.MachineName, "open design");
+        EXPECT_EQ(DesignForm->Data.Zoom, 1);
+        EXPECT_EQ(DesignForm->Data.ELTexts[2], "open design");
     }
 };
+
+template <class T, class W>
+std::vector<std::uint8_t> Written(const T& record, W write)
+{
+    platform::MemoryStream out;
+    write(record, out);
+    return out.bytes();
+}
 
 TEST_F(DesignFileWindowTest, SavedDesignOpensAgainUnderThePathThatWasOpened)
 {
@@ -217,6 +230,56 @@ TEST_F(DesignFileWindowTest, CorruptOrTruncatedFilesShowMessage71AndLeaveTheOpen
     DialogResponder r;
     r.answerMessage(ModalResult::Ok);
     EXPECT_FALSE(Main->OpenDesignFile(data.file("nowhere.trc")));
+}
+
+// Files as the original program saved them: a whole version-6 chart section
+// before the cost record. Both come back from a save exactly as they were
+// read; a version without them keeps the chart as it was and the cost
+// defaults.
+TEST_F(DesignFileWindowTest, OriginalFilesKeepTheirChartSectionAndCostRecordThroughOpenAndSave)
+{
+    samples::DesignSample d;
+    samples::FillRichDesign(d, 3, 24, 30, 20);
+    DesignChartData before;
+    before.Background = 2;
+    before.Zoom = 1;
+    before.ELTexts[1] = "open design";
+    const std::vector<std::uint8_t> beforeChart = Written(before, [](const DesignChartData& c, auto& out) {
+        return c.WriteSection(out);
+    });
+    const std::vector<std::uint8_t> defaultCost = Written(CostData{}, WriteCostData);
+    for (std::int32_t version : {102, 101, 100}) {
+        for (std::int32_t background : {0, 1, 2}) {
+            SCOPED_TRACE("version " + std::to_string(version) + " background " + std::to_string(background));
+            DesignForm->Data = before;
+            Cost_F->Data.ExchangeRate = 99.0;
+            WriteAll(data.file("original.trc"), samples::OriginalShapedDesignBytes(d, version, background));
+            {
+                DialogResponder quiet; // no message may come up
+                ASSERT_TRUE(Main->OpenDesignFile(data.file("original.trc")));
+            }
+            const DesignChartData& chart = DesignForm->Data;
+            const bool hasChart = version >= 101, hasCost = version >= 102;
+            EXPECT_EQ(chart.Background, hasChart ? background : 2);
+            EXPECT_EQ(chart.Zoom, hasChart ? 2 : 1);
+            EXPECT_EQ(chart.ELMode, hasChart ? 1 : 0);
+            EXPECT_EQ(chart.ELTotals[0], hasChart ? "24" : "0");
+            EXPECT_EQ(chart.ELTexts[1], hasChart ? "(12 10) * 24" : "open design");
+            EXPECT_EQ(chart.Repeat[5], hasChart ? 1 : 0);
+            EXPECT_EQ(Cost_F->Data.ExchangeRate, hasCost ? 1350.5 : 1200.0);
+            EXPECT_EQ(Cost_F->Data.WorkDays, hasCost ? 21.0 : 23.5);
+            EXPECT_EQ(Cost_F->Data.ItemName(7), hasCost ? "cost item 8" : "");
+            EXPECT_EQ(Main->CurrentLayer->Bars.size(), 3u);
+
+            ASSERT_TRUE(save(data.file("again.trc")));
+            samples::Bytes tail;
+            tail.append(hasChart ? samples::OriginalChartSection(background) : beforeChart);
+            tail.append(hasCost ? samples::OriginalCostRecord() : defaultCost);
+            const std::vector<std::uint8_t> saved = ReadAll(data.file("again.trc"));
+            ASSERT_GT(saved.size(), tail.data.size());
+            EXPECT_TRUE(std::equal(tail.data.begin(), tail.data.end(), saved.end() - static_cast<std::ptrdiff_t>(tail.data.size())));
+        }
+    }
 }
 
 TEST_F(DesignFileWindowTest, OldLayoutOpensWithTheOpenedPathAndKeepsWhatItDoesNotHold)

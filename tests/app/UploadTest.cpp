@@ -303,6 +303,11 @@ TEST_F(UploadTest, UploadPostsTheThreeFilesInOrder)
     const auto doc = uploadtest::ParseXml(parts[0].body);
     ASSERT_TRUE(doc.ok) << doc.error;
     EXPECT_EQ(doc.root.attribute("name"), "ABC");
+    // The upload rebuilds the yarn uses first, so the new design's yarn shows
+    // on its layers with the applied run-in.
+    const XmlElement& l1 = doc.root.children.at(0).children.at(0);
+    EXPECT_EQ(l1.attribute("name"), "L1");
+    expectYarn(l1, 0, {"A", "", "P/F 40/20 SD", "", "255,255,255", "100/0/0", ""}, {"0", "1700", "0", "0", "0"});
 }
 
 TEST_F(UploadTest, RedirectIsFollowedWithTheSameBody)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -37,6 +39,20 @@ TEST(Helpers, FloorToInt)
     EXPECT_EQ(FloorToInt(2.999), 2);
     EXPECT_EQ(FloorToInt(1e300), INT_MAX);
     EXPECT_EQ(FloorToInt(-1e300), INT_MIN);
+}
+
+TEST(Helpers, TruncToInt)
+{
+    const struct {
+        double x;
+        int expected;
+    } cases[] = {
+        {1667.99, 1667}, {-2.7, -2}, {0.0, 0}, {-0.9, 0}, {2147483647.5, INT_MAX}, {1e300, INT_MAX},
+        {-1e300, INT_MIN}, {std::numeric_limits<double>::infinity(), INT_MAX},
+        {-std::numeric_limits<double>::infinity(), INT_MIN}, {std::nan(""), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TruncToInt(c.x), c.expected) << c.x;
 }
 
 TEST(Helpers, SegmentNormal)

@@ -6,6 +6,7 @@ lv_test(pictures_tests
     pictures/RasterCopyTest.cpp
     pictures/CompressedBlockTest.cpp
     pictures/ImageFileTest.cpp
+    pictures/HostileImageFileTest.cpp
     pictures/DrawingTest.cpp
     pictures/RegionTest.cpp
     pictures/ImagingTest.cpp

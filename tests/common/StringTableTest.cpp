@@ -55,6 +55,36 @@ TEST_F(LanguageFiles, EmptyTables)
     EXPECT_EQ(t.Count(), 2);
 }
 
+TEST_F(LanguageFiles, LengthsBeyondTheKeysPresentCountOnlyThoseKeys)
+{
+    // Start-up loads every section: a damaged count must neither stop it
+    // (2,147,483,647 texts cannot be had) nor take seconds and gigabytes.
+    dir.write("Korean.kdw", "[Main]\nLength=2147483647\n0=a\n2=c\n"
+                            "[Big]\nLength=100000000\n1=x\n007=leading zero\n+5=sign\n5a=letter\n"
+                            "99999999999=too long\n100000000=at the count\n"
+                            "[Short]\nLength=2\n0=kept\n1=kept\n5=beyond the count\n");
+    const struct {
+        const char* section;
+        int count;
+        std::vector<std::string> texts; // 0 to count - 1
+    } cases[] = {
+        // Key 3 is English's: the fallback still counts.
+        {"Main", 4, {"a", "Open", "c", "Quit"}},
+        {"Big", 2, {"", "x"}},
+        {"Short", 2, {"kept", "kept"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        TStringTable t;
+        ASSERT_TRUE(t.Load(dir.path(), "Korean", c.section));
+        EXPECT_EQ(t.Count(), c.count);
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(StringTableText(t, i), c.texts[std::size_t(i)]) << i;
+        EXPECT_EQ(StringTableText(t, c.count), "");
+        EXPECT_EQ(StringTableText(t, 7), "");
+    }
+}
+
 TEST_F(LanguageFiles, LanguageNamesThatAreNotBareFallBackToEnglish)
 {
     testenv::ScratchFolder other;

@@ -8,6 +8,8 @@
 #include "simulation/SimulationDataSection.h"
 #include "simulation/SimulationPictureSection.h"
 
+#include <cstdio>
+
 namespace samples {
 
 DesignSample::DesignSample()
@@ -15,14 +17,6 @@ DesignSample::DesignSample()
     header.NeedleNumber = 150;
 }
 
-DesignRecords DesignSample::records()
-{
-    return DesignScratch::records({[](platform::BinaryStream& f) { return f.writeI32(0); },
-                                   [](platform::BinaryStream& f) {
-                                       std::int32_t version = 0;
-                                       return f.readI32(version);
-                                   }});
-}
 
 void FillFabricPicture(TDravinaBitmap& picture, int width, int height)
 {
@@ -111,6 +105,17 @@ void FillRichDesign(DesignSample& d, int bars, int courses, int pictureWidth, in
     if (pictureWidth > 0 && pictureHeight > 0)
         FillFabricPicture(d.picture, pictureWidth, pictureHeight);
 
+    d.chart.Background = 1;
+    d.chart.ELMode = 1;
+    d.chart.ELTexts[0] = "(10 23) * 2";
+    d.chart.ELDecoded[0] = "10 23 10 23";
+    d.chart.ELTotals[0] = "2";
+    d.chart.ELTexts[5] = "(1 0) * 3";
+    d.chart.ELApply = {1, 0, 0, 0, 0, 1};
+    d.chart.Overlap = {1, 1, 0, 0, 0, 1};
+    d.chart.Repeat = {0, 1, 0, 0, 0, 0};
+    d.chart.Zoom = 2;
+
     d.cost.ExchangeRate = 1300.0;
     d.cost.SetItemName(0, "Power");
     d.cost.CostItemAmount[0] = 512.0;
@@ -128,10 +133,65 @@ std::vector<std::uint8_t> DesignBytesOfVersion(DesignSample& design, std::int32_
     std::vector<std::uint8_t> bytes = DesignBytes(design);
     if (fileVersion < 102)
         bytes.resize(bytes.size() - static_cast<std::size_t>(CostData::kStoredSize));
-    if (fileVersion < 101)
-        bytes.resize(bytes.size() - 4);
+    if (fileVersion < 101) {
+        platform::MemoryStream chart;
+        design.chart.WriteSection(chart);
+        bytes.resize(bytes.size() - chart.bytes().size());
+    }
     std::memcpy(bytes.data(), &fileVersion, 4);
     return bytes;
+}
+
+std::vector<std::uint8_t> OriginalChartSection(std::int32_t background)
+{
+    Bytes b;
+    b.i32(6).i32(background).u8(1);
+    const char* const texts[6][3] = {
+        {"(10 23) * 8 + (10 12) * 4\r\n", "10 23 10 23 10 23 10 23 10 23 10 23 10 23 10 23 10 12 10 12 10 12 10 12", "24"},
+        {"(12 10) * 24", "12 10 12 10", "24"},
+        {"", "", "0"},
+        {"(1 0) * 2", "1 0 1 0", "4"},
+        {"", "", "0"},
+        {"(2 3) * 1", "2 3", "2"},
+    };
+    for (const auto& slot : texts)
+        for (const char* text : slot)
+            b.text(text).u8(0);
+    b.u8(1).u8(0).u8(1).u8(0).u8(0).u8(1);  // EL applied
+    b.u8(1).u8(1).u8(0).u8(1).u8(0).u8(1);  // overlap
+    b.u8(0).u8(1).u8(0).u8(0).u8(0).u8(1);  // repeat
+    b.i32(2);                               // zoom X 1/2
+    return b.data;
+}
+
+std::vector<std::uint8_t> OriginalCostRecord()
+{
+    Bytes b;
+    b.i32(1).f64(1350.5).f64(21.0);
+    for (int i = 0; i < 8; ++i) {
+        char name[128] = {};
+        std::snprintf(name, sizeof name, "cost item %d", i + 1);
+        b.raw(name, sizeof name);
+    }
+    for (int i = 0; i < 8; ++i)
+        b.f64(100.0 * (i + 1) + 0.25);
+    for (int i = 0; i < 14; ++i)
+        b.f64(1.5 + i);
+    return b.data;
+}
+
+std::vector<std::uint8_t> OriginalShapedDesignBytes(DesignSample& design, std::int32_t fileVersion,
+                                                    std::int32_t background)
+{
+    std::vector<std::uint8_t> bytes = DesignBytesOfVersion(design, 100);
+    std::memcpy(bytes.data(), &fileVersion, 4);
+    Bytes b;
+    b.data = std::move(bytes);
+    if (fileVersion >= 101)
+        b.append(OriginalChartSection(background));
+    if (fileVersion >= 102)
+        b.append(OriginalCostRecord());
+    return b.data;
 }
 
 namespace {

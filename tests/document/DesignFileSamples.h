@@ -15,9 +15,6 @@ struct DesignSample : DesignScratch {
     DesignSample();
     DesignSample(const DesignSample&) = delete;
     DesignSample& operator=(const DesignSample&) = delete;
-
-    // With the design chart's empty section of version 0.
-    DesignRecords records();
 };
 
 // A design with every stored member away from its defaults: `bars` bars of
@@ -34,6 +31,17 @@ std::vector<std::uint8_t> DesignBytes(DesignSample& design, std::uint8_t blockMo
 // The current layout with another file version in its first four bytes and
 // only the sections that version holds.
 std::vector<std::uint8_t> DesignBytesOfVersion(DesignSample& design, std::int32_t fileVersion);
+// The design chart section and the cost record as the original program
+// wrote them, built field by field: a version-6 section with the given
+// background, EL texts in four of the six slots, EL mode on, mixed flags and
+// zoom 2; a cost record away from every default.
+std::vector<std::uint8_t> OriginalChartSection(std::int32_t background);
+std::vector<std::uint8_t> OriginalCostRecord();
+// A file of version 100, 101 or 102 whose sections up to the simulation
+// picture come from the design and whose chart section and cost record are
+// the two above, as far as the version holds them.
+std::vector<std::uint8_t> OriginalShapedDesignBytes(DesignSample& design, std::int32_t fileVersion,
+                                                    std::int32_t background);
 // The older layout of a file version from 1 to 99, made from the design: the
 // 61-byte header from the design header and the simulation settings, the
 // metadata from version 5, a layer block whose yarn records are the yarn uses

@@ -91,7 +91,7 @@ TEST(DesignFileTest, ContainerHoldsVersionThumbnailZerosAndTheSectionsInOrder)
     expected.append(SectionBytes(d.picture, [](const TDravinaBitmap& p, auto& s) {
         return WriteSimulationPicture(p, s, 102, kBlockZlib);
     }));
-    expected.i32(0); // the design chart's section
+    expected.append(SectionBytes(d.chart, [](const DesignChartData& c, auto& s) { return c.WriteSection(s); }));
     expected.append(SectionBytes(d.cost, WriteCostData));
     EXPECT_EQ(bytes, expected.data);
 }
@@ -141,6 +141,8 @@ TEST(DesignFileTest, OlderFileVersionsHoldFewerSections)
         back.cost.ExchangeRate = 1.0; // stale, must not survive
         ASSERT_EQ(Read(samples::DesignBytesOfVersion(d, v), back).result, DesignReadResult::Ok);
         EXPECT_EQ(back.cost.ExchangeRate, v >= 102 ? 1300.0 : 1200.0);
+        EXPECT_EQ(back.chart.Zoom, v >= 101 ? 2 : 4);
+        EXPECT_EQ(back.chart.ELTexts[5], v >= 101 ? "(1 0) * 3" : "");
         EXPECT_EQ(back.layer.Bars.size(), 6u);
         EXPECT_EQ(back.guideBar.StoredDouble, 41.5);
         const DesignFileContents c = ContentsOfVersion(v);

@@ -1,9 +1,12 @@
 // The design file's own sections: design header, metadata, guide-bar data,
-// simulation settings and simulation picture, and the texts inside them.
+// simulation settings, simulation picture and design chart, and the texts
+// inside them.
 
+#include "DesignFileSamples.h"
 #include "DocumentSamples.h"
 #include "document/DesignFileText.h"
 #include "document/MainDataSection.h"
+#include "lapping/DesignChartData.h"
 #include "lapping/GuideBarSection.h"
 #include "reports/MetaDataSection.h"
 #include "simulation/SimulationDataSection.h"
@@ -305,6 +308,148 @@ TEST(GuideBarSectionTest, OlderVersionsFillTheBarsTheyHold)
     }
 }
 
+namespace {
+
+std::vector<std::uint8_t> ChartBytes(const DesignChartData& d)
+{
+    platform::MemoryStream out;
+    EXPECT_TRUE(d.WriteSection(out));
+    return out.bytes();
+}
+
+// A chart record away from every default, standing for the open design's.
+DesignChartData CurrentChart()
+{
+    DesignChartData d;
+    d.Background = 2;
+    d.ELMode = 1;
+    d.ELTexts.fill("stale");
+    d.ELDecoded.fill("stale");
+    d.ELTotals.fill("9");
+    d.ELApply.fill(1);
+    d.Overlap.fill(1);
+    d.Repeat.fill(1);
+    d.Zoom = 1;
+    return d;
+}
+
+} // namespace
+
+TEST(DesignChartSectionTest, AnOriginalVersionSixSectionReadsWholeAndWritesBackByteForByte)
+{
+    for (std::int32_t background : {0, 1, 2}) {
+        SCOPED_TRACE(background);
+        const std::vector<std::uint8_t> original = samples::OriginalChartSection(background);
+        DesignChartData d;
+        platform::MemoryStream in(original);
+        ASSERT_TRUE(d.ReadSection(in));
+        EXPECT_EQ(in.remaining(), 0);
+        EXPECT_EQ(d.Background, background);
+        EXPECT_EQ(d.ELMode, 1);
+        EXPECT_EQ(d.ELTexts[0], "(10 23) * 8 + (10 12) * 4\r\n");
+        EXPECT_EQ(d.ELTotals[0], "24");
+        EXPECT_EQ(d.ELDecoded[5], "2 3");
+        EXPECT_EQ(d.ELTotals[2], "0");
+        EXPECT_EQ(d.ELApply, (std::array<std::uint8_t, 6>{1, 0, 1, 0, 0, 1}));
+        EXPECT_EQ(d.Overlap, (std::array<std::uint8_t, 6>{1, 1, 0, 1, 0, 1}));
+        EXPECT_EQ(d.Repeat, (std::array<std::uint8_t, 6>{0, 1, 0, 0, 0, 1}));
+        EXPECT_EQ(d.Zoom, 2);
+        EXPECT_EQ(ChartBytes(d), original);
+    }
+}
+
+TEST(DesignChartSectionTest, EachVersionReadsWhatItHoldsAndTheRestKeepsOrClears)
+{
+    for (int v = 0; v <= 6; ++v) {
+        SCOPED_TRACE(v);
+        const int n = v >= 6 ? 6 : 5;
+        Bytes b;
+        b.i32(v);
+        if (v >= 1)
+            b.i32(1);
+        if (v >= 2) {
+            b.u8(1);
+            for (int j = 0; j < n; ++j)
+                Text(Text(Text(b, "t" + std::to_string(j)), "d" + std::to_string(j)), std::to_string(j));
+        }
+        if (v >= 3)
+            for (int j = 0; j < n; ++j)
+                b.u8(j % 2 == 0 ? 1 : 0);
+        if (v >= 4)
+            for (int j = 0; j < 2 * n; ++j)
+                b.u8(1);
+        if (v >= 5)
+            b.i32(2);
+        DesignChartData d = CurrentChart();
+        auto in = b.stream();
+        ASSERT_TRUE(d.ReadSection(in));
+        EXPECT_EQ(in.remaining(), 0);
+        EXPECT_EQ(d.Background, v >= 1 ? 1 : 2);
+        // The EL page is cleared in every version before its texts are read.
+        EXPECT_EQ(d.ELMode, v >= 2 ? 1 : 0);
+        for (int j = 0; j < 6; ++j) {
+            SCOPED_TRACE(j);
+            const bool text = v >= 2 && j < n;
+            EXPECT_EQ(d.ELTexts[j], text ? "t" + std::to_string(j) : "");
+            EXPECT_EQ(d.ELDecoded[j], text ? "d" + std::to_string(j) : "");
+            EXPECT_EQ(d.ELTotals[j], text ? std::to_string(j) : "0");
+            EXPECT_EQ(d.ELApply[j], v >= 3 && j < n && j % 2 == 0 ? 1 : 0);
+            // Bars the version does not store keep what the chart shows; of
+            // five stored flags the sixth is cleared.
+            const int shown = v < 4 ? 1 : j < n ? 1 : 0;
+            EXPECT_EQ(d.Overlap[j], shown);
+            EXPECT_EQ(d.Repeat[j], shown);
+        }
+        EXPECT_EQ(d.Zoom, v >= 5 ? 2 : 1);
+    }
+}
+
+TEST(DesignChartSectionTest, BackgroundsAndZoomsTheChartCannotShowAreNotTaken)
+{
+    const struct {
+        std::int32_t background, zoom;
+        std::int32_t readBackground, readZoom;
+    } cases[] = {
+        {0, 4, 0, 4}, {2, 1, 2, 1}, {-1, 0, 0, 1}, {3, 3, 0, 1}, {0x7FFFFFFF, 8, 0, 1}, {1, -4, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.background) + " " + std::to_string(c.zoom));
+        Bytes b;
+        b.i32(5).i32(c.background).u8(0);
+        for (int j = 0; j < 15; ++j)
+            Text(b, "");
+        b.zeros(15).i32(c.zoom);
+        DesignChartData d = CurrentChart();
+        auto in = b.stream();
+        ASSERT_TRUE(d.ReadSection(in));
+        EXPECT_EQ(d.Background, c.readBackground);
+        EXPECT_EQ(d.Zoom, c.readZoom);
+    }
+    // A background set outside the three is written as 0.
+    DesignChartData d;
+    d.Background = 7;
+    EXPECT_EQ(ChartBytes(d)[4], 0);
+}
+
+TEST(DesignChartSectionTest, BrokenSectionsFailAndChangeNothing)
+{
+    const std::vector<std::uint8_t> original = samples::OriginalChartSection(1);
+    std::vector<Bytes> cases;
+    cases.push_back(Bytes().i32(7).i32(0));                         // newer than this program
+    cases.push_back(Bytes().i32(2).i32(0).u8(0).i32(0x7FFFFFFF).u8(0)); // text longer than the file
+    cases.push_back(Bytes().i32(2).i32(0).u8(0).i32(-3).u8(0));        // negative text length
+    for (std::size_t cut = 0; cut < original.size(); ++cut)
+        cases.push_back(Bytes().raw(original.data(), cut));
+    const std::vector<std::uint8_t> before = ChartBytes(CurrentChart());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        DesignChartData d = CurrentChart();
+        auto in = cases[i].stream();
+        EXPECT_FALSE(d.ReadSection(in));
+        EXPECT_EQ(ChartBytes(d), before);
+    }
+}
+
 TEST(SimulationDataSectionTest, WritesVersionSixInFileOrder)
 {
     SimulationData d;
@@ -432,11 +577,15 @@ TEST(SimulationPictureSectionTest, SizesTheRestOfTheFileCannotHoldAreRefusedBefo
         {"compressed block longer than the file", Bytes().u8(1).i32(30000).i32(24000).u8(2).i32(2100000).zeros(100)},
         {"refused block mode", Bytes().u8(1).i32(1).i32(1).u8(1).zeros(4)},
         {"cut short", Bytes().u8(1).i32(2).i32(2).u8(0).zeros(15)},
+        // Allocated, then broken: the picture, whose memory was not cleared,
+        // must not stay behind.
+        {"compressed block that is no zlib stream", Bytes().u8(1).i32(4).i32(4).u8(2).i32(10).zeros(10)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDravinaBitmap picture;
         auto in = c.bytes.stream();
         EXPECT_FALSE(ReadSimulationPicture(picture, in, 102));
+        EXPECT_EQ(picture.GetHandle(), nullptr);
     }
 }

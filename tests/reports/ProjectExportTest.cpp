@@ -1,10 +1,12 @@
 #include "reports/ProjectExport.h"
 
 #include "common/Common.h"
+#include "document/NewDesign.h"
 #include "document/KivLayer.h"
 #include "document/MainData.h"
 #include "lapping/GuideBarData.h"
 #include "reports/MetaData.h"
+#include "reports/YarnUses.h"
 #include "simulation/SimulationData.h"
 
 #include <gtest/gtest.h>
@@ -242,24 +244,11 @@ class ProjectValuesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Fixed machine figures, whatever Environment.ini says.
-        design.Bar = 2;
-        design.Course = 16;
-        design.Gauge = 28;
-        design.Cpc = 20.0;
-        design.Width = 105.0;
         design.FabricCode = "FC-7";
         setBars(2, 16);
     }
 
-    void setBars(int bars, int courses)
-    {
-        design.Bar = bars;
-        design.Course = courses;
-        while (layer.Bars.size() < static_cast<std::size_t>(bars))
-            layer.AddBar();
-        layer.SetCourseCount(courses);
-    }
+    void setBars(int bars, int courses) { samples::SetNewDesign(design, layer, bars, courses); }
 
     void addUse(int yarn, int bar, double grams, double percent)
     {
@@ -315,6 +304,27 @@ TEST_F(ProjectValuesTest, DefaultDesign)
     EXPECT_EQ(v.MachineName, "");
     EXPECT_EQ(v.Note, "test");
     EXPECT_EQ(v.MagnificationRatio, "4.0");
+}
+
+TEST_F(ProjectValuesTest, ANewDesignShowsItsYarnOnEveryLayer)
+{
+    // The uses are rebuilt before every export; a new design threads its one
+    // yarn on every bar.
+    meta.WidthCount = 2;
+    layer.Yarns[0]->Name = "NY 40";
+    RebuildYarnUses(layer, design, guideBars);
+    const ProjectValues v = build();
+    ASSERT_EQ(v.Layers.size(), 2u);
+    for (const auto& l : v.Layers) {
+        SCOPED_TRACE(l.Name);
+        ASSERT_EQ(l.Yarns.size(), 1u);
+        EXPECT_EQ(l.Yarns[0].Idx, "A");
+        EXPECT_EQ(l.Yarns[0].Spec, "NY 40");
+        EXPECT_EQ(l.Yarns[0].MmRack, "1700");
+        EXPECT_EQ(l.Yarns[0].Total, "0");
+        EXPECT_EQ(l.Yarns[0].Ratio, "0");
+    }
+    EXPECT_EQ(v.Layers[0].Name, "L1");
 }
 
 TEST_F(ProjectValuesTest, EachBarTakesItsOwnUses)

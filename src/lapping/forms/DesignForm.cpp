@@ -63,7 +63,7 @@ void TDesignForm::ShowShift() {}
 
 bool TDesignForm::WriteSection(platform::BinaryStream& file)
 {
-    if (file.writeI32(0))
+    if (Data.WriteSection(file))
         return true;
     platform::Dialogs::Message(platform::MessageKind::Error, StringTableText(MessageStrings, 69));
     return false;
@@ -71,8 +71,7 @@ bool TDesignForm::WriteSection(platform::BinaryStream& file)
 
 bool TDesignForm::ReadSection(platform::BinaryStream& file)
 {
-    std::int32_t version = 0;
-    if (file.readI32(version))
+    if (Data.ReadSection(file))
         return true;
     platform::Dialogs::Message(platform::MessageKind::Error, StringTableText(MessageStrings, 71));
     return false;

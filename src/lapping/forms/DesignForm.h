@@ -2,6 +2,7 @@
 // The window of the lapping chart of the design.
 
 #include "common/DravinaBitmap.h"
+#include "lapping/DesignChartData.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdControls.h"
 #include "platform/sys/BinaryStream.h"
@@ -33,8 +34,11 @@ public:
     void UpdateBarChecks();
     void UpdateZoomMenu();
     void ShowShift();
-    // The design chart section: its version 0 holds nothing more, which every
-    // reader of the section accepts.
+    // The chart's settings that the design file keeps; its controls take
+    // them over when the chart itself is drawn here.
+    DesignChartData Data;
+    // The design chart section of the design file, through Data; a failure
+    // shows message 69 (writing) or 71 (reading).
     bool WriteSection(platform::BinaryStream& file);
     bool ReadSection(platform::BinaryStream& file);
 

@@ -69,15 +69,19 @@ TEST_F(Floating, TypingReplacesThePreselectedText)
     EXPECT_EQ(w.edit.text(), "12");
 }
 
-TEST_F(Floating, EscapeDoesNothingAndOnlyTheSystemCloseCancels)
+TEST_F(Floating, EscapeLeavesTheWindowOpenForTheValue)
 {
+    // After Escape the window still waits: the Enter that follows ends it
+    // with OK and the value untouched.
     EXPECT_EQ(run("25", [](TFloatingWindow& f) {
                   f.edit.typeKey(27);
                   EXPECT_EQ(f.modalResult(), ModalResult::None);
                   EXPECT_EQ(f.edit.text(), "25");
-                  return ModalResult::Cancel; // closed through the system
+                  f.edit.typeKey(13);
+                  return ModalResult::None;
               }),
-              ModalResult::Cancel);
+              ModalResult::Ok);
+    EXPECT_EQ(w.edit.text(), "25");
 }
 
 TEST_F(Floating, AskPlacesAtTheCursorAndGivesTheTextOnlyOnOk)
@@ -96,12 +100,18 @@ TEST_F(Floating, AskPlacesAtTheCursorAndGivesTheTextOnlyOnOk)
     const platform::Point expected = FloatingWindowOrigin(platform::Application::CursorPos(), w.height());
     EXPECT_EQ(w.left(), expected.x);
     EXPECT_EQ(w.top(), expected.y);
+    // Closed through the system after typing: the caller gets nothing, so
+    // its value stays, whatever was typed.
     {
         DialogResponder r;
-        r.answerModal([&](Form&) { return ModalResult::Cancel; });
+        r.answerModal([&](Form&) {
+            w.edit.typeKey('9');
+            return ModalResult::Cancel;
+        });
         answer = w.Ask("3");
     }
     EXPECT_EQ(answer, std::nullopt);
+    EXPECT_EQ(w.edit.text(), "9");
 }
 
 } // namespace

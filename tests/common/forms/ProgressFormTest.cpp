@@ -106,12 +106,25 @@ TEST_F(Progress, AComputationPlacesTitlesAndRepaintsAtOnce)
     EXPECT_FALSE(window->visible());
 }
 
+// Before start-up has made the shared window, a computation's reports are
+// dropped: no window is made for them, and none other is shown or filled.
 TEST(ProgressWithoutWindow, ReportsGoNowhere)
 {
     ASSERT_EQ(Progress_F, nullptr);
-    ProgressPercentage progress(nullptr, "Nothing");
-    progress.SetTitle("Still nothing");
-    progress.SetPercent(40);
+    TProgress_F unshared;
+    unshared.runCreate();
+    const std::string caption = unshared.caption(), percent = unshared.Percent.caption();
+    {
+        ProgressPercentage progress(nullptr, "Nothing");
+        progress.SetTitle("Still nothing");
+        progress.SetPercent(40);
+        EXPECT_EQ(Progress_F, nullptr);
+        EXPECT_FALSE(unshared.visible());
+        EXPECT_EQ(unshared.ProgressBarIn.width(), 0);
+        EXPECT_EQ(unshared.Percent.caption(), percent);
+        EXPECT_EQ(unshared.caption(), caption);
+    }
+    EXPECT_EQ(Progress_F, nullptr);
 }
 
 } // namespace

@@ -169,6 +169,42 @@ TEST(BmpCodec, ReadsOtherDepthsAndTopDownFiles)
     EXPECT_EQ(imaging::pixelValue(r, 1, 1), 0x0C0B0Au);
 }
 
+TEST(BmpCodec, RunLengthCodesFillTheRowsBottomUp)
+{
+    struct Case {
+        const char* name;
+        int width, height, bits;
+        std::vector<std::uint8_t> codes;
+        std::vector<std::vector<std::uint8_t>> rows; // from the top
+    };
+    const Case cases[] = {
+        {"8 bits: runs, absolute, delta, end", 5, 3, 8,
+         {3, 7, 2, 9, 0, 0,          // bottom row: 7 7 7 9 9, end of line
+          0, 3, 1, 2, 3, 0,          // middle row: 1 2 3 absolute (padded)
+          0, 2, 1, 1, 1, 5, 0, 1},   // one right and one up, a 5, end of bitmap
+         {{0, 0, 0, 0, 5}, {1, 2, 3, 0, 0}, {7, 7, 7, 9, 9}}},
+        {"8 bits: a run past the row's end is cut", 3, 1, 8, {5, 4, 0, 1}, {{4, 4, 4}}},
+        {"4 bits: nibble runs and absolute nibbles", 4, 2, 4, {4, 0xAB, 0, 0, 0, 3, 0x12, 0x30, 0, 1},
+         {{1, 2, 3, 0}, {10, 11, 10, 11}}},
+        {"data ending without an end code", 2, 2, 8, {2, 6}, {{0, 0}, {6, 6}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> file =
+            bitmapFile(c.width, c.height, c.bits, c.bits == 8 ? 1 : 2, 1 << c.bits, c.codes);
+        ImageRecord r;
+        ASSERT_TRUE(bmp::decode(file.data(), file.size(), r));
+        ASSERT_EQ(r.bitsPerPixel, 8);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                EXPECT_EQ(imaging::pixelValue(r, x, y), c.rows[std::size_t(y)][std::size_t(x)]) << x << "," << y;
+    }
+    // An absolute run longer than the data left is corrupt.
+    const std::vector<std::uint8_t> cut = bitmapFile(8, 1, 8, 1, 256, {0, 6, 1, 2});
+    ImageRecord r;
+    EXPECT_FALSE(bmp::decode(cut.data(), cut.size(), r));
+}
+
 TEST(JpegCodec, QualityFactorAndRoundTripWithinATolerance)
 {
     EXPECT_EQ(jpeg::qualityForFactor(2), 98);

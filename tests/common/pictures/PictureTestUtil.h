@@ -4,6 +4,7 @@
 #include "common/DravinaBitmap.h"
 #include "common/Imaging.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -44,6 +45,36 @@ inline std::vector<std::uint8_t> pixelBytes(TDravinaBitmap& b)
 {
     const ImageRecord* r = b.GetHandle();
     return {r->pixels.get(), r->pixels.get() + r->byteSize()};
+}
+
+// A Windows bitmap file made field by field: file header, 40-byte
+// information header, `paletteEntries` grey palette entries (the count is
+// stored), then `data` as it is: rows, or the codes of run-length data.
+inline std::vector<std::uint8_t> bitmapFile(std::int32_t width, std::int32_t height, int bits, std::uint32_t compression,
+                                            int paletteEntries, const std::vector<std::uint8_t>& data)
+{
+    std::vector<std::uint8_t> f(54 + std::size_t(paletteEntries) * 4, 0);
+    auto put = [&f](std::size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            f[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    };
+    f[0] = 'B';
+    f[1] = 'M';
+    put(2, std::uint32_t(f.size() + data.size()), 4);
+    put(10, std::uint32_t(f.size()), 4);
+    put(14, 40, 4);
+    put(18, std::uint32_t(width), 4);
+    put(22, std::uint32_t(height), 4);
+    put(26, 1, 2);
+    put(28, std::uint32_t(bits), 2);
+    put(30, compression, 4);
+    put(34, std::uint32_t(data.size()), 4);
+    put(46, std::uint32_t(paletteEntries), 4);
+    for (int i = 0; i < paletteEntries; ++i)
+        for (int k = 0; k < 3; ++k)
+            f[54 + std::size_t(i) * 4 + std::size_t(k)] = std::uint8_t(i * 255 / std::max(paletteEntries - 1, 1));
+    f.insert(f.end(), data.begin(), data.end());
+    return f;
 }
 
 } // namespace testpictures
