@@ -1,6 +1,6 @@
 #include "DesignFileSamples.h"
 
-#include "common/CompressedBlock.h"
+#include "pictures/CompressedBlock.h"
 #include "document/LayerSection.h"
 #include "document/MainDataSection.h"
 #include "lapping/GuideBarSection.h"
@@ -109,7 +109,7 @@ void FillRichDesign(DesignSample& d, int bars, int courses, int pictureWidth, in
     d.chart.ELMode = 1;
     d.chart.ELTexts[0] = "(10 23) * 2";
     d.chart.ELDecoded[0] = "10 23 10 23";
-    d.chart.ELTotals[0] = "2";
+    d.chart.ELTotals[0] = '2';
     d.chart.ELTexts[5] = "(1 0) * 3";
     d.chart.ELApply = {1, 0, 0, 0, 0, 1};
     d.chart.Overlap = {1, 1, 0, 0, 0, 1};
@@ -124,7 +124,7 @@ void FillRichDesign(DesignSample& d, int bars, int courses, int pictureWidth, in
 std::vector<std::uint8_t> DesignBytes(DesignSample& design, std::uint8_t blockMode)
 {
     platform::MemoryStream out;
-    WriteDesignFile(design.records(), out, blockMode);
+    WriteDesignFile(design, out, blockMode);
     return out.bytes();
 }
 

@@ -158,6 +158,31 @@ int virtualKey(int key)
     return 0;
 }
 
+int qtKeyOf(int virtualKey)
+{
+    static const int named[] = {Qt::Key_Backspace, Qt::Key_Tab,    Qt::Key_Return, Qt::Key_Shift,  Qt::Key_Control,
+                                Qt::Key_Escape,    Qt::Key_Space,  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,
+                                Qt::Key_Home,      Qt::Key_Left,   Qt::Key_Up,     Qt::Key_Right,  Qt::Key_Down,
+                                Qt::Key_Insert,    Qt::Key_Delete};
+    for (int key : named)
+        if (qt::virtualKey(key) == virtualKey)
+            return key;
+    if (virtualKey >= vk::F1 && virtualKey < vk::F1 + 12)
+        return Qt::Key_F1 + (virtualKey - vk::F1);
+    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z'))
+        return virtualKey;
+    return 0;
+}
+
+Qt::KeyboardModifiers qtModifiers(ShiftState shift)
+{
+    Qt::KeyboardModifiers m;
+    m.setFlag(Qt::ShiftModifier, shift.shift);
+    m.setFlag(Qt::ControlModifier, shift.ctrl);
+    m.setFlag(Qt::AltModifier, shift.alt);
+    return m;
+}
+
 void AlignHost::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -30,8 +30,10 @@ Qt::CursorShape cursorShape(Cursor cursor);
 // The character a key event types, as a key-press handler sees it (Enter 13,
 // Ctrl+C 3, ...), or 0 for keys that type nothing.
 char keyChar(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text);
-// The virtual key code of a toolkit key.
+// The virtual key code of a toolkit key, and back (0 for keys without one).
 int virtualKey(int qtKey);
+int qtKeyOf(int virtualKey);
+Qt::KeyboardModifiers qtModifiers(ShiftState shift);
 
 // A widget whose resize lays out its aligned children.
 class AlignHost : public QWidget {

@@ -1,5 +1,6 @@
 #include "platform/ui/StdControls.h"
 
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QButtonGroup>
@@ -64,30 +65,6 @@ Qt::Alignment qtAlign(TextAlign a)
     }
 }
 
-// Runs key handlers before the widget sees the key.
-bool deliverKey(Control& c, QKeyEvent* e, const std::function<void(int&, ShiftState)>& onKeyDown,
-                const std::function<void(char&)>& onKeyPress)
-{
-    if (onKeyDown) {
-        int key = qt::virtualKey(e->key());
-        if (key != 0) {
-            c.fire([&] { onKeyDown(key, qt::shiftState(e->modifiers(), {})); });
-            if (key == 0)
-                return true;
-        }
-    }
-    if (onKeyPress) {
-        char ch = qt::keyChar(e->key(), e->modifiers(), e->text());
-        if (ch != 0) {
-            const char typed = ch;
-            c.fire([&] { onKeyPress(ch); });
-            if (ch == 0 || typed == 13)
-                return true; // swallowed; Enter never reaches a single-line edit
-        }
-    }
-    return false;
-}
-
 class EditWidget : public QLineEdit {
 public:
     explicit EditWidget(Edit* owner) : owner_(owner) {}
@@ -95,7 +72,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (!deliverKey(*owner_, e, owner_->onKeyDown, owner_->onKeyPress))
+        if (!DeliverKeyPress(*owner_, e))
             QLineEdit::keyPressEvent(e);
     }
     void focusOutEvent(QFocusEvent* e) override
@@ -231,8 +208,7 @@ public:
     explicit ComboKeys(ComboBox* owner) : QObject(owner->widget()), owner_(owner) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress
-            && deliverKey(*owner_, static_cast<QKeyEvent*>(e), {}, owner_->onKeyPress))
+        if (e->type() == QEvent::KeyPress && DeliverKeyPress(*owner_, static_cast<QKeyEvent*>(e)))
             return true;
         return QObject::eventFilter(o, e);
     }

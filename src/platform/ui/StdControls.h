@@ -59,15 +59,15 @@ public:
     void setReadOnly(bool readOnly);
     void setMaxLength(int length);
 
-    // Sees every typed character (Enter is 13); setting it to 0 swallows it.
-    std::function<void(char& key)> onKeyPress;
-    // Sees virtual keys; setting the key to 0 swallows it.
-    std::function<void(int& key, ShiftState)> onKeyDown;
+    // The key handlers are the control's (onKeyDown, onKeyPress, onKeyUp).
     std::function<void()> onChange;
     std::function<void()> onExit;
 
     // Delivers a key as typing it does (tests).
     void typeKey(char key);
+
+protected:
+    bool routesOwnKeys() const override { return true; }
 };
 
 class CheckBox : public Control {
@@ -96,12 +96,14 @@ public:
     std::function<void()> onChange;
     // The user chose an item from the list.
     std::function<void()> onSelect;
-    std::function<void(char& key)> onKeyPress;
 
     // As the user does it (tests): typing a whole text, choosing an item, a key.
     void userType(const std::string& text);
     void userSelect(int index);
     void typeKey(char key);
+
+protected:
+    bool routesOwnKeys() const override { return true; }
 };
 
 class RadioGroup : public Control {

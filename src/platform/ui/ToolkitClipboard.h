@@ -5,7 +5,7 @@
 // copies (the viewer's, the chart's, the simulation's) reach the system
 // clipboard as an ordinary 24-bit image that other programs paste.
 
-#include "common/PictureClipboard.h"
+#include "pictures/PictureClipboard.h"
 
 #include <cstdint>
 #include <vector>
