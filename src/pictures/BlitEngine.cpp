@@ -4,6 +4,7 @@
 #include "pictures/PixelLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -164,10 +165,17 @@ void patternRow(const ImageRecord& dest, const BrushSpec& brush, const Colors& c
 {
     const std::uint32_t ink = conv.value(brush.color);
     const std::uint32_t back = conv.value(colors.destBack);
+    std::array<std::uint32_t, 8> patternValues{};
+    const bool patterned = brush.style == BrushStyle::Pattern && brush.pattern;
+    if (patterned)
+        for (int u = 0; u < 8; ++u)
+            patternValues[static_cast<std::size_t>(u)] = conv.value(brush.pattern->at(u, y));
     for (std::int64_t x = x0; x < x1; ++x) {
         std::uint32_t v = ink;
-        if (brush.style == BrushStyle::Clear)
+        if (brush.style == BrushStyle::Clear || (brush.style == BrushStyle::Pattern && !patterned))
             v = 0;
+        else if (patterned)
+            v = patternValues[static_cast<std::size_t>(x & 7)];
         else if (!brushCovers(brush.style, static_cast<std::int32_t>(x), y))
             v = back;
         const std::int64_t i = x - x0;

@@ -373,3 +373,66 @@ TEST(Blits, EnlargingFarBeyondTheSourceWidth)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Blits, StretchedCopiesOfTrueColourReplicateAndCombine)
+{
+    // A 2 x 2 picture onto 4 x 4 gives 2 x 2 blocks, with each code applied
+    // to the destination bytes.
+    const std::uint32_t src[2][2] = {{0x0000FF, 0x00FF00}, {0xFF0000, 0x0F0F0F}};
+    const std::uint32_t dest = 0xA55A3C;  // stored blue-green-red of the fill below
+    struct Case { const char* name; std::uint32_t rop; std::uint32_t (*f)(std::uint32_t s, std::uint32_t d); };
+    const Case cases[] = {
+        {"copy", SRCCOPY, [](std::uint32_t s, std::uint32_t) { return s; }},
+        {"xor", SRCINVERT, [](std::uint32_t s, std::uint32_t d) { return s ^ d; }},
+        {"and", SRCAND, [](std::uint32_t s, std::uint32_t d) { return s & d; }},
+        {"or", SRCPAINT, [](std::uint32_t s, std::uint32_t d) { return s | d; }},
+    };
+    for (const auto& c : cases) {
+        TDravinaBitmap small, big;
+        ASSERT_TRUE(small.Create(2, 2, 24));
+        ASSERT_TRUE(big.Create(5, 5, 24));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                setValue(small, x, y, src[y][x]);
+        big.FillRect(RGBColor(0xA5, 0x5A, 0x3C), {0, 0, 5, 5});
+        DrawContext* from = small.GetDC();
+        DrawContext* to = big.GetDC();
+        ASSERT_TRUE(to->stretchBlt(0, 0, 4, 4, from, 0, 0, 2, 2, c.rop)) << c.name;
+        big.ReleaseDC(to);
+        small.ReleaseDC(from);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const std::uint32_t expected = x < 4 && y < 4 ? c.f(src[y / 2][x / 2], dest) : dest;
+                ASSERT_EQ(value(big, x, y), expected) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(Blits, AOneBitSourceAndedOntoTrueColourBlackensExactlyItsZeroBits)
+{
+    TDravinaBitmap mask, picture;
+    ASSERT_TRUE(mask.Create(9, 3, 1));
+    ASSERT_TRUE(picture.Create(12, 5, 24));
+    fillPattern(picture, 3);
+    TDravinaBitmap original;
+    ASSERT_TRUE(original.Create(12, 5, 24));
+    fillPattern(original, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 9; ++x)
+            setValue(mask, x, y, (x + 2 * y) % 3 != 0);
+    DrawContext* from = mask.GetDC();
+    DrawContext* to = picture.GetDC();
+    ASSERT_TRUE(to->bitBlt(2, 1, 9, 3, from, 0, 0, SRCAND));
+    picture.ReleaseDC(to);
+    mask.ReleaseDC(from);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool under = x >= 2 && x < 11 && y >= 1 && y < 4;
+            const bool zero = under && value(mask, x - 2, y - 1) == 0;
+            ASSERT_EQ(value(picture, x, y), zero ? 0u : value(original, x, y)) << x << "," << y;
+        }
+}
+
+} // namespace

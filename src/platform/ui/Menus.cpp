@@ -6,6 +6,8 @@
 #include "platform/ui/QtBridge.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QTimer>
 #include <QKeySequence>
 #include <QMenu>
@@ -240,6 +242,12 @@ void PopupMenu::popup(int screenX, int screenY)
     if (Dialogs::StrictHeadless())
         return;
     submenu()->exec(QPoint(screenX, screenY));
+}
+
+void PopupMenu::popupAtMouse()
+{
+    const QPoint p = QCursor::pos();
+    popup(p.x(), p.y());
 }
 
 } // namespace platform
