@@ -67,9 +67,15 @@ void PictureDC::strokeSegment(std::int32_t x0, std::int32_t y0, std::int32_t x1,
         strokeWide({{x0, y0}, {x1, y1}}, false);
         return;
     }
-    const std::vector<TPoint> pixels = LinePixels(x0, y0, x1, y1, false);
     const std::vector<int> dashes = dashPattern(pen_.style);
     const std::uint32_t ink = imaging::valueForColor(record_, pen_.color);
+    if (dashes.empty()) {
+        // Only the part of the line inside the picture is walked.
+        ForLinePixelsIn(x0, y0, x1, y1, false, record_.bounds(),
+                        [&](std::int32_t x, std::int32_t y) { mixPixel(record_, x, y, ink, rop2_); });
+        return;
+    }
+    const std::vector<TPoint> pixels = LinePixels(x0, y0, x1, y1, false);
     const std::uint32_t back = imaging::valueForColor(record_, bkColor_);
     std::size_t dash = 0;
     int left = dashes.empty() ? 0 : dashes[0];
@@ -199,7 +205,9 @@ void PictureDC::ellipse(std::int32_t left, std::int32_t top, std::int32_t right,
 void PictureDC::arc(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                     std::int32_t xStart, std::int32_t yStart, std::int32_t xEnd, std::int32_t yEnd)
 {
-    if (!penVisible())
+    // The arc lies inside its box: a box off the picture draws nothing.
+    if (!penVisible() || std::max(left, right) <= 0 || std::max(top, bottom) <= 0
+        || std::min(left, right) >= record_.width || std::min(top, bottom) >= record_.height)
         return;
     Coverage ring;
     AddArc(ring, left, top, right, bottom, xStart, yStart, xEnd, yEnd, penWidth());
