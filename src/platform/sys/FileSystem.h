@@ -47,6 +47,8 @@ std::optional<DiskSpace> DiskSpaceOf(const std::string& path);
 std::string ExecutableFolder();
 // $XDG_CONFIG_HOME, or ~/.config when it is unset or empty.
 std::string ConfigHome();
+// $XDG_DATA_HOME, or ~/.local/share when it is unset or empty.
+std::string DataHome();
 std::string FileNameOf(const std::string& path);   // after the last "/"
 std::string FolderOf(const std::string& path);     // before the last "/"
 std::string ExtensionOf(const std::string& path);  // with the dot, or empty
