@@ -3,6 +3,7 @@
 #include "kit/VDocGridElement.h"
 #include "kit/VDocItemElement.h"
 #include "pictures/DrawContext.h"
+#include "pictures/HeldContext.h"
 
 namespace {
 
@@ -14,25 +15,6 @@ std::int32_t snapToGrid(std::int32_t v, std::int32_t g)
     const std::int64_t wide = v;
     return std::int32_t(wide - wide % g);
 }
-
-// Gives a picture's drawing context back when painting is done with it, also
-// when drawing throws.
-class HeldContext {
-public:
-    explicit HeldContext(TDravinaBitmap& picture) : picture_(picture), dc_(picture.GetDC()) {}
-    ~HeldContext()
-    {
-        if (dc_)
-            picture_.ReleaseDC(dc_);
-    }
-    HeldContext(const HeldContext&) = delete;
-    HeldContext& operator=(const HeldContext&) = delete;
-    DrawContext* get() const { return dc_; }
-
-private:
-    TDravinaBitmap& picture_;
-    DrawContext* dc_;
-};
 
 bool isAlwaysHandled(std::uint8_t kind)
 {

@@ -4,28 +4,82 @@
 #include "pictures/PixelLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace blit {
 
 namespace {
 
+// D = op(D, X) over n bytes, eight at a time where the two runs do not
+// overlap (a picture copied onto itself keeps the byte-by-byte order). Words
+// of X equal to `keeps` leave D as it is and are not written: a tile that is
+// mostly transparent then costs little more than its lines.
+template <class Op>
+void combineWords(std::uint8_t* d, const std::uint8_t* x, std::size_t n, Op op, std::optional<std::uint64_t> keeps = {})
+{
+    std::size_t i = 0;
+    if (x + n <= d || d + n <= x) {
+        // Blocks of 64 bytes are skipped or combined as a whole, which keeps
+        // the test predictable on a picture of fine lines.
+        constexpr std::size_t kWords = 8;
+        for (; i + 8 * kWords <= n; i += 8 * kWords) {
+            std::uint64_t a[kWords], b[kWords];
+            std::memcpy(b, x + i, sizeof b);
+            if (keeps) {
+                std::uint64_t differs = 0;
+                for (std::size_t k = 0; k < kWords; ++k)
+                    differs |= b[k] ^ *keeps;
+                if (!differs)
+                    continue;
+            }
+            std::memcpy(a, d + i, sizeof a);
+            for (std::size_t k = 0; k < kWords; ++k)
+                a[k] = op(a[k], b[k]);
+            std::memcpy(d + i, a, sizeof a);
+        }
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&b, x + i, 8);
+            if (keeps && b == *keeps)
+                continue;
+            std::memcpy(&a, d + i, 8);
+            a = op(a, b);
+            std::memcpy(d + i, &a, 8);
+        }
+    }
+    for (; i < n; ++i)
+        d[i] = static_cast<std::uint8_t>(op(std::uint64_t{d[i]}, std::uint64_t{x[i]}));
+}
+
 // Combines n bytes: D = f(P, S, D) for the truth table t.
 void combine(std::uint8_t t, const std::uint8_t* p, const std::uint8_t* s, std::uint8_t* d, std::size_t n)
 {
     switch (t) {
-    case 0xCC: std::memcpy(d, s, n); return;
-    case 0x88: for (std::size_t i = 0; i < n; ++i) d[i] &= s[i]; return;
-    case 0xEE: for (std::size_t i = 0; i < n; ++i) d[i] |= s[i]; return;
-    case 0x66: for (std::size_t i = 0; i < n; ++i) d[i] ^= s[i]; return;
-    case 0x33: for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(~s[i]); return;
-    case 0x44: for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(s[i] & ~d[i]); return;
-    case 0x11: for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(~(s[i] | d[i])); return;
-    case 0xBB: for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(~s[i] | d[i]); return;
-    case 0xF0: std::memcpy(d, p, n); return;
-    case 0x5A: for (std::size_t i = 0; i < n; ++i) d[i] ^= p[i]; return;
-    case 0x55: for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(~d[i]); return;
+    case 0xCC: std::memmove(d, s, n); return;
+    case 0x88: combineWords(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a & b; }, ~std::uint64_t{0}); return;
+    case 0xEE: combineWords(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a | b; }, std::uint64_t{0}); return;
+    case 0x66: combineWords(d, s, n, [](std::uint64_t a, std::uint64_t b) { return a ^ b; }, std::uint64_t{0}); return;
+    case 0x33: combineWords(d, s, n, [](std::uint64_t, std::uint64_t b) { return ~b; }); return;
+    case 0x44: combineWords(d, s, n, [](std::uint64_t a, std::uint64_t b) { return b & ~a; }); return;
+    case 0x11: combineWords(d, s, n, [](std::uint64_t a, std::uint64_t b) { return ~(b | a); }); return;
+    case 0xBB: combineWords(d, s, n, [](std::uint64_t a, std::uint64_t b) { return ~b | a; }); return;
+    case 0xF0: std::memmove(d, p, n); return;
+    case 0x5A: combineWords(d, p, n, [](std::uint64_t a, std::uint64_t b) { return a ^ b; }); return;
+    case 0x55: {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t a;
+            std::memcpy(&a, d + i, 8);
+            a = ~a;
+            std::memcpy(d + i, &a, 8);
+        }
+        for (; i < n; ++i)
+            d[i] = static_cast<std::uint8_t>(~d[i]);
+        return;
+    }
     case 0x00: std::memset(d, 0, n); return;
     case 0xFF: std::memset(d, 0xFF, n); return;
     case 0xAA: return;
@@ -66,8 +120,6 @@ public:
             const RGBQUAD& q = source->palette[sourceBack_ & 0xFF];
             sourceBack_ = RGBColor(q.rgbRed, q.rgbGreen, q.rgbBlue);
         }
-        cacheKeys_.assign(kCache, 0xFFFFFFFFu);
-        cacheValues_.assign(kCache, 0);
     }
 
     // True when source rows can be used as they are (no conversion).
@@ -84,6 +136,10 @@ public:
     void convert(const std::uint8_t* row, int bits, std::int64_t sx, std::int64_t count, std::uint8_t* out, std::int64_t bitOffset)
     {
         const int db = dest_.bitsPerPixel;
+        if (bits == 1 && db == 24) {
+            expandBits(row, sx, count, out);
+            return;
+        }
         for (std::int64_t i = 0; i < count; ++i) {
             const std::int64_t x = sx + i;
             if (db == 1) {
@@ -117,6 +173,25 @@ public:
 private:
     static constexpr std::size_t kCache = 1 << 18;
 
+    // 1 bit to 24: the text and background colours of eight pixels at a
+    // time, from a table of the 256 source bytes made on first use.
+    void expandBits(const std::uint8_t* row, std::int64_t sx, std::int64_t count, std::uint8_t* out)
+    {
+        std::int64_t i = 0;
+        if (count >= 64 && (sx & 7) == 0) {
+            if (expanded_.empty()) {
+                expanded_.resize(256 * 24);
+                for (int byte = 0; byte < 256; ++byte)
+                    for (int k = 0; k < 8; ++k)
+                        store(expanded_.data() + byte * 24, k, (byte >> (7 - k)) & 1 ? backValue_ : textValue_);
+            }
+            for (; i + 8 <= count; i += 8)
+                std::memcpy(out + i * 3, expanded_.data() + row[(sx + i) >> 3] * 24, 24);
+        }
+        for (; i < count; ++i)
+            store(out, i, GetBit(row, sx + i) ? backValue_ : textValue_);
+    }
+
     TColor colorOf(const std::uint8_t* row, int bits, std::int64_t x) const
     {
         if (bits == 24)
@@ -138,6 +213,11 @@ private:
 
     std::uint8_t nearest(std::uint32_t bgr)
     {
+        // The cache is made on first use: most copies never match colours.
+        if (cacheKeys_.empty()) {
+            cacheKeys_.assign(kCache, 0xFFFFFFFFu);
+            cacheValues_.assign(kCache, 0);
+        }
         const std::size_t slot = ((bgr * 2654435761u) >> 14) & (kCache - 1);
         if (cacheKeys_[slot] != bgr) {
             cacheKeys_[slot] = bgr;
@@ -156,6 +236,7 @@ private:
     std::uint8_t indexMap_[256] = {};
     std::vector<std::uint32_t> cacheKeys_;
     std::vector<std::uint8_t> cacheValues_;
+    std::vector<std::uint8_t> expanded_;
 };
 
 // One row of the pattern in destination form over dest pixels [x0, x1).
@@ -164,10 +245,17 @@ void patternRow(const ImageRecord& dest, const BrushSpec& brush, const Colors& c
 {
     const std::uint32_t ink = conv.value(brush.color);
     const std::uint32_t back = conv.value(colors.destBack);
+    std::array<std::uint32_t, 8> patternValues{};
+    const bool patterned = brush.style == BrushStyle::Pattern && brush.pattern;
+    if (patterned)
+        for (int u = 0; u < 8; ++u)
+            patternValues[static_cast<std::size_t>(u)] = conv.value(brush.pattern->at(u, y));
     for (std::int64_t x = x0; x < x1; ++x) {
         std::uint32_t v = ink;
-        if (brush.style == BrushStyle::Clear)
+        if (brush.style == BrushStyle::Clear || (brush.style == BrushStyle::Pattern && !patterned))
             v = 0;
+        else if (patterned)
+            v = patternValues[static_cast<std::size_t>(x & 7)];
         else if (!brushCovers(brush.style, static_cast<std::int32_t>(x), y))
             v = back;
         const std::int64_t i = x - x0;
@@ -274,7 +362,16 @@ bool stretchBlt(ImageRecord& dest, std::int32_t x, std::int32_t y, std::int32_t 
         && CopyWholeRows(dest.row(y0), dest.bytesPerRow, source->row(y0 - y + sourceY), source->bytesPerRow,
                          dest.width, dest.bitsPerPixel, y1 - y0))
         return true;
+    // A copy narrower than the picture touches a short piece of each long
+    // row, which the processor does not see coming: ask for the piece a few
+    // rows ahead.
+    constexpr std::int64_t kAhead = 4;
+    const bool narrow = n * 4 < dest.bytesPerRow;
+    const std::int64_t firstByte = dest.bitsPerPixel == 1 ? x0 >> 3 : x0 * (dest.bitsPerPixel / 8);
     for (std::int64_t row = y0; row < y1; ++row) {
+        if (narrow && row + kAhead < y1)
+            for (std::int64_t b = 0; b < n; b += 64)
+                __builtin_prefetch(dest.row(row + kAhead) + firstByte + b, 1);
         const std::uint8_t* s = sBuf.data();
         if (needSource) {
             if (!stretched) {

@@ -34,9 +34,16 @@ void TCanvas::applyPen()
     Handle->setRop2(rop2For(Pen.Mode));
 }
 
+BrushSpec TCanvas::brushSpec() const
+{
+    if (Brush.Pattern)
+        return {BrushStyle::Pattern, Brush.Color, Brush.Pattern};
+    return {Brush.Style, Brush.Color, nullptr};
+}
+
 void TCanvas::applyBrush()
 {
-    Handle->selectBrush({Brush.Style, Brush.Color});
+    Handle->selectBrush(brushSpec());
 }
 
 void TCanvas::applyFont()
@@ -79,7 +86,7 @@ void TCanvas::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
 void TCanvas::FillRect(const TRect& rect)
 {
     if (Handle)
-        Handle->fillRect(rect, {Brush.Style, Brush.Color});
+        Handle->fillRect(rect, brushSpec());
 }
 
 void TCanvas::Ellipse(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
@@ -125,6 +132,14 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
     Handle->textOut(x, y, text);
     // The class library leaves the pen position after the text.
     Handle->moveTo(x + Handle->textExtent(text).x, y);
+}
+
+void TCanvas::TextRect(const TRect& rect, std::int32_t x, std::int32_t y, const std::string& text)
+{
+    if (!Handle)
+        return;
+    applyFont();
+    Handle->textRect(rect, x, y, text, Brush.Style != BrushStyle::Clear);
 }
 
 std::int32_t TCanvas::TextWidth(const std::string& text)

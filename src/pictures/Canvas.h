@@ -8,6 +8,7 @@
 #include "pictures/DrawContext.h"
 #include "platform/sys/Font.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct TPen {
 struct TBrush {
     TColor Color = clWhite;
     BrushStyle Style = BrushStyle::Solid;
+    // A pattern (imaging::patternBrush) makes a pattern brush whatever the style.
+    std::shared_ptr<const BrushPattern> Pattern;
 };
 
 class TCanvas {
@@ -50,6 +53,9 @@ public:
     void Polygon(const std::vector<TPoint>& points);
     void Polyline(const std::vector<TPoint>& points);
     void TextOut(std::int32_t x, std::int32_t y, const std::string& text);
+    // Text at (x, y) cut to the rectangle; unless the brush is clear the
+    // rectangle is first filled with the brush colour.
+    void TextRect(const TRect& rect, std::int32_t x, std::int32_t y, const std::string& text);
     std::int32_t TextWidth(const std::string& text);
     std::int32_t TextHeight(const std::string& text);
     TColor GetPixel(std::int32_t x, std::int32_t y) const;
@@ -62,6 +68,7 @@ public:
     static int rop2For(TPenMode mode);
 
 private:
+    BrushSpec brushSpec() const;
     void applyPen();
     void applyBrush();
     void applyFont();

@@ -8,14 +8,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <vector>
 
 class Coverage {
 public:
     void addSpan(std::int32_t y, std::int32_t left, std::int32_t right);
     void addPixel(std::int32_t x, std::int32_t y) { addSpan(y, x, x + 1); }
-    bool isEmpty() const { return rows_.empty(); }
+    bool isEmpty() const { return spans_.empty(); }
     // Calls fn(y, left, right) for disjoint spans, rows from the top.
     void forEachSpan(const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& fn) const;
     bool contains(std::int32_t x, std::int32_t y) const;
@@ -23,14 +22,23 @@ public:
     void subtract(const Coverage& other);
 
 private:
+    struct Span {
+        std::int32_t y, left, right;
+    };
+    // Sorts by row and left edge and merges spans that overlap or touch.
     void normalise() const;
-    mutable std::map<std::int32_t, std::vector<std::pair<std::int32_t, std::int32_t>>> rows_;
+    mutable std::vector<Span> spans_;
     mutable bool normal_ = true;
 };
 
 // The pixels of a line from (x0, y0) towards (x1, y1), the end pixel left out
 // unless includeEnd.
 std::vector<TPoint> LinePixels(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, bool includeEnd);
+// Calls fn(x, y) for those pixels of LinePixels that lie in clip, in the same
+// order, without stepping through the others: a long line across a small
+// picture costs what the picture holds of it.
+void ForLinePixelsIn(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, bool includeEnd,
+                     const TRect& clip, const std::function<void(std::int32_t, std::int32_t)>& fn);
 // A filled disc of the given diameter centred on pixel (x, y).
 void AddDisc(Coverage& coverage, std::int32_t x, std::int32_t y, std::int32_t diameter);
 // The inside of the ellipse in the box (right and bottom exclusive).

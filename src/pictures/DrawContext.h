@@ -17,15 +17,25 @@
 #include "pictures/GdiTypes.h"
 #include "pictures/TextGlyphs.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct ImageRecord;
+class Region;
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
-enum class BrushStyle { Solid, Clear, Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross };
+enum class BrushStyle { Solid, Clear, Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross, Pattern };
 enum class BackgroundMode { Transparent = 1, Opaque = 2 };
+
+// The 8 x 8 colours of a pattern brush, rows from the top. The pattern is laid
+// from the context's origin: pixel (x, y) takes colour (y mod 8) * 8 + (x mod 8).
+struct BrushPattern {
+    std::array<TColor, 64> colors{};
+    TColor at(std::int32_t x, std::int32_t y) const { return colors[static_cast<std::size_t>((y & 7) * 8 + (x & 7))]; }
+};
 
 struct PenSpec {
     PenStyle style = PenStyle::Solid;
@@ -37,6 +47,8 @@ struct PenSpec {
 struct BrushSpec {
     BrushStyle style = BrushStyle::Solid;
     TColor color = clWhite;
+    // The pattern of a Pattern brush (shared, never changed once made).
+    std::shared_ptr<const BrushPattern> pattern;
     bool operator==(const BrushSpec&) const = default;
 };
 
@@ -77,6 +89,9 @@ public:
                      std::int32_t xStart, std::int32_t yStart, std::int32_t xEnd, std::int32_t yEnd) = 0;
     // Fills with the given brush, copying whatever the mixing mode.
     virtual void fillRect(const TRect& rect, const BrushSpec& brush) = 0;
+    // Paints the border of a region with the brush, copying whatever the
+    // mixing mode: the border is Region::frame (width, height).
+    virtual void frameRegion(const Region& region, const BrushSpec& brush, std::int32_t width, std::int32_t height) = 0;
 
     // Pixels; setPixel returns the colour that was set.
     virtual TColor setPixel(std::int32_t x, std::int32_t y, TColor color) = 0;
@@ -85,6 +100,9 @@ public:
     // Text, top-left at (x, y), in the text colour; an opaque background mode
     // fills the text's cell with the background colour first.
     virtual void textOut(std::int32_t x, std::int32_t y, const std::string& utf8) = 0;
+    // The same cut to a rectangle; with fill, the whole rectangle first takes
+    // the background colour (the class library's rectangle text output).
+    virtual void textRect(const TRect& clip, std::int32_t x, std::int32_t y, const std::string& utf8, bool fill) = 0;
     // Width and height of the text's cell in the current font.
     virtual TPoint textExtent(const std::string& utf8) const;
 

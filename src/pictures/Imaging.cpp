@@ -277,18 +277,35 @@ bool setRectRegion(ImageRecord& record, const RegionTransform& transform, const 
     return setRegion(record, transform, Region::fromRect(rect), mode);
 }
 
+bool makeOutlinePattern(ImageRecord& record, int phase)
+{
+    if (!create(record, 8, 8, 1))
+        return false;
+    for (std::int32_t y = 0; y < 8; ++y)
+        for (std::int32_t x = 0; x < 8; ++x)
+            setPixelValue(record, x, y, ((x + y + phase) & 7) >= 4 ? 1u : 0u);
+    return true;
+}
+
+BrushSpec patternBrush(const ImageRecord& record)
+{
+    if (!record.allocated || record.width < 1 || record.height < 1)
+        return {BrushStyle::Clear, clWhite, nullptr};
+    auto pattern = std::make_shared<BrushPattern>();
+    for (std::int32_t y = 0; y < 8; ++y)
+        for (std::int32_t x = 0; x < 8; ++x)
+            pattern->colors[static_cast<std::size_t>(y * 8 + x)] = pixelColor(record, x % record.width, y % record.height);
+    return {BrushStyle::Pattern, clBlack, std::move(pattern)};
+}
+
 bool outlineRegion(DrawContext& dc, const ImageRecord& record, const RegionTransform& transform, int phase)
 {
     if (!record.region)
         return false;
-    const Region device = record.region->transformed(transform);
-    device.forEachSpan([&](std::int32_t y, std::int32_t left, std::int32_t right) {
-        for (std::int32_t x = left; x < right; ++x) {
-            const bool edge = x == left || x == right - 1 || !device.contains(x, y - 1) || !device.contains(x, y + 1);
-            if (edge)
-                dc.setPixel(x, y, ((x + y + phase) & 7) >= 4 ? clWhite : clBlack);
-        }
-    });
+    ImageRecord pattern;
+    if (!makeOutlinePattern(pattern, phase))
+        return false;
+    dc.frameRegion(record.region->transformed(transform), patternBrush(pattern), 1, 1);
     return true;
 }
 

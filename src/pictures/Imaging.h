@@ -4,12 +4,11 @@
 // regions, paint palettes and the clipboard. Every operation reports failure by
 // its result only.
 
+#include "pictures/DrawContext.h"
 #include "pictures/ImageRecord.h"
 
 #include <memory>
 #include <vector>
-
-class DrawContext;
 
 namespace imaging {
 
@@ -84,11 +83,18 @@ std::unique_ptr<Region> getRegion(const ImageRecord& record, const RegionTransfo
 bool setRegion(ImageRecord& record, const RegionTransform& transform, const Region& region, RegionCombine mode);
 bool setRectRegion(ImageRecord& record, const RegionTransform& transform, const TRect& rect, RegionCombine mode);
 
+// The selection-outline pattern of a phase (0 to 7, taken mod 8): an 8 x 8
+// picture of 1 bit, white where (x + y + phase) mod 8 is 4 or more and black
+// elsewhere, so that the phases in turn make diagonal stripes crawl.
+bool makeOutlinePattern(ImageRecord& record, int phase);
+// A pattern brush of the top-left 8 x 8 pixels of a picture (a smaller picture
+// repeats), in the colours the picture shows; a clear brush for a picture that
+// is not allocated.
+BrushSpec patternBrush(const ImageRecord& record);
+
 // Draws the outline of the picture's selection region on a context: the
-// region's edge pixels in device coordinates (through the transform), in
-// diagonal stripes, white where (x + y + phase) mod 8 is 4 or more and black
-// elsewhere, so that drawing the phases 0 to 7 in turn makes the outline crawl.
-// False when the picture has no region.
+// region in device coordinates (through the transform) framed one pixel wide
+// with the outline pattern of the phase. False when the picture has no region.
 bool outlineRegion(DrawContext& dc, const ImageRecord& record, const RegionTransform& transform, int phase);
 
 // The palette for painting a picture: its 256 entries for 8 bits, none otherwise.

@@ -27,6 +27,19 @@ void PictureDC::paintWithBrush(const Coverage& coverage, const BrushSpec& brush,
 {
     if (brush.style == BrushStyle::Clear)
         return;
+    if (brush.style == BrushStyle::Pattern) {
+        if (!brush.pattern)
+            return;
+        // The pattern's colours as stored values, laid from the origin.
+        std::array<std::uint32_t, 64> values{};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = imaging::valueForColor(record_, brush.pattern->colors[i]);
+        coverage.forEachSpan([&](std::int32_t y, std::int32_t l, std::int32_t r) {
+            for (std::int32_t x = l; x < r; ++x)
+                mixPixel(record_, x, y, values[static_cast<std::size_t>((y & 7) * 8 + (x & 7))], rop2);
+        });
+        return;
+    }
     const std::uint32_t ink = imaging::valueForColor(record_, brush.color);
     if (brush.style == BrushStyle::Solid) {
         coverage.forEachSpan([&](std::int32_t y, std::int32_t l, std::int32_t r) { mixSpan(record_, y, l, r, ink, rop2); });
@@ -54,9 +67,15 @@ void PictureDC::strokeSegment(std::int32_t x0, std::int32_t y0, std::int32_t x1,
         strokeWide({{x0, y0}, {x1, y1}}, false);
         return;
     }
-    const std::vector<TPoint> pixels = LinePixels(x0, y0, x1, y1, false);
     const std::vector<int> dashes = dashPattern(pen_.style);
     const std::uint32_t ink = imaging::valueForColor(record_, pen_.color);
+    if (dashes.empty()) {
+        // Only the part of the line inside the picture is walked.
+        ForLinePixelsIn(x0, y0, x1, y1, false, record_.bounds(),
+                        [&](std::int32_t x, std::int32_t y) { mixPixel(record_, x, y, ink, rop2_); });
+        return;
+    }
+    const std::vector<TPoint> pixels = LinePixels(x0, y0, x1, y1, false);
     const std::uint32_t back = imaging::valueForColor(record_, bkColor_);
     std::size_t dash = 0;
     int left = dashes.empty() ? 0 : dashes[0];
@@ -186,7 +205,9 @@ void PictureDC::ellipse(std::int32_t left, std::int32_t top, std::int32_t right,
 void PictureDC::arc(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                     std::int32_t xStart, std::int32_t yStart, std::int32_t xEnd, std::int32_t yEnd)
 {
-    if (!penVisible())
+    // The arc lies inside its box: a box off the picture draws nothing.
+    if (!penVisible() || std::max(left, right) <= 0 || std::max(top, bottom) <= 0
+        || std::min(left, right) >= record_.width || std::min(top, bottom) >= record_.height)
         return;
     Coverage ring;
     AddArc(ring, left, top, right, bottom, xStart, yStart, xEnd, yEnd, penWidth());
@@ -211,6 +232,14 @@ void PictureDC::fillRect(const TRect& rect, const BrushSpec& brush)
     paintWithBrush(area, brush, R2_COPYPEN);
 }
 
+void PictureDC::frameRegion(const Region& region, const BrushSpec& brush, std::int32_t width, std::int32_t height)
+{
+    Coverage border;
+    region.frame(width, height).forEachSpan(
+        [&](std::int32_t y, std::int32_t l, std::int32_t r) { border.addSpan(y, l, r); });
+    paintWithBrush(border, brush, R2_COPYPEN);
+}
+
 TColor PictureDC::setPixel(std::int32_t x, std::int32_t y, TColor color)
 {
     if (!record_.allocated || !record_.contains(x, y))
@@ -228,22 +257,49 @@ TColor PictureDC::getPixel(std::int32_t x, std::int32_t y) const
 
 void PictureDC::textOut(std::int32_t x, std::int32_t y, const std::string& utf8)
 {
+    drawText(x, y, utf8, nullptr);
+}
+
+void PictureDC::textRect(const TRect& clip, std::int32_t x, std::int32_t y, const std::string& utf8, bool fill)
+{
+    if (!record_.allocated || clip.Right <= clip.Left || clip.Bottom <= clip.Top)
+        return;
+    if (fill) {
+        const std::uint32_t back = imaging::valueForColor(record_, bkColor_);
+        for (std::int32_t row = clip.Top; row < clip.Bottom; ++row)
+            fillSpan(record_, row, clip.Left, clip.Right, back);
+    }
+    drawText(x, y, utf8, &clip);
+}
+
+void PictureDC::drawText(std::int32_t x, std::int32_t y, const std::string& utf8, const TRect* clip)
+{
     ITextGlyphs* glyphs = TextGlyphs();
     if (!glyphs || utf8.empty() || !record_.allocated)
         return;
     const GlyphMask mask = glyphs->render(font_, utf8);
     if (mask.width <= 0 || mask.height <= 0 || mask.coverage.size() < std::size_t(mask.width) * std::size_t(mask.height))
         return;
+    // The cell's columns and rows that the clip lets through.
+    std::int32_t col0 = 0, col1 = mask.width, row0 = 0, row1 = mask.height;
+    if (clip) {
+        col0 = std::max<std::int32_t>(col0, clip->Left - x);
+        col1 = std::min<std::int32_t>(col1, clip->Right - x);
+        row0 = std::max<std::int32_t>(row0, clip->Top - y);
+        row1 = std::min<std::int32_t>(row1, clip->Bottom - y);
+        if (col0 >= col1 || row0 >= row1)
+            return;
+    }
     // Text ignores the mixing mode: the cell is copied, not mixed.
     if (bkMode_ == BackgroundMode::Opaque) {
         const std::uint32_t back = imaging::valueForColor(record_, bkColor_);
-        for (std::int32_t row = 0; row < mask.height; ++row)
-            fillSpan(record_, y + row, x, x + mask.width, back);
+        for (std::int32_t row = row0; row < row1; ++row)
+            fillSpan(record_, y + row, x + col0, x + col1, back);
     }
     const std::uint32_t ink = imaging::valueForColor(record_, textColor_);
-    for (std::int32_t row = 0; row < mask.height; ++row) {
+    for (std::int32_t row = row0; row < row1; ++row) {
         const std::uint8_t* m = mask.coverage.data() + std::size_t(row) * std::size_t(mask.width);
-        for (std::int32_t col = 0; col < mask.width; ++col)
+        for (std::int32_t col = col0; col < col1; ++col)
             if (m[col])
                 fillSpan(record_, y + row, x + col, x + col + 1, ink);
     }

@@ -26,9 +26,11 @@ public:
     void arc(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
              std::int32_t xStart, std::int32_t yStart, std::int32_t xEnd, std::int32_t yEnd) override;
     void fillRect(const TRect& rect, const BrushSpec& brush) override;
+    void frameRegion(const Region& region, const BrushSpec& brush, std::int32_t width, std::int32_t height) override;
     TColor setPixel(std::int32_t x, std::int32_t y, TColor color) override;
     TColor getPixel(std::int32_t x, std::int32_t y) const override;
     void textOut(std::int32_t x, std::int32_t y, const std::string& utf8) override;
+    void textRect(const TRect& clip, std::int32_t x, std::int32_t y, const std::string& utf8, bool fill) override;
     bool bitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                 DrawContext* source, std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop) override;
     bool stretchBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
@@ -50,6 +52,8 @@ private:
     void paintWithPen(const Coverage& coverage);
     void paintWithBrush(const Coverage& coverage, const BrushSpec& brush, int rop2);
     void strokeOutline(const std::vector<TPoint>& points, bool closed);
+    // Writes the text's cell at (x, y), cut to the clip rectangle when given.
+    void drawText(std::int32_t x, std::int32_t y, const std::string& utf8, const TRect* clip);
 
     ImageRecord& record_;
 };

@@ -1,5 +1,7 @@
 #include "pictures/RecordingDC.h"
 
+#include "pictures/Region.h"
+
 void RecordingDC::log(std::string name, std::vector<std::int64_t> args, std::string text)
 {
     calls_.push_back({std::move(name), std::move(args), std::move(text)});
@@ -100,6 +102,12 @@ void RecordingDC::fillRect(const TRect& rect, const BrushSpec& brush)
     log("fillRect", {rect.Left, rect.Top, rect.Right, rect.Bottom, static_cast<std::int64_t>(brush.style), brush.color});
 }
 
+void RecordingDC::frameRegion(const Region& region, const BrushSpec& brush, std::int32_t width, std::int32_t height)
+{
+    const TRect b = region.bounds();
+    log("frameRegion", {b.Left, b.Top, b.Right, b.Bottom, static_cast<std::int64_t>(brush.style), brush.color, width, height});
+}
+
 TColor RecordingDC::setPixel(std::int32_t x, std::int32_t y, TColor color)
 {
     log("setPixel", {x, y, color});
@@ -114,6 +122,11 @@ TColor RecordingDC::getPixel(std::int32_t, std::int32_t) const
 void RecordingDC::textOut(std::int32_t x, std::int32_t y, const std::string& utf8)
 {
     log("textOut", {x, y}, utf8);
+}
+
+void RecordingDC::textRect(const TRect& clip, std::int32_t x, std::int32_t y, const std::string& utf8, bool fill)
+{
+    log("textRect", {clip.Left, clip.Top, clip.Right, clip.Bottom, x, y, fill}, utf8);
 }
 
 bool RecordingDC::bitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,

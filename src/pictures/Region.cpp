@@ -206,6 +206,17 @@ Region Region::offset(std::int32_t dx, std::int32_t dy) const
     return r;
 }
 
+Region Region::frame(std::int32_t width, std::int32_t height) const
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    Region inner = combine(*this, offset(width, 0), Op::And);
+    inner = combine(inner, offset(-width, 0), Op::And);
+    inner = combine(inner, offset(0, height), Op::And);
+    inner = combine(inner, offset(0, -height), Op::And);
+    return combine(*this, inner, Op::Diff);
+}
+
 bool Region::operator==(const Region& other) const
 {
     if (isEmpty() || other.isEmpty())

@@ -67,6 +67,11 @@ public:
     Region transformed(const RegionTransform& t) const;
     Region untransformed(const RegionTransform& t) const;
     Region offset(std::int32_t dx, std::int32_t dy) const;
+    // The border of the region: its pixels for which the pixel `width` to the
+    // left or to the right, or `height` above or below, lies outside it. A
+    // rectangle's border is `width` pixels wide at the sides and `height`
+    // high at the top and bottom.
+    Region frame(std::int32_t width, std::int32_t height) const;
 
     // Adds a span to row y, merging with what is there.
     void addSpan(std::int32_t y, std::int32_t left, std::int32_t right);

@@ -1,3 +1,4 @@
+#include "common/Helpers.h"
 #include "pictures/Canvas.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/PictureDC.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -359,6 +361,193 @@ TEST(Drawing, WidePensOnRectanglesPaintEachPixelOnce)
             EXPECT_EQ(s.at(7, 7), 2u);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Drawing, TheInvertingPenRestoresOnTheSecondPassAndBlackensWhite)
+{
+    for (int bits : {1, 8, 24}) {
+        for (PenStyle style : {PenStyle::Solid, PenStyle::Dot}) {
+            for (BackgroundMode mode : {BackgroundMode::Opaque, BackgroundMode::Transparent}) {
+                Sheet s(bits, 24, 12);
+                fillPattern(s.picture);
+                const std::vector<std::uint8_t> before = pixelBytes(s.picture);
+                s.dc->setRop2(R2_NOT);
+                s.dc->setBkMode(mode);
+                s.dc->selectPen({style, 1, RGBColor(255, 0, 255)});  // the colour does not matter
+                for (int pass = 0; pass < 2; ++pass) {
+                    s.dc->moveTo(0, 5);
+                    s.dc->lineTo(23, 5);
+                    s.dc->moveTo(7, 0);
+                    s.dc->lineTo(7, 12);
+                    s.dc->selectBrush({BrushStyle::Clear, clWhite});
+                    s.dc->rectangle(2, 2, 20, 10);  // a tracker frame
+                }
+                EXPECT_EQ(pixelBytes(s.picture), before) << bits << " bits, style " << int(style) << ", mode " << int(mode);
+            }
+        }
+    }
+    // Once over white: black where the pen draws; a dotted pen on a transparent
+    // background leaves its gaps white.
+    Sheet s(24, 16, 2);
+    s.picture.FillRect(clWhite, {0, 0, 16, 2});
+    s.dc->setRop2(R2_NOT);
+    s.dc->setBkMode(BackgroundMode::Transparent);
+    s.dc->selectPen({PenStyle::Solid, 1, clWhite});
+    s.dc->moveTo(0, 0);
+    s.dc->lineTo(16, 0);
+    s.dc->selectPen({PenStyle::Dot, 1, clWhite});
+    s.dc->moveTo(0, 1);
+    s.dc->lineTo(16, 1);
+    std::string solid, dotted;
+    for (int x = 0; x < 16; ++x) {
+        solid += s.at(x, 0) == 0 ? '#' : s.at(x, 0) == 0xFFFFFF ? '.' : '?';
+        dotted += s.at(x, 1) == 0 ? '#' : s.at(x, 1) == 0xFFFFFF ? '.' : '?';
+    }
+    EXPECT_EQ(solid, "################");
+    EXPECT_EQ(dotted, "###...###...###.");
+}
+
+TEST(Drawing, HollowAndFilledRectanglesLeaveOutTheRightColumnAndTheBottomRow)
+{
+    for (int bits : {1, 8, 24}) {
+        // Hollow: (10, 10) to (20, 15) sets x 10..19 on rows 10 and 14 and
+        // rows 10..14 on columns 10 and 19.
+        Sheet hollow(bits, 24, 18);
+        hollow.dc->selectPen({PenStyle::Solid, 1, kInk});
+        hollow.dc->selectBrush({BrushStyle::Clear, clBlack});
+        hollow.dc->rectangle(10, 10, 20, 15);
+        Pixels expected;
+        for (int x = 10; x <= 19; ++x) {
+            expected.insert({x, 10});
+            expected.insert({x, 14});
+        }
+        for (int y = 10; y <= 14; ++y) {
+            expected.insert({10, y});
+            expected.insert({19, y});
+        }
+        EXPECT_EQ(hollow.marked(), expected) << bits << " bits";
+
+        // Filled: the same frame around a brush-filled inside, nothing at x 20
+        // or on row 15; the corners given in either order.
+        Sheet filled(bits, 24, 18);
+        filled.dc->selectPen({PenStyle::Solid, 1, kInk});
+        filled.dc->selectBrush({BrushStyle::Solid, kInk});
+        filled.dc->rectangle(20, 15, 10, 10);
+        EXPECT_EQ(filled.marked(), box(10, 10, 20, 15)) << bits << " bits";
+    }
+}
+
+TEST(Drawing, APatternBrushFromAnEightByEightPictureTilesFromTheOrigin)
+{
+    for (int phase = 0; phase < 8; ++phase) {
+        ImageRecord pattern;
+        ASSERT_TRUE(imaging::makeOutlinePattern(pattern, phase));
+        ASSERT_EQ(pattern.width, 8);
+        ASSERT_EQ(pattern.bitsPerPixel, 1);
+        const BrushSpec brush = imaging::patternBrush(pattern);
+        ASSERT_EQ(brush.style, BrushStyle::Pattern);
+        for (int bits : {8, 24}) {
+            Sheet s(bits, 21, 13);
+            if (bits == 8)
+                s.picture.PutColors(0, 256, imaging::defaultPalette(8).data());  // the grey ramp: 0 black, 255 white
+            s.dc->fillRect({3, 2, 21, 13}, brush);
+            const std::uint32_t white = bits == 8 ? 255u : 0xFFFFFFu;
+            for (int y = 0; y < 13; ++y)
+                for (int x = 0; x < 21; ++x) {
+                    const std::uint32_t expected = x < 3 || y < 2 ? 0u : ((x + y + phase) % 8 >= 4 ? white : 0u);
+                    ASSERT_EQ(s.at(x, y), expected) << "phase " << phase << ", " << bits << " bits at " << x << "," << y;
+                }
+        }
+    }
+    // The canvas hands its pattern to rectangles and fills; a pattern copy
+    // (PATCOPY) lays the same pattern.
+    ImageRecord pattern;
+    ASSERT_TRUE(imaging::create(pattern, 2, 1, 24));  // a smaller picture repeats
+    imaging::setPixelValue(pattern, 0, 0, 0x0000FF);    // red
+    imaging::setPixelValue(pattern, 1, 0, 0x00FF00);    // green
+    Sheet s(24, 8, 4);
+    TCanvas canvas(s.dc);
+    canvas.Brush.Pattern = imaging::patternBrush(pattern).pattern;
+    canvas.Pen.Style = PenStyle::Clear;
+    canvas.Rectangle(0, 0, 9, 2);  // without a pen: one pixel smaller
+    s.dc->selectBrush(imaging::patternBrush(pattern));
+    ASSERT_TRUE(s.dc->bitBlt(0, 2, 8, 2, nullptr, 0, 0, PATCOPY));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(s.at(x, y), y == 1 ? 0u : (x % 2 ? 0x00FF00u : 0x0000FFu)) << x << "," << y;
+    EXPECT_EQ(imaging::patternBrush(ImageRecord{}).style, BrushStyle::Clear);
+}
+
+TEST(Drawing, FramingARegionWithThePatternCopiesTheStripesOntoItsBorder)
+{
+    const Region region = Region::combine(Region::fromRect({2, 2, 12, 6}), Region::fromRect({2, 6, 6, 10}), Region::Op::Or);
+    const Region border = region.frame(1, 1);
+    for (int phase : {0, 3, 7}) {
+        ImageRecord pattern;
+        ASSERT_TRUE(imaging::makeOutlinePattern(pattern, phase));
+        Sheet s(24, 14, 12);
+        s.picture.FillRect(RGBColor(128, 128, 128), {0, 0, 14, 12});
+        s.dc->setRop2(R2_XORPEN);  // a frame copies whatever the mode
+        s.dc->frameRegion(region, imaging::patternBrush(pattern), 1, 1);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 14; ++x) {
+                const std::uint32_t expected = !border.contains(x, y) ? 0x808080u : ((x + y + phase) % 8 >= 4 ? 0xFFFFFFu : 0u);
+                ASSERT_EQ(s.at(x, y), expected) << "phase " << phase << " at " << x << "," << y;
+            }
+    }
+    RecordingDC log;
+    log.frameRegion(region, {BrushStyle::Solid, 5, nullptr}, 1, 2);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"frameRegion 2 2 12 10 0 5 1 2"}));
+}
+
+TEST(Drawing, TransparentTextAtAPointAndItsSizeThroughTheGlyphs)
+{
+    ScopedBoxGlyphs glyphs;
+    Sheet s(24, 30, 16);
+    s.picture.FillRect(RGBColor(0, 0, 200), {0, 0, 30, 16});
+    TCanvas canvas(s.dc);
+    canvas.Font.size = 9;  // 12 pixels: boxes 6 wide, rows 1..10 of the cell
+    canvas.Font.color = kInk;
+    canvas.Brush.Style = BrushStyle::Clear;
+    canvas.TextOut(4, 2, "ab");
+    EXPECT_EQ(canvas.TextWidth("ab"), 12);
+    EXPECT_EQ(canvas.TextHeight("ab"), 12);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool ink = y >= 3 && y <= 12 && x >= 4 && x < 16 && (x - 4) % 6 != 5;
+            ASSERT_EQ(s.at(x, y), ink ? 0xFFFFFFu : 0x0000C8u) << x << "," << y;  // the background stays
+        }
+    EXPECT_EQ(canvas.PenPos(), (TPoint{16, 2}));
+
+    // Rectangle text: cut to the rectangle, which the brush fills first.
+    s.picture.FillRect(RGBColor(0, 0, 200), {0, 0, 30, 16});
+    canvas.Brush.Style = BrushStyle::Solid;
+    canvas.Brush.Color = clBlack;
+    canvas.TextRect({6, 4, 14, 8}, 4, 2, "ab");
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool inside = x >= 6 && x < 14 && y >= 4 && y < 8;
+            const bool ink = inside && (x - 4) % 6 != 5;
+            ASSERT_EQ(s.at(x, y), !inside ? 0x0000C8u : ink ? 0xFFFFFFu : 0u) << x << "," << y;
+        }
+}
+
+TEST(Drawing, TheRecordingContextLogsCoordinatesTruncatedTowardZero)
+{
+    RecordingDC dc;
+    const double x0 = -2.7, y0 = 3.9, x1 = 10.5, y1 = -0.5;
+    dc.moveTo(TruncToInt(x0), TruncToInt(y0));
+    dc.lineTo(TruncToInt(x1), TruncToInt(y1));
+    dc.rectangle(TruncToInt(-7.99), TruncToInt(1e12), TruncToInt(-1e12), TruncToInt(std::nan("")));
+    EXPECT_EQ(dc.lines(), (std::vector<std::string>{
+                              "moveTo -2 3",
+                              "lineTo -2 3 10 0",
+                              "rectangle -7 2147483647 -2147483648 0",
+                          }));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace testpictures;
 
 namespace {
@@ -259,16 +261,26 @@ TEST(Blits, DepthConversionsPixelByPixel)
         // White is nearest to entry 170 (170, 85, 85): 85² + 170² + 170².
         EXPECT_EQ(value(dst, 3, 0), 170u);
     }
-    // 1 bit to colour: 0 is the text colour (black), 1 the background (white).
+    // 1 bit to colour: 0 is the text colour (black), 1 the background (white);
+    // wide rows go eight bits at a time unless they start inside a byte.
     for (int bits : {8, 24}) {
-        TDravinaBitmap src, dst;
-        ASSERT_TRUE(src.Create(9, 1, 1));
-        ASSERT_TRUE(dst.Create(9, 1, bits));
-        for (int x = 0; x < 9; ++x)
-            setValue(src, x, 0, x % 2);
-        ASSERT_TRUE(dst.Assign(&src));
-        for (int x = 0; x < 9; ++x)
-            ASSERT_EQ(imaging::pixelColor(*dst.GetHandle(), x, 0), x % 2 ? clWhite : clBlack) << bits << " at " << x;
+        for (int width : {9, 200}) {
+            for (int sourceX : {0, 3}) {
+                TDravinaBitmap src, dst;
+                ASSERT_TRUE(src.Create(width + sourceX, 1, 1));
+                ASSERT_TRUE(dst.Create(width, 1, bits));
+                for (int x = 0; x < width + sourceX; ++x)
+                    setValue(src, x, 0, (x % 3 == 0) != (x % 7 == 0));
+                DrawContext* to = dst.GetDC();
+                DrawContext* from = src.GetDC();
+                ASSERT_TRUE(to->bitBlt(0, 0, width, 1, from, sourceX, 0, SRCCOPY));
+                src.ReleaseDC(from);
+                dst.ReleaseDC(to);
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(imaging::pixelColor(*dst.GetHandle(), x, 0), value(src, x + sourceX, 0) ? clWhite : clBlack)
+                        << bits << " bits, width " << width << " from " << sourceX << " at " << x;
+            }
+        }
     }
     // Colour to 1 bit: the background colour (white) gives 1, all else 0.
     for (int bits : {8, 24}) {
@@ -297,29 +309,37 @@ TEST(Blits, AnyTernaryCodeCombinesBitByBit)
         {"DSTINVERT", DSTINVERT, [](std::uint8_t, std::uint8_t d) { return std::uint8_t(~d); }},
         {"BLACKNESS", BLACKNESS, [](std::uint8_t, std::uint8_t) { return std::uint8_t(0); }},
         {"SRCAND", SRCAND, [](std::uint8_t s, std::uint8_t d) { return std::uint8_t(s & d); }},
+        {"SRCPAINT", SRCPAINT, [](std::uint8_t s, std::uint8_t d) { return std::uint8_t(s | d); }},
     };
+    // Wide rows are combined eight bytes at a time; their sources hold runs of
+    // zeros and of ones, which leave the destination alone under OR, XOR or AND.
     for (const auto& c : cases) {
         for (int bits : {1, 8, 24}) {
-            TDravinaBitmap src, dst, original;
-            ASSERT_TRUE(src.Create(21, 3, bits));
-            ASSERT_TRUE(dst.Create(21, 3, bits));
-            ASSERT_TRUE(original.Create(21, 3, bits));
-            fillPattern(src, 5);
-            fillPattern(dst, 6);
-            fillPattern(original, 6);
-            ASSERT_TRUE(dst.BlitTo(3, 1, &src, c.rop));
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < 21; ++x) {
-                    std::uint32_t expected = value(original, x, y);
-                    if (x >= 3 && y >= 1) {
-                        const std::uint32_t s = value(src, x - 3, y - 1), d = expected;
-                        expected = 0;
-                        for (int k = 0; k < 3; ++k)
-                            expected |= std::uint32_t(c.f(std::uint8_t(s >> (8 * k)), std::uint8_t(d >> (8 * k)))) << (8 * k);
-                        expected &= bits == 1 ? 1u : bits == 8 ? 0xFFu : 0xFFFFFFu;
+            for (int width : {21, 150}) {
+                TDravinaBitmap src, dst, original;
+                ASSERT_TRUE(src.Create(width, 3, bits));
+                ASSERT_TRUE(dst.Create(width, 3, bits));
+                ASSERT_TRUE(original.Create(width, 3, bits));
+                fillPattern(src, 5);
+                fillPattern(dst, 6);
+                fillPattern(original, 6);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 30; x < std::min(width, 120); ++x)
+                        setValue(src, x, y, x < 75 ? 0u : bits == 1 ? 1u : bits == 8 ? 0xFFu : 0xFFFFFFu);
+                ASSERT_TRUE(dst.BlitTo(3, 1, &src, c.rop));
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        std::uint32_t expected = value(original, x, y);
+                        if (x >= 3 && y >= 1) {
+                            const std::uint32_t s = value(src, x - 3, y - 1), d = expected;
+                            expected = 0;
+                            for (int k = 0; k < 3; ++k)
+                                expected |= std::uint32_t(c.f(std::uint8_t(s >> (8 * k)), std::uint8_t(d >> (8 * k)))) << (8 * k);
+                            expected &= bits == 1 ? 1u : bits == 8 ? 0xFFu : 0xFFFFFFu;
+                        }
+                        ASSERT_EQ(value(dst, x, y), expected) << c.name << " " << bits << " bits, width " << width << ", at " << x << "," << y;
                     }
-                    ASSERT_EQ(value(dst, x, y), expected) << c.name << " " << bits << " bits at " << x << "," << y;
-                }
+            }
         }
     }
 }
@@ -370,6 +390,69 @@ TEST(Blits, EnlargingFarBeyondTheSourceWidth)
     src.ReleaseDC(from);
     for (int x = 0; x < 200; ++x)
         ASSERT_EQ(value(wide, x, 0), x < 100 ? 0x0000FFu : 0x00FF00u) << x;
+}
+
+} // namespace
+
+namespace {
+
+TEST(Blits, StretchedCopiesOfTrueColourReplicateAndCombine)
+{
+    // A 2 x 2 picture onto 4 x 4 gives 2 x 2 blocks, with each code applied
+    // to the destination bytes.
+    const std::uint32_t src[2][2] = {{0x0000FF, 0x00FF00}, {0xFF0000, 0x0F0F0F}};
+    const std::uint32_t dest = 0xA55A3C;  // stored blue-green-red of the fill below
+    struct Case { const char* name; std::uint32_t rop; std::uint32_t (*f)(std::uint32_t s, std::uint32_t d); };
+    const Case cases[] = {
+        {"copy", SRCCOPY, [](std::uint32_t s, std::uint32_t) { return s; }},
+        {"xor", SRCINVERT, [](std::uint32_t s, std::uint32_t d) { return s ^ d; }},
+        {"and", SRCAND, [](std::uint32_t s, std::uint32_t d) { return s & d; }},
+        {"or", SRCPAINT, [](std::uint32_t s, std::uint32_t d) { return s | d; }},
+    };
+    for (const auto& c : cases) {
+        TDravinaBitmap small, big;
+        ASSERT_TRUE(small.Create(2, 2, 24));
+        ASSERT_TRUE(big.Create(5, 5, 24));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                setValue(small, x, y, src[y][x]);
+        big.FillRect(RGBColor(0xA5, 0x5A, 0x3C), {0, 0, 5, 5});
+        DrawContext* from = small.GetDC();
+        DrawContext* to = big.GetDC();
+        ASSERT_TRUE(to->stretchBlt(0, 0, 4, 4, from, 0, 0, 2, 2, c.rop)) << c.name;
+        big.ReleaseDC(to);
+        small.ReleaseDC(from);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const std::uint32_t expected = x < 4 && y < 4 ? c.f(src[y / 2][x / 2], dest) : dest;
+                ASSERT_EQ(value(big, x, y), expected) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(Blits, AOneBitSourceAndedOntoTrueColourBlackensExactlyItsZeroBits)
+{
+    TDravinaBitmap mask, picture;
+    ASSERT_TRUE(mask.Create(9, 3, 1));
+    ASSERT_TRUE(picture.Create(12, 5, 24));
+    fillPattern(picture, 3);
+    TDravinaBitmap original;
+    ASSERT_TRUE(original.Create(12, 5, 24));
+    fillPattern(original, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 9; ++x)
+            setValue(mask, x, y, (x + 2 * y) % 3 != 0);
+    DrawContext* from = mask.GetDC();
+    DrawContext* to = picture.GetDC();
+    ASSERT_TRUE(to->bitBlt(2, 1, 9, 3, from, 0, 0, SRCAND));
+    picture.ReleaseDC(to);
+    mask.ReleaseDC(from);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool under = x >= 2 && x < 11 && y >= 1 && y < 4;
+            const bool zero = under && value(mask, x - 2, y - 1) == 0;
+            ASSERT_EQ(value(picture, x, y), zero ? 0u : value(original, x, y)) << x << "," << y;
+        }
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 int area(const Region& r)
@@ -73,6 +76,47 @@ TEST(Region, CombineModesOnAPicture)
     EXPECT_EQ(imaging::getRegion(record, RegionTransform::identity())->bounds(), (TRect{0, 0, 8, 2}));
     ASSERT_TRUE(imaging::setRectRegion(record, RegionTransform::identity(), {20, 20, 30, 30}, RegionCombine::Set));
     EXPECT_FALSE(imaging::hasRegion(record));
+}
+
+} // namespace
+
+namespace {
+
+// Rows of a region inside a small box, '#' for a pixel in it.
+std::vector<std::string> picture(const Region& r, int w, int h)
+{
+    std::vector<std::string> rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '.'));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (r.contains(x, y))
+                rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '#';
+    return rows;
+}
+
+TEST(Region, TheFrameIsTheBorderOfTheGivenWidthAndHeight)
+{
+    // An L of two rectangles: the frame follows the inner corner too.
+    const Region l = Region::combine(Region::fromRect({1, 1, 7, 3}), Region::fromRect({1, 3, 4, 6}), Region::Op::Or);
+    EXPECT_EQ(picture(l.frame(1, 1), 8, 7), (std::vector<std::string>{
+                                                 "........",
+                                                 ".######.",
+                                                 ".#..###.",
+                                                 ".#.#....",
+                                                 ".#.#....",
+                                                 ".###....",
+                                                 "........",
+                                             }));
+    // A rectangle's frame is as wide and as high as asked.
+    const Region box = Region::fromRect({0, 0, 7, 6});
+    EXPECT_EQ(picture(box.frame(2, 1), 7, 6), (std::vector<std::string>{
+                                                  "#######",
+                                                  "##...##",
+                                                  "##...##",
+                                                  "##...##",
+                                                  "##...##",
+                                                  "#######",
+                                              }));
+    EXPECT_TRUE(Region().frame(1, 1).isEmpty());
 }
 
 } // namespace

@@ -51,10 +51,10 @@ Form* Control::form() const
     return nullptr;
 }
 
-void Control::fire(const std::function<void()>& handler) const
+bool Control::fire(const std::function<void()>& handler) const
 {
     const Form* f = form();
-    RunGuarded(f ? f->name : name, handler);
+    return RunGuarded(f ? f->name : name, handler);
 }
 
 void Control::simulateClick(int x, int y, MouseButton button)

@@ -135,8 +135,9 @@ public:
     std::function<void(DrawContext& dc, int width, int height)> onDraw;
 
     // Runs a handler the way an event does: through the guard of this
-    // control's form. Tests use it to fire handlers as the toolkit would.
-    void fire(const std::function<void()>& handler) const;
+    // control's form; false when it failed. Tests use it to fire handlers as
+    // the toolkit would.
+    bool fire(const std::function<void()>& handler) const;
     // Sends a mouse press and release at a point, as a click does (tests).
     void simulateClick(int x, int y, MouseButton button = MouseButton::Left);
     // As the user does it (tests): a key pressed and released (typing

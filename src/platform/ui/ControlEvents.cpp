@@ -22,12 +22,6 @@ constexpr const char* kControlProperty = "lvControl";
 // One drag at a time, program-wide, as the mouse allows.
 Control* dragSource = nullptr;
 
-TColor ResolvedColor(Color color)
-{
-    const QColor c = qt::toQColor(color);
-    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
-
 } // namespace
 
 ControlEventFilter::ControlEventFilter(Control* control) : control_(control)
@@ -189,43 +183,50 @@ bool ControlEventFilter::key(QObject* watched, QKeyEvent* e)
         return false;
     if (e->type() == QEvent::KeyPress)
         return !c->routesOwnKeys() && DeliverKeyPress(*c, e);
-    if (c->onKeyUp) {
-        int key = qt::virtualKey(e->key());
-        if (key != 0) {
-            c->fire([&] { c->onKeyUp(key, qt::shiftState(e->modifiers(), {})); });
-            return key == 0;
-        }
-    }
-    return false;
+    return DeliverKeyRelease(*c, e);
+}
+
+bool DeliverKeyRelease(Control& c, QKeyEvent* e)
+{
+    if (!c.onKeyUp)
+        return false;
+    int key = qt::virtualKey(e->key());
+    if (key == 0)
+        return false;
+    return !c.fire([&] { c.onKeyUp(key, qt::shiftState(e->modifiers(), {})); }) || key == 0;
 }
 
 bool ControlEventFilter::paint(QWidget* widget)
 {
     Control* c = control_;
-    const int width = widget->width(), height = widget->height();
-    TDravinaBitmap picture;
-    if (width <= 0 || height <= 0 || !picture.Create(width, height, 24))
-        return true;
-    picture.FillRect(ResolvedColor(c->color_), {0, 0, width, height});
-    if (DrawContext* dc = picture.GetDC()) {
-        c->fire([&] { c->onDraw(*dc, width, height); });
-        picture.ReleaseDC(dc);
-    }
-    const ImageRecord* record = picture.GetHandle();
-    const QImage image(record->pixels.get(), width, height, static_cast<qsizetype>(record->bytesPerRow),
-                       QImage::Format_BGR888);
-    QPainter painter(widget);
-    painter.drawImage(0, 0, image);
+    PaintWithPicture(widget, qt::resolvedColor(c->color_),
+                     [c](DrawContext& dc, int width, int height) { c->fire([&] { c->onDraw(dc, width, height); }); });
     return true;
 }
 
-bool DeliverKeyPress(Control& c, QKeyEvent* e)
+void PaintWithPicture(QWidget* widget, Color background, const std::function<void(DrawContext&, int, int)>& draw)
 {
+    const int width = widget->width(), height = widget->height();
+    TDravinaBitmap picture;
+    if (width <= 0 || height <= 0 || !picture.Create(width, height, 24))
+        return;
+    picture.FillRect(background, {0, 0, width, height});
+    if (DrawContext* dc = picture.GetDC()) {
+        draw(*dc, width, height);
+        picture.ReleaseDC(dc);
+    }
+    QPainter painter(widget);
+    painter.drawImage(0, 0, qt::wrapRecord(*picture.GetHandle()));
+}
+
+bool DeliverKeyPress(Control& c, QKeyEvent* e, bool swallowEnter)
+{
+    // A handler that fails (a conversion error shown by the guard) stops the
+    // key as well: nothing more of that keystroke happens.
     if (c.onKeyDown) {
         int key = qt::virtualKey(e->key());
         if (key != 0) {
-            c.fire([&] { c.onKeyDown(key, qt::shiftState(e->modifiers(), {})); });
-            if (key == 0)
+            if (!c.fire([&] { c.onKeyDown(key, qt::shiftState(e->modifiers(), {})); }) || key == 0)
                 return true;
         }
     }
@@ -233,8 +234,7 @@ bool DeliverKeyPress(Control& c, QKeyEvent* e)
         char ch = qt::keyChar(e->key(), e->modifiers(), e->text());
         if (ch != 0) {
             const char typed = ch;
-            c.fire([&] { c.onKeyPress(ch); });
-            if (ch == 0 || typed == 13)
+            if (!c.fire([&] { c.onKeyPress(ch); }) || ch == 0 || (swallowEnter && typed == 13))
                 return true;
         }
     }

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QKeyEvent;
 class QMouseEvent;
 
@@ -37,8 +39,16 @@ private:
 };
 
 // Runs the key-down and key-press handlers of a key before the widget sees
-// it; true when a handler swallowed the key (Enter is always swallowed: it
-// never reaches a single-line edit).
-bool DeliverKeyPress(Control& control, QKeyEvent* e);
+// it; true when a handler swallowed the key or failed. Unless told otherwise
+// Enter is swallowed too: it never reaches a single-line edit; a memo or a
+// grid gets it when the handlers leave it.
+bool DeliverKeyPress(Control& control, QKeyEvent* e, bool swallowEnter = true);
+// Runs the key-up handler; true when it swallowed the key or failed.
+bool DeliverKeyRelease(Control& control, QKeyEvent* e);
+
+// Paints a widget (inside its paint event) from a 24-bit picture of its size,
+// first filled with the background colour and then drawn by `draw`: drawing
+// keeps the pictures' pixel rules, and the widget never shows half a paint.
+void PaintWithPicture(QWidget* widget, Color background, const std::function<void(DrawContext&, int, int)>& draw);
 
 } // namespace platform

@@ -177,12 +177,7 @@ void Edit::selectAll() { static_cast<QLineEdit*>(widget_)->selectAll(); }
 void Edit::setReadOnly(bool readOnly) { static_cast<QLineEdit*>(widget_)->setReadOnly(readOnly); }
 void Edit::setMaxLength(int length) { static_cast<QLineEdit*>(widget_)->setMaxLength(length > 0 ? length : 32767); }
 
-void Edit::typeKey(char key)
-{
-    const int qtKey = key == 13 ? Qt::Key_Return : key == 8 ? Qt::Key_Backspace : key == 27 ? Qt::Key_Escape : 0;
-    QKeyEvent e(QEvent::KeyPress, qtKey, Qt::NoModifier, qtKey ? QString() : QString(QChar(key)));
-    static_cast<EditWidget*>(widget_)->event(&e);
-}
+void Edit::typeKey(char key) { qt::sendKeyChar(widget_, key); }
 
 // ----- CheckBox --------------------------------------------------------------------------------
 
@@ -199,6 +194,36 @@ CheckBox::CheckBox(Control* parent, const std::string& caption) : Control(parent
 void CheckBox::setCaption(const std::string& caption) { static_cast<QCheckBox*>(widget_)->setText(qt::toQ(caption)); }
 void CheckBox::setChecked(bool checked) { static_cast<QCheckBox*>(widget_)->setChecked(checked); }
 bool CheckBox::checked() const { return static_cast<QCheckBox*>(widget_)->isChecked(); }
+
+// ----- RadioButton -----------------------------------------------------------------------------
+
+RadioButton::RadioButton(Control* parent, const std::string& caption) : Control(parent)
+{
+    auto* w = new QRadioButton(qt::toQ(caption));
+    attach(w);
+    QObject::connect(w, &QRadioButton::toggled, [this](bool on) {
+        if (on && onClick)
+            fire(onClick);
+    });
+}
+
+void RadioButton::setCaption(const std::string& caption) { static_cast<QRadioButton*>(widget_)->setText(qt::toQ(caption)); }
+
+void RadioButton::setChecked(bool checked)
+{
+    auto* w = static_cast<QRadioButton*>(widget_);
+    if (checked || !w->isChecked()) {
+        w->setChecked(checked);
+        return;
+    }
+    // The toolkit keeps the checked button of a set checked; the program may
+    // clear it.
+    w->setAutoExclusive(false);
+    w->setChecked(false);
+    w->setAutoExclusive(true);
+}
+
+bool RadioButton::checked() const { return static_cast<QRadioButton*>(widget_)->isChecked(); }
 
 // ----- ComboBox --------------------------------------------------------------------------------
 
@@ -314,11 +339,8 @@ void ComboBox::userSelect(int index)
 
 void ComboBox::typeKey(char key)
 {
-    const int qtKey = key == 13 ? Qt::Key_Return : 0;
-    QKeyEvent e(QEvent::KeyPress, qtKey, Qt::NoModifier, qtKey ? QString() : QString(QChar(key)));
     auto* w = static_cast<QComboBox*>(widget_);
-    QObject* target = w->lineEdit() ? static_cast<QObject*>(w->lineEdit()) : w;
-    QCoreApplication::sendEvent(target, &e);
+    qt::sendKeyChar(w->lineEdit() ? static_cast<QWidget*>(w->lineEdit()) : w, key);
 }
 
 // ----- RadioGroup ------------------------------------------------------------------------------

@@ -4,7 +4,8 @@
 //
 // Change handlers follow the class library: a check box's click handler and a
 // radio group's click handler run on every change of state, also when the
-// program makes it; an edit's change handler on every change of its text;
+// program makes it, and never for a state it already has; a radio button's
+// when it becomes checked; an edit's change handler on every change of its text;
 // a combo box's change handler only for the user's typing and choosing.
 
 #include "platform/ui/Control.h"
@@ -75,6 +76,17 @@ public:
     explicit CheckBox(Control* parent, const std::string& caption = {});
     void setCaption(const std::string& caption);
     // The click handler runs whenever the state changes, as when clicked.
+    void setChecked(bool checked);
+    bool checked() const;
+};
+
+// Radio buttons of one parent exclude each other. The click handler runs when
+// the button becomes checked, by a click or by the program, not when it is
+// cleared.
+class RadioButton : public Control {
+public:
+    explicit RadioButton(Control* parent, const std::string& caption = {});
+    void setCaption(const std::string& caption);
     void setChecked(bool checked);
     bool checked() const;
 };
