@@ -18,19 +18,12 @@ namespace {
 
 using samples::Bytes;
 using samples::DesignSample;
+using samples::Written;
 
 DesignReadOutcome Read(const std::vector<std::uint8_t>& bytes, DesignSample& into)
 {
     platform::MemoryStream in(bytes);
     return ReadDesignFile(in, into);
-}
-
-template <class T, class W>
-std::vector<std::uint8_t> SectionBytes(const T& record, W write)
-{
-    platform::MemoryStream out;
-    write(record, out);
-    return out.bytes();
 }
 
 } // namespace
@@ -81,17 +74,17 @@ TEST(DesignFileTest, ContainerHoldsVersionThumbnailZerosAndTheSectionsInOrder)
     Bytes expected;
     expected.i32(102).append(thumbBytes.bytes()).zeros(996);
     ASSERT_EQ(expected.data.size(), 25000u);
-    expected.append(SectionBytes(d.header, WriteMainDataSection));
-    expected.append(SectionBytes(d.metaData, WriteMetaDataSection));
-    expected.append(SectionBytes(d.layer, WriteLayerSection));
-    expected.append(SectionBytes(d.treatment, [](const TreatmentData& t, auto& s) { return t.WriteSection(s); }));
-    expected.append(SectionBytes(d.guideBar, WriteGuideBarSection));
-    expected.append(SectionBytes(d.simulation, WriteSimulationData));
-    expected.append(SectionBytes(d.picture, [](const TDravinaBitmap& p, auto& s) {
+    expected.append(Written(d.header, WriteMainDataSection));
+    expected.append(Written(d.metaData, WriteMetaDataSection));
+    expected.append(Written(d.layer, WriteLayerSection));
+    expected.append(Written(d.treatment, &TreatmentData::WriteSection));
+    expected.append(Written(d.guideBar, WriteGuideBarSection));
+    expected.append(Written(d.simulation, WriteSimulationData));
+    expected.append(Written(d.picture, [](const TDravinaBitmap& p, auto& s) {
         return WriteSimulationPicture(p, s, 102, kBlockZlib);
     }));
-    expected.append(SectionBytes(d.chart, [](const DesignChartData& c, auto& s) { return c.WriteSection(s); }));
-    expected.append(SectionBytes(d.cost, WriteCostData));
+    expected.append(Written(d.chart, &DesignChartData::WriteSection));
+    expected.append(Written(d.cost, WriteCostData));
     EXPECT_EQ(bytes, expected.data);
 }
 

@@ -16,17 +16,10 @@
 namespace {
 
 using samples::Bytes;
+using samples::Written;
 
 // A text as the design file stores it: length, bytes, zero.
 Bytes& Text(Bytes& b, const std::string& s) { return b.text(s).u8(0); }
-
-template <class T, class W>
-std::vector<std::uint8_t> Written(const T& record, W write)
-{
-    platform::MemoryStream out;
-    EXPECT_TRUE(write(record, out));
-    return out.bytes();
-}
 
 } // namespace
 

@@ -11,9 +11,7 @@ using Record = TreatmentData::CourseRecord;
 
 std::vector<std::uint8_t> Written(const TreatmentData& t)
 {
-    platform::MemoryStream out;
-    EXPECT_TRUE(t.WriteSection(out));
-    return out.bytes();
+    return samples::Written(t, &TreatmentData::WriteSection);
 }
 
 // Treatment data that any successful read replaces.

@@ -14,9 +14,7 @@ using samples::Bytes;
 
 std::vector<std::uint8_t> Written(const SimulationData& d)
 {
-    platform::MemoryStream out;
-    EXPECT_TRUE(WriteSimulationData(d, out));
-    return out.bytes();
+    return samples::Written(d, WriteSimulationData);
 }
 
 // A section of the stored version `v` (written in the layout of
