@@ -62,6 +62,18 @@ bool RemoveFile(const std::string& path)
     return ::unlink(path.c_str()) == 0;
 }
 
+std::string CreateUniqueFile(const std::string& folder, const std::string& prefix)
+{
+    if (!CreateFolders(folder))
+        return {};
+    std::string pattern = (fs::path(folder) / (prefix + "XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return pattern;
+}
+
 bool RenameFile(const std::string& from, const std::string& to)
 {
     return std::rename(from.c_str(), to.c_str()) == 0;

@@ -18,6 +18,11 @@ std::optional<std::time_t> LastWriteTime(const std::string& path);
 bool CreateFolder(const std::string& path);  // the last level only; true when it exists afterwards
 bool CreateFolders(const std::string& path); // every missing level
 bool RemoveFile(const std::string& path);
+// Creates a new empty file named prefix + six random characters in `folder`
+// (made with its missing levels), never one that exists already: the name is
+// reserved by creating the file exclusively. Its path, or "" when it could not
+// be made.
+std::string CreateUniqueFile(const std::string& folder, const std::string& prefix);
 bool RenameFile(const std::string& from, const std::string& to);
 
 bool ReadWholeFile(const std::string& path, std::string& contents);
