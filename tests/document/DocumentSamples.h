@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,17 @@ public:
 
     std::vector<std::uint8_t> data;
 };
+
+// What a section writer writes for a record: a free writer taking (record,
+// file) or a member writer of the record. Nothing when the writer fails.
+template <class Record, class Write>
+std::vector<std::uint8_t> Written(const Record& record, Write write)
+{
+    platform::MemoryStream out;
+    if (!std::invoke(write, record, out))
+        return {};
+    return out.bytes();
+}
 
 // A designed yarn whose picture is `width` columns of 100 rows.
 Yarn DesignedYarn(int width);
