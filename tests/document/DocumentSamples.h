@@ -23,12 +23,11 @@ public:
     Bytes& zeros(std::size_t n) { data.insert(data.end(), n, 0); return *this; }
     Bytes& raw(const void* p, std::size_t n)
     {
-        // Grown and then copied into: a range insert from a small local
-        // trips the optimiser's overflow warnings at -O3.
-        const std::size_t at = data.size();
-        data.resize(at + n);
-        if (n != 0)
-            std::memcpy(data.data() + at, p, n);
+        // Byte by byte: GCC 12's overflow warnings misfire on a range insert
+        // or a memcpy after resize from a small local.
+        const auto* bytes = static_cast<const std::uint8_t*>(p);
+        for (std::size_t k = 0; k < n; ++k)
+            data.push_back(bytes[k]);
         return *this;
     }
     Bytes& append(const std::vector<std::uint8_t>& more) { return raw(more.data(), more.size()); }
