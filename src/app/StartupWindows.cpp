@@ -21,6 +21,7 @@
 #include "reports/forms/MetaDataForm.h"
 #include "reports/forms/YarnCompositionForm.h"
 #include "simulation/forms/SimulationAdvSetForm.h"
+#include "simulation/TricotStitchModel.h"
 #include "simulation/forms/SimulationForm.h"
 #include "yarn/forms/YarnLibForm.h"
 #include "yarn/forms/YarnListForm.h"
@@ -29,6 +30,8 @@
 
 void CreateStartupWindows(platform::Application& app)
 {
+    // The guide-bar window's optimisation settles the simulation's own grid.
+    InstallStitchModelFactory(MakeTricotStitchModel);
     app.createForm(Main);
     app.createForm(AboutBox);
     app.createForm(GuideBar_F);

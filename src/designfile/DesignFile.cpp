@@ -37,7 +37,7 @@ bool WriteDesignFile(const DesignDocument& r, platform::BinaryStream& stream, st
         && thumbnail.WriteBlock(file, kBlockRaw) && file.writeBytes(zeros.data(), zeros.size())
         && WriteMainDataSection(r.header, file) && WriteMetaDataSection(r.metaData, file)
         && WriteLayerSection(r.layer, file) && r.treatment.WriteSection(file)
-        && WriteGuideBarSection(r.guideBar, file) && WriteSimulationDataSection(r.simulation, file)
+        && WriteGuideBarSection(r.guideBar, file) && WriteSimulationData(r.simulation, file)
         && WriteSimulationPicture(r.picture, file, kDesignFileVersion, blockMode) && r.chart.WriteSection(file)
         && WriteCostData(r.cost, file);
     return file.flush() && ok;
@@ -51,7 +51,7 @@ bool ReadCurrentLayout(platform::BinaryStream& file, std::int32_t v, DesignDocum
         return false;
     if (!ReadMainDataSection(r.header, file) || !ReadMetaDataSection(r.metaData, file)
         || !ReadLayerSection(r.layer, file, v) || !r.treatment.ReadSection(file, v)
-        || !ReadGuideBarSection(r.guideBar, file) || !ReadSimulationDataSection(r.simulation, file)
+        || !ReadGuideBarSection(r.guideBar, file) || !ReadSimulationData(r.simulation, file)
         || !ReadSimulationPicture(r.picture, file, v))
         return false;
     if (v >= 101 && !r.chart.ReadSection(file))

@@ -65,8 +65,9 @@ DesignReadOutcome ReadDesignFile(platform::BinaryStream& file, DesignDocument& d
 // Opens the design file at `path` as the open design: reads it into a fresh
 // document and swaps that in whole only when all of it was read; otherwise
 // `design` stays exactly as it was. What a file of an older version lacks
-// keeps the open design's values: the simulation settings and the chart's
-// record start from the open design's, and the metadata (before version 5)
+// keeps the open design's values: the simulation settings (of which only the
+// pixel sizes can survive the read) and the chart's record start from the
+// open design's, and the metadata (before version 5)
 // and the run-in settings (before version 100) stay. The header's path
 // becomes `path`, whatever the file stores.
 DesignReadOutcome OpenDesign(const std::string& path, DesignDocument& design);

@@ -9,9 +9,9 @@ bool ReadLegacyDesignHeader(LegacyDesignHeader& h, platform::BinaryStream& file)
 {
     LegacyDesignHeader r;
     if (!(file.readI32(r.Bar) && file.readI32(r.Course) && file.readI32(r.SimWalesPerInch)
-          && file.readF64(r.SimCoursesPerCm) && file.readI32(r.RepeatsAcross) && file.readI32(r.RepeatsDown)
+          && file.readF64(r.SimCoursesPerCm) && file.readI32(r.VertRepeats) && file.readI32(r.HorzRepeats)
           && file.readU8(r.BackView) && file.readI32(r.Fuzz) && file.readI32(r.Gauge) && file.readF64(r.Cpc)
-          && file.readF64(r.Width) && file.readI32(r.BackgroundColour) && file.readI32(r.ZoomWhole)))
+          && file.readF64(r.Width) && file.readI32(r.BackgroundColor) && file.readI32(r.Zoom)))
         return false;
     h = r;
     return true;
@@ -32,19 +32,22 @@ void ApplyLegacyHeader(const LegacyDesignHeader& old, MainData& header, Simulati
     header.Version = 2;
 
     ResetSimulationData(sim);
+    // The file holds no randomness; the design opened before keeps none here.
+    sim.Randomness = 0;
     sim.WalesPerInch = old.SimWalesPerInch;
-    // The simulated width follows the machine width at the simulation's
-    // gauge; without a simulation gauge the reset width stays.
-    if (old.SimWalesPerInch != 0)
+    // The machine's needles (gauge x width) spread at the simulation's wales
+    // per inch; without a usable wales per inch the default width stays.
+    if (old.SimWalesPerInch > 0)
         sim.Width = old.Gauge * old.Width / old.SimWalesPerInch;
     sim.CoursesPerCm = old.SimCoursesPerCm;
-    sim.BackgroundColour = old.BackgroundColour;
-    sim.ZoomWhole = old.ZoomWhole;
+    sim.BackgroundColor = old.BackgroundColor;
+    sim.Zoom = old.Zoom;
     sim.ZoomTenths = 0;
-    sim.RepeatsAcross = old.RepeatsAcross;
-    sim.RepeatsDown = old.RepeatsDown;
+    sim.VertRepeats = old.VertRepeats;
+    sim.HorzRepeats = old.HorzRepeats;
     sim.BackView = old.BackView;
     sim.Fuzz = old.Fuzz;
+    ClampSimulationData(sim);
 }
 
 } // namespace

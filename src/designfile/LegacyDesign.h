@@ -2,8 +2,8 @@
 // The older design layout (file versions 1 to 99). There is no thumbnail and
 // no fixed offset; after the i32 file version come:
 //   the header, 61 bytes: i32 bar count, i32 course count, i32 simulation
-//     wales per inch, f64 simulation courses per cm, i32 repeats across, i32
-//     repeats down, u8 back view, i32 fuzz, i32 gauge, f64 course density,
+//     wales per inch, f64 simulation courses per cm, i32 vertical repeats, i32
+//     horizontal repeats, u8 back view, i32 fuzz, i32 gauge, f64 course density,
 //     f64 width, i32 background colour, i32 zoom (whole part). (It has been
 //     called a 57-byte header; these are the fields the files hold.)
 //   from file version 5: a metadata section (MetaDataSection.h);
@@ -23,15 +23,15 @@ struct LegacyDesignHeader {
     std::int32_t Course = 0;
     std::int32_t SimWalesPerInch = 0;
     double SimCoursesPerCm = 0.0;
-    std::int32_t RepeatsAcross = 0;
-    std::int32_t RepeatsDown = 0;
+    std::int32_t VertRepeats = 0;
+    std::int32_t HorzRepeats = 0;
     std::uint8_t BackView = 0;
     std::int32_t Fuzz = 0;
     std::int32_t Gauge = 0;
     double Cpc = 0.0;
     double Width = 0.0;
-    std::int32_t BackgroundColour = 0;
-    std::int32_t ZoomWhole = 0;
+    std::int32_t BackgroundColor = 0;
+    std::int32_t Zoom = 0;
 };
 
 bool ReadLegacyDesignHeader(LegacyDesignHeader& header, platform::BinaryStream& file);
@@ -43,7 +43,8 @@ inline constexpr std::uint8_t kLegacyDocumentMode = 1;
 // version 5), the layer and the picture into the records; the document mode
 // also reads the treatment block and then gives the design header and the
 // simulation settings the old header's values (the header's texts become
-// empty; the caller sets the path). The preview mode skips the treatment
+// empty, the caller sets the path; the settings start from their reset with
+// the randomness off and are held within ClampSimulationData's ranges). The preview mode skips the treatment
 // block and changes neither. False, stopping at once, when the file is cut
 // short or breaks the design's limits.
 bool ReadLegacyDesign(platform::BinaryStream& file, std::int32_t fileVersion, std::uint8_t documentMode,

@@ -45,3 +45,10 @@ public:
 // when no model is available.
 using StitchModelFactory = std::function<std::unique_ptr<StitchModel>(
     std::int32_t wales, std::int32_t courses, double waleSpacing, double courseSpacing)>;
+
+// The program's factory, which the guide-bar window hands to the
+// optimisation: the simulation's stitch grid, installed at start-up (the
+// lapping code cannot reach the simulation's itself). An empty factory until
+// then, so the optimisation reports that it has no model.
+const StitchModelFactory& InstalledStitchModelFactory();
+void InstallStitchModelFactory(StitchModelFactory factory);

@@ -1,6 +1,11 @@
 #include "lapping/TreatmentData.h"
 
 #include "document/DocumentLimits.h"
+#include "platform/sys/VersionedRecord.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 void TreatmentData::Reset()
 {
@@ -10,9 +15,7 @@ void TreatmentData::Reset()
 
 void TreatmentData::SetCourseCount(std::int32_t count)
 {
-    if (count < 0)
-        count = 0;
-    Courses.resize(static_cast<std::size_t>(count), CourseRecord{});
+    Courses.resize(static_cast<std::size_t>(std::max(count, 0)), CourseRecord{});
 }
 
 bool TreatmentData::WriteSection(platform::BinaryStream& file) const
@@ -27,21 +30,22 @@ bool TreatmentData::WriteSection(platform::BinaryStream& file) const
     return true;
 }
 
-bool TreatmentData::ReadSection(platform::BinaryStream& file, std::int32_t fileVersion)
+namespace {
+
+// What follows the section version; the block of the older layout reads as
+// version 1.
+bool ReadStored(TreatmentData& t, platform::BinaryStream& file, std::int32_t version)
 {
-    Reset();
-    std::int32_t version = 1; // the older design layout: method and 4 ignored bytes
-    if (fileVersion >= 100 && !file.readI32(version))
-        return false;
+    t.Reset();
     if (version <= 0)
         return true;
     std::int32_t method = 0;
     if (!file.readI32(method))
         return false;
-    Method = method >= 0 && method < kMethodCount ? method : 0;
+    t.Method = std::clamp(method, 0, TreatmentData::kMethodCount - 1);
     if (version == 1) {
-        std::uint8_t ignored[4];
-        return file.readBytes(ignored, sizeof ignored);
+        std::uint8_t unread[4];
+        return file.readBytes(unread, sizeof unread);
     }
     std::int32_t count = 0;
     if (!file.readI32(count))
@@ -50,9 +54,23 @@ bool TreatmentData::ReadSection(platform::BinaryStream& file, std::int32_t fileV
     if (count < 0 || count > kMaxCourseCount
         || static_cast<std::int64_t>(count) * static_cast<std::int64_t>(width) > file.remaining())
         return false;
-    Courses.assign(static_cast<std::size_t>(count), CourseRecord{});
-    for (auto& record : Courses)
+    t.Courses.assign(static_cast<std::size_t>(count), TreatmentData::CourseRecord{});
+    for (auto& record : t.Courses)
         if (!file.readBytes(record.data(), width))
             return false;
+    return true;
+}
+
+} // namespace
+
+bool TreatmentData::ReadSection(platform::BinaryStream& file, std::int32_t fileVersion)
+{
+    const auto body = [&](TreatmentData& read, std::int32_t version) { return ReadStored(read, file, version); };
+    if (fileVersion >= kFirstVersionedFileVersion)
+        return platform::ReadVersionedRecord(file, *this, std::numeric_limits<std::int32_t>::max(), body);
+    TreatmentData read = *this;
+    if (!body(read, 1))
+        return false;
+    *this = std::move(read);
     return true;
 }

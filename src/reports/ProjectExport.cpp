@@ -404,6 +404,6 @@ ProjectValues BuildProjectValues(const std::string& name, const ProjectSources& 
     v.QuotaPerDay = QuotaPerDayText(meta, design.Cpc);
     v.MachineName = meta.MachineName;
     v.Note = "test";
-    v.MagnificationRatio = std::to_string(sim.ZoomWhole) + "." + std::to_string(sim.ZoomTenths);
+    v.MagnificationRatio = std::to_string(sim.Zoom) + "." + std::to_string(sim.ZoomTenths);
     return v;
 }

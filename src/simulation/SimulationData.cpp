@@ -1,20 +1,45 @@
 #include "simulation/SimulationData.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr SimulationData kDefaults{};
+
+double ClampOrDefault(double value, double low, double high, double fallback)
+{
+    return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+
+} // namespace
+
 void ResetSimulationData(SimulationData& d)
 {
-    d.CoursesPerCm = 20.0;
-    d.WalesPerInch = 28.0;
-    d.Width = 54.0;
-    d.RepeatsAcross = 1;
-    d.RepeatsDown = 1;
-    d.BackView = 0;
-    d.ColourOnColour = 0;
-    d.Fuzz = 0;
-    d.BackgroundColour = 0x808080;
-    d.ZoomWhole = 4;
-    d.ZoomTenths = 0;
-    d.Optimise = 1;
-    d.Effect = 0;
-    d.Intensity = 4;
-    d.Invert = 0;
+    d.CoursesPerCm = kDefaults.CoursesPerCm;
+    d.WalesPerInch = kDefaults.WalesPerInch;
+    d.Width = kDefaults.Width;
+    d.VertRepeats = kDefaults.VertRepeats;
+    d.HorzRepeats = kDefaults.HorzRepeats;
+    d.BackView = kDefaults.BackView;
+    d.ColorOnColor = kDefaults.ColorOnColor;
+    d.Fuzz = kDefaults.Fuzz;
+    d.BackgroundColor = kDefaults.BackgroundColor;
+    d.Zoom = kDefaults.Zoom;
+    d.ZoomTenths = kDefaults.ZoomTenths;
+    d.Optimize = kDefaults.Optimize;
+    d.Effect = kDefaults.Effect;
+    d.Intensity = kDefaults.Intensity;
+    d.Invert = kDefaults.Invert;
+}
+
+void ClampSimulationData(SimulationData& d)
+{
+    d.CoursesPerCm = ClampOrDefault(d.CoursesPerCm, 1.0, 100.0, kDefaults.CoursesPerCm);
+    d.Width = ClampOrDefault(d.Width, 1.0, std::numeric_limits<double>::max(), kDefaults.Width);
+    if (!(std::isfinite(d.WalesPerInch) && d.WalesPerInch > 0.0))
+        d.WalesPerInch = kDefaults.WalesPerInch;
+    d.Zoom = std::clamp(d.Zoom, 1, 100);
+    d.ZoomTenths = std::clamp(d.ZoomTenths, 0, 9);
 }

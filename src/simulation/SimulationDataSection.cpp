@@ -1,41 +1,50 @@
 #include "simulation/SimulationDataSection.h"
 
-bool WriteSimulationDataSection(const SimulationData& d, platform::BinaryStream& file)
+#include "platform/sys/VersionedRecord.h"
+
+#include <algorithm>
+#include <limits>
+
+bool WriteSimulationData(const SimulationData& d, platform::BinaryStream& file)
 {
     return file.writeI32(kSimulationDataSectionVersion) && file.writeF64(d.CoursesPerCm)
         && file.writeF64(d.WalesPerInch) && file.writeF64(d.Width) && file.writeF64(d.PixelsPerWale)
-        && file.writeF64(d.PixelsPerCourse) && file.writeI32(d.RepeatsAcross) && file.writeI32(d.RepeatsDown)
-        && file.writeU8(d.BackView) && file.writeU8(d.ColourOnColour) && file.writeI32(d.Fuzz)
-        && file.writeI32(d.BackgroundColour) && file.writeI32(d.ZoomWhole) && file.writeI32(d.ZoomTenths)
+        && file.writeF64(d.PixelsPerCourse) && file.writeI32(d.VertRepeats) && file.writeI32(d.HorzRepeats)
+        && file.writeU8(d.BackView) && file.writeU8(d.ColorOnColor) && file.writeI32(d.Fuzz)
+        && file.writeI32(d.BackgroundColor) && file.writeI32(d.Zoom) && file.writeI32(d.ZoomTenths)
         && file.writeI32(d.Effect) && file.writeI32(d.Intensity) && file.writeU8(d.Invert)
-        && file.writeU8(d.Optimise) && file.writeU8(d.Randomness);
+        && file.writeU8(d.Optimize) && file.writeU8(d.Randomness);
 }
 
-bool ReadSimulationDataSection(SimulationData& d, platform::BinaryStream& file)
+namespace {
+
+// The fields after the version, as far as `v` holds them.
+bool ReadFields(SimulationData& d, platform::BinaryStream& file, std::int32_t v)
 {
-    ResetSimulationData(d);
-    std::int32_t v = 0;
-    if (!file.readI32(v) || v > kSimulationDataSectionVersion)
-        return false;
-    d.Version = v;
-    if (v < 1)
-        return d.Version = kSimulationDataSectionVersion, true;
-    if (!(file.readF64(d.CoursesPerCm) && file.readF64(d.WalesPerInch) && file.readF64(d.Width)
-          && file.readF64(d.PixelsPerWale) && file.readF64(d.PixelsPerCourse) && file.readI32(d.RepeatsAcross)
-          && file.readI32(d.RepeatsDown) && file.readU8(d.BackView)))
-        return false;
-    if (v >= 5 && !file.readU8(d.ColourOnColour))
-        return false;
-    if (!(file.readI32(d.Fuzz) && file.readI32(d.BackgroundColour) && file.readI32(d.ZoomWhole)))
-        return false;
-    if (v >= 2 && !file.readI32(d.ZoomTenths))
-        return false;
-    if (v >= 3 && !(file.readI32(d.Effect) && file.readI32(d.Intensity)))
-        return false;
-    if (v >= 4 && !(file.readU8(d.Invert) && file.readU8(d.Optimise)))
-        return false;
-    if (v >= 6 && !file.readU8(d.Randomness))
-        return false;
-    d.Version = kSimulationDataSectionVersion;
-    return true;
+    return file.readF64(d.CoursesPerCm) && file.readF64(d.WalesPerInch) && file.readF64(d.Width)
+        && file.readF64(d.PixelsPerWale) && file.readF64(d.PixelsPerCourse) && file.readI32(d.VertRepeats)
+        && file.readI32(d.HorzRepeats) && file.readU8(d.BackView) && (v < 5 || file.readU8(d.ColorOnColor))
+        && file.readI32(d.Fuzz) && file.readI32(d.BackgroundColor) && file.readI32(d.Zoom)
+        && (v < 2 || file.readI32(d.ZoomTenths)) && (v < 3 || (file.readI32(d.Effect) && file.readI32(d.Intensity)))
+        && (v < 4 || (file.readU8(d.Invert) && file.readU8(d.Optimize))) && (v < 6 || file.readU8(d.Randomness));
+}
+
+} // namespace
+
+bool ReadSimulationData(SimulationData& data, platform::BinaryStream& file)
+{
+    // Every stored version is read: one above ours holds at least our fields.
+    return platform::ReadVersionedRecord(
+        file, data, std::numeric_limits<std::int32_t>::max(), [&](SimulationData& d, std::int32_t stored) {
+            ResetSimulationData(d);
+            // A section older than version 6 holds no randomness: the design
+            // opened before must not lend it its own.
+            d.Randomness = 0;
+            const std::int32_t v = std::min(stored, kSimulationDataSectionVersion);
+            if (v >= 1 && !ReadFields(d, file, v))
+                return false;
+            ClampSimulationData(d);
+            d.Version = kSimulationDataSectionVersion;
+            return true;
+        });
 }

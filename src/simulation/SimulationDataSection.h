@@ -1,25 +1,34 @@
 #pragma once
-// The simulation settings section of a design file, version 6, in file order:
-//   i32 version;
+// The simulation settings section of a design file, little-endian, no
+// padding, in file order (the version in brackets is the first section
+// version that holds the field):
+//   i32 version (1);
 //   f64 courses per cm, wales per inch, width (inch), pixels per wale,
-//   pixels per course; i32 repeats across, repeats down; u8 back view
-//   (version 1 on);
-//   u8 colour-on-colour (version 5 on);
-//   i32 fuzz, background colour, zoom whole part (version 1 on);
-//   i32 zoom tenths (version 2 on);
-//   i32 effect, intensity (version 3 on);
-//   u8 invert, u8 optimise (version 4 on);
-//   u8 randomness (version 6).
-// The record's own member order differs; the file keeps this one.
+//   pixels per course (1);
+//   i32 vertical repeats, horizontal repeats (1);
+//   u8 back view (1);
+//   u8 colour on colour (5);
+//   i32 fuzz, background colour, zoom (1);
+//   i32 zoom tenths (2);
+//   i32 effect, intensity (3);
+//   u8 invert, u8 optimize (4);
+//   u8 randomness (6).
+// A version 6 section is 81 bytes; a version of 0 or less is the four bytes of
+// the version alone. The record's own member order differs; the file keeps
+// this one.
 
 #include "platform/sys/BinaryStream.h"
 #include "simulation/SimulationData.h"
 
 inline constexpr std::int32_t kSimulationDataSectionVersion = 6;
 
-bool WriteSimulationDataSection(const SimulationData& data, platform::BinaryStream& file);
-// ResetSimulationData, then what the stored version has; afterwards the
-// version is the newest. The pixel sizes and the randomness keep their values
-// when the stored version lacks them. False on a short read or a version newer
-// than this program writes.
-bool ReadSimulationDataSection(SimulationData& data, platform::BinaryStream& file);
+// Always version 6 with every field; false at the first write that fails.
+bool WriteSimulationData(const SimulationData& data, platform::BinaryStream& file);
+
+// Reads the section of any stored version: the settings start from
+// ResetSimulationData with the randomness off, take what the stored version
+// holds (a version above 6 is read as 6) and are held within the ranges of
+// ClampSimulationData; the version is 6 afterwards. The pixel sizes keep
+// their values when the section has none (version 0 or less). False, with
+// `data` unchanged, when the file ends inside the section.
+bool ReadSimulationData(SimulationData& data, platform::BinaryStream& file);

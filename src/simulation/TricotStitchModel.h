@@ -1,6 +1,8 @@
 #pragma once
-// The stitch grid as the run-in optimisation's stitch model: the guide-bar
-// window hands MakeTricotStitchModel to SetDefaultWithOptimization.
+// The stitch grid as the run-in optimisation's stitch model: the start-up
+// installs MakeTricotStitchModel as the program's factory
+// (InstallStitchModelFactory), which the guide-bar window hands to
+// SetDefaultWithOptimization.
 
 #include "lapping/StitchModel.h"
 #include "simulation/Tricot.h"

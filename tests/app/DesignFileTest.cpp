@@ -295,7 +295,7 @@ TEST_F(DesignFileWindowTest, OldLayoutOpensWithTheOpenedPathAndKeepsWhatItDoesNo
     EXPECT_EQ(Main->edCourse.text(), "12");
     EXPECT_EQ(Main->CurrentLayer->Bars.size(), 3u);
     EXPECT_EQ(SimulationForm->Picture.Width, 20);
-    EXPECT_EQ(SimulationForm->Data.RepeatsDown, 3);
+    EXPECT_EQ(SimulationForm->Data.HorzRepeats, 3);
     // Version 4 holds neither metadata nor guide-bar data; the cost record
     // goes back to its defaults.
     EXPECT_EQ(MetaDataForm->Data.MachineName, "open design");

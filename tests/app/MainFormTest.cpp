@@ -7,7 +7,9 @@
 #include "common/StringTable.h"
 #include "document/KivLayer.h"
 #include "document/UndoData.h"
+#include "lapping/StitchModel.h"
 #include "lapping/forms/DesignForm.h"
+#include "simulation/TricotStitchModel.h"
 #include "simulation/forms/SimulationForm.h"
 #include "support/RealModalLoop.h"
 
@@ -29,6 +31,17 @@ TEST_F(MainWindowTest, TheWindowsAreCreatedInTheirOrder)
                          "YarnLibForm", "MetaDataForm", "YarnListForm", "SimulationAdvSetForm", "Cost_F",
                          "YarnPrintForm", "YarnTableForm"}));
     EXPECT_EQ(platform::Application::Instance()->mainForm(), Main);
+}
+
+// The run-in optimisation of the guide-bar window settles the simulation's
+// stitch grid.
+TEST_F(MainWindowTest, StartUpInstallsTheSimulationsStitchModel)
+{
+    InstallStitchModelFactory({});
+    start();
+    ASSERT_TRUE(InstalledStitchModelFactory());
+    const std::unique_ptr<StitchModel> model = InstalledStitchModelFactory()(3, 2, 1.0, 1.0);
+    EXPECT_NE(dynamic_cast<TricotStitchModel*>(model.get()), nullptr);
 }
 
 TEST_F(MainWindowTest, FirstStartWithoutSettings)

@@ -3,6 +3,10 @@
 
 #include "designfile/DesignFile.h"
 #include "document/DesignFileSamples.h"
+#include "document/LayerSection.h"
+#include "document/MainDataSection.h"
+#include "lapping/GuideBarSection.h"
+#include "reports/MetaDataSection.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/MemoryStream.h"
 #include "support/ScratchDataFolder.h"
@@ -91,6 +95,31 @@ TEST_F(DesignDocumentTest, OpenAndSaveGoThroughTheFileAndKeepTheDesignOnFailure)
     ASSERT_EQ(outcome.result, DesignReadResult::Ok);
     EXPECT_EQ(outcome.fileVersion, 102);
     EXPECT_EQ(Bytes(open), Bytes(design));
+}
+
+// A file that ends inside the simulation settings stops the read there: the
+// open design keeps all of its own, the settings included.
+TEST_F(DesignDocumentTest, AFileCutInsideTheSimulationSettingsOpensNothing)
+{
+    DesignSample design;
+    samples::FillRichDesign(design);
+    const std::vector<std::uint8_t> whole = Bytes(design);
+    platform::MemoryStream before;
+    ASSERT_TRUE(WriteMainDataSection(design.header, before) && WriteMetaDataSection(design.metaData, before)
+                && WriteLayerSection(design.layer, before) && design.treatment.WriteSection(before)
+                && WriteGuideBarSection(design.guideBar, before));
+    const std::size_t settings = static_cast<std::size_t>(kSectionsOffset) + before.bytes().size();
+
+    DesignSample open;
+    open.simulation.Fuzz = 12;
+    open.simulation.Randomness = 1;
+    const std::vector<std::uint8_t> openBytes = Bytes(open);
+    for (std::size_t length : {settings + 1, settings + 4, settings + 40, settings + 80}) {
+        SCOPED_TRACE(length);
+        folder.write("cut.trc", std::string(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+        EXPECT_EQ(OpenDesign(folder.file("cut.trc"), open).result, DesignReadResult::Corrupt);
+        EXPECT_EQ(Bytes(open), openBytes);
+    }
 }
 
 } // namespace

@@ -88,15 +88,15 @@ void FillRichDesign(DesignSample& d, int bars, int courses, int pictureWidth, in
     s.Width = 60.0;
     s.PixelsPerWale = 6.5;
     s.PixelsPerCourse = 8.25;
-    s.RepeatsAcross = 2;
-    s.RepeatsDown = 3;
+    s.VertRepeats = 2;
+    s.HorzRepeats = 3;
     s.BackView = 1;
-    s.ColourOnColour = 1;
+    s.ColorOnColor = 1;
     s.Fuzz = 2;
-    s.BackgroundColour = 0x102030;
-    s.ZoomWhole = 2;
+    s.BackgroundColor = 0x102030;
+    s.Zoom = 2;
     s.ZoomTenths = 5;
-    s.Optimise = 0;
+    s.Optimize = 0;
     s.Effect = 1;
     s.Intensity = 6;
     s.Invert = 1;
@@ -234,8 +234,8 @@ std::vector<std::uint8_t> LegacyDesignBytes(DesignSample& d, std::int32_t fileVe
     const SimulationData& s = d.simulation;
     b.i32(fileVersion);
     b.i32(d.header.Bar).i32(d.header.Course).i32(static_cast<std::int32_t>(s.WalesPerInch)).f64(s.CoursesPerCm);
-    b.i32(s.RepeatsAcross).i32(s.RepeatsDown).u8(s.BackView).i32(s.Fuzz).i32(d.header.Gauge).f64(d.header.Cpc);
-    b.f64(d.header.Width).i32(s.BackgroundColour).i32(s.ZoomWhole);
+    b.i32(s.VertRepeats).i32(s.HorzRepeats).u8(s.BackView).i32(s.Fuzz).i32(d.header.Gauge).f64(d.header.Cpc);
+    b.f64(d.header.Width).i32(s.BackgroundColor).i32(s.Zoom);
     platform::MemoryStream rest;
     if (fileVersion > 4)
         WriteMetaDataSection(d.metaData, rest);

@@ -18,19 +18,12 @@ namespace {
 
 using samples::Bytes;
 using samples::DesignSample;
+using samples::Written;
 
 DesignReadOutcome Read(const std::vector<std::uint8_t>& bytes, DesignSample& into)
 {
     platform::MemoryStream in(bytes);
     return ReadDesignFile(in, into);
-}
-
-template <class T, class W>
-std::vector<std::uint8_t> SectionBytes(const T& record, W write)
-{
-    platform::MemoryStream out;
-    write(record, out);
-    return out.bytes();
 }
 
 } // namespace
@@ -81,17 +74,17 @@ TEST(DesignFileTest, ContainerHoldsVersionThumbnailZerosAndTheSectionsInOrder)
     Bytes expected;
     expected.i32(102).append(thumbBytes.bytes()).zeros(996);
     ASSERT_EQ(expected.data.size(), 25000u);
-    expected.append(SectionBytes(d.header, WriteMainDataSection));
-    expected.append(SectionBytes(d.metaData, WriteMetaDataSection));
-    expected.append(SectionBytes(d.layer, WriteLayerSection));
-    expected.append(SectionBytes(d.treatment, [](const TreatmentData& t, auto& s) { return t.WriteSection(s); }));
-    expected.append(SectionBytes(d.guideBar, WriteGuideBarSection));
-    expected.append(SectionBytes(d.simulation, WriteSimulationDataSection));
-    expected.append(SectionBytes(d.picture, [](const TDravinaBitmap& p, auto& s) {
+    expected.append(Written(d.header, WriteMainDataSection));
+    expected.append(Written(d.metaData, WriteMetaDataSection));
+    expected.append(Written(d.layer, WriteLayerSection));
+    expected.append(Written(d.treatment, &TreatmentData::WriteSection));
+    expected.append(Written(d.guideBar, WriteGuideBarSection));
+    expected.append(Written(d.simulation, WriteSimulationData));
+    expected.append(Written(d.picture, [](const TDravinaBitmap& p, auto& s) {
         return WriteSimulationPicture(p, s, 102, kBlockZlib);
     }));
-    expected.append(SectionBytes(d.chart, [](const DesignChartData& c, auto& s) { return c.WriteSection(s); }));
-    expected.append(SectionBytes(d.cost, WriteCostData));
+    expected.append(Written(d.chart, &DesignChartData::WriteSection));
+    expected.append(Written(d.cost, WriteCostData));
     EXPECT_EQ(bytes, expected.data);
 }
 
@@ -226,7 +219,7 @@ TEST(LegacyDesignTest, HeaderIsSixtyOneBytesOfTheListedFields)
     EXPECT_EQ(h.SimWalesPerInch, 30);
     EXPECT_EQ(h.Fuzz, 4);
     EXPECT_EQ(h.Width, 100.0);
-    EXPECT_EQ(h.ZoomWhole, 5);
+    EXPECT_EQ(h.Zoom, 5);
 }
 
 TEST(LegacyDesignTest, OldLayoutFilesOpenIntoTheHeaderSettingsLayerTreatmentAndPicture)
@@ -255,11 +248,11 @@ TEST(LegacyDesignTest, OldLayoutFilesOpenIntoTheHeaderSettingsLayerTreatmentAndP
         EXPECT_EQ(s.WalesPerInch, 32.0);
         EXPECT_EQ(s.Width, 32 * 210.25 / 32);
         EXPECT_EQ(s.CoursesPerCm, 18.0);
-        EXPECT_EQ(s.BackgroundColour, 0x102030);
-        EXPECT_EQ(s.ZoomWhole, 2);
+        EXPECT_EQ(s.BackgroundColor, 0x102030);
+        EXPECT_EQ(s.Zoom, 2);
         EXPECT_EQ(s.ZoomTenths, 0);
-        EXPECT_EQ(s.RepeatsAcross, 2);
-        EXPECT_EQ(s.RepeatsDown, 3);
+        EXPECT_EQ(s.VertRepeats, 2);
+        EXPECT_EQ(s.HorzRepeats, 3);
         EXPECT_EQ(s.BackView, 1);
         EXPECT_EQ(s.Fuzz, 2);
         EXPECT_EQ(s.Effect, 0);     // reset
@@ -279,6 +272,45 @@ TEST(LegacyDesignTest, OldLayoutFilesOpenIntoTheHeaderSettingsLayerTreatmentAndP
         const DesignFileContents c = ContentsOfVersion(v);
         EXPECT_EQ(c.metaData, v > 4);
         EXPECT_FALSE(c.guideBar);
+    }
+}
+
+// The old header's simulation figures are held within the settings' ranges;
+// a wales per inch of 0 or less gives no width and keeps the default one.
+TEST(LegacyDesignTest, OldHeaderSettingsOutsideTheirRangesAreClampedAndRandomnessIsOff)
+{
+    const struct {
+        const char* name;
+        double wpi, cpc;
+        std::int32_t gauge, zoom;
+        double expectedWpi, expectedWidth, expectedCpc;
+        std::int32_t expectedZoom;
+    } cases[] = {
+        {"usable", 40.0, 18.0, 20, 3, 40.0, 20 * 210.25 / 40, 18.0, 3},
+        {"wales per inch 0", 0.0, 18.0, 20, 3, 28.0, 54.0, 18.0, 3},
+        {"wales per inch negative", -12.0, 18.0, 20, 3, 28.0, 54.0, 18.0, 3},
+        {"gauge 0", 40.0, 18.0, 0, 3, 40.0, 1.0, 18.0, 3},
+        {"density and zoom 0", 40.0, 0.0, 20, 0, 40.0, 20 * 210.25 / 40, 1.0, 1},
+        {"density and zoom too large", 40.0, 400.0, 20, 250, 40.0, 20 * 210.25 / 40, 100.0, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignSample d;
+        samples::FillRichDesign(d, 2, 8, 0, 0);
+        d.simulation.WalesPerInch = c.wpi;
+        d.simulation.CoursesPerCm = c.cpc;
+        d.simulation.Zoom = c.zoom;
+        d.header.Gauge = c.gauge;
+        DesignSample back;
+        back.simulation.Randomness = 1;
+        ASSERT_EQ(Read(samples::LegacyDesignBytes(d, 5), back).result, DesignReadResult::Ok);
+        const SimulationData& s = back.simulation;
+        EXPECT_EQ(s.WalesPerInch, c.expectedWpi);
+        EXPECT_EQ(s.Width, c.expectedWidth);
+        EXPECT_EQ(s.CoursesPerCm, c.expectedCpc);
+        EXPECT_EQ(s.Zoom, c.expectedZoom);
+        EXPECT_EQ(s.Randomness, 0);
+        EXPECT_EQ(back.header.Gauge, c.gauge);
     }
 }
 

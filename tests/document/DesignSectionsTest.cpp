@@ -1,6 +1,5 @@
 // The design file's own sections: design header, metadata, guide-bar data,
-// simulation settings, simulation picture and design chart, and the texts
-// inside them.
+// simulation picture and design chart, and the texts inside them.
 
 #include "DesignFileSamples.h"
 #include "DocumentSamples.h"
@@ -9,7 +8,6 @@
 #include "lapping/DesignChartData.h"
 #include "lapping/GuideBarSection.h"
 #include "reports/MetaDataSection.h"
-#include "simulation/SimulationDataSection.h"
 #include "simulation/SimulationPictureSection.h"
 #include "pictures/CompressedBlock.h"
 
@@ -18,17 +16,10 @@
 namespace {
 
 using samples::Bytes;
+using samples::Written;
 
 // A text as the design file stores it: length, bytes, zero.
 Bytes& Text(Bytes& b, const std::string& s) { return b.text(s).u8(0); }
-
-template <class T, class W>
-std::vector<std::uint8_t> Written(const T& record, W write)
-{
-    platform::MemoryStream out;
-    EXPECT_TRUE(write(record, out));
-    return out.bytes();
-}
 
 } // namespace
 
@@ -448,62 +439,6 @@ TEST(DesignChartSectionTest, BrokenSectionsFailAndChangeNothing)
         EXPECT_FALSE(d.ReadSection(in));
         EXPECT_EQ(ChartBytes(d), before);
     }
-}
-
-TEST(SimulationDataSectionTest, WritesVersionSixInFileOrder)
-{
-    SimulationData d;
-    d.PixelsPerWale = 1.5;
-    d.PixelsPerCourse = 2.5;
-    d.Randomness = 1;
-    Bytes expected;
-    expected.i32(6).f64(20.0).f64(28.0).f64(54.0).f64(1.5).f64(2.5).i32(1).i32(1).u8(0).u8(0);
-    expected.i32(0).i32(0x808080).i32(4).i32(0).i32(0).i32(4).u8(0).u8(1).u8(1);
-    EXPECT_EQ(Written(d, WriteSimulationDataSection), expected.data);
-}
-
-TEST(SimulationDataSectionTest, OlderVersionsReadIntoDefaults)
-{
-    for (int v = 0; v <= 6; ++v) {
-        SCOPED_TRACE(v);
-        Bytes b;
-        b.i32(v);
-        if (v >= 1)
-            b.f64(15.0).f64(30.0).f64(50.0).f64(3.0).f64(4.0).i32(2).i32(3).u8(1);
-        if (v >= 5)
-            b.u8(1);
-        if (v >= 1)
-            b.i32(7).i32(0x111111).i32(3);
-        if (v >= 2)
-            b.i32(5);
-        if (v >= 3)
-            b.i32(2).i32(9);
-        if (v >= 4)
-            b.u8(1).u8(0);
-        if (v >= 6)
-            b.u8(1);
-        SimulationData d;
-        d.Randomness = 0;
-        d.PixelsPerWale = 99.0;
-        d.Effect = 5;
-        auto in = b.stream();
-        ASSERT_TRUE(ReadSimulationDataSection(d, in));
-        EXPECT_EQ(in.remaining(), 0);
-        EXPECT_EQ(d.Version, 6);
-        EXPECT_EQ(d.CoursesPerCm, v >= 1 ? 15.0 : 20.0);
-        EXPECT_EQ(d.PixelsPerWale, v >= 1 ? 3.0 : 99.0);
-        EXPECT_EQ(d.ColourOnColour, v >= 5 ? 1 : 0);
-        EXPECT_EQ(d.Fuzz, v >= 1 ? 7 : 0);
-        EXPECT_EQ(d.ZoomTenths, v >= 2 ? 5 : 0);
-        EXPECT_EQ(d.Effect, v >= 3 ? 2 : 0);
-        EXPECT_EQ(d.Intensity, v >= 3 ? 9 : 4);
-        EXPECT_EQ(d.Invert, v >= 4 ? 1 : 0);
-        EXPECT_EQ(d.Optimise, v >= 4 ? 0 : 1);
-        EXPECT_EQ(d.Randomness, v >= 6 ? 1 : 0);
-    }
-    auto newer = Bytes().i32(7).stream();
-    SimulationData d;
-    EXPECT_FALSE(ReadSimulationDataSection(d, newer));
 }
 
 TEST(SimulationPictureSectionTest, WritesNoPictureAsOneZeroByteAndAPictureWithItsModeAndRows)

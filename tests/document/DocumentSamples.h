@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,11 @@ public:
     Bytes& zeros(std::size_t n) { data.insert(data.end(), n, 0); return *this; }
     Bytes& raw(const void* p, std::size_t n)
     {
-        // Grown and then copied into: a range insert from a small local
-        // trips the optimiser's overflow warnings at -O3.
-        const std::size_t at = data.size();
-        data.resize(at + n);
-        if (n != 0)
-            std::memcpy(data.data() + at, p, n);
+        // Byte by byte: GCC 12's overflow warnings misfire on a range insert
+        // or a memcpy after resize from a small local.
+        const auto* bytes = static_cast<const std::uint8_t*>(p);
+        for (std::size_t k = 0; k < n; ++k)
+            data.push_back(bytes[k]);
         return *this;
     }
     Bytes& append(const std::vector<std::uint8_t>& more) { return raw(more.data(), more.size()); }
@@ -35,6 +35,17 @@ public:
 
     std::vector<std::uint8_t> data;
 };
+
+// What a section writer writes for a record: a free writer taking (record,
+// file) or a member writer of the record. Nothing when the writer fails.
+template <class Record, class Write>
+std::vector<std::uint8_t> Written(const Record& record, Write write)
+{
+    platform::MemoryStream out;
+    if (!std::invoke(write, record, out))
+        return {};
+    return out.bytes();
+}
 
 // A designed yarn whose picture is `width` columns of 100 rows.
 Yarn DesignedYarn(int width);

@@ -348,7 +348,7 @@ TEST_F(ProjectValuesTest, EachBarTakesItsOwnUses)
     }
     meta.WidthCount = 4;
     simulation.CoursesPerCm = 10.0;
-    simulation.ZoomWhole = 2;
+    simulation.Zoom = 2;
     simulation.ZoomTenths = 5;
     meta.MachineName = "KS-3";
     nearest = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
