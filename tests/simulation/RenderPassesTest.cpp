@@ -33,7 +33,7 @@ struct Fabric {
 std::unique_ptr<Fabric> MakeFabric(std::int32_t method)
 {
     auto fabric = std::make_unique<Fabric>();
-    samples::AddYarn(fabric->layer).Material = 3;
+    fabric->layer.Yarns[0]->Material = 3; // the design's own first yarn
     samples::AddYarn(fabric->layer).Colour = 0x2040C0;
     samples::AddBar(fabric->layer, {{1, 0}, {1, 2}, {1, 0}, {1, 2}});
     Kiv& plain = samples::AddBar(fabric->layer, {{1, 0}, {2, 3}, {1, 0}, {2, 3}}, {{1, 1, 1, 0}});
