@@ -13,6 +13,7 @@ function(lv_domain_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   lv_set_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY LV_DOMAIN_LIBRARIES ${name})
 endfunction()
 
 # A library of windows: it reaches the toolkit only through lv_platform_ui.
@@ -21,6 +22,7 @@ function(lv_forms_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC lv_platform_ui)
   lv_set_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY LV_FORMS_LIBRARIES ${name})
 endfunction()
 
 # A GoogleTest program; every test in it becomes one CTest test, run headless.

@@ -11,17 +11,15 @@ void RunDesignFileInput(const std::uint8_t* data, std::size_t size)
     const std::vector<std::uint8_t> bytes(data, data + size);
     {
         platform::MemoryStream in(bytes);
-        DesignScratch scratch;
-        DesignRecords records = scratch.records();
-        if (ReadDesignFile(in, records).result == DesignReadResult::Ok) {
+        DesignDocument design;
+        if (ReadDesignFile(in, design).result == DesignReadResult::Ok) {
             // Whatever was accepted must write and read back.
             platform::MemoryStream out;
-            if (!WriteDesignFile(records, out, 2))
+            if (!WriteDesignFile(design, out, 2))
                 std::abort();
             out.seek(0);
-            DesignScratch again;
-            DesignRecords againRecords = again.records();
-            if (ReadDesignFile(out, againRecords).result != DesignReadResult::Ok)
+            DesignDocument again;
+            if (ReadDesignFile(out, again).result != DesignReadResult::Ok)
                 std::abort();
         }
     }

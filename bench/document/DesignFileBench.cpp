@@ -5,7 +5,7 @@
 // is not cleared first (the reader fills every byte). The counter "ratio" of a save or open is its time over the floor's, measured in the
 // same run.
 
-#include "common/CompressedBlock.h"
+#include "pictures/CompressedBlock.h"
 #include "designfile/DesignFile.h"
 #include "document/DesignFileSamples.h"
 #include "platform/sys/BinaryFile.h"
@@ -91,7 +91,7 @@ void BM_SaveDesign(benchmark::State& state)
     samples::DesignSample& design = Design();
     Timed(state, "save " + std::to_string(mode), [&] {
         platform::SafeSave save(DesignPath(mode));
-        const bool ok = save.isOpen() && WriteDesignFile(design.records(), save.file(), mode) && save.commit();
+        const bool ok = save.isOpen() && WriteDesignFile(design, save.file(), mode) && save.commit();
         if (!ok)
             state.SkipWithError("save failed");
     });
@@ -118,8 +118,7 @@ void BM_OpenDesign(benchmark::State& state)
     Timed(state, "open " + std::to_string(mode), [&] {
         platform::BinaryFile file(DesignPath(mode), platform::BinaryFile::Mode::Read);
         samples::DesignSample scratch;
-        DesignRecords records = scratch.records();
-        if (ReadDesignFile(file, records).result != DesignReadResult::Ok)
+        if (ReadDesignFile(file, scratch).result != DesignReadResult::Ok)
             state.SkipWithError("open failed");
         benchmark::DoNotOptimize(scratch.picture.Width);
     });

@@ -11,6 +11,8 @@
 #include "common/Helpers.h"
 #include "common/Random.h"
 #include "common/StatusCode.h"
+#include "document/DesignSize.h"
+#include "document/DocumentLimits.h"
 #include "document/KivLayer.h"
 #include "document/UndoData.h"
 #include "lapping/forms/DesignForm.h"
@@ -69,12 +71,15 @@ TMain::TMain() : platform::Form(platform::FormKind::MdiFrame)
     onPaint = [this] { FormPaint(); };
     onResize = [this] { FormResize(); };
     Timer.onTimer = [this] { TimerTimer(); };
+    SetMainWindow(this);
 }
 
 TMain::~TMain()
 {
     if (Main == this)
         Main = nullptr;
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
 }
 
 void TMain::BuildControls()
@@ -275,13 +280,7 @@ void TMain::ReadSettings()
     LanguageName = ini.readString("Environment", "Language", "English");
     LoadFontSetting(ini, *GlobalFont, "Font");
     ApplyKoreanFace(*GlobalFont);
-    // A hand-edited file can hold any number; the design has room for 1 to 6
-    // bars and 0 to 5,000 courses.
-    Design.Bar = std::clamp(ini.readInteger("Main", "Bar", 2), 1, 6);
-    Design.Course = std::clamp(ini.readInteger("Main", "Course", 16), 0, 5000);
-    Design.Gauge = ini.readInteger("Main", "Gauge", 28);
-    Design.Cpc = ini.readInteger("Main", "Cpc", 20);
-    Design.Width = ini.readInteger("Main", "Width", 105);
+    Design.ReadDefaults(ini);
     Design.NeedleNumber = ini.readInteger("Environment", "KivMaxWidth", 150);
     LayerMode = ini.readInteger("Environment", "LayerMode", 0);
 }
@@ -359,11 +358,8 @@ void TMain::FillReopenMenu()
 
 void TMain::CreateDesign()
 {
-    CurrentLayer = new KivLayer();
     CurrentBar = 0;
-    for (int i = 0; i < Design.Bar; ++i)
-        CurrentLayer->AddBar();
-    CurrentLayer->SetCourseCount(Design.Course);
+    SetDesignBarCount(Design, *CurrentLayer, Design.Bar);
 }
 
 void TMain::FormCloseQuery(bool& canClose)
@@ -393,8 +389,6 @@ void TMain::FormDestroy()
     StandardColor = nullptr;
     delete PrinterColor;
     PrinterColor = nullptr;
-    delete CurrentLayer;
-    CurrentLayer = nullptr;
     if (HiddenPrintDataForm) {
         platform::Form::Free(HiddenPrintDataForm);
         HiddenPrintDataForm = nullptr;
@@ -443,28 +437,16 @@ void TMain::edBarKeyPress(char& key)
     std::int32_t value = 0;
     if (!TextToIntChecked(edBar.text(), value))
         return;
-    if (value > 6) {
-        value = 6;
-        edBar.setText("6");
-    }
-    if (value < 1) {
-        value = 1;
-        edBar.setText("1");
-    }
-    Design.Bar = value;
+    const bool changes = CurrentLayer->Bars.size() != static_cast<std::size_t>(LimitBarCount(value));
+    if (changes)
+        UndoStore->Reset();
+    const std::int32_t bars = SetDesignBarCount(Design, *CurrentLayer, value);
+    if (bars != value)
+        edBar.setText(std::to_string(bars));
     edCourse.setFocus();
-    if (static_cast<std::int32_t>(CurrentLayer->Bars.size()) == value)
+    if (!changes)
         return;
-    UndoStore->Reset();
-    if (static_cast<std::int32_t>(CurrentLayer->Bars.size()) < value) {
-        while (static_cast<std::int32_t>(CurrentLayer->Bars.size()) < value)
-            CurrentLayer->AddBar();
-        CurrentLayer->SetCourseCount(Design.Course);
-    } else {
-        while (static_cast<std::int32_t>(CurrentLayer->Bars.size()) > value)
-            CurrentLayer->DeleteBar(static_cast<int>(CurrentLayer->Bars.size()) - 1);
-    }
-    CurrentBar = value - 1;
+    CurrentBar = bars - 1;
     UpdateBarButtons();
     RepaintIfVisible(GuideBar_F);
     RepaintIfVisible(YarnCompositionData_F);
@@ -483,12 +465,8 @@ void TMain::edCourseKeyPress(char& key)
     if (!TextToIntChecked(edCourse.text(), value))
         return;
     UndoStore->Reset();
-    if (value > 5000) {
-        value = 5000;
-        edCourse.setText("5000");
-    }
-    Design.Course = value;
-    CurrentLayer->SetCourseCount(value);
+    if (SetDesignCourseCount(Design, *CurrentLayer, value) != value)
+        edCourse.setText(std::to_string(Design.Course));
     if (DesignForm)
         DesignForm->RedrawChart(false, true);
     RepaintIfVisible(GuideBar_F);
@@ -556,16 +534,9 @@ void TMain::mNewClick()
     if (answer == platform::ModalResult::Yes && !RunOpenSave())
         return;
 
-    delete CurrentLayer;
-    CurrentLayer = new KivLayer();
-    Design.Reset();
-    Design.Bar = std::clamp(Design.Bar, 1, 6);
-    Design.Course = std::clamp(Design.Course, 0, 5000);
+    Document.Reset();
     NewDesignFlag = 1;
     CurrentBar = Design.Bar - 1;
-    for (int i = 0; i < Design.Bar; ++i)
-        CurrentLayer->AddBar();
-    CurrentLayer->SetCourseCount(Design.Course);
 
     UpdateBarButtons();
     if (DesignForm) {
@@ -573,25 +544,17 @@ void TMain::mNewClick()
         DesignForm->RedrawChart(false, true);
     }
     if (SimulationForm)
-        SimulationForm->Reset();
-    if (GuideBar_F) {
-        GuideBar_F->Data.Reset();
+        SimulationForm->ShowPicture();
+    if (GuideBar_F)
         GuideBar_F->ShowBarOptions();
-    }
-    if (Treatment_F)
-        Treatment_F->Reset();
     RepaintIfVisible(GuideBar_F);
     RepaintIfVisible(YarnListForm);
     RepaintIfVisible(YarnCompositionData_F);
     RepaintIfVisible(Treatment_F);
-    if (MetaDataForm) {
-        ResetMetaData(MetaDataForm->Data);
+    if (MetaDataForm)
         MetaDataForm->ShowData();
-    }
-    if (Cost_F) {
-        Cost_F->ResetData();
+    if (Cost_F)
         Cost_F->ShowData();
-    }
     UpdateRecentFiles();
     UndoStore->Reset();
     sbL1Click();

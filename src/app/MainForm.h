@@ -1,11 +1,12 @@
 #pragma once
-// The main window: the multiple-document frame that owns the design being
-// edited (its header, its layer and the undo store), the panel of commands on
-// its right edge, the main menu, and the refreshes that keep every other
-// window in step with the design.
+// The main window: the multiple-document frame that owns the open design
+// (every record of it, in one DesignDocument) and the undo store, the panel of
+// commands on its right edge, the main menu, and the refreshes that keep every
+// other window in step with the design.
 
 #include "common/StringTable.h"
-#include "document/MainData.h"
+#include "common/forms/MainWindow.h"
+#include "designfile/DesignDocument.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
@@ -16,22 +17,34 @@
 #include <cstdint>
 #include <string>
 
-class KivLayer;
 class TDravinaBitmap;
 class undodata;
 
-class TMain : public platform::Form {
+class TMain : public platform::Form, public IMainWindow {
 public:
     TMain();
     ~TMain() override;
 
-    // Members other windows read and change directly.
+    // What the other windows ask of the main window.
+    int clientWidth() const override { return platform::Form::clientWidth(); }
+    int clientHeight() const override { return platform::Form::clientHeight(); }
+    std::int32_t currentBar() const override { return CurrentBar; }
+    std::int32_t layerMode() const override { return LayerMode; }
+    void barsChanged() override { UpdateBarButtons(); }
+    DesignDocument& document() override { return Document; }
+    void updateAllForms() override { UpdateAllForms(); }
+    void updateProductionData() override { UpdateProductionData(); }
+
+    // The open design. New resets it in place and Open swaps a whole new one
+    // in, so the references below and the windows' stay good.
+    DesignDocument Document;
+    MainData& Design = Document.header;
+    KivLayer* const CurrentLayer = &Document.layer;
+
     std::uint8_t NewDesignFlag = 0;
     TStringTable Strings; // section Main
     std::int32_t CurrentBar = 0;
-    KivLayer* CurrentLayer = nullptr; // owned; replaced by New and Open
     undodata* UndoStore = nullptr;    // owned
-    MainData Design;
     std::int32_t LayerMode = 0;       // 0 Layer numbering, else GB
 
     // Start-up and shutdown.

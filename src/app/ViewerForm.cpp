@@ -1,11 +1,11 @@
 #include "app/ViewerForm.h"
 
 #include "app/ViewerScroll.h"
-#include "common/BmpCodec.h"
+#include "pictures/BmpCodec.h"
 #include "common/Common.h"
 #include "common/Helpers.h"
-#include "common/Imaging.h"
-#include "common/JpegCodec.h"
+#include "pictures/Imaging.h"
+#include "pictures/JpegCodec.h"
 #include "platform/ui/Application.h"
 
 TViewer_F* Viewer_F = nullptr;

@@ -10,7 +10,7 @@
 // the window and calls Repaint. The viewer is created once at start-up and
 // keeps its last picture and scroll state while hidden.
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 #include "common/StringTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"

@@ -8,7 +8,7 @@
 // 0..1. A grey has no hue: RGB2HLS gives kNoHue for it. Every function that
 // makes an RGBQUAD writes its reserved byte as 0. None of them holds state.
 
-#include "common/GdiTypes.h"
+#include "pictures/GdiTypes.h"
 
 #include <cstdint>
 

@@ -25,7 +25,7 @@
 // page, u8 number, one unused byte, blue, green, red, reserved; no texts.
 
 #include "colour/AdditionalColorData.h"
-#include "common/GdiTypes.h"
+#include "pictures/GdiTypes.h"
 #include "platform/sys/BinaryStream.h"
 
 #include <array>

@@ -11,8 +11,9 @@ std::int32_t Gcd2(std::int32_t a, std::int32_t b);
 std::int32_t Lcm6(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e, std::int32_t f);
 // The largest integer not above x (clamped to the 32-bit range).
 std::int32_t FloorToInt(double x);
-// x with its fraction cut off, towards zero (clamped to the 32-bit range; 0
-// for a NaN).
+// x with its fraction cut off, towards zero (-2.7 gives -2; clamped to the
+// 32-bit range; 0 for a NaN). Drawing code turns computed coordinates into
+// pixels with it where they are passed to a drawing call.
 std::int32_t TruncToInt(double x);
 // The segment's direction turned by a quarter turn, not normalised.
 void SegmentNormal(double x1, double y1, double x2, double y2, double& nx, double& ny);

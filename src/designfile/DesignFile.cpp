@@ -1,9 +1,10 @@
 #include "designfile/DesignFile.h"
 
-#include "common/CompressedBlock.h"
+#include "pictures/CompressedBlock.h"
 #include "designfile/BufferedStreams.h"
 #include "designfile/DesignThumbnail.h"
 #include "designfile/LegacyDesign.h"
+#include "document/DesignSize.h"
 #include "document/LayerSection.h"
 #include "document/MainDataSection.h"
 #include "lapping/GuideBarSection.h"
@@ -11,13 +12,11 @@
 #include "simulation/SimulationDataSection.h"
 #include "simulation/SimulationPictureSection.h"
 
-#include <array>
+#include "platform/sys/BinaryFile.h"
+#include "platform/sys/SafeSave.h"
 
-DesignChartSection ChartSectionOf(DesignChartData& chart)
-{
-    return {[&chart](platform::BinaryStream& file) { return chart.WriteSection(file); },
-            [&chart](platform::BinaryStream& file) { return chart.ReadSection(file); }};
-}
+#include <array>
+#include <memory>
 
 DesignFileContents ContentsOfVersion(std::int32_t v)
 {
@@ -29,7 +28,7 @@ DesignFileContents ContentsOfVersion(std::int32_t v)
     return c;
 }
 
-bool WriteDesignFile(const DesignRecords& r, platform::BinaryStream& stream, std::uint8_t blockMode)
+bool WriteDesignFile(const DesignDocument& r, platform::BinaryStream& stream, std::uint8_t blockMode)
 {
     BufferedWriter file(stream);
     TDravinaBitmap thumbnail;
@@ -39,14 +38,14 @@ bool WriteDesignFile(const DesignRecords& r, platform::BinaryStream& stream, std
         && WriteMainDataSection(r.header, file) && WriteMetaDataSection(r.metaData, file)
         && WriteLayerSection(r.layer, file) && r.treatment.WriteSection(file)
         && WriteGuideBarSection(r.guideBar, file) && WriteSimulationDataSection(r.simulation, file)
-        && WriteSimulationPicture(r.picture, file, kDesignFileVersion, blockMode) && r.chart.write
-        && r.chart.write(file) && WriteCostData(r.cost, file);
+        && WriteSimulationPicture(r.picture, file, kDesignFileVersion, blockMode) && r.chart.WriteSection(file)
+        && WriteCostData(r.cost, file);
     return file.flush() && ok;
 }
 
 namespace {
 
-bool ReadCurrentLayout(platform::BinaryStream& file, std::int32_t v, DesignRecords& r)
+bool ReadCurrentLayout(platform::BinaryStream& file, std::int32_t v, DesignDocument& r)
 {
     if (!file.seek(kSectionsOffset) || file.position() != kSectionsOffset || file.size() < kSectionsOffset)
         return false;
@@ -55,7 +54,7 @@ bool ReadCurrentLayout(platform::BinaryStream& file, std::int32_t v, DesignRecor
         || !ReadGuideBarSection(r.guideBar, file) || !ReadSimulationDataSection(r.simulation, file)
         || !ReadSimulationPicture(r.picture, file, v))
         return false;
-    if (v >= 101 && !(r.chart.read && r.chart.read(file)))
+    if (v >= 101 && !r.chart.ReadSection(file))
         return false;
     ResetCostData(r.cost);
     return v < 102 || ReadCostData(r.cost, file);
@@ -63,7 +62,7 @@ bool ReadCurrentLayout(platform::BinaryStream& file, std::int32_t v, DesignRecor
 
 } // namespace
 
-DesignReadOutcome ReadDesignFile(platform::BinaryStream& stream, DesignRecords& r)
+DesignReadOutcome ReadDesignFile(platform::BinaryStream& stream, DesignDocument& r)
 {
     BufferedReader file(stream);
     DesignReadOutcome out;
@@ -86,7 +85,7 @@ DesignReadOutcome ReadDesignFile(platform::BinaryStream& stream, DesignRecords& 
         return out;
     // The header's course count is the design's; its bar count follows the
     // bars the file really holds.
-    r.layer.SetCourseCount(r.header.Course);
+    SetDesignCourseCount(r.header, r.layer, r.header.Course);
     r.header.Bar = static_cast<std::int32_t>(r.layer.Bars.size());
     r.treatment.SetCourseCount(r.header.Course);
     out.result = DesignReadResult::Ok;
@@ -110,10 +109,53 @@ bool ReadDesignPreview(platform::BinaryStream& stream, TDravinaBitmap* thumbnail
         return true;
     // Everything the older layout holds before its picture is read into
     // scratch records of our own.
-    DesignScratch scratch;
-    DesignRecords records = scratch.records();
+    DesignDocument scratch;
     if (!thumbnail->Create(kThumbnailWidth, kThumbnailHeight, 24))
         return false;
-    const bool ok = ReadLegacyDesign(file, v, kLegacyPreviewMode, records);
+    const bool ok = ReadLegacyDesign(file, v, kLegacyPreviewMode, scratch);
     return MakeThumbnail(scratch.picture, *thumbnail) && ok;
+}
+
+bool ReadDesignPreviewFile(const std::string& path, TDravinaBitmap* thumbnail, MainData& header)
+{
+    platform::BinaryFile file(path, platform::BinaryFile::Mode::Read);
+    return file.isOpen() && ReadDesignPreview(file, thumbnail, header);
+}
+
+DesignReadOutcome OpenDesign(const std::string& path, DesignDocument& design)
+{
+    platform::BinaryFile file(path, platform::BinaryFile::Mode::Read);
+    if (!file.isOpen())
+        return {DesignReadResult::CannotOpen, 0};
+    auto fresh = std::make_unique<DesignDocument>();
+    fresh->simulation = design.simulation;
+    fresh->chart = design.chart;
+    fresh->header.NeedleNumber = design.header.NeedleNumber;
+    const DesignReadOutcome outcome = ReadDesignFile(file, *fresh);
+    if (outcome.result != DesignReadResult::Ok)
+        return outcome;
+    const DesignFileContents contents = ContentsOfVersion(outcome.fileVersion);
+    if (!contents.metaData)
+        SwapMetaData(fresh->metaData, design.metaData);
+    if (!contents.guideBar)
+        std::swap(fresh->guideBar, design.guideBar);
+    // The path is the one opened, not the one stored, which may name another copy.
+    fresh->header.FilePath = path;
+    design.Swap(*fresh);
+    return outcome;
+}
+
+bool SaveDesign(const std::string& path, DesignDocument& design, std::uint8_t blockMode)
+{
+    design.treatment.SetCourseCount(design.layer.GetCourseCount());
+    const std::string previousPath = design.header.FilePath;
+    design.header.FilePath = path;
+    bool saved = false;
+    {
+        platform::SafeSave save(path);
+        saved = save.isOpen() && WriteDesignFile(design, save.file(), blockMode) && save.commit();
+    }
+    if (!saved)
+        design.header.FilePath = previousPath;
+    return saved;
 }

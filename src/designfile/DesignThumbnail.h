@@ -2,7 +2,7 @@
 // The design file's thumbnail: an 80 x 100 picture at 24 bits, 240 bytes a
 // row, stored raw (24,000 bytes) right after the file version.
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 
 inline constexpr std::int32_t kThumbnailWidth = 80;
 inline constexpr std::int32_t kThumbnailHeight = 100;

@@ -49,7 +49,7 @@ void ApplyLegacyHeader(const LegacyDesignHeader& old, MainData& header, Simulati
 
 } // namespace
 
-bool ReadLegacyDesign(platform::BinaryStream& file, std::int32_t v, std::uint8_t documentMode, DesignRecords& r)
+bool ReadLegacyDesign(platform::BinaryStream& file, std::int32_t v, std::uint8_t documentMode, DesignDocument& r)
 {
     if (v < 1 || v >= kFirstCurrentLayoutVersion)
         return false;

@@ -47,4 +47,4 @@ inline constexpr std::uint8_t kLegacyDocumentMode = 1;
 // block and changes neither. False, stopping at once, when the file is cut
 // short or breaks the design's limits.
 bool ReadLegacyDesign(platform::BinaryStream& file, std::int32_t fileVersion, std::uint8_t documentMode,
-                      DesignRecords& records);
+                      DesignDocument& design);

@@ -16,6 +16,8 @@ KivLayer::KivLayer()
 }
 
 KivLayer::~KivLayer() = default;
+KivLayer::KivLayer(KivLayer&&) noexcept = default;
+KivLayer& KivLayer::operator=(KivLayer&&) noexcept = default;
 
 Kiv* KivLayer::AddBar()
 {

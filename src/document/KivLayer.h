@@ -6,7 +6,7 @@
 // undo and redo refill it in place. The layer owns everything in its lists;
 // pointers to its bars and yarns stay valid until the lists are changed.
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 #include "document/Kiv.h"
 #include "document/Yarn.h"
 #include "document/YarnUse.h"
@@ -23,6 +23,9 @@ public:
     ~KivLayer();
     KivLayer(const KivLayer&) = delete;
     KivLayer& operator=(const KivLayer&) = delete;
+    // A whole layer moves, chart state and pictures included.
+    KivLayer(KivLayer&&) noexcept;
+    KivLayer& operator=(KivLayer&&) noexcept;
 
     // Appends a bar with no courses; the caller sets the course count.
     Kiv* AddBar();

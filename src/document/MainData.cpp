@@ -5,8 +5,6 @@
 #include "document/DocumentLimits.h"
 #include "platform/sys/IniFile.h"
 
-#include <algorithm>
-
 MainData::MainData()
 {
     Reset();
@@ -18,11 +16,15 @@ void MainData::Reset()
     Spare.clear();
     FabricCode.clear();
     FirstRemark.clear();
-    const platform::IniFile ini(JoinPath(DataDir, "Environment.ini"));
+    ReadDefaults(platform::IniFile(JoinPath(DataDir, "Environment.ini")));
+}
+
+void MainData::ReadDefaults(const platform::IniFile& ini)
+{
     // A hand-edited settings file must not give a design the windows cannot
     // hold: the counts are brought into the design's limits.
-    Bar = std::clamp(ini.readInteger("Main", "Bar", 2), 1, kMaxBarCount);
-    Course = std::clamp(ini.readInteger("Main", "Course", 16), 0, kMaxCourseCount);
+    Bar = LimitBarCount(ini.readInteger("Main", "Bar", 2));
+    Course = LimitCourseCount(ini.readInteger("Main", "Course", 16));
     Gauge = ini.readInteger("Main", "Gauge", 28);
     Cpc = ini.readInteger("Main", "Cpc", 20);
     Width = ini.readInteger("Main", "Width", 105);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace platform { class IniFile; }
+
 class MainData {
 public:
     MainData();
@@ -16,6 +18,10 @@ public:
     // Environment.ini in the data folder. The version and the needle number
     // stay.
     void Reset();
+    // The design defaults of section `Main` of the settings: the bar and
+    // course counts (held within the design's limits), gauge, density and
+    // width.
+    void ReadDefaults(const platform::IniFile& settings);
 
     std::int32_t Version = 2;
     std::string FilePath;    // the design file

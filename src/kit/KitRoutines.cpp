@@ -1,6 +1,6 @@
 #include "kit/KitRoutines.h"
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 
 #include <algorithm>
 #include <cstring>

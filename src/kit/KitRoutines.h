@@ -2,7 +2,7 @@
 // Small free routines of the kit: a version-number packer and a byte fill of a
 // rectangle of picture rows.
 
-#include "common/GdiTypes.h"
+#include "pictures/GdiTypes.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 // is a major step that carries a label. The controls draw each tick as a line
 // from `from` to `to` and place a major step's label relative to `to`.
 
-#include "common/GdiTypes.h"
+#include "pictures/GdiTypes.h"
 #include "kit/KitTypes.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "lapping/DesignChartData.h"
 
 #include "document/DesignFileText.h"
+#include "platform/sys/VersionedRecord.h"
 
 namespace {
 
@@ -42,39 +43,36 @@ bool DesignChartData::WriteSection(platform::BinaryStream& file) const
 
 bool DesignChartData::ReadSection(platform::BinaryStream& file)
 {
-    // Read into a copy: a section that breaks off changes nothing.
-    DesignChartData read = *this;
-    std::int32_t version = 0;
-    if (!file.readI32(version) || version > kSectionVersion)
-        return false;
-    if (version >= 1) {
-        std::int32_t background = 0;
-        if (!file.readI32(background))
-            return false;
-        read.Background = background >= 0 && background < kBackgrounds ? background : 0;
-    }
-    read.ClearEL();
-    const int slots = version >= 6 ? kSlots : kSlots - 1;
-    if (version >= 2) {
-        if (!file.readU8(read.ELMode))
-            return false;
-        for (int j = 0; j < slots; ++j)
-            if (!ReadDesignText(file, read.ELTexts[j]) || !ReadDesignText(file, read.ELDecoded[j])
-                || !ReadDesignText(file, read.ELTotals[j]))
+    return platform::ReadVersionedRecord(file, *this, kSectionVersion, [&file](DesignChartData& read,
+                                                                              std::int32_t version) {
+        if (version >= 1) {
+            std::int32_t background = 0;
+            if (!file.readI32(background))
                 return false;
-    }
-    if (version >= 3 && !ReadFlags(file, read.ELApply, slots))
-        return false;
-    if (version >= 4 && !(ReadFlags(file, read.Overlap, slots) && ReadFlags(file, read.Repeat, slots)))
-        return false;
-    if (version >= 5) {
-        std::int32_t zoom = 0;
-        if (!file.readI32(zoom))
+            read.Background = background >= 0 && background < kBackgrounds ? background : 0;
+        }
+        read.ClearEL();
+        const int slots = version >= 6 ? kSlots : kSlots - 1;
+        if (version >= 2) {
+            if (!file.readU8(read.ELMode))
+                return false;
+            for (int j = 0; j < slots; ++j)
+                if (!ReadDesignText(file, read.ELTexts[j]) || !ReadDesignText(file, read.ELDecoded[j])
+                    || !ReadDesignText(file, read.ELTotals[j]))
+                    return false;
+        }
+        if (version >= 3 && !ReadFlags(file, read.ELApply, slots))
             return false;
-        // A zoom the chart cannot draw at is not taken.
-        if (IsZoom(zoom))
-            read.Zoom = zoom;
-    }
-    *this = std::move(read);
-    return true;
+        if (version >= 4 && !(ReadFlags(file, read.Overlap, slots) && ReadFlags(file, read.Repeat, slots)))
+            return false;
+        if (version >= 5) {
+            std::int32_t zoom = 0;
+            if (!file.readI32(zoom))
+                return false;
+            // A zoom the chart cannot draw at is not taken.
+            if (IsZoom(zoom))
+                read.Zoom = zoom;
+        }
+        return true;
+    });
 }

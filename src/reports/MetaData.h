@@ -2,7 +2,7 @@
 // The production record of a design: machine, date, department, remarks,
 // speed and efficiency, test piece, cut length and a logo picture.
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "reports/MetaDataSection.h"
 
-#include "common/BmpCodec.h"
+#include "pictures/BmpCodec.h"
 #include "document/DesignFileText.h"
 
 #include <cstring>

@@ -4,6 +4,7 @@
 #include "document/KivLayer.h"
 #include "document/MainData.h"
 #include "lapping/GuideBarData.h"
+#include "platform/sys/AsciiText.h"
 #include "platform/sys/Convert.h"
 #include "reports/MetaData.h"
 #include "reports/YarnTexts.h"
@@ -243,11 +244,7 @@ std::string UploadNameOf(const std::string& fileName)
         while (end > 0 && (static_cast<unsigned char>(fileName[end]) & 0xC0) == 0x80)
             --end;
     }
-    std::string name = fileName.substr(0, end);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return name;
+    return platform::AsciiUpperCase(fileName.substr(0, end));
 }
 
 bool IsUsableUploadName(const std::string& name)
@@ -274,10 +271,7 @@ bool IsUploadAddress(const std::string& address)
         if (c <= 0x20 || c == 0x7F)
             return false;
     }
-    std::string lower = address;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string lower = platform::AsciiLowerCase(address);
     std::size_t start;
     if (lower.rfind("http://", 0) == 0)
         start = 7;

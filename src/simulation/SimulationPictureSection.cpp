@@ -1,6 +1,6 @@
 #include "simulation/SimulationPictureSection.h"
 
-#include "common/CompressedBlock.h"
+#include "pictures/CompressedBlock.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 //   file versions 1 and 2: the rows as a block of mode 2 without the byte.
 // Files of version 0 or less have no such section.
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 #include "platform/sys/BinaryStream.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "simulation/StitchSolver.h"
 
-#include "common/forms/ProgressReport.h"
+#include "common/ProgressReport.h"
 
 #include <algorithm>
 #include <cmath>

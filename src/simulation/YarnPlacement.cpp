@@ -1,6 +1,6 @@
 #include "simulation/YarnPlacement.h"
 
-#include "common/forms/ProgressReport.h"
+#include "common/ProgressReport.h"
 #include "document/KivLayer.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "MainWindowFixture.h"
 
-#include "common/forms/FileManagerForm.h"
+#include "designfile/forms/FileManagerForm.h"
 #include "document/DesignFileSamples.h"
 #include "document/KivLayer.h"
 #include "document/UndoData.h"
@@ -111,7 +111,8 @@ TEST_F(DesignFileWindowTest, SavedDesignOpensAgainUnderThePathThatWasOpened)
     Main->UndoStore->PushState(*Main->CurrentLayer);
     const KivLayer* before = Main->CurrentLayer;
     ASSERT_TRUE(Main->OpenDesignFile(copy));
-    EXPECT_NE(Main->CurrentLayer, before);
+    // The file's design is swapped into the same objects the windows hold.
+    EXPECT_EQ(Main->CurrentLayer, before);
     EXPECT_EQ(Main->CurrentLayer->Bars[1]->ChainLinks[3].b, 8);
     EXPECT_EQ(GuideBar_F->Data.StoredInt, 33);
     EXPECT_EQ(Cost_F->Data.ExchangeRate, 99.0);

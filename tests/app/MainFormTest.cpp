@@ -3,7 +3,7 @@
 #include "app/AboutForm.h"
 #include "app/SplashForm.h"
 #include "capture/forms/CaptureForm.h"
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 #include "common/StringTable.h"
 #include "document/KivLayer.h"
 #include "document/UndoData.h"

@@ -2,7 +2,7 @@
 #include "UploadServer.h"
 #include "UploadXml.h"
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 #include "document/KivLayer.h"
 #include "lapping/forms/DesignForm.h"
 #include "lapping/forms/GuideBarForm.h"

@@ -1,8 +1,8 @@
 #include "app/ViewerForm.h"
 
 #include "app/LanguageDataFolder.h"
-#include "common/BmpCodec.h"
-#include "common/JpegCodec.h"
+#include "pictures/BmpCodec.h"
+#include "pictures/JpegCodec.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ToolkitClipboard.h"
 

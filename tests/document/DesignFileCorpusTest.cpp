@@ -3,8 +3,8 @@
 
 #include "../../fuzz/DesignFileFuzz.h"
 #include "DesignFileSamples.h"
-#include "common/BmpCodec.h"
-#include "common/pictures/PictureTestUtil.h"
+#include "pictures/BmpCodec.h"
+#include "pictures/PictureTestUtil.h"
 #include "support/FuzzReplay.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "DesignFileSamples.h"
 
-#include "common/CompressedBlock.h"
+#include "pictures/CompressedBlock.h"
 #include "document/LayerSection.h"
 #include "document/MainDataSection.h"
 #include "lapping/GuideBarSection.h"
@@ -124,7 +124,7 @@ void FillRichDesign(DesignSample& d, int bars, int courses, int pictureWidth, in
 std::vector<std::uint8_t> DesignBytes(DesignSample& design, std::uint8_t blockMode)
 {
     platform::MemoryStream out;
-    WriteDesignFile(design.records(), out, blockMode);
+    WriteDesignFile(design, out, blockMode);
     return out.bytes();
 }
 

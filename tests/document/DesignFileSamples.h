@@ -11,7 +11,7 @@
 
 namespace samples {
 
-struct DesignSample : DesignScratch {
+struct DesignSample : DesignDocument {
     DesignSample();
     DesignSample(const DesignSample&) = delete;
     DesignSample& operator=(const DesignSample&) = delete;

@@ -2,7 +2,7 @@
 // the older layout and the preview.
 
 #include "DesignFileSamples.h"
-#include "common/CompressedBlock.h"
+#include "pictures/CompressedBlock.h"
 #include "designfile/DesignThumbnail.h"
 #include "designfile/LegacyDesign.h"
 #include "document/LayerSection.h"
@@ -22,8 +22,7 @@ using samples::DesignSample;
 DesignReadOutcome Read(const std::vector<std::uint8_t>& bytes, DesignSample& into)
 {
     platform::MemoryStream in(bytes);
-    DesignRecords records = into.records();
-    return ReadDesignFile(in, records);
+    return ReadDesignFile(in, into);
 }
 
 template <class T, class W>

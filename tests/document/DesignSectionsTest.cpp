@@ -11,7 +11,7 @@
 #include "reports/MetaDataSection.h"
 #include "simulation/SimulationDataSection.h"
 #include "simulation/SimulationPictureSection.h"
-#include "common/CompressedBlock.h"
+#include "pictures/CompressedBlock.h"
 
 #include <gtest/gtest.h>
 

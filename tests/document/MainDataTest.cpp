@@ -1,24 +1,13 @@
 #include "document/MainData.h"
 
 #include "common/Common.h"
-#include "support/TestEnv.h"
+#include "support/ScratchDataFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class MainDataTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved = DataDir;
-        DataDir = folder.path();
-    }
-    void TearDown() override { DataDir = saved; }
-
-    testenv::ScratchFolder folder;
-    std::string saved;
-};
+using MainDataTest = testenv::ScratchDataFolderTest;
 
 TEST_F(MainDataTest, ResetTakesTheMachineFiguresFromTheEnvironment)
 {

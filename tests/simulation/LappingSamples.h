@@ -1,7 +1,7 @@
 #pragma once
 // Small lapping designs for the stitch grid tests.
 
-#include "common/forms/ProgressReport.h"
+#include "common/ProgressReport.h"
 #include "document/KivLayer.h"
 #include "simulation/Tricot.h"
 

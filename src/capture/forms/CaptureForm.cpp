@@ -1,8 +1,8 @@
 #include "capture/forms/CaptureForm.h"
 
 #include "common/Common.h"
+#include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
-#include "app/MainForm.h"
 
 TCaptureForm* CaptureForm = nullptr;
 
@@ -29,9 +29,10 @@ void TCaptureForm::FormCreate()
 
 void TCaptureForm::ArrangeWindow()
 {
-    if (!Main)
+    const IMainWindow* main = MainWindow();
+    if (!main)
         return;
-    setBounds(0, 0, (Main->clientWidth() - 211) / 2, (Main->clientHeight() - 4) / 2);
+    setBounds(0, 0, (main->clientWidth() - 211) / 2, (main->clientHeight() - 4) / 2);
 }
 
 void TCaptureForm::RefreshPath() { invalidate(); }

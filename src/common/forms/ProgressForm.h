@@ -7,7 +7,7 @@
 // message loop, so ProgressPercentage repaints the window at once after each
 // change instead of waiting for the loop.
 
-#include "common/forms/ProgressReport.h"
+#include "common/ProgressReport.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdControls.h"
 

@@ -1,13 +1,13 @@
 #include "lapping/forms/DesignForm.h"
 
 #include "common/Common.h"
+#include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
-#include "app/MainForm.h"
-#include "platform/ui/Dialogs.h"
+#include "designfile/DesignDocument.h"
 
 TDesignForm* DesignForm = nullptr;
 
-TDesignForm::TDesignForm() : platform::Form(platform::FormKind::MdiChild)
+TDesignForm::TDesignForm() : platform::Form(platform::FormKind::MdiChild), Data(CurrentDesign().chart)
 {
     name = "DesignForm";
     onCreate = [this] { FormCreate(); };
@@ -32,16 +32,17 @@ void TDesignForm::FormCreate()
     // arranged place.
     ArrangeWindow();
     showForm();
-    if (Main)
-        Main->UpdateBarButtons();
+    if (IMainWindow* main = MainWindow())
+        main->barsChanged();
 }
 
 void TDesignForm::ArrangeWindow()
 {
-    if (!Main)
+    const IMainWindow* main = MainWindow();
+    if (!main)
         return;
-    const int width = (Main->clientWidth() - 211) / 2;
-    setBounds(width, 0, width, Main->clientHeight() - 4);
+    const int width = (main->clientWidth() - 211) / 2;
+    setBounds(width, 0, width, main->clientHeight() - 4);
 }
 
 void TDesignForm::RedrawChart(bool, bool) { invalidate(); }
@@ -60,19 +61,3 @@ platform::CheckBox* TDesignForm::BarCheck(int k)
 void TDesignForm::UpdateBarChecks() {}
 void TDesignForm::UpdateZoomMenu() {}
 void TDesignForm::ShowShift() {}
-
-bool TDesignForm::WriteSection(platform::BinaryStream& file)
-{
-    if (Data.WriteSection(file))
-        return true;
-    platform::Dialogs::Message(platform::MessageKind::Error, StringTableText(MessageStrings, 69));
-    return false;
-}
-
-bool TDesignForm::ReadSection(platform::BinaryStream& file)
-{
-    if (Data.ReadSection(file))
-        return true;
-    platform::Dialogs::Message(platform::MessageKind::Error, StringTableText(MessageStrings, 71));
-    return false;
-}

@@ -1,11 +1,10 @@
 #pragma once
 // The window of the lapping chart of the design.
 
-#include "common/DravinaBitmap.h"
 #include "lapping/DesignChartData.h"
+#include "pictures/DravinaBitmap.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdControls.h"
-#include "platform/sys/BinaryStream.h"
 #include "common/StringTable.h"
 
 class TDesignForm : public platform::Form {
@@ -34,13 +33,9 @@ public:
     void UpdateBarChecks();
     void UpdateZoomMenu();
     void ShowShift();
-    // The chart's settings that the design file keeps; its controls take
-    // them over when the chart itself is drawn here.
-    DesignChartData Data;
-    // The design chart section of the design file, through Data; a failure
-    // shows message 69 (writing) or 71 (reading).
-    bool WriteSection(platform::BinaryStream& file);
-    bool ReadSection(platform::BinaryStream& file);
+    // The open design's chart settings, which the design file keeps; its
+    // controls take them over when the chart itself is drawn here.
+    DesignChartData& Data;
 
     TStringTable Strings;
 };

@@ -1,11 +1,13 @@
 #include "lapping/forms/GuideBarForm.h"
 
 #include "common/Common.h"
+#include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
+#include "designfile/DesignDocument.h"
 
 TGuideBar_F* GuideBar_F = nullptr;
 
-TGuideBar_F::TGuideBar_F() : platform::Form(platform::FormKind::ToolWindow)
+TGuideBar_F::TGuideBar_F() : platform::Form(platform::FormKind::ToolWindow), Data(CurrentDesign().guideBar)
 {
     name = "GuideBar_F";
     onCreate = [this] { FormCreate(); };

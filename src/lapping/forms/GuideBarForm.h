@@ -12,7 +12,8 @@ public:
 
     void FormCreate();
 
-    GuideBarData Data;
+    // The open design's run-in settings.
+    GuideBarData& Data;
 
     void ShowBarOptions();
     void RefreshBar();

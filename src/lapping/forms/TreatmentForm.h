@@ -3,8 +3,6 @@
 
 #include "platform/ui/Form.h"
 #include "lapping/TreatmentData.h"
-#include "platform/sys/BinaryStream.h"
-#include <cstdint>
 #include "common/StringTable.h"
 
 class TTreatment_F : public platform::Form {
@@ -14,14 +12,8 @@ public:
 
     void FormCreate();
 
-    TreatmentData Data;
-
-    void Reset();
-    void SetCourseCount(std::int32_t count);
-    // The treatment section of the design file; failures show the file
-    // messages and return false.
-    bool WriteSection(platform::BinaryStream& file);
-    bool ReadSection(platform::BinaryStream& file, std::int32_t fileVersion);
+    // The open design's treatment.
+    TreatmentData& Data;
 
     TStringTable Strings;
 };

@@ -1,7 +1,8 @@
 #include "platform/sys/FileSystem.h"
 
+#include "platform/sys/AsciiText.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,9 +84,7 @@ bool MatchesMask(const std::string& name, const std::string& mask)
 {
     // Iterative wildcard match with back-tracking to the last "*".
     std::size_t n = 0, m = 0, starM = std::string::npos, starN = 0;
-    auto same = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    };
+    auto same = [](char a, char b) { return AsciiLower(a) == AsciiLower(b); };
     while (n < name.size()) {
         if (m < mask.size() && (mask[m] == '?' || same(mask[m], name[n]))) {
             ++n;

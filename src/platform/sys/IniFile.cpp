@@ -1,32 +1,19 @@
 #include "platform/sys/IniFile.h"
 
+#include "platform/sys/AsciiText.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/SafeSave.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace platform {
 
 namespace {
 
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string trim(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t'))
-        ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
-        --e;
-    return s.substr(b, e - b);
-}
+// Names compare without regard to case; blanks around names and values go.
+std::string lower(const std::string& s) { return AsciiLowerCase(s); }
+std::string trim(const std::string& s) { return Trim(s, kBlanks); }
 
 // "[name]" -> name; nothing for other lines.
 std::optional<std::string> sectionHeader(const std::string& line)

@@ -1,22 +1,11 @@
 #include "platform/sys/Registry.h"
 
+#include "platform/sys/AsciiText.h"
 #include "platform/sys/FileSystem.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace platform {
-
-namespace {
-
-bool equalNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-} // namespace
 
 std::string RegistryIni::storeFolder(const std::string& keyPath)
 {
@@ -31,7 +20,7 @@ std::string RegistryIni::storeFolder(const std::string& keyPath)
             part += c;
         }
     }
-    if (!parts.empty() && equalNoCase(parts.front(), "Software"))
+    if (!parts.empty() && EqualIgnoringAsciiCase(parts.front(), "Software"))
         parts.erase(parts.begin());
     if (parts.empty())
         return "";

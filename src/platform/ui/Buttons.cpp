@@ -12,8 +12,6 @@
 
 namespace platform {
 
-QImage PictureToImage(const PictureView& p);
-
 Button::Button(Control* parent, const std::string& caption, Kind kind) : Control(parent), kind_(kind)
 {
     QAbstractButton* b = nullptr;
@@ -54,7 +52,7 @@ bool Button::setGlyphFile(const std::string& path)
 
 void Button::setGlyph(const PictureView& picture)
 {
-    const QImage img = PictureToImage(picture);
+    const QImage img = qt::pictureToImage(picture);
     auto* b = static_cast<QAbstractButton*>(widget_);
     b->setIcon(QIcon(QPixmap::fromImage(img)));
     b->setIconSize(img.size());
@@ -79,9 +77,25 @@ void Button::setCancel(bool isCancel)
 
 void Button::setDown(bool down)
 {
-    auto* b = static_cast<QAbstractButton*>(widget_);
-    b->setCheckable(down || b->isCheckable());
-    b->setChecked(down);
+    // A button outside a group never stays down, and the down button of a
+    // group that allows no all-up state is only released by another one.
+    if (groupIndex_ <= 0)
+        down = false;
+    if (down == this->down() || (!down && !allowAllUp_))
+        return;
+    static_cast<QAbstractButton*>(widget_)->setChecked(down);
+    if (down)
+        releaseOthers();
+}
+
+void Button::releaseOthers()
+{
+    if (!parent_)
+        return;
+    for (QObject* o : parent_->childHost()->children())
+        if (auto* other = qobject_cast<QAbstractButton*>(o);
+            other && other != widget_ && other->property("lvGroup").toInt() == groupIndex_)
+            other->setChecked(false);
 }
 
 bool Button::down() const
@@ -109,15 +123,11 @@ void Button::clicked()
         // The toolkit has toggled the button already. A button that went down
         // releases the others of its group; one that went up stays down unless
         // the group allows all buttons up.
-        if (down()) {
-            if (parent_)
-                for (QObject* o : parent_->childHost()->children())
-                    if (auto* other = qobject_cast<QAbstractButton*>(o);
-                        other && other != widget_ && other->property("lvGroup").toInt() == groupIndex_)
-                        other->setChecked(false);
-        } else if (!allowAllUp_) {
-            setDown(true);
-        }
+        auto* b = static_cast<QAbstractButton*>(widget_);
+        if (b->isChecked())
+            releaseOthers();
+        else if (!allowAllUp_)
+            b->setChecked(true);
     }
     if (modalResult_ != ModalResult::None)
         if (Form* f = form())

@@ -1,91 +1,24 @@
 #include "platform/ui/Control.h"
 
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HandlerGuard.h"
-#include "platform/ui/Menus.h"
 #include "platform/ui/QtBridge.h"
 
-#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QVariant>
+#include <QWheelEvent>
 
 namespace platform {
-
-// Turns the widget's mouse and context-menu events into the control's handlers.
-class ControlEventFilter : public QObject {
-public:
-    explicit ControlEventFilter(Control* control) : control_(control)
-    {
-        QObject::connect(control->widget_, &QObject::destroyed, this, [this] { control_->widget_ = nullptr; });
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-            mouse(static_cast<QMouseEvent*>(event));
-            break;
-        case QEvent::ContextMenu:
-            if (PopupMenu* menu = control_->popupMenu_) {
-                const QPoint p = static_cast<QContextMenuEvent*>(event)->globalPos();
-                menu->popup(p.x(), p.y());
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void mouse(QMouseEvent* e)
-    {
-        Control* c = control_;
-        const QPoint p = e->position().toPoint();
-        ShiftState s = qt::shiftState(e->modifiers(), e->buttons());
-        const MouseButton b = qt::mouseButton(e->button());
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-            if (c->onMouseDown)
-                c->fire([&] { c->onMouseDown(b, s, p.x(), p.y()); });
-            break;
-        case QEvent::MouseButtonRelease:
-            if (c->onMouseUp)
-                c->fire([&] { c->onMouseUp(b, s, p.x(), p.y()); });
-            if (c->clicksOnRelease() && e->button() == Qt::LeftButton && c->widget_
-                && c->eventWidget()->rect().contains(p) && c->onClick)
-                c->fire(c->onClick);
-            break;
-        case QEvent::MouseButtonDblClick:
-            s.doubleClick = true;
-            if (c->onMouseDown)
-                c->fire([&] { c->onMouseDown(b, s, p.x(), p.y()); });
-            if (c->onDblClick)
-                c->fire(c->onDblClick);
-            break;
-        case QEvent::MouseMove:
-            if (c->onMouseMove)
-                c->fire([&] { c->onMouseMove(s, p.x(), p.y()); });
-            break;
-        default:
-            break;
-        }
-    }
-
-    Control* control_;
-};
 
 Control::Control(Control* parent) : parent_(parent) {}
 
 Control::~Control()
 {
+    ControlEventFilter::Forget(this);
     if (widget_) {
         eventWidget()->removeEventFilter(filter_.get());
         QWidget* w = widget_;
@@ -118,10 +51,10 @@ Form* Control::form() const
     return nullptr;
 }
 
-void Control::fire(const std::function<void()>& handler) const
+bool Control::fire(const std::function<void()>& handler) const
 {
     const Form* f = form();
-    RunGuarded(f ? f->name : name, handler);
+    return RunGuarded(f ? f->name : name, handler);
 }
 
 void Control::simulateClick(int x, int y, MouseButton button)
@@ -139,6 +72,89 @@ void Control::simulateClick(int x, int y, MouseButton button)
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, b, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
 }
+
+void Control::simulateKey(int virtualKey, char typed, ShiftState shift)
+{
+    if (!widget_)
+        return;
+    const int key = qt::qtKeyOf(virtualKey);
+    const QString text = typed >= 32 && typed < 127 ? QString(QChar(typed)) : QString();
+    QKeyEvent press(QEvent::KeyPress, key, qt::qtModifiers(shift), text);
+    QCoreApplication::sendEvent(eventWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, qt::qtModifiers(shift), text);
+    QCoreApplication::sendEvent(eventWidget(), &release);
+}
+
+void Control::simulateWheel(int delta, int x, int y, ShiftState shift)
+{
+    if (!widget_)
+        return;
+    const QPointF local(x, y);
+    QWheelEvent e(local, eventWidget()->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  qt::qtModifiers(shift), Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(eventWidget(), &e);
+}
+
+void Control::simulateHover(bool entering)
+{
+    if (!widget_)
+        return;
+    if (entering) {
+        QEnterEvent e(QPointF(0, 0), QPointF(0, 0), eventWidget()->mapToGlobal(QPointF(0, 0)));
+        QCoreApplication::sendEvent(eventWidget(), &e);
+    } else {
+        QEvent e(QEvent::Leave);
+        QCoreApplication::sendEvent(eventWidget(), &e);
+    }
+}
+
+void Control::simulateDrag(int x, int y, Control& target, int targetX, int targetY)
+{
+    if (!widget_ || !target.widget_)
+        return;
+    // The toolkit sends every move and the release to the control that was
+    // pressed, wherever the mouse is.
+    QWidget* source = eventWidget();
+    const QPointF from(x, y);
+    const QPointF global = target.eventWidget()->mapToGlobal(QPointF(targetX, targetY));
+    const QPointF to = source->mapFromGlobal(global);
+    QMouseEvent press(QEvent::MouseButtonPress, from, source->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(source, &press);
+    QMouseEvent move(QEvent::MouseMove, to, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(source, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(source, &release);
+}
+
+std::vector<std::uint8_t> Control::grabBgr() const
+{
+    if (!widget_)
+        return {};
+    const QImage image = widget_->grab().toImage().convertToFormat(QImage::Format_BGR888);
+    std::vector<std::uint8_t> rows;
+    rows.reserve(static_cast<std::size_t>(image.width()) * 3 * static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        rows.insert(rows.end(), image.constScanLine(y), image.constScanLine(y) + image.width() * 3);
+    return rows;
+}
+
+void Control::setFocusable(bool focusable)
+{
+    if (widget_)
+        eventWidget()->setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void Control::beginDrag()
+{
+    if (ControlEventFilter::DragSource() || !widget_)
+        return;
+    ControlEventFilter::StartDrag(this);
+    if (onStartDrag)
+        fire(onStartDrag);
+}
+
+bool Control::dragging() const { return ControlEventFilter::DragSource() == this; }
 
 void Control::setBounds(int left, int top, int width, int height)
 {

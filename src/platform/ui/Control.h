@@ -1,6 +1,13 @@
 #pragma once
 // The base of every control and form: a thin handle over one toolkit widget.
 //
+// Every control has the mouse, key, wheel, enter/leave and drag events of
+// the class library, and a paint hook, onDraw. The windowless controls of
+// the kit (src/kit) are domain code: they draw through a DrawContext and
+// take plain events, so a host control forwards its events to them and lets
+// them paint in its onDraw; the same control draws into a picture for a
+// print or a test.
+//
 // A control is created with its parent container and owned by the C++ object
 // that declares it (usually a member of its form); destroying the handle
 // destroys the widget. Positions are in pixels relative to the parent's
@@ -14,7 +21,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+class DrawContext;
 class QWidget;
 
 namespace platform {
@@ -26,6 +35,7 @@ class Control {
 public:
     using MouseHandler = std::function<void(MouseButton, ShiftState, int x, int y)>;
     using MoveHandler = std::function<void(ShiftState, int x, int y)>;
+    using KeyHandler = std::function<void(int& key, ShiftState)>;
 
     virtual ~Control();
     Control(const Control&) = delete;
@@ -87,12 +97,59 @@ public:
     MoveHandler onMouseMove;
     std::function<void()> onClick;
     std::function<void()> onDblClick;
+    // The wheel turned over the control: 120 per notch, positive away from
+    // the user; a control with a handler keeps the wheel to itself.
+    std::function<void(ShiftState, int delta, int x, int y)> onMouseWheel;
+    // The mouse came over the control or left it.
+    std::function<void()> onMouseEnter;
+    std::function<void()> onMouseLeave;
+
+    // Keys reach the control that has the focus (see setFocusable). Key down
+    // gets the virtual key (setting it to 0 swallows the key), key press the
+    // typed character (Enter is 13; 0 swallows it), key up the virtual key.
+    KeyHandler onKeyDown;
+    std::function<void(char& key)> onKeyPress;
+    KeyHandler onKeyUp;
+    // Whether clicking or tabbing gives the control the focus; edits and
+    // buttons have it from the start.
+    void setFocusable(bool focusable);
+
+    // Dragging between the program's controls. beginDrag, usually called
+    // from a mouse-down handler, starts a drag from this control that lasts
+    // until the button is released. Meanwhile the control under the mouse
+    // hears onDragOver and says whether it takes the source (a control with
+    // the handler takes it unless the handler says no, one without never
+    // does); at the release the control under the mouse hears onDragDrop when
+    // it takes the source, and the source hears onEndDrag with that target,
+    // or null. The source hears no mouse moves or release of its own meanwhile.
+    void beginDrag();
+    bool dragging() const;
+    std::function<void()> onStartDrag;
+    std::function<void(Control* source, int x, int y, bool& accept)> onDragOver;
+    std::function<void(Control* source, int x, int y)> onDragDrop;
+    std::function<void(Control* target, int x, int y)> onEndDrag;
+
+    // The paint hook: when set, the control paints itself by drawing through
+    // `dc` into a 24-bit picture of its size, cleared to its colour, which is
+    // then shown.
+    std::function<void(DrawContext& dc, int width, int height)> onDraw;
 
     // Runs a handler the way an event does: through the guard of this
-    // control's form. Tests use it to fire handlers as the toolkit would.
-    void fire(const std::function<void()>& handler) const;
+    // control's form; false when it failed. Tests use it to fire handlers as
+    // the toolkit would.
+    bool fire(const std::function<void()>& handler) const;
     // Sends a mouse press and release at a point, as a click does (tests).
     void simulateClick(int x, int y, MouseButton button = MouseButton::Left);
+    // As the user does it (tests): a key pressed and released (typing
+    // `typed`), a wheel turn, the mouse coming over or leaving, a drag with
+    // the left button from a point of this control to a point of `target`.
+    void simulateKey(int virtualKey, char typed = 0, ShiftState shift = {});
+    void simulateWheel(int delta, int x, int y, ShiftState shift = {});
+    void simulateHover(bool entering);
+    void simulateDrag(int x, int y, Control& target, int targetX, int targetY);
+    // The control as it paints now: 24-bit rows from the top, width x 3
+    // bytes each (tests).
+    std::vector<std::uint8_t> grabBgr() const;
 
     // The toolkit widget, for the layer's own code.
     QWidget* widget() const { return widget_; }
@@ -110,6 +167,8 @@ protected:
     // Labels, panels and images report a click when the left button is
     // released over them; buttons have their own click.
     virtual bool clicksOnRelease() const { return false; }
+    // Edits, combo boxes and forms run their key-press handlers themselves.
+    virtual bool routesOwnKeys() const { return false; }
 
     Control* parent_ = nullptr;
     QWidget* widget_ = nullptr;

@@ -4,10 +4,13 @@
 #include "platform/ui/QtBridge.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace platform {
 
@@ -25,6 +28,8 @@ const char* kindName(DialogResponder::Kind kind)
     case DialogResponder::Kind::OpenFile: return "open dialog";
     case DialogResponder::Kind::SaveFile: return "save dialog";
     case DialogResponder::Kind::Font: return "font dialog";
+    case DialogResponder::Kind::Color: return "colour dialog";
+    case DialogResponder::Kind::PrinterSetup: return "printer set-up dialog";
     case DialogResponder::Kind::Modal: return "modal form";
     }
     return "dialog";
@@ -50,6 +55,22 @@ bool scripted(const DialogResponder::Shown& shown, std::optional<DialogResponder
     return false;
 }
 
+// A scripted answer that carries a value (a font, a colour, printer
+// settings): nothing when the dialog is to open for real; false when it was
+// cancelled or not answered; true when the value was taken.
+template <class T>
+std::optional<bool> scriptedValue(const DialogResponder::Shown& shown, std::optional<T> DialogResponder::Answer::*field,
+                                  T& value)
+{
+    std::optional<DialogResponder::Answer> answer;
+    if (!scripted(shown, answer))
+        return std::nullopt;
+    if (!answer || !((*answer).*field))
+        return false;
+    value = *((*answer).*field);
+    return true;
+}
+
 std::string defaultCaption(MessageKind kind)
 {
     switch (kind) {
@@ -73,16 +94,11 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
-// "Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg" -> the toolkit's filter list.
 QStringList filterList(const std::string& filter)
 {
-    QStringList parts = qt::toQ(filter).split(QLatin1Char('|'));
     QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString masks = parts[i + 1];
-        masks.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts[i] + QStringLiteral(" [") + masks + QStringLiteral("]");
-    }
+    for (const std::string& f : Dialogs::NameFilters(filter))
+        out << qt::toQ(f);
     return out;
 }
 
@@ -189,14 +205,9 @@ bool SaveFile(FileDialogOptions& options) { return fileDialog(options, true); }
 
 bool ChooseFont(Font& font)
 {
-    DialogResponder::Shown shown{DialogResponder::Kind::Font, "Font", font.name};
-    std::optional<DialogResponder::Answer> answer;
-    if (scripted(shown, answer)) {
-        if (!answer || !answer->font)
-            return false;
-        font = *answer->font;
-        return true;
-    }
+    if (const auto taken =
+            scriptedValue({DialogResponder::Kind::Font, "Font", font.name}, &DialogResponder::Answer::font, font))
+        return *taken;
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, qt::toQFont(font), dialogParent());
     if (!ok)
@@ -207,7 +218,58 @@ bool ChooseFont(Font& font)
     return true;
 }
 
+bool ChooseColor(Color& color)
+{
+    if (const auto taken =
+            scriptedValue({DialogResponder::Kind::Color, "Color", {}}, &DialogResponder::Answer::color, color))
+        return *taken;
+    const QColor chosen = QColorDialog::getColor(qt::toQColor(color), dialogParent());
+    if (!chosen.isValid())
+        return false;
+    color = qt::fromQColor(chosen);
+    return true;
+}
+
+bool PrinterSetup(PrinterSettings& settings)
+{
+    if (const auto taken = scriptedValue({DialogResponder::Kind::PrinterSetup, "Print Setup", settings.printerName},
+                                         &DialogResponder::Answer::printer, settings))
+        return *taken;
+    QPrinter printer;
+    if (!settings.printerName.empty())
+        printer.setPrinterName(qt::toQ(settings.printerName));
+    printer.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintDialog dlg(&printer, dialogParent());
+    dlg.setWindowTitle(QStringLiteral("Print Setup"));
+    // Only the choice of printer and page: no range, no copies.
+    dlg.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    settings.printerName = qt::fromQ(printer.printerName());
+    settings.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    return true;
+}
+
 void Beep() { QApplication::beep(); }
+
+std::vector<std::string> NameFilters(const std::string& filter)
+{
+    // Description and masks alternate; a description that already ends with
+    // its masks in brackets ("Layer Files(*.lay)") is kept as it is, since the
+    // toolkit takes the masks from the last brackets.
+    const QStringList parts = qt::toQ(filter).split(QLatin1Char('|'));
+    std::vector<std::string> out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString masks = parts[i + 1].trimmed();
+        masks.replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString description = parts[i].trimmed();
+        if (description.endsWith(QLatin1Char('(') + masks + QLatin1Char(')')))
+            out.push_back(qt::fromQ(description));
+        else
+            out.push_back(qt::fromQ(description + QStringLiteral(" (") + masks + QLatin1Char(')')));
+    }
+    return out;
+}
 
 void SetStrictHeadless(bool strict) { strictHeadless = strict; }
 bool StrictHeadless() { return strictHeadless; }
@@ -251,6 +313,22 @@ DialogResponder& DialogResponder::answerSaveFile(std::optional<std::string> path
 DialogResponder& DialogResponder::answerFont(std::optional<Font> font)
 {
     answers_.push_back({Kind::Font, ModalResult::Ok, {}, 0, std::move(font), {}});
+    return *this;
+}
+
+DialogResponder& DialogResponder::answerColor(std::optional<Color> color)
+{
+    Answer a{Kind::Color, ModalResult::Ok, {}, 0, {}, {}};
+    a.color = color;
+    answers_.push_back(std::move(a));
+    return *this;
+}
+
+DialogResponder& DialogResponder::answerPrinterSetup(std::optional<PrinterSettings> settings)
+{
+    Answer a{Kind::PrinterSetup, ModalResult::Ok, {}, 0, {}, {}};
+    a.printer = std::move(settings);
+    answers_.push_back(std::move(a));
     return *this;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The one way windows show message boxes, input boxes, file and font dialogs
-// and modal forms.
+// The one way windows show message boxes, input boxes, file, font, colour and
+// printer set-up dialogs and modal forms.
 //
 // In tests a DialogResponder answers them in order from a script; a dialog no
 // answer was queued for is reported to the test as a failure and answered with
@@ -35,6 +35,14 @@ struct FileDialogOptions {
     int filterIndex = 1;    // in and out
 };
 
+// What the printer set-up dialog chooses: the printer (empty for the
+// system's default) and the orientation of the page.
+struct PrinterSettings {
+    std::string printerName;
+    bool landscape = false;
+    bool operator==(const PrinterSettings&) const = default;
+};
+
 namespace Dialogs {
 
 // A message box; an empty caption gives the kind's usual caption ("Error",
@@ -51,7 +59,16 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
 bool OpenFile(FileDialogOptions& options);
 bool SaveFile(FileDialogOptions& options);
 bool ChooseFont(Font& font);
+// The colour dialog: in, the colour offered; out, the colour chosen.
+bool ChooseColor(Color& color);
+// The printer set-up dialog: in, the current settings; out, the chosen ones.
+bool PrinterSetup(PrinterSettings& settings);
 void Beep();
+// The toolkit's name filters for a filter of the class library's form:
+// "Bitmaps (*.bmp)|*.bmp" gives "Bitmaps (*.bmp)", "Layer Files|*.lay;*.ly"
+// gives "Layer Files (*.lay *.ly)". The dialog reports the chosen one's
+// position from 1.
+std::vector<std::string> NameFilters(const std::string& filter);
 
 // Strict headless mode (tests): a dialog without a responder is reported as
 // unexpected instead of opening.
@@ -63,7 +80,7 @@ bool StrictHeadless();
 // Answers dialogs from a script while it exists. Only one is active at a time.
 class DialogResponder {
 public:
-    enum class Kind { Message, Input, OpenFile, SaveFile, Font, Modal };
+    enum class Kind { Message, Input, OpenFile, SaveFile, Font, Color, PrinterSetup, Modal };
 
     struct Shown {
         Kind kind;
@@ -83,6 +100,8 @@ public:
     DialogResponder& answerOpenFile(std::optional<std::string> path, int filterIndex = 0);
     DialogResponder& answerSaveFile(std::optional<std::string> path, int filterIndex = 0);
     DialogResponder& answerFont(std::optional<Font> font);
+    DialogResponder& answerColor(std::optional<Color> color);
+    DialogResponder& answerPrinterSetup(std::optional<PrinterSettings> settings);
     // The function stands in for the user: it may set controls and fire
     // handlers of the form, and returns the modal result.
     DialogResponder& answerModal(std::function<ModalResult(Form&)> script);
@@ -104,6 +123,8 @@ public:
         int filterIndex = 0;
         std::optional<Font> font;
         std::function<ModalResult(Form&)> script;
+        std::optional<Color> color;
+        std::optional<PrinterSettings> printer;
     };
     std::optional<Answer> take(const Shown& shown);
     static void ReportFailure(const std::string& what);

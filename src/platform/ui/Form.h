@@ -81,10 +81,9 @@ public:
     std::function<void()> onResize;
     std::function<void(CloseAction&)> onClose;
     std::function<void(bool& canClose)> onCloseQuery;
-    // With keyPreview the form sees keys before its controls.
+    // With keyPreview the form sees keys before its controls (its key-down
+    // and key-press handlers are the control's).
     bool keyPreview = false;
-    std::function<void(char& key)> onKeyPress;
-    std::function<void(int& key, ShiftState)> onKeyDown;
 
     QWidget* childHost() const override;
     QWidget* eventWidget() const override;
@@ -97,6 +96,7 @@ private:
     friend class FormWidget;
     friend class FormClientHost;
     bool handleClose();
+    bool routesOwnKeys() const override { return true; }
     void runDestroyOnce();
     void applyFont() override;
 

@@ -5,17 +5,19 @@
 
 namespace platform {
 
-void RunGuarded(const std::string& windowName, const std::function<void()>& handler)
+bool RunGuarded(const std::string& windowName, const std::function<void()>& handler)
 {
     if (!handler)
-        return;
+        return true;
     try {
         handler();
+        return true;
     } catch (const EConvertError& e) {
         Dialogs::Message(MessageKind::Error, e.what());
     } catch (...) {
         Dialogs::Message(MessageKind::Error, "Unknown Error in " + windowName);
     }
+    return false;
 }
 
 } // namespace platform

@@ -9,48 +9,22 @@
 
 namespace platform {
 
-QImage PictureToImage(const PictureView& p)
-{
-    if (!p.rows || p.width <= 0 || p.height <= 0)
-        return {};
-    QImage img;
-    switch (p.bitsPerPixel) {
-    case 24:
-        img = QImage(p.rows, p.width, p.height, p.bytesPerRow, QImage::Format_BGR888).copy();
-        break;
-    case 8:
-    case 1: {
-        img = QImage(p.rows, p.width, p.height, p.bytesPerRow,
-                     p.bitsPerPixel == 8 ? QImage::Format_Indexed8 : QImage::Format_Mono)
-                  .copy();
-        const int entries = p.bitsPerPixel == 8 ? 256 : 2;
-        QList<QRgb> table;
-        for (int i = 0; i < entries; ++i) {
-            if (p.palette)
-                table << qRgb(p.palette[i * 4 + 2], p.palette[i * 4 + 1], p.palette[i * 4]);
-            else
-                table << (entries == 2 ? (i ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) : qRgb(i, i, i));
-        }
-        img.setColorTable(table);
-        break;
-    }
-    default:
-        return {};
-    }
-    return img;
-}
-
 namespace {
 
 class ImageWidget : public QWidget {
 public:
     QImage picture;
+    const ImageRecord* shown = nullptr;
     bool stretch = false;
     bool center = false;
+
+    // What a paint shows now: the record's current pixels, or the own copy.
+    QImage current() const { return shown ? qt::wrapRecord(*shown) : picture; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        const QImage picture = current();
         if (picture.isNull())
             return;
         QPainter p(this);
@@ -73,7 +47,15 @@ Image::~Image() = default;
 
 void Image::setPicture(const PictureView& picture)
 {
-    imageWidget(widget_)->picture = PictureToImage(picture);
+    imageWidget(widget_)->shown = nullptr;
+    imageWidget(widget_)->picture = qt::pictureToImage(picture);
+    widget_->update();
+}
+
+void Image::showPicture(const ImageRecord* picture)
+{
+    imageWidget(widget_)->shown = picture;
+    imageWidget(widget_)->picture = QImage();
     widget_->update();
 }
 
@@ -82,6 +64,7 @@ bool Image::loadFromFile(const std::string& path)
     QImage img;
     if (!img.load(qt::toQ(path)))
         return false;
+    imageWidget(widget_)->shown = nullptr;
     imageWidget(widget_)->picture = img;
     widget_->update();
     return true;
@@ -89,12 +72,13 @@ bool Image::loadFromFile(const std::string& path)
 
 void Image::clearPicture()
 {
+    imageWidget(widget_)->shown = nullptr;
     imageWidget(widget_)->picture = QImage();
     widget_->update();
 }
 
-int Image::pictureWidth() const { return imageWidget(widget_)->picture.width(); }
-int Image::pictureHeight() const { return imageWidget(widget_)->picture.height(); }
+int Image::pictureWidth() const { return imageWidget(widget_)->current().width(); }
+int Image::pictureHeight() const { return imageWidget(widget_)->current().height(); }
 
 void Image::setStretch(bool stretch)
 {
@@ -110,7 +94,7 @@ void Image::setCenter(bool center)
 
 std::vector<std::uint8_t> Image::pictureBgr() const
 {
-    const QImage img = imageWidget(widget_)->picture.convertToFormat(QImage::Format_BGR888);
+    const QImage img = imageWidget(widget_)->current().convertToFormat(QImage::Format_BGR888);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(img.width()) * 3 * static_cast<std::size_t>(img.height()));
     for (int y = 0; y < img.height(); ++y)
         std::memcpy(out.data() + static_cast<std::size_t>(y) * img.width() * 3, img.constScanLine(y),
@@ -123,7 +107,7 @@ ImageList::~ImageList() = default;
 
 int ImageList::add(const PictureView& picture)
 {
-    QImage img = PictureToImage(picture);
+    QImage img = qt::pictureToImage(picture);
     if (img.size() != QSize(width_, height_))
         img = img.scaled(width_, height_);
     impl_->images.push_back(img);

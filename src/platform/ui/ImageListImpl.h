@@ -12,6 +12,4 @@ struct ImageList::Impl {
     std::vector<QImage> images;
 };
 
-QImage PictureToImage(const PictureView& picture);
-
 } // namespace platform

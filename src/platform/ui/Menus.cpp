@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QTimer>
 #include <QKeySequence>
 #include <QMenu>
@@ -216,6 +217,12 @@ void PopupMenu::popup(int screenX, int screenY)
     if (Dialogs::StrictHeadless())
         return;
     submenu()->exec(QPoint(screenX, screenY));
+}
+
+void PopupMenu::popupAtMouse()
+{
+    const QPoint p = QCursor::pos();
+    popup(p.x(), p.y());
 }
 
 } // namespace platform

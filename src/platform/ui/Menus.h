@@ -102,6 +102,8 @@ public:
     std::function<void()> onPopup;
     // Runs onPopup, then shows the menu (headless: onPopup only).
     void popup(int screenX, int screenY);
+    // The same at the mouse pointer.
+    void popupAtMouse();
 
 protected:
     Form* ownerForm() const override { return owner_; }

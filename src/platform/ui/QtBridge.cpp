@@ -1,8 +1,10 @@
 #include "platform/ui/QtBridge.h"
 
 #include "platform/ui/Control.h"
+#include "pictures/ImageRecord.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPalette>
 
 namespace platform::qt {
@@ -37,12 +39,19 @@ QColor toQColor(Color color)
         case 0x08: return pal.color(QPalette::WindowText);
         case 0x0C: return pal.color(QPalette::Dark);
         case 0x0D: return pal.color(QPalette::Highlight);
+        case 0x0E: return pal.color(QPalette::HighlightedText);
         case 0x10: return pal.color(QPalette::Mid);
+        case 0x14: return pal.color(QPalette::Light);
         default: return pal.color(QPalette::Button);
         }
     }
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                   static_cast<int>((color >> 16) & 0xFF));
+}
+
+Color resolvedColor(Color color)
+{
+    return fromQColor(toQColor(color));
 }
 
 Color fromQColor(const QColor& c)
@@ -156,6 +165,110 @@ int virtualKey(int key)
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
         return key; // the same codes as the virtual keys
     return 0;
+}
+
+// The pixels as an image that refers to them (no copy): the caller keeps them.
+QImage wrapPicture(const PictureView& p)
+{
+    if (!p.rows || p.width <= 0 || p.height <= 0)
+        return {};
+    QImage img;
+    switch (p.bitsPerPixel) {
+    case 24:
+        img = QImage(p.rows, p.width, p.height, p.bytesPerRow, QImage::Format_BGR888);
+        break;
+    case 8:
+    case 1: {
+        img = QImage(p.rows, p.width, p.height, p.bytesPerRow,
+                     p.bitsPerPixel == 8 ? QImage::Format_Indexed8 : QImage::Format_Mono);
+        const int entries = p.bitsPerPixel == 8 ? 256 : 2;
+        QList<QRgb> table;
+        for (int i = 0; i < entries; ++i) {
+            if (p.palette)
+                table << qRgb(p.palette[i * 4 + 2], p.palette[i * 4 + 1], p.palette[i * 4]);
+            else
+                table << (entries == 2 ? (i ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) : qRgb(i, i, i));
+        }
+        img.setColorTable(table);
+        break;
+    }
+    default:
+        return {};
+    }
+    return img;
+}
+
+QImage pictureToImage(const PictureView& p)
+{
+    return wrapPicture(p).copy();
+}
+
+QImage wrapRecord(const ImageRecord& r)
+{
+    if (!r.allocated)
+        return {};
+    return wrapPicture({r.width, r.height, r.bitsPerPixel, static_cast<int>(r.bytesPerRow), r.pixels.get(),
+                        reinterpret_cast<const std::uint8_t*>(r.palette.data())});
+}
+
+void sendKeyChar(QWidget* target, char key)
+{
+    if (!target)
+        return;
+    int qtKey = 0;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text;
+    switch (key) {
+    case 13: qtKey = Qt::Key_Return; text = QStringLiteral("\r"); break;
+    case 8: qtKey = Qt::Key_Backspace; text = QString(QChar(8)); break;
+    case 27: qtKey = Qt::Key_Escape; text = QString(QChar(27)); break;
+    case 9: qtKey = Qt::Key_Tab; text = QStringLiteral("\t"); break;
+    default:
+        if (key >= 1 && key <= 26) {
+            qtKey = Qt::Key_A + (key - 1);
+            modifiers = Qt::ControlModifier;
+            text = QString(QChar(key));
+        } else {
+            // Letters and ASCII signs carry their own key codes (a letter's is
+            // its capital's); other characters only their text.
+            const QChar c = QChar::fromLatin1(key);
+            if (key >= 'a' && key <= 'z')
+                qtKey = Qt::Key_A + (key - 'a');
+            else if (key >= 32 && key < 127)
+                qtKey = key;
+            text = QString(c);
+        }
+        break;
+    }
+    QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+int qtKeyOf(int virtualKey)
+{
+    static const int named[] = {Qt::Key_Backspace, Qt::Key_Tab,    Qt::Key_Return, Qt::Key_Shift,  Qt::Key_Control,
+                                Qt::Key_Escape,    Qt::Key_Space,  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,
+                                Qt::Key_Home,      Qt::Key_Left,   Qt::Key_Up,     Qt::Key_Right,  Qt::Key_Down,
+                                Qt::Key_Insert,    Qt::Key_Delete};
+    for (int key : named)
+        if (qt::virtualKey(key) == virtualKey)
+            return key;
+    if (virtualKey >= vk::F1 && virtualKey < vk::F1 + 12)
+        return Qt::Key_F1 + (virtualKey - vk::F1);
+    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z'))
+        return virtualKey;
+    return 0;
+}
+
+Qt::KeyboardModifiers qtModifiers(ShiftState shift)
+{
+    Qt::KeyboardModifiers m;
+    m.setFlag(Qt::ShiftModifier, shift.shift);
+    m.setFlag(Qt::ControlModifier, shift.ctrl);
+    m.setFlag(Qt::AltModifier, shift.alt);
+    return m;
 }
 
 void AlignHost::resizeEvent(QResizeEvent* event)

@@ -3,6 +3,7 @@
 // the layer's sources: nothing outside src/platform/ui includes this.
 
 #include "platform/sys/Font.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/Types.h"
 
 #include <QColor>
@@ -10,6 +11,8 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+
+struct ImageRecord;
 
 namespace platform::qt {
 
@@ -20,6 +23,9 @@ std::string fromQ(const QString& text);
 QString captionToQ(const std::string& caption, bool literal);
 
 QColor toQColor(Color color);
+// A colour as pictures take it: a system colour becomes the colour the
+// toolkit shows for it.
+Color resolvedColor(Color color);
 Color fromQColor(const QColor& color);
 QFont toQFont(const Font& font);
 Font fromQFont(const QFont& font, Color color);
@@ -30,8 +36,20 @@ Qt::CursorShape cursorShape(Cursor cursor);
 // The character a key event types, as a key-press handler sees it (Enter 13,
 // Ctrl+C 3, ...), or 0 for keys that type nothing.
 char keyChar(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text);
-// The virtual key code of a toolkit key.
+// The virtual key code of a toolkit key, and back (0 for keys without one).
 int virtualKey(int qtKey);
+int qtKeyOf(int virtualKey);
+Qt::KeyboardModifiers qtModifiers(ShiftState shift);
+// Sends the key press that types a character (Enter 13, backspace 8, Ctrl+C
+// 3, ...), as the keyboard would (tests).
+void sendKeyChar(QWidget* target, char key);
+
+// Pixels as an image that refers to them without a copy (the caller keeps
+// them alive while the image is used); a picture record likewise, with its
+// palette; and a copy that owns its pixels.
+QImage wrapPicture(const PictureView& picture);
+QImage wrapRecord(const ImageRecord& record);
+QImage pictureToImage(const PictureView& picture);
 
 // A widget whose resize lays out its aligned children.
 class AlignHost : public QWidget {

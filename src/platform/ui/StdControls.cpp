@@ -1,5 +1,6 @@
 #include "platform/ui/StdControls.h"
 
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QButtonGroup>
@@ -64,30 +65,6 @@ Qt::Alignment qtAlign(TextAlign a)
     }
 }
 
-// Runs key handlers before the widget sees the key.
-bool deliverKey(Control& c, QKeyEvent* e, const std::function<void(int&, ShiftState)>& onKeyDown,
-                const std::function<void(char&)>& onKeyPress)
-{
-    if (onKeyDown) {
-        int key = qt::virtualKey(e->key());
-        if (key != 0) {
-            c.fire([&] { onKeyDown(key, qt::shiftState(e->modifiers(), {})); });
-            if (key == 0)
-                return true;
-        }
-    }
-    if (onKeyPress) {
-        char ch = qt::keyChar(e->key(), e->modifiers(), e->text());
-        if (ch != 0) {
-            const char typed = ch;
-            c.fire([&] { onKeyPress(ch); });
-            if (ch == 0 || typed == 13)
-                return true; // swallowed; Enter never reaches a single-line edit
-        }
-    }
-    return false;
-}
-
 class EditWidget : public QLineEdit {
 public:
     explicit EditWidget(Edit* owner) : owner_(owner) {}
@@ -95,7 +72,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (!deliverKey(*owner_, e, owner_->onKeyDown, owner_->onKeyPress))
+        if (!DeliverKeyPress(*owner_, e))
             QLineEdit::keyPressEvent(e);
     }
     void focusOutEvent(QFocusEvent* e) override
@@ -200,12 +177,7 @@ void Edit::selectAll() { static_cast<QLineEdit*>(widget_)->selectAll(); }
 void Edit::setReadOnly(bool readOnly) { static_cast<QLineEdit*>(widget_)->setReadOnly(readOnly); }
 void Edit::setMaxLength(int length) { static_cast<QLineEdit*>(widget_)->setMaxLength(length > 0 ? length : 32767); }
 
-void Edit::typeKey(char key)
-{
-    const int qtKey = key == 13 ? Qt::Key_Return : key == 8 ? Qt::Key_Backspace : key == 27 ? Qt::Key_Escape : 0;
-    QKeyEvent e(QEvent::KeyPress, qtKey, Qt::NoModifier, qtKey ? QString() : QString(QChar(key)));
-    static_cast<EditWidget*>(widget_)->event(&e);
-}
+void Edit::typeKey(char key) { qt::sendKeyChar(widget_, key); }
 
 // ----- CheckBox --------------------------------------------------------------------------------
 
@@ -223,6 +195,36 @@ void CheckBox::setCaption(const std::string& caption) { static_cast<QCheckBox*>(
 void CheckBox::setChecked(bool checked) { static_cast<QCheckBox*>(widget_)->setChecked(checked); }
 bool CheckBox::checked() const { return static_cast<QCheckBox*>(widget_)->isChecked(); }
 
+// ----- RadioButton -----------------------------------------------------------------------------
+
+RadioButton::RadioButton(Control* parent, const std::string& caption) : Control(parent)
+{
+    auto* w = new QRadioButton(qt::toQ(caption));
+    attach(w);
+    QObject::connect(w, &QRadioButton::toggled, [this](bool on) {
+        if (on && onClick)
+            fire(onClick);
+    });
+}
+
+void RadioButton::setCaption(const std::string& caption) { static_cast<QRadioButton*>(widget_)->setText(qt::toQ(caption)); }
+
+void RadioButton::setChecked(bool checked)
+{
+    auto* w = static_cast<QRadioButton*>(widget_);
+    if (checked || !w->isChecked()) {
+        w->setChecked(checked);
+        return;
+    }
+    // The toolkit keeps the checked button of a set checked; the program may
+    // clear it.
+    w->setAutoExclusive(false);
+    w->setChecked(false);
+    w->setAutoExclusive(true);
+}
+
+bool RadioButton::checked() const { return static_cast<QRadioButton*>(widget_)->isChecked(); }
+
 // ----- ComboBox --------------------------------------------------------------------------------
 
 namespace {
@@ -231,8 +233,7 @@ public:
     explicit ComboKeys(ComboBox* owner) : QObject(owner->widget()), owner_(owner) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress
-            && deliverKey(*owner_, static_cast<QKeyEvent*>(e), {}, owner_->onKeyPress))
+        if (e->type() == QEvent::KeyPress && DeliverKeyPress(*owner_, static_cast<QKeyEvent*>(e)))
             return true;
         return QObject::eventFilter(o, e);
     }
@@ -338,11 +339,8 @@ void ComboBox::userSelect(int index)
 
 void ComboBox::typeKey(char key)
 {
-    const int qtKey = key == 13 ? Qt::Key_Return : 0;
-    QKeyEvent e(QEvent::KeyPress, qtKey, Qt::NoModifier, qtKey ? QString() : QString(QChar(key)));
     auto* w = static_cast<QComboBox*>(widget_);
-    QObject* target = w->lineEdit() ? static_cast<QObject*>(w->lineEdit()) : w;
-    QCoreApplication::sendEvent(target, &e);
+    qt::sendKeyChar(w->lineEdit() ? static_cast<QWidget*>(w->lineEdit()) : w, key);
 }
 
 // ----- RadioGroup ------------------------------------------------------------------------------

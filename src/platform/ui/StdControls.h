@@ -4,7 +4,8 @@
 //
 // Change handlers follow the class library: a check box's click handler and a
 // radio group's click handler run on every change of state, also when the
-// program makes it; an edit's change handler on every change of its text;
+// program makes it, and never for a state it already has; a radio button's
+// when it becomes checked; an edit's change handler on every change of its text;
 // a combo box's change handler only for the user's typing and choosing.
 
 #include "platform/ui/Control.h"
@@ -59,15 +60,15 @@ public:
     void setReadOnly(bool readOnly);
     void setMaxLength(int length);
 
-    // Sees every typed character (Enter is 13); setting it to 0 swallows it.
-    std::function<void(char& key)> onKeyPress;
-    // Sees virtual keys; setting the key to 0 swallows it.
-    std::function<void(int& key, ShiftState)> onKeyDown;
+    // The key handlers are the control's (onKeyDown, onKeyPress, onKeyUp).
     std::function<void()> onChange;
     std::function<void()> onExit;
 
     // Delivers a key as typing it does (tests).
     void typeKey(char key);
+
+protected:
+    bool routesOwnKeys() const override { return true; }
 };
 
 class CheckBox : public Control {
@@ -75,6 +76,17 @@ public:
     explicit CheckBox(Control* parent, const std::string& caption = {});
     void setCaption(const std::string& caption);
     // The click handler runs whenever the state changes, as when clicked.
+    void setChecked(bool checked);
+    bool checked() const;
+};
+
+// Radio buttons of one parent exclude each other. The click handler runs when
+// the button becomes checked, by a click or by the program, not when it is
+// cleared.
+class RadioButton : public Control {
+public:
+    explicit RadioButton(Control* parent, const std::string& caption = {});
+    void setCaption(const std::string& caption);
     void setChecked(bool checked);
     bool checked() const;
 };
@@ -96,12 +108,14 @@ public:
     std::function<void()> onChange;
     // The user chose an item from the list.
     std::function<void()> onSelect;
-    std::function<void(char& key)> onKeyPress;
 
     // As the user does it (tests): typing a whole text, choosing an item, a key.
     void userType(const std::string& text);
     void userSelect(int index);
     void typeKey(char key);
+
+protected:
+    bool routesOwnKeys() const override { return true; }
 };
 
 class RadioGroup : public Control {

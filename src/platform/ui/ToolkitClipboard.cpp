@@ -1,5 +1,7 @@
 #include "platform/ui/ToolkitClipboard.h"
 
+#include "platform/ui/QtBridge.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -8,10 +10,28 @@
 
 namespace platform {
 
+namespace {
+QClipboard* systemClipboard() { return QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr; }
+} // namespace
+
+void SetClipboardText(const std::string& text)
+{
+    if (QClipboard* clipboard = systemClipboard())
+        clipboard->setText(qt::toQ(text));
+}
+
+std::string ClipboardText()
+{
+    QClipboard* clipboard = systemClipboard();
+    if (!clipboard)
+        return {};
+    return qt::fromQ(clipboard->text());
+}
+
 bool ToolkitPictureClipboard::putPicture(std::int32_t width, std::int32_t height, std::int64_t bytesPerRow,
                                          const std::uint8_t* pixels)
 {
-    QClipboard* clipboard = QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr;
+    QClipboard* clipboard = systemClipboard();
     if (!clipboard || !pixels || width <= 0 || height <= 0 || bytesPerRow < std::int64_t(width) * 3)
         return false;
     // The bytes are only borrowed: the clipboard gets its own copy.
@@ -24,7 +44,7 @@ bool ToolkitPictureClipboard::putPicture(std::int32_t width, std::int32_t height
 
 bool ToolkitPictureClipboard::ReadPicture(std::int32_t& width, std::int32_t& height, std::vector<std::uint8_t>& rows)
 {
-    QClipboard* clipboard = QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr;
+    QClipboard* clipboard = systemClipboard();
     if (!clipboard)
         return false;
     const QImage image = clipboard->image().convertToFormat(QImage::Format_BGR888);

@@ -5,7 +5,7 @@
 // without anti-aliasing and thresholded, so that text drawn into 1-bit and
 // 8-bit pictures gets exact bits and palette indexes.
 
-#include "common/TextGlyphs.h"
+#include "pictures/TextGlyphs.h"
 
 namespace platform {
 

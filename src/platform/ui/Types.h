@@ -45,6 +45,14 @@ inline constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, E
                      Insert = 45, Delete = 46, F1 = 112;
 }
 
+// Characters that key-press handlers see besides the printable ones.
+namespace keys {
+inline constexpr char CtrlC = 3, Backspace = 8, Tab = 9, Enter = 13, CtrlV = 22, CtrlX = 24, CtrlY = 25,
+                      CtrlZ = 26, Escape = 27;
+// What a number field lets through: digits, the decimal point and backspace.
+inline constexpr bool IsNumberKey(char key) { return (key >= '0' && key <= '9') || key == '.' || key == Backspace; }
+} // namespace keys
+
 // Colours are 0x00BBGGRR. System colours carry the top bit and a colour index.
 using Color = std::uint32_t;
 namespace colors {
@@ -53,7 +61,8 @@ inline constexpr Color Black = 0x000000, Maroon = 0x000080, Green = 0x008000, Ol
                        Lime = 0x00FF00, Yellow = 0x00FFFF, Blue = 0xFF0000, Fuchsia = 0xFF00FF, Aqua = 0xFFFF00,
                        White = 0xFFFFFF;
 inline constexpr Color BtnFace = 0x8000000F, Window = 0x80000005, WindowText = 0x80000008,
-                       AppWorkSpace = 0x8000000C, Highlight = 0x8000000D, BtnShadow = 0x80000010;
+                       AppWorkSpace = 0x8000000C, Highlight = 0x8000000D, HighlightText = 0x8000000E,
+                       BtnShadow = 0x80000010, BtnHighlight = 0x80000014;
 } // namespace colors
 
 // How a control fills its parent, laid out in the class library's order:

@@ -3,7 +3,6 @@
 
 #include "platform/ui/Form.h"
 #include "reports/CostData.h"
-#include "platform/sys/BinaryStream.h"
 #include "common/StringTable.h"
 
 class TCost_F : public platform::Form {
@@ -13,12 +12,10 @@ public:
 
     void FormCreate();
 
-    CostData Data;
+    // The open design's cost record.
+    CostData& Data;
 
-    void ResetData();
     void ShowData();
-    bool WriteData(platform::BinaryStream& file);
-    bool ReadData(platform::BinaryStream& file);
 
     TStringTable Strings;
 };

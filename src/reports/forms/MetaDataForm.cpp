@@ -1,11 +1,13 @@
 #include "reports/forms/MetaDataForm.h"
 
 #include "common/Common.h"
+#include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
+#include "designfile/DesignDocument.h"
 
 TMetaDataForm* MetaDataForm = nullptr;
 
-TMetaDataForm::TMetaDataForm() : platform::Form(platform::FormKind::ToolWindow)
+TMetaDataForm::TMetaDataForm() : platform::Form(platform::FormKind::ToolWindow), Data(CurrentDesign().metaData)
 {
     name = "MetaDataForm";
     onCreate = [this] { FormCreate(); };

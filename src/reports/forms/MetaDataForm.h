@@ -12,7 +12,8 @@ public:
 
     void FormCreate();
 
-    MetaData Data;
+    // The open design's production record.
+    MetaData& Data;
 
     void CollectData();
     void ShowData();

@@ -1,9 +1,9 @@
 #include "reports/forms/YarnCompositionForm.h"
 
-#include "app/MainForm.h"
 #include "common/Common.h"
+#include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
-#include "lapping/forms/GuideBarForm.h"
+#include "designfile/DesignDocument.h"
 #include "reports/YarnTexts.h"
 #include "reports/YarnUses.h"
 
@@ -28,11 +28,11 @@ void TYarnCompositionData_F::FormCreate()
 
 void TYarnCompositionData_F::RebuildYarnUses()
 {
-    if (!Main || !Main->CurrentLayer)
+    IMainWindow* main = MainWindow();
+    if (!main)
         return;
-    // Bars keep formula d3 while the guide-bar window does not exist yet.
-    static const GuideBarData defaults;
-    ::RebuildYarnUses(*Main->CurrentLayer, Main->Design, GuideBar_F ? GuideBar_F->Data : defaults);
+    DesignDocument& design = main->document();
+    ::RebuildYarnUses(design.layer, design.header, design.guideBar);
 }
 
 void TYarnCompositionData_F::MaterialText(std::string& text, int material, const std::string& materialText)

@@ -1,15 +1,17 @@
 #include "simulation/forms/SimulationForm.h"
 
 #include "common/Common.h"
+#include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
-#include "app/MainForm.h"
+#include "designfile/DesignDocument.h"
 #include "common/Helpers.h"
 #include "platform/sys/IniFile.h"
 #include "simulation/SimulationPictureSection.h"
 
 TSimulationForm* SimulationForm = nullptr;
 
-TSimulationForm::TSimulationForm() : platform::Form(platform::FormKind::MdiChild)
+TSimulationForm::TSimulationForm()
+    : platform::Form(platform::FormKind::MdiChild), Data(CurrentDesign().simulation), Picture(CurrentDesign().picture)
 {
     name = "SimulationForm";
     onCreate = [this] { FormCreate(); };
@@ -34,13 +36,6 @@ void TSimulationForm::Simulate() {}
 
 bool TSimulationForm::CheckSettings() { return true; }
 
-void TSimulationForm::Reset()
-{
-    Picture.Free();
-    ResetSimulationData(Data);
-    ShowPicture();
-}
-
 void TSimulationForm::ShowSettings() {}
 
 void TSimulationForm::ShowPicture()
@@ -56,25 +51,16 @@ void TSimulationForm::ShowPicture()
 
 void TSimulationForm::ArrangeWindow()
 {
-    if (!Main)
+    const IMainWindow* main = MainWindow();
+    if (!main)
         return;
     const platform::IniFile ini(JoinPath(DataDir, "Main.ini"));
     const bool captureShown = ini.readBool("Capture", "Visible", true);
-    const int width = (Main->clientWidth() - 211) / 2;
-    const int height = Main->clientHeight() - 4;
+    const int width = (main->clientWidth() - 211) / 2;
+    const int height = main->clientHeight() - 4;
     if (captureShown)
         setBounds(0, height / 2, width, height / 2);
     else
         setBounds(0, 0, width, height);
     view_.setBounds(0, 0, clientWidth(), clientHeight());
-}
-
-bool TSimulationForm::WritePicture(platform::BinaryStream& file, std::int32_t fileVersion, std::uint8_t blockMode)
-{
-    return WriteSimulationPicture(Picture, file, fileVersion, blockMode);
-}
-
-bool TSimulationForm::ReadPicture(platform::BinaryStream& file, std::int32_t fileVersion)
-{
-    return ReadSimulationPicture(Picture, file, fileVersion);
 }

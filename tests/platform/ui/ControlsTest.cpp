@@ -4,6 +4,9 @@
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/SpinEdit.h"
+#include "platform/ui/TrackBar.h"
+#include "platform/sys/Convert.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,23 @@ TEST_F(Controls, RadioGroupIndexChangesFireTheClickHandler)
     EXPECT_EQ(rg.itemIndex(), -1);
 }
 
+TEST_F(Controls, RadioButtonsClickWhenTheyBecomeCheckedAndExcludeTheirSiblings)
+{
+    RadioButton a(&form, "Layer"), b(&form, "GB");
+    std::vector<std::string> clicks;
+    a.onClick = [&] { clicks.push_back("a"); };
+    b.onClick = [&] { clicks.push_back("b"); };
+    a.setChecked(true);
+    a.setChecked(true);   // already checked: nothing
+    b.setChecked(true);   // a is cleared without a click
+    b.simulateClick(3, 3); // the user's click on the checked one changes nothing
+    EXPECT_EQ(clicks, (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(a.checked());
+    b.setChecked(false);  // the program may clear the checked one
+    EXPECT_FALSE(b.checked());
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
 TEST_F(Controls, SpeedButtonGroups)
 {
     Button a(&form, "A", Button::Kind::Speed), b(&form, "B", Button::Kind::Speed);
@@ -107,6 +127,151 @@ TEST_F(Controls, SpeedButtonGroups)
     b.setAllowAllUp(true);
     b.click();
     EXPECT_FALSE(b.down());
+}
+
+TEST_F(Controls, SpeedButtonsPutDownByTheProgramReleaseTheOthersWithoutAClick)
+{
+    Button apply1(&form, "Apply", Button::Kind::Speed), apply2(&form, "Apply", Button::Kind::Speed),
+        apply3(&form, "Apply", Button::Kind::Speed), loose(&form, "Loose", Button::Kind::Speed);
+    int clicks = 0;
+    for (Button* b : {&apply1, &apply2, &apply3}) {
+        b->setGroupIndex(4);
+        b->setAllowAllUp(true);
+        b->onClick = [&] { ++clicks; };
+    }
+    apply1.setDown(true);
+    apply3.setDown(true);
+    EXPECT_FALSE(apply1.down());
+    EXPECT_TRUE(apply3.down());
+    apply3.setDown(false); // an all-up group lets the program release it
+    EXPECT_FALSE(apply3.down());
+    apply2.click();
+    apply2.click();        // pressing the down button again releases it
+    EXPECT_FALSE(apply2.down());
+    EXPECT_EQ(clicks, 2);
+    loose.setDown(true);   // a button outside a group never stays down
+    EXPECT_FALSE(loose.down());
+
+    // Without all-up, only another button releases the down one.
+    Button one(&form, "1", Button::Kind::Speed), two(&form, "2", Button::Kind::Speed);
+    one.setGroupIndex(7);
+    two.setGroupIndex(7);
+    one.setDown(true);
+    one.setDown(false);
+    EXPECT_TRUE(one.down());
+    two.setDown(true);
+    EXPECT_FALSE(one.down());
+}
+
+TEST_F(Controls, NumberEditsActOnEnterAndDiscardOtherCharacters)
+{
+    // The key handlers of the number fields: Ctrl+C copies, Enter acts,
+    // digits, the point and backspace pass, anything else is discarded.
+    Edit e(&form);
+    int copies = 0;
+    std::vector<std::string> acted;
+    e.onKeyPress = [&](char& key) {
+        if (key == keys::CtrlC) {
+            ++copies;
+            return;
+        }
+        if (key == keys::Enter)
+            acted.push_back(e.text());
+        if (!keys::IsNumberKey(key))
+            key = 0;
+    };
+    for (char c : std::string("1a2.5x"))
+        e.typeKey(c);
+    EXPECT_EQ(e.text(), "12.5");
+    e.typeKey(keys::Backspace);
+    EXPECT_EQ(e.text(), "12.");
+    e.typeKey(keys::Enter);
+    e.typeKey(keys::CtrlC);
+    EXPECT_EQ(acted, (std::vector<std::string>{"12."}));
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(e.text(), "12.");
+}
+
+TEST_F(Controls, AConversionErrorInAKeyHandlerIsShownAndTheProgramGoesOn)
+{
+    form.name = "TSimulationForm";
+    Edit e(&form);
+    e.setText("12x");
+    std::vector<int> values;
+    int after = 0;
+    e.onKeyPress = [&](char& key) {
+        if (key != keys::Enter)
+            return;
+        values.push_back(StrToInt(e.text()));
+        ++after; // not reached when the text is not a number
+    };
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    e.typeKey(keys::Enter);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.shown()[0].messageKind, MessageKind::Error);
+    EXPECT_EQ(r.shown()[0].text, "'12x' is not a valid integer value");
+    EXPECT_EQ(after, 0);
+    // The field still works: the next keys are typed and handled.
+    e.setText("");
+    e.typeKey('4');
+    e.typeKey('2');
+    e.typeKey(keys::Enter);
+    EXPECT_EQ(values, (std::vector<int>{42}));
+    EXPECT_EQ(after, 1);
+    // A key whose handler failed is not typed.
+    e.onKeyPress = [](char&) { StrToInt(""); };
+    r.answerMessage(ModalResult::Ok);
+    e.typeKey('7');
+    EXPECT_EQ(e.text(), "42");
+}
+
+TEST_F(Controls, TrackBarAndSpinEdit)
+{
+    TrackBar tb(&form);
+    tb.setRange(0, 10);
+    std::vector<int> positions;
+    tb.onChange = [&] { positions.push_back(tb.position()); };
+    tb.setPosition(4);
+    tb.setPosition(4);
+    tb.setPosition(25); // held to the range
+    EXPECT_EQ(positions, (std::vector<int>{4, 10}));
+
+    SpinEdit hue(&form);
+    hue.setMinValue(0);
+    hue.setMaxValue(359);
+    std::vector<std::string> texts;
+    hue.onChange = [&] { texts.push_back(hue.text()); };
+    hue.setText("400"); // typed values beyond the range reach the handler
+    EXPECT_EQ(hue.value(), 400);
+    hue.setValue(hue.value()); // the handler clamps
+    EXPECT_EQ(hue.text(), "359");
+    hue.stepUp();
+    EXPECT_EQ(hue.text(), "359");
+    hue.stepDown();
+    hue.setText("");
+    EXPECT_EQ(hue.value(), 0); // nothing readable gives the minimum
+    EXPECT_EQ(texts, (std::vector<std::string>{"400", "359", "358", ""}));
+
+    SpinEdit length(&form);
+    length.setValueType(SpinEdit::ValueType::Float);
+    length.setMinValue(0.1);
+    length.setMaxValue(10000);
+    length.setValue(1);
+    EXPECT_EQ(length.text(), "1.00");
+    length.setValue(-5);
+    EXPECT_EQ(length.text(), "0.10");
+    length.setText("2.5");
+    EXPECT_DOUBLE_EQ(length.value(), 2.5);
+
+    // Enter in a spin edit acts as the window's OK.
+    int oks = 0;
+    hue.onKeyDown = [&](int& key, ShiftState) {
+        if (key == vk::Return)
+            ++oks;
+    };
+    hue.simulateKey(vk::Return);
+    EXPECT_EQ(oks, 1);
 }
 
 TEST_F(Controls, ButtonsSetTheModalResultBeforeTheirHandler)

@@ -98,3 +98,42 @@ TEST(ModalForms, AScriptStandsInForTheUser)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DialogResponder, ColourAndPrinterSetUpHaveTheirOwnAnswers)
+{
+    DialogResponder r;
+    r.answerColor(Color(0x00FF8040)).answerColor(std::nullopt);
+    r.answerPrinterSetup(PrinterSettings{"Office", true}).answerPrinterSetup(std::nullopt);
+    Color c = colors::Black;
+    ASSERT_TRUE(Dialogs::ChooseColor(c));
+    EXPECT_EQ(c, 0x00FF8040u);
+    EXPECT_FALSE(Dialogs::ChooseColor(c)); // Cancel keeps the colour
+    EXPECT_EQ(c, 0x00FF8040u);
+    PrinterSettings p{"Lab", false};
+    ASSERT_TRUE(Dialogs::PrinterSetup(p));
+    EXPECT_EQ(p, (PrinterSettings{"Office", true}));
+    EXPECT_FALSE(Dialogs::PrinterSetup(p));
+    EXPECT_EQ(p.printerName, "Office");
+    ASSERT_EQ(r.shown().size(), 4u);
+    EXPECT_EQ(r.shown()[0].kind, DialogResponder::Kind::Color);
+    EXPECT_EQ(r.shown()[2].kind, DialogResponder::Kind::PrinterSetup);
+    EXPECT_EQ(r.shown()[2].text, "Lab");
+}
+
+TEST(FileDialogs, FiltersOfTheClassLibraryBecomeTheToolkitsNameFilters)
+{
+    struct Case { const char* filter; std::vector<std::string> expected; };
+    const Case cases[] = {
+        {"Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg", {"Bitmaps (*.bmp)", "JPEG Image File (*.jpg)"}},
+        {"Layer Files(*.lay)|*.lay", {"Layer Files(*.lay)"}},
+        {"Pictures|*.bmp;*.jpg|All|*.*", {"Pictures (*.bmp *.jpg)", "All (*.*)"}},
+        {"", {}},
+        {"Dangling", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Dialogs::NameFilters(c.filter), c.expected) << c.filter;
+}
+
+} // namespace

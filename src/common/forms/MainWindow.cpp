@@ -1,0 +1,17 @@
+#include "common/forms/MainWindow.h"
+
+#include <stdexcept>
+
+namespace {
+IMainWindow* mainWindow = nullptr;
+}
+
+IMainWindow* MainWindow() { return mainWindow; }
+void SetMainWindow(IMainWindow* window) { mainWindow = window; }
+
+DesignDocument& CurrentDesign()
+{
+    if (!mainWindow)
+        throw std::logic_error("A window that shows the design was made before the main window");
+    return mainWindow->document();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// What the subsystem windows may ask of the main window. The main window
+// implements it and registers itself while it exists; the windows reach it
+// only through MainWindow(), so no window library depends on the main
+// window's. A test of one subsystem's windows registers a stand-in.
+
+#include <cstdint>
+
+class DesignDocument;
+
+class IMainWindow {
+public:
+    virtual ~IMainWindow() = default;
+
+    // The client area of the main frame, in pixels; the child windows lay
+    // themselves out in it (the command panel takes its right edge).
+    virtual int clientWidth() const = 0;
+    virtual int clientHeight() const = 0;
+
+    // The current bar: a bar index, 0 to the bar count - 1.
+    virtual std::int32_t currentBar() const = 0;
+    // The bar numbering: 0 numbers bar index b "Layer" b + 1; any other value
+    // numbers it "GB" (bar count - b).
+    virtual std::int32_t layerMode() const = 0;
+
+    // After the bars shown or the bar count changed: the bar buttons follow.
+    virtual void barsChanged() = 0;
+    // The open design, owned by the main window for its whole life.
+    virtual DesignDocument& document() = 0;
+
+    // Before a long run: every window finishes its pending painting.
+    virtual void updateAllForms() = 0;
+    // Before a save or a report: the production windows bring their records
+    // up to date.
+    virtual void updateProductionData() = 0;
+};
+
+// The main window; null before it is created and after it is gone.
+IMainWindow* MainWindow();
+void SetMainWindow(IMainWindow* window);
+
+// The main window's open design, for the windows that bind their records to
+// it when they are made; throws std::logic_error without a main window.
+DesignDocument& CurrentDesign();

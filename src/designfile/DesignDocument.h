@@ -1,0 +1,51 @@
+#pragma once
+// The open design: every record a design file holds, owned together.
+//
+// The program's main window owns one DesignDocument for its whole life and
+// every window reaches it through the main window (IMainWindow::document());
+// the windows keep their records' names (`Data`, `Picture`) as references
+// into it. The object itself is never replaced, so those references stay
+// good: New resets the records in place, and opening a file reads it into a
+// second, fresh document that is swapped in whole only once all of it was
+// read (OpenDesign in DesignFile.h), so a failed read changes nothing.
+//
+// The same type serves as the scratch design of a reader, a preview or a test.
+
+#include "document/KivLayer.h"
+#include "document/MainData.h"
+#include "lapping/DesignChartData.h"
+#include "lapping/GuideBarData.h"
+#include "lapping/TreatmentData.h"
+#include "pictures/DravinaBitmap.h"
+#include "reports/CostData.h"
+#include "reports/MetaData.h"
+#include "simulation/SimulationData.h"
+
+class DesignDocument {
+public:
+    DesignDocument() = default;
+    DesignDocument(const DesignDocument&) = delete;
+    DesignDocument& operator=(const DesignDocument&) = delete;
+
+    MainData header;          // the main window's `Design`
+    MetaData metaData;        // the production window's `Data`
+    KivLayer layer;           // the main window's `CurrentLayer`
+    TreatmentData treatment;  // the treatment window's `Data`
+    GuideBarData guideBar;    // the guide-bar window's `Data`
+    SimulationData simulation; // the simulation window's `Data`
+    TDravinaBitmap picture;   // the simulation window's `Picture`; empty until rendered
+    CostData cost;            // the cost window's `Data`
+    DesignChartData chart;    // the design chart window's `Data`
+
+    // A new design: the header takes the defaults of the settings
+    // (MainData::Reset), the layer is made anew with the header's bars and
+    // courses, and every other record goes back to its defaults, the
+    // simulation picture included. The chart's settings stay: the chart keeps
+    // them across New.
+    void Reset();
+
+    // Exchanges every record with `other`. A simulation picture is copied
+    // across (a 24-bit picture or none), so a drawing context that is out
+    // stays with its picture object.
+    void Swap(DesignDocument& other);
+};

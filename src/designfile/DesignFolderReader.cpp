@@ -1,0 +1,53 @@
+#include "designfile/DesignFolderReader.h"
+
+#include "pictures/DravinaBitmap.h"
+#include "designfile/FileListTexts.h"
+#include "common/Helpers.h"
+#include "document/MainData.h"
+#include "platform/sys/BinaryFile.h"
+#include "platform/sys/FileSystem.h"
+
+namespace {
+
+// The picture as 80 x 100 24-bit rows, or empty when it is no such picture.
+std::vector<std::uint8_t> ThumbnailRows(const TDravinaBitmap& picture)
+{
+    if (picture.Width != kThumbnailWidth || picture.Height != kThumbnailHeight || picture.BitsPerPixel != 24)
+        return {};
+    std::vector<std::uint8_t> rows(std::size_t(kThumbnailWidth) * 3 * kThumbnailHeight);
+    picture.GetRows(rows.data(), kThumbnailWidth * 3, false);
+    return rows;
+}
+
+} // namespace
+
+DesignFileFacts ReadDesignFileFacts(const std::string& folder, const std::string& name,
+                                    const DesignPreviewFunction& preview, bool withThumbnail)
+{
+    DesignFileFacts facts;
+    facts.name = name;
+    const std::string path = JoinPath(folder, name);
+    MainData header;
+    if (withThumbnail) {
+        TDravinaBitmap picture;
+        // A file the preview cannot read is still listed, without a picture.
+        if (preview && preview(path, &picture, header))
+            facts.thumbnail = ThumbnailRows(picture);
+    } else if (preview) {
+        preview(path, nullptr, header);
+    }
+
+    platform::BinaryFile file;
+    if (!file.open(path, platform::BinaryFile::Mode::Read))
+        return facts;
+    facts.opened = true;
+    std::int32_t version = 0;
+    if (file.readI32(version))
+        facts.version = version;
+    file.close();
+    facts.remark = header.FirstRemark;
+    facts.sizeText = FileSizeText(platform::FileSize(path).value_or(0));
+    if (const auto time = platform::LastWriteTime(path))
+        facts.dateText = FileDateText(*time);
+    return facts;
+}

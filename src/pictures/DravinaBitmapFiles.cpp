@@ -1,0 +1,82 @@
+// TDravinaBitmap: image files and blocks inside other files.
+
+#include "pictures/DravinaBitmap.h"
+
+#include "pictures/CompressedBlock.h"
+#include "pictures/ImageFile.h"
+#include "pictures/Imaging.h"
+#include "platform/sys/BinaryStream.h"
+
+void TDravinaBitmap::LoadFromFile(const std::string& fileName)
+{
+    imaging::free(record_);
+    int fileBits = 0;
+    if (!imagefile::load(fileName, record_, fileBits))
+        return;  // nothing is reported; the picture stays empty
+    if (BottomUp == 1)
+        imaging::flip(record_);
+    if (fileBits <= 8)
+        imaging::convertColorResolution(record_, 8, 250);
+    else if (record_.bitsPerPixel != 24)
+        imaging::convertColorResolution(record_, 24);
+    cacheSizes();
+}
+
+bool TDravinaBitmap::SaveToFile(const std::string& fileName, int format)
+{
+    return imagefile::save(record_, fileName, format, 0);
+}
+
+bool TDravinaBitmap::SaveToFile(const std::string& fileName, int format, int quality)
+{
+    return imagefile::save(record_, fileName, format, quality);
+}
+
+bool TDravinaBitmap::WriteBlock(platform::BinaryStream& file, std::uint8_t mode) const
+{
+    // The rows are already one contiguous block of BytesPerRow x Height bytes
+    // from the top, which is exactly what the block holds. An empty picture
+    // writes an empty block (in mode 2 its zero length), as files expect.
+    const std::int64_t length = record_.allocated ? record_.byteSize() : 0;
+    return ::WriteBlock(file, record_.allocated ? record_.pixels.get() : nullptr, static_cast<std::uint64_t>(length), mode);
+}
+
+bool TDravinaBitmap::ReadBlock(platform::BinaryStream& file, std::uint8_t mode)
+{
+    if (!record_.allocated)
+        return ::ReadBlock(file, nullptr, 0, mode);  // the empty block of an empty picture
+    const auto length = static_cast<std::uint64_t>(record_.byteSize());
+    // A block stored raw goes straight into the rows: the stream refuses a
+    // short read before it copies anything, so a failure leaves the picture
+    // as it was. A compressed block inflates into a separate buffer first.
+    bool raw = mode != kBlockZlib;
+    if (mode == kBlockZlib) {
+        const std::int64_t at = file.position();
+        std::uint32_t stored = 0;
+        raw = file.readU32(stored) && stored == length;
+        file.seek(at);
+    }
+    if (raw)
+        return ::ReadBlock(file, record_.pixels.get(), length, mode);
+    PixelBlock block = AllocatePixels(record_.byteSize());
+    if (!block || !::ReadBlock(file, block.get(), length, mode))
+        return false;
+    record_.pixels = std::move(block);
+    return true;
+}
+
+bool TDravinaBitmap::WriteRectBlock(platform::BinaryStream& file, std::uint8_t mode, const TRect& rect) const
+{
+    if (!record_.allocated || rect.Bottom < rect.Top)
+        return false;
+    const std::int64_t columns = std::int64_t(rect.Right) - rect.Left;
+    std::int64_t length = record_.bitsPerPixel == 1 ? (columns - 1) / 8 + 1 : columns * (record_.bitsPerPixel / 8);
+    if (length < 0)
+        return false;
+    length = (length + 3) & ~std::int64_t(3);
+    const std::int64_t rows = std::int64_t(rect.Bottom) - rect.Top;
+    PixelBlock block = AllocatePixels(length * rows);
+    if (!block || !GetRectRowsPacked(block.get(), length, rect))
+        return false;
+    return ::WriteBlock(file, block.get(), static_cast<std::uint64_t>(length * rows), mode);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The imaging operations that pictures are built on: records, rows and pixels,
+// palettes, fills, resizing, flips, colour-resolution conversion, selection
+// regions, paint palettes and the clipboard. Every operation reports failure by
+// its result only.
+
+#include "pictures/DrawContext.h"
+#include "pictures/ImageRecord.h"
+
+#include <memory>
+#include <vector>
+
+namespace imaging {
+
+// The most pixels a picture read from an image file may have (128 Mi, e.g.
+// 16,384 x 8,192): a file whose header claims more is refused before anything
+// is allocated, as a few bytes of compressed data can claim gigabytes.
+inline constexpr std::int64_t kMaxFilePixels = std::int64_t(1) << 27;
+
+// Creates an empty picture of width x height at 1, 8 or 24 bits, rows from the
+// top; any other depth or a size below 1 fails. The record is freed first. An
+// 8-bit picture starts with a grey ramp palette, a 1-bit one with black and
+// white; its pixels start cleared unless `fill` says otherwise.
+bool create(ImageRecord& record, std::int32_t width, std::int32_t height, int bitsPerPixel,
+            PixelFill fill = PixelFill::Cleared);
+void free(ImageRecord& record);
+// The destination takes over the source's pixels, palette and region.
+void takeOver(ImageRecord& destination, ImageRecord& source);
+// A full copy (pixels, palette, region) into a new record; false when memory fails.
+bool duplicate(ImageRecord& destination, const ImageRecord& source);
+
+// The default palettes of new pictures.
+std::array<RGBQUAD, 256> defaultPalette(int bitsPerPixel);
+
+// The colour of pixel (x, y) as a Windows colour value (through the palette
+// for 1 and 8 bits); 0 outside the picture.
+TColor pixelColor(const ImageRecord& record, std::int32_t x, std::int32_t y);
+// The stored value of pixel (x, y): an index for 1 and 8 bits, B + G*256 +
+// R*65536 (the stored byte order) for 24 bits; 0 outside the picture.
+std::uint32_t pixelValue(const ImageRecord& record, std::int32_t x, std::int32_t y);
+void setPixelValue(ImageRecord& record, std::int32_t x, std::int32_t y, std::uint32_t value);
+
+// The stored value that a colour gives in this picture: the nearest palette
+// entry for 1 and 8 bits (a PaletteIndex colour names its entry directly), the
+// bytes blue-green-red for 24 bits.
+std::uint32_t valueForColor(const ImageRecord& record, TColor color);
+// The palette entry nearest to a colour (squared distance, lowest index on ties).
+int nearestIndex(const RGBQUAD* palette, int count, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+
+// The nearest-entry search for many colours against one palette: entries
+// sorted by green, searched outwards from the colour's green until no closer
+// entry can follow. Gives exactly what nearestIndex gives.
+class PaletteMatcher {
+public:
+    PaletteMatcher(const RGBQUAD* palette, int count);
+    int nearest(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
+
+private:
+    struct Entry { int g, r, b, index; };
+    std::vector<Entry> entries_;
+};
+
+void getColors(const ImageRecord& record, int first, int count, RGBQUAD* entries);
+void putColors(ImageRecord& record, int first, int count, const RGBQUAD* entries);
+
+// Paints the whole picture, or only the selection region when there is one.
+bool fill(ImageRecord& record, TColor color);
+// Resizes the content in place: nearest pixel, or (resample, 24 bits) the
+// average of the source area each new pixel covers.
+bool resize(ImageRecord& record, std::int32_t width, std::int32_t height, bool resample);
+bool flip(ImageRecord& record);
+bool mirror(ImageRecord& record);
+// Copies the top-left width x height pixels of source to (0, 0) of destination
+// (equal depths).
+bool copyTopLeft(ImageRecord& destination, const ImageRecord& source, std::int32_t width, std::int32_t height);
+// Converts in place to 8 bits (at most `colors` colours) or to 24 bits.
+bool convertColorResolution(ImageRecord& record, int bitsPerPixel, int colors = 250);
+
+// Selection regions, through a region transform between picture and device.
+bool hasRegion(const ImageRecord& record);
+void freeRegion(ImageRecord& record);
+std::unique_ptr<Region> getRegion(const ImageRecord& record, const RegionTransform& transform);
+bool setRegion(ImageRecord& record, const RegionTransform& transform, const Region& region, RegionCombine mode);
+bool setRectRegion(ImageRecord& record, const RegionTransform& transform, const TRect& rect, RegionCombine mode);
+
+// The selection-outline pattern of a phase (0 to 7, taken mod 8): an 8 x 8
+// picture of 1 bit, white where (x + y + phase) mod 8 is 4 or more and black
+// elsewhere, so that the phases in turn make diagonal stripes crawl.
+bool makeOutlinePattern(ImageRecord& record, int phase);
+// A pattern brush of the top-left 8 x 8 pixels of a picture (a smaller picture
+// repeats), in the colours the picture shows; a clear brush for a picture that
+// is not allocated.
+BrushSpec patternBrush(const ImageRecord& record);
+
+// Draws the outline of the picture's selection region on a context: the
+// region in device coordinates (through the transform) framed one pixel wide
+// with the outline pattern of the phase. False when the picture has no region.
+bool outlineRegion(DrawContext& dc, const ImageRecord& record, const RegionTransform& transform, int phase);
+
+// The palette for painting a picture: its 256 entries for 8 bits, none otherwise.
+std::vector<RGBQUAD> paintPalette(const ImageRecord& record);
+// Puts a 24-bit picture on the clipboard through the program's clipboard.
+bool copyToClipboard(const ImageRecord& record);
+
+} // namespace imaging

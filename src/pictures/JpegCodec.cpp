@@ -1,0 +1,185 @@
+#include "pictures/JpegCodec.h"
+
+#include "pictures/Imaging.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/SafeSave.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace jpeg {
+
+namespace {
+
+// libjpeg reports fatal errors through this hook; we leave the call by
+// longjmp, so no object with a destructor may live between setjmp and the
+// library calls.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+void onError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+void onMessage(j_common_ptr, int) {}
+
+// While decoding, running out of data fails the decode like an error:
+// libjpeg would pad the missing data with grey and report success, and a few
+// hundred bytes could then stand for a picture of gigabytes. Other warnings
+// stay silent.
+void onDecodeMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        onError(info);
+}
+
+// 8 and 1-bit rows as blue-green-red bytes through the palette.
+void rowToBgr(const ImageRecord& record, std::int32_t y, std::uint8_t* out)
+{
+    if (record.bitsPerPixel == 24) {
+        std::memcpy(out, record.row(y), std::size_t(record.width) * 3);
+        return;
+    }
+    for (std::int32_t x = 0; x < record.width; ++x) {
+        const RGBQUAD& q = record.palette[imaging::pixelValue(record, x, y) & 0xFF];
+        out[x * 3] = q.rgbBlue;
+        out[x * 3 + 1] = q.rgbGreen;
+        out[x * 3 + 2] = q.rgbRed;
+    }
+}
+
+bool compressRows(const ImageRecord& record, int quality, unsigned char** buffer, unsigned long* size, std::uint8_t* row)
+{
+    jpeg_compress_struct info;
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onError;
+    errors.base.emit_message = onMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, buffer, size);
+    info.image_width = static_cast<JDIMENSION>(record.width);
+    info.image_height = static_cast<JDIMENSION>(record.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        rowToBgr(record, static_cast<std::int32_t>(info.next_scanline), row);
+        JSAMPROW rows[1] = {row};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+// Decodes into `result`, which the caller created with the header's size.
+bool decompressRows(const std::uint8_t* data, std::size_t size, ImageRecord* result)
+{
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onError;
+    errors.base.emit_message = onDecodeMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    // The frame's size is checked before jpeg_start_decompress allocates its
+    // buffers for it.
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK
+        || std::int64_t(info.image_width) * info.image_height > imaging::kMaxFilePixels) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    jpeg_start_decompress(&info);
+    if (info.output_width > 0x7FFFFFFF || info.output_height > 0x7FFFFFFF
+        || !imaging::create(*result, static_cast<std::int32_t>(info.output_width),
+                            static_cast<std::int32_t>(info.output_height), grey ? 8 : 24)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[1] = {result->row(info.output_scanline)};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+} // namespace
+
+int qualityForFactor(int qualityFactor)
+{
+    if (qualityFactor <= 2)
+        return 98;
+    if (qualityFactor >= 255)
+        return 1;
+    return 98 - (qualityFactor - 2) * 97 / 253;
+}
+
+bool encode(const ImageRecord& record, int quality, std::vector<std::uint8_t>& out)
+{
+    if (!record.allocated || (record.bitsPerPixel != 1 && record.bitsPerPixel != 8 && record.bitsPerPixel != 24))
+        return false;
+    if (record.width > JPEG_MAX_DIMENSION || record.height > JPEG_MAX_DIMENSION)
+        return false;
+    std::vector<std::uint8_t> row(std::size_t(record.width) * 3);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool ok = compressRows(record, std::clamp(quality, 1, 100), &buffer, &size, row.data());
+    if (ok)
+        out.assign(buffer, buffer + size);
+    std::free(buffer);
+    return ok;
+}
+
+bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record)
+{
+    if (!isJpeg(data, size))
+        return false;
+    ImageRecord result;
+    if (!decompressRows(data, size, &result))
+        return false;
+    imaging::takeOver(record, result);
+    return true;
+}
+
+bool saveFile(const std::string& path, const ImageRecord& record, int quality)
+{
+    std::vector<std::uint8_t> bytes;
+    return encode(record, quality, bytes) && platform::WriteFileAtomically(path, bytes.data(), bytes.size());
+}
+
+bool loadFile(const std::string& path, ImageRecord& record)
+{
+    std::string contents;
+    if (!platform::ReadWholeFile(path, contents))
+        return false;
+    return decode(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size(), record);
+}
+
+bool isJpeg(const std::uint8_t* data, std::size_t size)
+{
+    return data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+} // namespace jpeg

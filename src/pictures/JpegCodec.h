@@ -1,0 +1,30 @@
+#pragma once
+// JPEG files through libjpeg: baseline encoding of a picture and decoding to
+// 24 bits (colour) or 8 bits with a grey palette (greyscale files).
+
+#include "pictures/ImageRecord.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace jpeg {
+
+// The quality the class library's JPEG image used by default.
+inline constexpr int kClassLibraryQuality = 90;
+
+// The libjpeg quality for an imaging quality factor (2 = the best, 255 = the
+// smallest file): factors up to 2 give 98, larger ones fall in a straight
+// line to 1 at 255.
+int qualityForFactor(int qualityFactor);
+
+// Encodes 1, 8 or 24-bit pictures (through their palette) at quality 1 to 100.
+bool encode(const ImageRecord& record, int quality, std::vector<std::uint8_t>& out);
+bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record);
+
+bool saveFile(const std::string& path, const ImageRecord& record, int quality);
+bool loadFile(const std::string& path, ImageRecord& record);
+
+bool isJpeg(const std::uint8_t* data, std::size_t size);
+
+} // namespace jpeg

@@ -1,0 +1,609 @@
+#include "designfile/forms/FileManagerForm.h"
+
+#include "app/LanguageDataFolder.h"
+#include "common/Common.h"
+#include "designfile/FileListTexts.h"
+#include "common/Helpers.h"
+#include "designfile/forms/DesignFileSamples.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/IniFile.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include "support/LocalTime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/time.h>
+
+namespace {
+
+using platform::DialogResponder;
+using platform::ModalResult;
+namespace fs = std::filesystem;
+
+using testenv::LocalTime;
+
+void SetFileTime(const std::string& path, std::time_t when)
+{
+    const timeval times[2] = {{when, 0}, {when, 0}};
+    ::utimes(path.c_str(), times);
+}
+
+std::string Home() { return std::getenv("HOME"); }
+std::string TrashFiles() { return Home() + "/.local/share/Trash/files"; }
+
+// The window as the main window makes it: the design filter, the three
+// callbacks and the preview reader, over a data folder with a "tricot" folder.
+class FileManager : public ::testing::Test {
+protected:
+    FileManager()
+    {
+        // The freedesktop trash of the test's own home.
+        ::setenv("XDG_DATA_HOME", (Home() + "/.local/share").c_str(), 1);
+        fs::create_directories(Home() + "/.local/share");
+        tricot = JoinPath(DataDir, "tricot");
+        fs::create_directories(tricot);
+    }
+    ~FileManager() override { Free(); }
+
+    TFileManagerForm& Make()
+    {
+        Free();
+        form = platform::CreateForm<TFileManagerForm>();
+        form->SetFilter("Tricot Files(*.trc)|*.trc");
+        form->OnOpenFile = [this](const std::string& path) {
+            opened.push_back(path);
+            return true;
+        };
+        form->OnMakeFileName = [this](const std::string& typed, std::uint8_t type) {
+            typedNames.push_back(typed);
+            EXPECT_EQ(type, 0);
+            return typed.find('.') != std::string::npos ? typed : typed + ".trc";
+        };
+        form->OnSaveFile = [this](const std::string& path, std::uint8_t mode) {
+            saved.push_back(path);
+            modes.push_back(mode);
+            samples::WriteFile(path, samples::DesignBytes(102, "saved"));
+            return true;
+        };
+        form->ReadPreview = samples::ReadSamplePreview;
+        return *form;
+    }
+    // Shown as the modal run shows it.
+    TFileManagerForm& Open()
+    {
+        Make();
+        form->FormShow();
+        form->FormActivate();
+        return *form;
+    }
+    void Free()
+    {
+        platform::Form::Free(form);
+        form = nullptr;
+    }
+    void Design(const std::string& name, std::int32_t version, const std::string& remark, std::size_t extra = 0)
+    {
+        samples::WriteFile(JoinPath(tricot, name), samples::DesignBytes(version, remark, 0x40, 0x80, 0xC0, extra));
+    }
+    std::vector<std::string> Captions() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < form->ListView.count(); ++i)
+            out.push_back(form->ListView.item(i).caption);
+        return out;
+    }
+    int IndexOf(const std::string& caption) const
+    {
+        for (int i = 0; i < form->ListView.count(); ++i)
+            if (form->ListView.item(i).caption == caption)
+                return i;
+        return -1;
+    }
+    void Select(const std::string& caption)
+    {
+        form->ListView.setSelectedIndex(IndexOf(caption));
+        form->ListViewMouseDown();
+    }
+
+    testenv::LanguageDataFolder data;
+    std::string tricot;
+    TFileManagerForm* form = nullptr;
+    std::vector<std::string> opened, saved, typedNames;
+    std::vector<std::uint8_t> modes;
+};
+
+TEST_F(FileManager, ListsTheDesignsOfTheFolderWithTheirFactsAndPictures)
+{
+    Design("new.trc", 102, "satin stripe");
+    Design("old.trc", 50, "");
+    samples::WriteFile(JoinPath(tricot, "bad.trc"), samples::DesignBytes(102, "x").substr(0, 100));
+    samples::WriteFile(JoinPath(tricot, "notes.txt"), "not a design");
+    fs::create_directories(JoinPath(tricot, "folder.trc"));
+    SetFileTime(JoinPath(tricot, "new.trc"), LocalTime(2022, 5, 27, 9, 5));
+
+    TFileManagerForm& w = Open();
+    EXPECT_EQ(w.caption(), "File Manager");
+    EXPECT_EQ(w.Directory, tricot);
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"bad.trc", "new.trc", "old.trc"}));
+
+    const platform::ListItem& fresh = w.ListView.item(IndexOf("new.trc"));
+    ASSERT_EQ(fresh.subItems.size(), 3u);
+    EXPECT_EQ(fresh.subItems[0], "satin stripe");
+    EXPECT_EQ(fresh.subItems[1], FileSizeText(*platform::FileSize(JoinPath(tricot, "new.trc"))));
+    EXPECT_EQ(fresh.subItems[1], "24KB");
+    EXPECT_EQ(fresh.subItems[2], "2022-5-27  9:5");
+
+    // The large view: a picture for each readable design, none for the
+    // corrupt one, which is still listed with its facts.
+    EXPECT_EQ(w.LargeImageList.count(), 2);
+    const platform::ListItem& bad = w.ListView.item(IndexOf("bad.trc"));
+    EXPECT_EQ(bad.imageIndex, -1);
+    EXPECT_EQ(bad.subItems.at(1), "0KB");
+    EXPECT_GE(w.ListView.item(IndexOf("old.trc")).imageIndex, 0);
+    EXPECT_GE(fresh.imageIndex, 0);
+    ASSERT_EQ(w.FileRecords.size(), 3u);
+    EXPECT_EQ(w.FileRecords[static_cast<std::size_t>(fresh.data)].version, 102);
+    EXPECT_EQ(w.FileRecords[static_cast<std::size_t>(w.ListView.item(IndexOf("old.trc")).data)].version, 50);
+
+    // Listing opens nothing.
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(w.ProgressBar.position(), 0);
+    EXPECT_EQ(w.StatusBar.panelText(1).rfind("Current Free Spaces :  ", 0), 0u);
+}
+
+TEST_F(FileManager, AnEmptyFolderGivesAnEmptyListAndItsDiskSpace)
+{
+    TFileManagerForm& w = Open();
+    EXPECT_EQ(w.ListView.count(), 0);
+    EXPECT_EQ(w.StatusBar.panelText(1).rfind("Current Free Spaces :  ", 0), 0u);
+}
+
+TEST_F(FileManager, OtherViewsShowTheTypePictureAndTheLargeViewRegainsThumbnails)
+{
+    Design("a.trc", 102, "one");
+    Design("b.trc", 102, "two");
+    TFileManagerForm& w = Open();
+    w.ComboBoxView.userSelect(3);
+    EXPECT_EQ(w.ListView.viewStyle(), platform::ViewStyle::Report);
+    for (int i = 0; i < w.ListView.count(); ++i)
+        EXPECT_EQ(w.ListView.item(i).imageIndex, 0);
+    // Sorted by name descending, then back to the large view: each item keeps
+    // its own picture.
+    w.ListViewColumnClick(0);
+    w.ListViewColumnClick(0);
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"b.trc", "a.trc"}));
+    w.ComboBoxView.userSelect(0);
+    EXPECT_EQ(w.ListView.viewStyle(), platform::ViewStyle::Icon);
+    EXPECT_EQ(w.LargeImageList.count(), 2);
+    for (int i = 0; i < w.ListView.count(); ++i) {
+        const auto& item = w.ListView.item(i);
+        EXPECT_EQ(item.imageIndex, w.FileRecords[static_cast<std::size_t>(item.data)].thumbnail);
+        EXPECT_GE(item.imageIndex, 0);
+    }
+}
+
+TEST_F(FileManager, EveryColumnSortsAscendingFirstThenDescending)
+{
+    Design("b.trc", 102, "atlas");
+    Design("a.trc", 102, "zigzag", 10000);
+    Design("C.trc", 50, "");
+    SetFileTime(JoinPath(tricot, "b.trc"), LocalTime(2022, 11, 3, 10, 0));
+    SetFileTime(JoinPath(tricot, "a.trc"), LocalTime(2022, 5, 27, 9, 5));
+    SetFileTime(JoinPath(tricot, "C.trc"), LocalTime(1998, 1, 1, 0, 0));
+    TFileManagerForm& w = Open();
+    w.ComboBoxView.userSelect(3);
+
+    const struct {
+        int column;
+        std::vector<std::string> ascending;
+    } cases[] = {
+        {0, {"C.trc", "a.trc", "b.trc"}}, // character codes: capitals first
+        {1, {"C.trc", "b.trc", "a.trc"}}, // "", "atlas", "zigzag"
+        {2, {"C.trc", "b.trc", "a.trc"}}, // 0KB, 24KB, 34KB
+        {3, {"C.trc", "a.trc", "b.trc"}}, // 1998, May 2022, November 2022
+    };
+    for (const auto& c : cases) {
+        w.ListView.userClickColumn(c.column);
+        EXPECT_EQ(Captions(), c.ascending) << "column " << c.column;
+        w.ListView.userClickColumn(c.column);
+        EXPECT_EQ(Captions(), std::vector<std::string>(c.ascending.rbegin(), c.ascending.rend()))
+            << "column " << c.column;
+    }
+}
+
+TEST_F(FileManager, SaveAsAppendsTheExtensionAndHonoursTheCompressionBox)
+{
+    TFileManagerForm& w = Open();
+    w.SpeedButtonSaveAs.click();
+    EXPECT_EQ(w.CommandMode, TFileManagerForm::cmSaveAs);
+    EXPECT_FALSE(w.SpeedButton4.enabled());
+    w.Edit4.setText("lace");
+    EXPECT_TRUE(w.SpeedButton4.enabled());
+    w.SpeedButton4.click();
+    w.CompressCheckBox.setChecked(true);
+    w.SpeedButtonSaveAs.click();
+    w.Edit4.setText("tulle.trc");
+    int enter = platform::vk::Return;
+    w.Edit4KeyDown(enter);
+
+    EXPECT_EQ(saved, (std::vector<std::string>{JoinPath(tricot, "lace.trc"), JoinPath(tricot, "tulle.trc")}));
+    EXPECT_EQ(modes, (std::vector<std::uint8_t>{0, 2}));
+    // A save refreshes the list and returns to Read.
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"lace.trc", "tulle.trc"}));
+    EXPECT_EQ(w.CommandMode, TFileManagerForm::cmRead);
+}
+
+TEST_F(FileManager, EnterWithAnEmptyNameStillAsksForTheFileName)
+{
+    TFileManagerForm& w = Open();
+    w.SpeedButtonSaveAs.click();
+    EXPECT_FALSE(w.SpeedButton4.enabled());
+    int enter = platform::vk::Return;
+    w.Edit4KeyDown(enter);
+    EXPECT_EQ(typedNames, (std::vector<std::string>{""}));
+}
+
+TEST_F(FileManager, OverwritingAskWhateverTheLetterCase)
+{
+    Design("Lace.trc", 102, "old");
+    TFileManagerForm& w = Open();
+    const std::string question = "This name already exists.\r\nDo you want to overwrite it?";
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Cancel);
+        w.SpeedButtonSaveAs.click();
+        w.Edit4.setText("LACE");
+        w.SpeedButton4.click();
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown()[0].text, question);
+        EXPECT_EQ(r.shown()[0].messageKind, platform::MessageKind::Warning);
+        EXPECT_EQ(r.shown()[0].buttons, platform::Buttons::OkCancel);
+    }
+    EXPECT_TRUE(saved.empty());
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        w.SpeedButtonSaveAs.click();
+        w.Edit4.setText("LACE");
+        w.SpeedButton4.click();
+    }
+    // The listed file is the one overwritten; no second file in other letters.
+    EXPECT_EQ(saved, (std::vector<std::string>{JoinPath(tricot, "Lace.trc")}));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Lace.trc"}));
+}
+
+TEST_F(FileManager, EverySaveOverAnotherDesignAsksFirst)
+{
+    Design("net.trc", 102, "old");
+    TFileManagerForm& w = Open();
+    // The popup's Save on the selected design.
+    Select("net.trc");
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Cancel);
+        w.ListViewSave.click();
+        EXPECT_EQ(r.shown().size(), 1u);
+    }
+    EXPECT_TRUE(saved.empty());
+    Select("net.trc");
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        w.ListViewSave.click();
+    }
+    EXPECT_EQ(saved, (std::vector<std::string>{JoinPath(tricot, "net.trc")}));
+    // Save mode: a click puts the name into the field, a double click saves.
+    w.SpeedButtonSave.click();
+    Select("net.trc");
+    EXPECT_EQ(w.Edit4.text(), "net.trc");
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        w.ListViewDblClick();
+        EXPECT_EQ(r.shown().size(), 1u);
+    }
+    EXPECT_EQ(saved.size(), 2u);
+}
+
+TEST_F(FileManager, ReadOpensTheDoubleClickedDesignAfterTheQuestion)
+{
+    Design("net.trc", 102, "");
+    TFileManagerForm& w = Open();
+    Select("net.trc");
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Cancel);
+        w.ListViewDblClick();
+        EXPECT_EQ(r.shown().at(0).text,
+                  "Open the selected design?\r\nUnsaved changes to the current design will be lost.");
+    }
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(w.modalResult(), ModalResult::None);
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        w.ListViewDblClick();
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{JoinPath(tricot, "net.trc")}));
+    EXPECT_EQ(w.modalResult(), ModalResult::Ok);
+}
+
+TEST_F(FileManager, TypedNamesThatLeaveTheFolderAreRefused)
+{
+    Design("net.trc", 102, "");
+    fs::create_directories(JoinPath(DataDir, "outside"));
+    TFileManagerForm& w = Open();
+    const struct {
+        void (TFileManagerForm::*button)();
+        const char* typed;
+    } cases[] = {
+        {&TFileManagerForm::SpeedButtonSaveAsClick, "../escaped"},
+        {&TFileManagerForm::SpeedButtonSaveAsClick, "a/b"},
+        {&TFileManagerForm::SpeedButtonSaveAsClick, ".."},
+        {&TFileManagerForm::SpeedButtonMakeFolderClick, ".."},
+        {&TFileManagerForm::SpeedButtonMakeFolderClick, "../outside/new"},
+        {&TFileManagerForm::SpeedButtonMakeFolderClick, "."},
+        {&TFileManagerForm::SpeedButtonRenameClick, "../outside/moved.trc"},
+        {&TFileManagerForm::SpeedButtonRenameClick, "x/y.trc"},
+    };
+    for (const auto& c : cases) {
+        Select("net.trc");
+        (w.*c.button)();
+        w.Edit4.setText(c.typed);
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        w.SpeedButton4Click();
+        ASSERT_EQ(r.shown().size(), 1u) << c.typed;
+        EXPECT_EQ(r.shown()[0].text, "The name contains characters that cannot be used.") << c.typed;
+    }
+    EXPECT_TRUE(saved.empty());
+    EXPECT_TRUE(platform::FileExists(JoinPath(tricot, "net.trc")));
+    EXPECT_TRUE(fs::is_empty(JoinPath(DataDir, "outside")));
+    EXPECT_FALSE(fs::exists(JoinPath(DataDir, "escaped.trc")));
+}
+
+TEST_F(FileManager, RenameGivesTheSelectedFileTheTypedName)
+{
+    Design("net.trc", 102, "");
+    Design("lace.trc", 102, "");
+    TFileManagerForm& w = Open();
+    w.SpeedButtonRename.click();
+    Select("net.trc");
+    w.Edit4.setText("tulle");
+    w.SpeedButton4.click();
+    EXPECT_TRUE(platform::FileExists(JoinPath(tricot, "tulle.trc")));
+    EXPECT_FALSE(platform::FileExists(JoinPath(tricot, "net.trc")));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"lace.trc", "tulle.trc"}));
+    EXPECT_EQ(w.CommandMode, TFileManagerForm::cmRead);
+
+    // Onto another design's name, or with nothing selected: the error, and
+    // no file changes.
+    const std::string unknown = "Unknown Error in FileManagerForm";
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        w.SpeedButtonRename.click();
+        Select("tulle.trc");
+        w.Edit4.setText("lace");
+        w.SpeedButton4.click();
+        EXPECT_EQ(r.shown().at(0).text, unknown);
+    }
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"lace.trc", "tulle.trc"}));
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        w.ListView.setSelectedIndex(-1);
+        w.ListViewMouseDown();
+        w.ListViewRenameClick();
+        EXPECT_EQ(r.shown().at(0).text, unknown);
+    }
+    // Editing a caption in place renames its file.
+    std::string caption = "mesh";
+    w.ListViewEdited(IndexOf("lace.trc"), caption);
+    EXPECT_EQ(caption, "mesh.trc");
+    EXPECT_TRUE(platform::FileExists(JoinPath(tricot, "mesh.trc")));
+}
+
+TEST_F(FileManager, MakeFolderCreatesItInTheShownFolder)
+{
+    TFileManagerForm& w = Open();
+    w.SpeedButtonMakeFolder.click();
+    EXPECT_EQ(w.Label4.caption(), "Folder Name");
+    EXPECT_EQ(w.SpeedButton4.caption(), "Create");
+    w.Edit4.setText("samples");
+    w.SpeedButton4.click();
+    EXPECT_TRUE(platform::FolderExists(JoinPath(tricot, "samples")));
+    EXPECT_EQ(w.CommandMode, TFileManagerForm::cmRead);
+    bool listed = false;
+    for (int i = 0; i < w.DirectoryListBox.count(); ++i)
+        listed = listed || w.DirectoryListBox.itemPath(i) == JoinPath(tricot, "samples");
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(FileManager, DeletingSendsTheFileToTheTrashAfterTheQuestion)
+{
+    Design("net.trc", 102, "");
+    TFileManagerForm& w = Open();
+    w.SpeedButtonDelete.click();
+    Select("net.trc");
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::No);
+        w.ListViewDblClick();
+        EXPECT_EQ(r.shown().at(0).buttons, platform::Buttons::YesNo);
+        EXPECT_NE(r.shown().at(0).text.find("net.trc"), std::string::npos);
+    }
+    EXPECT_TRUE(platform::FileExists(JoinPath(tricot, "net.trc")));
+    w.SpeedButtonDelete.click();
+    Select("net.trc");
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Yes);
+        w.ListViewDblClick();
+    }
+    EXPECT_FALSE(platform::FileExists(JoinPath(tricot, "net.trc")));
+    EXPECT_TRUE(platform::FileExists(TrashFiles() + "/net.trc"));
+    EXPECT_EQ(w.ListView.count(), 0);
+}
+
+TEST_F(FileManager, DeletingAFolderThrowsAwayExactlyTheSelectedFolder)
+{
+    // "tri" is part of the shown folder's path: only "tri" itself may go.
+    fs::create_directories(JoinPath(tricot, "tri"));
+    fs::create_directories(JoinPath(tricot, "other"));
+    TFileManagerForm& w = Open();
+    int line = -1;
+    for (int i = 0; i < w.DirectoryListBox.count(); ++i)
+        if (w.DirectoryListBox.itemPath(i) == JoinPath(tricot, "tri"))
+            line = i;
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(w.DirectoryListBox.line(line), "tri");
+    w.DirectoryListBox.setItemIndex(line);
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Yes);
+        w.DirectoryDelete.click();
+        EXPECT_NE(r.shown().at(0).text.find(JoinPath(tricot, "tri")), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(JoinPath(tricot, "tri")));
+    EXPECT_TRUE(fs::exists(JoinPath(tricot, "other")));
+    EXPECT_TRUE(fs::exists(TrashFiles() + "/tri"));
+    EXPECT_EQ(w.DirectoryListBox.directory(), tricot);
+
+    // The shown folder itself: it goes, and the list moves up to its parent.
+    ASSERT_TRUE(w.DirectoryListBox.setDirectory(JoinPath(tricot, "other")));
+    w.DirectoryListBox.setItemIndex(w.DirectoryListBox.directoryLine());
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Yes);
+        w.DirectoryDelete.click();
+    }
+    EXPECT_FALSE(fs::exists(JoinPath(tricot, "other")));
+    EXPECT_EQ(w.DirectoryListBox.directory(), tricot);
+    EXPECT_EQ(w.Directory, tricot);
+}
+
+TEST_F(FileManager, FoldersAreRenamedByTheirLine)
+{
+    fs::create_directories(JoinPath(tricot, "old"));
+    TFileManagerForm& w = Open();
+    for (int i = 0; i < w.DirectoryListBox.count(); ++i)
+        if (w.DirectoryListBox.line(i) == "old")
+            w.DirectoryListBox.setItemIndex(i);
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        w.DirectoryRename.click();
+        EXPECT_EQ(r.shown().at(0).text, "Please enter a name.");
+    }
+    EXPECT_TRUE(fs::exists(JoinPath(tricot, "old")));
+    w.Edit4.setText("new");
+    w.DirectoryRename.click();
+    EXPECT_TRUE(fs::exists(JoinPath(tricot, "new")));
+    EXPECT_EQ(w.DirectoryListBox.directory(), JoinPath(tricot, "new"));
+}
+
+TEST_F(FileManager, SettingsAreWrittenAtCloseAndRestoredAtTheNextOpen)
+{
+    fs::create_directories(JoinPath(tricot, "sub"));
+    {
+        TFileManagerForm& w = Open();
+        ASSERT_TRUE(w.DirectoryListBox.setDirectory(JoinPath(tricot, "sub")));
+        w.ComboBoxView.userSelect(3);
+        w.CompressCheckBox.setChecked(true);
+        w.setBounds(30, 40, 900, 700);
+        w.SpeedButtonExit.click();
+        EXPECT_EQ(w.modalResult(), ModalResult::Cancel);
+        Free();
+    }
+    const platform::IniFile ini(JoinPath(DataDir, "Main.ini"));
+    EXPECT_EQ(ini.readString("FileManager", "DirectoryName", ""), JoinPath(tricot, "sub"));
+    EXPECT_EQ(ini.readInteger("FileManager", "ViewType", -1), 3);
+    EXPECT_TRUE(ini.readBool("FileManager", "CompressCheck", false));
+    EXPECT_EQ(ini.readInteger("FileManager", "Filter", -1), 0);
+    EXPECT_EQ(ini.readInteger("FileManager", "FormWidth", 0), 900);
+
+    TFileManagerForm& again = Open();
+    EXPECT_EQ(again.DirectoryListBox.directory(), JoinPath(tricot, "sub"));
+    EXPECT_EQ(again.ComboBoxView.itemIndex(), 3);
+    EXPECT_EQ(again.ListView.viewStyle(), platform::ViewStyle::Report);
+    EXPECT_TRUE(again.CompressCheckBox.checked());
+    EXPECT_EQ(again.bounds(), (platform::Rect{30, 40, 900, 700}));
+}
+
+TEST_F(FileManager, WithoutSettingsItOpensCentredAtTheDesignFolder)
+{
+    TFileManagerForm& w = Open();
+    EXPECT_EQ(w.width(), 866);
+    EXPECT_EQ(w.height(), 745);
+    EXPECT_EQ(w.left(), (platform::Application::ScreenWidth() - 866) / 2);
+    EXPECT_EQ(w.top(), (platform::Application::ScreenHeight() - 745) / 2);
+    EXPECT_EQ(w.ComboBoxView.itemIndex(), 0);
+    EXPECT_EQ(w.ListView.viewStyle(), platform::ViewStyle::Icon);
+    EXPECT_EQ(w.DirectoryListBox.directory(), tricot);
+    EXPECT_FALSE(w.CompressCheckBox.checked());
+}
+
+TEST_F(FileManager, ToolButtonsShareTheRowEqually)
+{
+    TFileManagerForm& w = Open();
+    w.showForm();
+    w.setClientWidth(800);
+    w.FormResize();
+    ASSERT_EQ(w.Panel1.width(), 800);
+    platform::Button* order[8] = {&w.SpeedButtonRead,   &w.SpeedButtonMerge,  &w.SpeedButtonSave,
+                                  &w.SpeedButtonSaveAs, &w.SpeedButtonDelete, &w.SpeedButtonRename,
+                                  &w.SpeedButtonMakeFolder, &w.SpeedButtonExit};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(order[i]->left(), i * 100) << order[i]->name;
+        EXPECT_EQ(order[i]->width(), 100) << order[i]->name;
+    }
+    // The second and fourth rows share their width out as well.
+    const int b = (800 - w.Label1.width() - w.Label2.width() - 20) / 2;
+    EXPECT_EQ(w.DriveComboBox.width(), b);
+    EXPECT_EQ(w.FilterComboBox.width(), b);
+    EXPECT_EQ(w.Label2.left(), w.DriveComboBox.left() + b + 2);
+    EXPECT_EQ(w.CompressCheckBox.left() + w.CompressCheckBox.width(), 800);
+    EXPECT_EQ(w.ProgressBar.left(), w.Edit4.left() + w.Edit4.width() + 5);
+    EXPECT_EQ(w.ComboBoxView.left() + w.ComboBoxView.width(), 790);
+}
+
+TEST_F(FileManager, CommandRowFollowsTheCommandAndMissingCallbacksDisableButtons)
+{
+    TFileManagerForm& w = Open();
+    EXPECT_EQ(w.Panel.height(), 115);
+    EXPECT_EQ(w.Label4.caption(), "Open");
+    // Merge is never offered; its command hides the command row.
+    EXPECT_FALSE(w.SpeedButtonMerge.enabled());
+    w.SpeedButtonMergeClick();
+    EXPECT_EQ(w.Panel.height(), 85);
+    w.SpeedButtonSaveAs.click();
+    EXPECT_EQ(w.Panel.height(), 115);
+    EXPECT_EQ(w.Label4.caption(), "File Name");
+    EXPECT_EQ(w.SpeedButton4.caption(), "Save As");
+    EXPECT_TRUE(w.SpeedButtonRead.enabled());
+    EXPECT_TRUE(w.SpeedButtonSave.enabled());
+    EXPECT_FALSE(w.SpeedButtonMerge.enabled());
+    w.OnOpenFile = nullptr;
+    w.OnSaveFile = nullptr;
+    w.UpdateButtons();
+    EXPECT_FALSE(w.SpeedButtonRead.enabled());
+    EXPECT_FALSE(w.SpeedButtonSave.enabled());
+}
+
+TEST_F(FileManager, KoreanAndChineseTextsAreComplete)
+{
+    for (const char* language : {"English", "Korean", "Chinese"}) {
+        TStringTable table;
+        ASSERT_TRUE(table.Load(DataDir, language, "FileManager")) << language;
+        EXPECT_EQ(table.Count(), 20) << language;
+        for (int i = 0; i < table.Count(); ++i)
+            EXPECT_FALSE(table.Text(i).empty()) << language << " " << i;
+    }
+}
+
+} // namespace
