@@ -3,7 +3,7 @@
 // repeats across: spandex shading (solid and wave), run-in shading, shearing
 // and loop raising. Each works out one tile and applies it to the picture.
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 #include "document/KivLayer.h"
 #include "simulation/Shading.h"
 #include "simulation/TreatmentEffect.h"

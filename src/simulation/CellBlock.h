@@ -11,7 +11,7 @@
 // quads at the repeat edge reach over it), the spacings and the edge lines.
 
 #include "common/Helpers.h"
-#include "common/forms/ProgressReport.h"
+#include "common/ProgressReport.h"
 #include "simulation/QuadCell.h"
 #include "simulation/RenderResult.h"
 #include "simulation/TileEffect.h"

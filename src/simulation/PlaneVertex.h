@@ -6,7 +6,7 @@
 // When no mask memory can be had, the vertex answers by exact geometry for
 // the rest of its life.
 
-#include "common/VBitmap.h"
+#include "pictures/VBitmap.h"
 
 #include <array>
 #include <cstdint>

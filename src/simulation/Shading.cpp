@@ -1,6 +1,6 @@
 #include "simulation/Shading.h"
 
-#include "common/forms/ProgressReport.h"
+#include "common/ProgressReport.h"
 #include "simulation/LitCell.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "simulation/TileEffect.h"
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 #include "simulation/Tricot.h"
 
 #include <cmath>

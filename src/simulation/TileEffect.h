@@ -10,7 +10,7 @@
 // and is mirrored in the front view, grid y wraps and is turned upside down,
 // so course 0 lies at the bottom (the mirror of the yarn drawing).
 
-#include "common/GdiTypes.h"
+#include "pictures/GdiTypes.h"
 
 #include <cstdint>
 #include <memory>

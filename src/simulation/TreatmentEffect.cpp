@@ -1,6 +1,6 @@
 #include "simulation/TreatmentEffect.h"
 
-#include "common/forms/ProgressReport.h"
+#include "common/ProgressReport.h"
 #include "simulation/LoopRaising.h"
 #include "simulation/Shearing.h"
 #include "simulation/Tricot.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Stitch grids and pictures for the renderer tests.
 
-#include "common/DravinaBitmap.h"
+#include "pictures/DravinaBitmap.h"
 #include "simulation/Tricot.h"
 
 #include <array>
