@@ -22,7 +22,13 @@ int Below(int n)
 {
     if (n <= 0)
         return 0;
-    return static_cast<int>((static_cast<std::int64_t>(Next()) * n) / (kMax + 1));
+    constexpr std::int64_t range = std::int64_t{kMax} + 1;
+    if (n <= range)
+        return static_cast<int>((static_cast<std::int64_t>(Next()) * n) / range);
+    // One draw reaches only 32,768 of the values.
+    const std::int64_t high = Next();
+    const std::int64_t wide = high * range + Next();
+    return static_cast<int>((wide * n) / (range * range));
 }
 
 std::uint32_t ProcessorTimeSeed() { return static_cast<std::uint32_t>(std::clock()); }

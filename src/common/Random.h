@@ -14,7 +14,8 @@ inline constexpr int kMax = 32767;
 void Seed(std::uint32_t seed);
 // 0 to 32,767.
 int Next();
-// 0 to n - 1 (0 when n <= 0).
+// 0 to n - 1 (0 when n <= 0), spread evenly over the whole range: one draw
+// for n up to 32,768, two draws (30 bits) above.
 int Below(int n);
 // The seed that start-up uses: processor time used by the process so far.
 std::uint32_t ProcessorTimeSeed();

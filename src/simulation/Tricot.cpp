@@ -135,6 +135,19 @@ constexpr double kLeftShare[] = {0.0, 0.2, 0.5, 0.8, 1.0};
 
 } // namespace
 
+void Tricot::InlayCrossing(std::int64_t w, std::int64_t c, std::uint8_t code, double& x, double& y) const
+{
+    const Octopus& at = GetCell(w, c);
+    const Octopus& left = GetCell(w - 1, c);
+    const double px = CellX(at, w, c);
+    const double py = CellY(at, w, c);
+    const double qx = left.Stitch ? CellX(left, w - 1, c) : px;
+    const double qy = left.Stitch ? CellY(left, w - 1, c) : py;
+    const double share = code < std::size(kLeftShare) ? kLeftShare[code] : 0.0;
+    x = (1 - share) * px + share * qx;
+    y = (1 - share) * py + share * qy;
+}
+
 std::int32_t Tricot::StitchLength(const Octopus& cell, std::int32_t wale, std::int32_t course, std::int32_t bar,
                                   std::int32_t formula) const
 {
@@ -148,14 +161,10 @@ std::int32_t Tricot::StitchLength(const Octopus& cell, std::int32_t wale, std::i
     const auto looped = [](Point p, const Octopus& at, bool plus) {
         return plus ? Point{p.x + at.LoopX, p.y + at.LoopY} : Point{p.x - at.LoopX, p.y - at.LoopY};
     };
-    // The crossing point of an in-lay end in the cell at (wale, course); the
-    // left neighbour counts only when it has a stitch.
-    const auto crossing = [&](std::int64_t wale, std::int64_t course, std::uint8_t code) {
-        const Point p = pointOf(GetCell(wale, course), wale, course);
-        const Octopus& left = GetCell(wale - 1, course);
-        const Point q = left.Stitch ? pointOf(left, wale - 1, course) : p;
-        const double share = code < std::size(kLeftShare) ? kLeftShare[code] : 0.0;
-        return Point{(1 - share) * p.x + share * q.x, (1 - share) * p.y + share * q.y};
+    const auto crossing = [this](std::int64_t wale, std::int64_t course, std::uint8_t code) {
+        Point p;
+        InlayCrossing(wale, course, code, p.x, p.y);
+        return p;
     };
 
     double diameter = 0;

@@ -73,6 +73,11 @@ public:
         const std::int64_t periods = FloorDiv(c, courses_);
         return periods == 0 ? cell.Y : cell.Y + CourseShift(periods);
     }
+    // Where an in-lay end in the cell at unwrapped (w, c) crosses the wale
+    // line, by its code: 0 the stitch point, 1, 2 and 3 at 0.2, 0.5 and 0.8 of
+    // the way to the left neighbour's point, 4 that point. The neighbour
+    // counts only when it has a stitch; other codes give the stitch point.
+    void InlayCrossing(std::int64_t w, std::int64_t c, std::uint8_t code, double& x, double& y) const;
     // The shift of `periods` whole repeats across (up).
     double WaleShift(std::int64_t periods) const { return static_cast<double>(periods) * wales_ * waleSpacing_; }
     double CourseShift(std::int64_t periods) const
