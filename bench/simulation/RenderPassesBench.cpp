@@ -5,9 +5,9 @@
 
 #include "pictures/DravinaBitmap.h"
 #include "document/KivLayer.h"
-#include "simulation/Shading.h"
 #include "simulation/TreatmentEffect.h"
 #include "simulation/Tricot.h"
+#include "simulation/Yarnmap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +30,7 @@ struct Fabric {
     TreatmentData treatment;
     TreatmentEffect effect;
     TDravinaBitmap picture;
+    Yarnmap map{kTileWidth, kTileHeight, 1.0, false, false, 0, 0};
 
     explicit Fabric(std::int32_t method)
     {
@@ -52,6 +53,7 @@ struct Fabric {
         effect.PrepareTricot(treatment, *grid, 0);
         grid->Optimize(1, 1, BarFlags{}, nullptr);
         picture.Create(2 * kTileWidth, kTileHeight, 24);
+        map.Grid = grid.get();
     }
 };
 
@@ -60,8 +62,7 @@ void BM_ShadeSpandex(benchmark::State& state)
     Fabric fabric(0);
     const auto effect = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ShadeSpandex({fabric.grid.get(), kTileWidth, kTileHeight, 0}, fabric.picture,
-                                              effect, 4, 0, nullptr));
+        benchmark::DoNotOptimize(fabric.map.ShadeSpandex(fabric.picture, effect, 4, 0, nullptr));
 }
 BENCHMARK(BM_ShadeSpandex)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -69,8 +70,7 @@ void BM_ShadeRunIn(benchmark::State& state)
 {
     Fabric fabric(0);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ShadeRunIn({fabric.grid.get(), kTileWidth, kTileHeight, 0}, fabric.picture,
-                                            BarFlags{0, 0, 1}, nullptr));
+        benchmark::DoNotOptimize(fabric.map.ShadeRunIn(fabric.picture, BarFlags{0, 0, 1}, nullptr));
 }
 BENCHMARK(BM_ShadeRunIn)->Unit(benchmark::kMillisecond);
 

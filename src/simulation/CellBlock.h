@@ -54,7 +54,8 @@ public:
         Cell& cell = At(wale, course);
         const Octopus& octopus = grid.GetCell(wale, course);
         cell.IsStitch = 1;
-        cell.Corners[0] = {TruncToInt(grid.CellX(octopus, wale, course)), TruncToInt(grid.CellY(octopus, wale, course))};
+        cell.Corners[0] = {TruncToInt(grid.CellX(octopus, wale, course)),
+                           TruncToInt(grid.CellY(octopus, wale, course))};
     }
 
     void CompleteQuads(const Tricot& grid, std::int32_t tileWidth, std::int32_t tileHeight)
@@ -150,8 +151,9 @@ private:
     }
     static bool FitsTile(const QuadCell& cell, const TileEffect& tile)
     {
-        const auto [minX, maxX] = std::minmax({cell.Corners[0].X, cell.Corners[1].X, cell.Corners[2].X, cell.Corners[3].X});
-        const auto [minY, maxY] = std::minmax({cell.Corners[0].Y, cell.Corners[1].Y, cell.Corners[2].Y, cell.Corners[3].Y});
+        const auto& c = cell.Corners;
+        const auto [minX, maxX] = std::minmax({c[0].X, c[1].X, c[2].X, c[3].X});
+        const auto [minY, maxY] = std::minmax({c[0].Y, c[1].Y, c[2].Y, c[3].Y});
         return std::int64_t(maxX) - minX <= tile.Width() && std::int64_t(maxY) - minY <= tile.Height();
     }
 

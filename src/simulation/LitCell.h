@@ -25,7 +25,7 @@ void AddElevationNoise(CellBlock<Cell>& cells)
 {
     for (std::int32_t i = 0; i < cells.Wales(); ++i)
         for (std::int32_t j = 0; j < cells.Courses(); ++j)
-            cells.At(i, j).Elevation += 0.1 - 0.02 * (ProgramRandom::Next() % 10);
+            cells.At(i, j).Elevation += 0.1 - 0.02 * ProgramRandom::Below(10);
 }
 
 // 16 x wales x courses times a cell chosen at random (wale drawn first) moves
@@ -35,8 +35,8 @@ void SmoothElevations(CellBlock<Cell>& cells)
 {
     const std::int64_t rounds = 16 * std::int64_t(cells.Wales()) * cells.Courses();
     for (std::int64_t n = 0; n < rounds; ++n) {
-        const std::int32_t x = ProgramRandom::Next() % cells.Wales();
-        const std::int32_t y = ProgramRandom::Next() % cells.Courses();
+        const std::int32_t x = ProgramRandom::Below(cells.Wales());
+        const std::int32_t y = ProgramRandom::Below(cells.Courses());
         double sum = 0;
         for (std::int32_t dx = -1; dx <= 1; ++dx)
             for (std::int32_t dy = -1; dy <= 1; ++dy)

@@ -135,7 +135,8 @@ bool TPlaneVertex::OnOutline(std::int32_t x, std::int32_t y) const
         const std::int64_t spanY = std::abs(std::int64_t(c.Y) - p.Y);
         if (std::abs(std::int64_t(x) - c.X) <= spanX && std::abs(std::int64_t(x) - p.X) <= spanX
             && std::abs(std::int64_t(y) - c.Y) <= spanY && std::abs(std::int64_t(y) - p.Y) <= spanY
-            && (std::int64_t(y) - c.Y) * (std::int64_t(p.X) - c.X) == (std::int64_t(x) - c.X) * (std::int64_t(p.Y) - c.Y))
+            && (std::int64_t(y) - c.Y) * (std::int64_t(p.X) - c.X)
+                   == (std::int64_t(x) - c.X) * (std::int64_t(p.Y) - c.Y))
             return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include "common/ProgressReport.h"
 #include "simulation/LitCell.h"
+#include "simulation/Yarnmap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,19 +126,18 @@ void SetSpandexLight(CellBlock<ShadeCell>& cells)
         }
 }
 
-RenderResult ShadeSpandex(const ShadingSource& map, TDravinaBitmap& picture, std::int32_t effect,
-                          std::int32_t intensity, std::uint8_t invert, IProgressReport* progress)
+RenderResult Yarnmap::ShadeSpandex(TDravinaBitmap& picture, std::int32_t effect, std::int32_t intensity,
+                                   std::uint8_t invert, IProgressReport* progress) const
 {
-    if (effect == 0 || !UsableGrid(map.Grid))
+    if (effect == 0 || !UsableGrid(Grid))
         return RenderResult::Unchanged;
     if (progress)
         progress->SetPercent(0);
-    const Tricot& grid = *map.Grid;
+    const Tricot& grid = *Grid;
     return RenderThroughCells<ShadeCell>(
-        grid, map.Width, map.Height, map.BackView != 0, picture, progress,
-        [&](CellBlock<ShadeCell>& cells, TileEffect& tile) {
+        grid, Width, Height, BackView != 0, picture, progress, [&](CellBlock<ShadeCell>& cells, TileEffect& tile) {
             MarkSpandexStitches(cells, grid);
-            cells.CompleteQuads(grid, map.Width, map.Height);
+            cells.CompleteQuads(grid, Width, Height);
             if (effect == 1) {
                 SetSolidElevations(cells, intensity, invert);
                 AddElevationNoise(cells);
@@ -181,12 +181,11 @@ void SetRunInLight(CellBlock<ShadeCell>& cells)
         }
 }
 
-RenderResult ShadeRunIn(const ShadingSource& map, TDravinaBitmap& picture, const BarFlags& brightness,
-                        IProgressReport* progress)
+RenderResult Yarnmap::ShadeRunIn(TDravinaBitmap& picture, const BarFlags& brightness, IProgressReport* progress) const
 {
-    if (!UsableGrid(map.Grid) || std::none_of(brightness.begin(), brightness.end(), [](std::uint8_t f) { return f != 0; }))
+    if (!UsableGrid(Grid) || std::none_of(brightness.begin(), brightness.end(), [](std::uint8_t f) { return f != 0; }))
         return RenderResult::Unchanged;
-    const Tricot& grid = *map.Grid;
+    const Tricot& grid = *Grid;
     bool anyBrightness = false;
     for (std::size_t k = 0; k < grid.CellCount() && !anyBrightness; ++k)
         anyBrightness = grid.CellAt(k).Brightness != 0;
@@ -194,11 +193,11 @@ RenderResult ShadeRunIn(const ShadingSource& map, TDravinaBitmap& picture, const
         return RenderResult::Unchanged;
     if (progress)
         progress->SetPercent(0);
-    return RenderThroughCells<ShadeCell>(grid, map.Width, map.Height, map.BackView != 0, picture, progress,
+    return RenderThroughCells<ShadeCell>(grid, Width, Height, BackView != 0, picture, progress,
                                          [&](CellBlock<ShadeCell>& cells, TileEffect& tile) {
                                              MarkRunInStitches(cells, grid);
-                                             cells.CompleteQuads(grid, map.Width, map.Height);
-                                             SetRunInElevations(cells, map.BackView);
+                                             cells.CompleteQuads(grid, Width, Height);
+                                             SetRunInElevations(cells, BackView);
                                              AddElevationNoise(cells);
                                              SetRunInLight(cells);
                                              MultiplyByLight(cells, tile, false, progress);

@@ -7,37 +7,17 @@
 // place. The run-in shading makes stitches brighter or darker by the bars'
 // run-in ratio with heights taken from the stitches' brightness totals.
 //
-// Both work out the shading of one repeat tile and apply it at every tile
-// position of the picture; see TileEffect. The steps are declared here too,
-// so that their rules can be checked one by one.
+// Both are operations of the yarn map (Yarnmap::ShadeSpandex and
+// Yarnmap::ShadeRunIn), which read its grid, tile size and view. Both work
+// out the shading of one repeat tile and apply it at every tile position of
+// the picture; see TileEffect. Their steps are declared here, so that their
+// rules can be checked one by one.
 
 #include "simulation/CellBlock.h"
-#include "simulation/RenderResult.h"
 #include "simulation/ShadeCell.h"
 #include "simulation/Tricot.h"
 
 #include <cstdint>
-
-class IProgressReport;
-class TDravinaBitmap;
-
-// What the passes read of the yarn map: its stitch grid, the repeat tile's
-// size in pixels and the view.
-struct ShadingSource {
-    const Tricot* Grid = nullptr;
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-    std::uint8_t BackView = 0;
-};
-
-// effect 0 none, 1 solid, 2 wave; intensity 0 to 10. Unchanged when the
-// effect is 0 or the grid has fewer than 2 wales or courses.
-RenderResult ShadeSpandex(const ShadingSource& map, TDravinaBitmap& picture, std::int32_t effect,
-                          std::int32_t intensity, std::uint8_t invert, IProgressReport* progress);
-// Unchanged when the grid has fewer than 2 wales or courses, no bar's flag is
-// set or every stitch's brightness total is 0.
-RenderResult ShadeRunIn(const ShadingSource& map, TDravinaBitmap& picture, const BarFlags& brightness,
-                        IProgressReport* progress);
 
 // Whether a spandex yarn loops at the stitch, and if so how many distinct
 // bars above the spandex bars (from the first spandex loop on) loop there

@@ -71,7 +71,7 @@ const Yarn* PickCutYarn(const ShearCell& cell)
                                                       [](const Yarn* y) { return y != nullptr; }));
     if (count == 0)
         return nullptr;
-    int pick = ProgramRandom::Next() % count;
+    int pick = ProgramRandom::Below(count);
     for (const Yarn* yarn : cell.CutYarns)
         if (yarn != nullptr && pick-- == 0)
             return yarn;
@@ -104,14 +104,14 @@ RenderResult RenderShearing(const TreatmentData& treatment, const Tricot& grid, 
                     cell.LocalPosition(x, y, u, v);
                     if (!FibreWeights(sheared, u, v, cell.WaleSpacing, cell.CourseSpacing, weights))
                         return;
-                    const int corner = ChooseFibreCorner(weights, shearedCount, ProgramRandom::Next() % 100);
+                    const int corner = ChooseFibreCorner(weights, shearedCount, ProgramRandom::Below(100));
                     if (corner < 0)
                         return;
                     const Yarn* yarn = PickCutYarn(*corners[static_cast<std::size_t>(corner)]);
                     if (yarn == nullptr)
                         return;
                     const RGBQUAD colour = TColorToRGB(static_cast<TColor>(yarn->Colour));
-                    const int offset = ProgramRandom::Next() % 64 - 32;
+                    const int offset = ProgramRandom::Below(64) - 32;
                     const auto shifted = [offset](std::uint8_t byte) {
                         return static_cast<std::uint8_t>(std::clamp(byte + offset, 0, 255));
                     };

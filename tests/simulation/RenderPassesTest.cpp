@@ -4,8 +4,8 @@
 // random variants as it treats that tile alone.
 
 #include "common/Random.h"
-#include "simulation/Shading.h"
 #include "simulation/TreatmentEffect.h"
+#include "simulation/Yarnmap.h"
 
 #include "simulation/LappingSamples.h"
 #include "simulation/RenderSamples.h"
@@ -57,7 +57,8 @@ std::vector<Pass> Passes()
     const auto shade = [](std::int32_t effect) {
         return [effect](TDravinaBitmap& picture) {
             const auto fabric = MakeFabric(0);
-            return ShadeSpandex({fabric->grid.get(), kTileWidth, kTileHeight, 0}, picture, effect, 6, 0, nullptr);
+            const auto map = samples::MapOver(*fabric->grid, kTileWidth, kTileHeight);
+            return map->ShadeSpandex(picture, effect, 6, 0, nullptr);
         };
     };
     const auto treat = [](std::int32_t method) {
@@ -72,7 +73,8 @@ std::vector<Pass> Passes()
         {"run-in",
          [](TDravinaBitmap& picture) {
              const auto fabric = MakeFabric(0);
-             return ShadeRunIn({fabric->grid.get(), kTileWidth, kTileHeight, 0}, picture, BarFlags{0, 1}, nullptr);
+             const auto map = samples::MapOver(*fabric->grid, kTileWidth, kTileHeight);
+             return map->ShadeRunIn(picture, BarFlags{0, 1}, nullptr);
          }},
         {"shearing", treat(1)},
         {"loop raising", treat(2)},

@@ -3,6 +3,7 @@
 
 #include "pictures/DravinaBitmap.h"
 #include "simulation/Tricot.h"
+#include "simulation/Yarnmap.h"
 
 #include <array>
 #include <cstdint>
@@ -20,6 +21,16 @@ inline std::unique_ptr<Tricot> StitchGrid(std::int32_t wales, std::int32_t cours
     for (std::size_t k = 0; k < grid->CellCount(); ++k)
         grid->CellAt(k).Stitch = 1;
     return grid;
+}
+
+// A yarn map over the grid with a tile of width x height pixels, as the
+// shading passes read it (no segments).
+inline std::unique_ptr<Yarnmap> MapOver(Tricot& grid, std::int32_t width, std::int32_t height,
+                                        std::uint8_t backView = 0)
+{
+    auto map = std::make_unique<Yarnmap>(width, height, 1.0, backView != 0, false, 0, TColor{0});
+    map->Grid = &grid;
+    return map;
 }
 
 // The records of one cell.

@@ -1,5 +1,7 @@
 #include "simulation/Shading.h"
 
+#include "simulation/Yarnmap.h"
+
 #include "simulation/LappingSamples.h"
 #include "simulation/RenderSamples.h"
 
@@ -45,8 +47,14 @@ TEST(ShadingTest, SpandexWeightCountsTheOtherBarsAboveTheSpandexBars)
         {"no loop", {}, false, 0},
         {"plain loop only", {Loop(0, Plain())}, false, 0},
         {"spandex alone", {Loop(0, Spandex())}, true, 0},
-        {"two bars above", {Loop(0, Plain()), Loop(1, Spandex()), Loop(2, Plain()), Loop(3, Plain()), Loop(3, Plain())}, true, 2},
-        {"above the highest spandex bar", {Loop(1, Spandex()), Loop(3, Spandex()), Loop(2, Plain()), Loop(4, Plain())}, true, 1},
+        {"two bars above",
+         {Loop(0, Plain()), Loop(1, Spandex()), Loop(2, Plain()), Loop(3, Plain()), Loop(3, Plain())},
+         true,
+         2},
+        {"above the highest spandex bar",
+         {Loop(1, Spandex()), Loop(3, Spandex()), Loop(2, Plain()), Loop(4, Plain())},
+         true,
+         1},
         {"a plain loop before the spandex counts", {Loop(3, Plain()), Loop(2, Spandex())}, true, 1},
     };
     for (const Case& t : cases) {
@@ -171,12 +179,15 @@ TEST(ShadingTest, NothingToShadeLeavesPictureAndProgressAlone)
         const char* name;
         std::function<RenderResult(TDravinaBitmap&, IProgressReport*)> pass;
     };
+    const auto wide = samples::MapOver(*grid, 24, 20);
+    const auto oneWale = samples::MapOver(*narrow, 6, 20);
+    const auto plain = samples::MapOver(*flat, 24, 20);
     const Case cases[] = {
-        {"effect 0", [&](auto& p, auto* r) { return ShadeSpandex({grid.get(), 24, 20, 0}, p, 0, 4, 0, r); }},
-        {"spandex on one wale", [&](auto& p, auto* r) { return ShadeSpandex({narrow.get(), 6, 20, 0}, p, 1, 4, 0, r); }},
-        {"run-in on one wale", [&](auto& p, auto* r) { return ShadeRunIn({narrow.get(), 6, 20, 0}, p, all, r); }},
-        {"run-in without flags", [&](auto& p, auto* r) { return ShadeRunIn({grid.get(), 24, 20, 0}, p, BarFlags{}, r); }},
-        {"run-in without brightness", [&](auto& p, auto* r) { return ShadeRunIn({flat.get(), 24, 20, 0}, p, all, r); }},
+        {"effect 0", [&](auto& p, auto* r) { return wide->ShadeSpandex(p, 0, 4, 0, r); }},
+        {"spandex on one wale", [&](auto& p, auto* r) { return oneWale->ShadeSpandex(p, 1, 4, 0, r); }},
+        {"run-in on one wale", [&](auto& p, auto* r) { return oneWale->ShadeRunIn(p, all, r); }},
+        {"run-in without flags", [&](auto& p, auto* r) { return wide->ShadeRunIn(p, BarFlags{}, r); }},
+        {"run-in without brightness", [&](auto& p, auto* r) { return plain->ShadeRunIn(p, all, r); }},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
@@ -200,7 +211,8 @@ TEST(ShadingTest, RunInBrightensTheFrontAndDarkensTheBack)
     for (const std::uint8_t back : {0, 1}) {
         auto picture = Grey(30, 25, 90);
         samples::RecordedProgress progress;
-        ASSERT_EQ(ShadeRunIn({grid.get(), 24, 20, back}, *picture, lastBar, &progress), RenderResult::Rendered);
+        const auto map = samples::MapOver(*grid, 24, 20, back);
+        ASSERT_EQ(map->ShadeRunIn(*picture, lastBar, &progress), RenderResult::Rendered);
         EXPECT_EQ(progress.Percents.front(), 0);
         EXPECT_EQ(progress.Percents.back(), 100);
         for (const Bgr& pixel : samples::PixelsOf(*picture))
@@ -217,7 +229,7 @@ TEST(ShadingTest, PictureThatCannotBeShadedIsKeptAndRefused)
     TDravinaBitmap indexed;
     ASSERT_TRUE(indexed.Create(24, 20, 8));
     samples::RecordedProgress progress;
-    EXPECT_EQ(ShadeSpandex({grid.get(), 24, 20, 0}, indexed, 1, 4, 0, &progress), RenderResult::NoMemory);
+    EXPECT_EQ(samples::MapOver(*grid, 24, 20)->ShadeSpandex(indexed, 1, 4, 0, &progress), RenderResult::NoMemory);
     EXPECT_EQ(progress.Percents.back(), 100);
     EXPECT_EQ(indexed.GetPixel(3, 3), 0u);
 }
