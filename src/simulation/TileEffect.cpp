@@ -50,11 +50,6 @@ void TileEffect::Paint(std::int32_t column, std::int32_t row, std::uint8_t blue,
     texel.bgr[2] = red;
 }
 
-bool TileEffect::IsTouched(std::int32_t column, std::int32_t row) const
-{
-    return texels_[Index(column, row)].op != kUntouched;
-}
-
 std::uint8_t ScaledByte(std::uint8_t byte, double factor)
 {
     const double value = std::trunc(byte * factor);

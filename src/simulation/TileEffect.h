@@ -33,7 +33,6 @@ public:
     void Multiply(std::int32_t column, std::int32_t row, double factor);
     // Paints the pixel, whatever it was given before.
     void Paint(std::int32_t column, std::int32_t row, std::uint8_t blue, std::uint8_t green, std::uint8_t red);
-    bool IsTouched(std::int32_t column, std::int32_t row) const;
 
     // Whether the picture has 24-bit pixels for ApplyTo.
     static bool CanApplyTo(const TDravinaBitmap& picture);

@@ -42,8 +42,6 @@ TEST(TileEffectTest, AppliesAtEveryTilePositionWithTheFirstFactor)
     tile.Multiply(1, 0, 0.5);
     tile.Multiply(0, 1, 2.0);
     tile.Paint(0, 1, 1, 2, 3);
-    EXPECT_TRUE(tile.IsTouched(0, 0));
-    EXPECT_FALSE(tile.IsTouched(1, 1));
     auto picture = samples::MakePicture(5, 3, [](std::int32_t x, std::int32_t) {
         return Bgr{100, 200, std::uint8_t(x)};
     });
