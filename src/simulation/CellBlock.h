@@ -58,6 +58,21 @@ public:
                            TruncToInt(grid.CellY(octopus, wale, course))};
     }
 
+    // Marks every stitch of the grid, wales outer and courses inner, and lets
+    // fill(cell, octopus, course) set the pass's own fields.
+    template <class Fill>
+    void MarkStitches(const Tricot& grid, Fill&& fill)
+    {
+        for (std::int32_t i = 0; i < wales_; ++i)
+            for (std::int32_t j = 0; j < courses_; ++j) {
+                const Octopus& octopus = grid.GetCell(i, j);
+                if (octopus.Stitch != 1)
+                    continue;
+                MarkStitch(i, j, grid);
+                fill(At(i, j), octopus, j);
+            }
+    }
+
     void CompleteQuads(const Tricot& grid, std::int32_t tileWidth, std::int32_t tileHeight)
     {
         for (std::int32_t i = 0; i < wales_; ++i)
@@ -65,27 +80,11 @@ public:
                 if (!At(i, j).IsStitch)
                     At(i, j).Corners[0] = {TruncToInt(i * grid.WaleSpacing()), TruncToInt(j * grid.CourseSpacing())};
         // A cell without a stitch takes its x from the first stitch up its
-        // wale and its y from the first stitch along its course to the right.
-        for (std::int32_t i = 0; i < wales_; ++i) {
-            std::optional<std::int32_t> x;
-            for (std::int64_t k = 2 * std::int64_t(courses_) - 1; k >= 0; --k) {
-                Cell& cell = At(i, k);
-                if (cell.IsStitch)
-                    x = cell.Corners[0].X;
-                else if (k < courses_ && x)
-                    cell.Corners[0].X = *x;
-            }
-        }
-        for (std::int32_t j = 0; j < courses_; ++j) {
-            std::optional<std::int32_t> y;
-            for (std::int64_t k = 2 * std::int64_t(wales_) - 1; k >= 0; --k) {
-                Cell& cell = At(k, j);
-                if (cell.IsStitch)
-                    y = cell.Corners[0].Y;
-                else if (k < wales_ && y)
-                    cell.Corners[0].Y = *y;
-            }
-        }
+        // wale and its y from the first stitch to the right along its course.
+        for (std::int32_t i = 0; i < wales_; ++i)
+            TakeFromNextStitch(courses_, [&](std::int64_t k) -> Cell& { return At(i, k); }, &QuadPoint::X);
+        for (std::int32_t j = 0; j < courses_; ++j)
+            TakeFromNextStitch(wales_, [&](std::int64_t k) -> Cell& { return At(k, j); }, &QuadPoint::Y);
         for (std::int32_t i = 0; i < wales_; ++i)
             for (std::int32_t j = 0; j < courses_; ++j) {
                 Cell& cell = At(i, j);
@@ -144,6 +143,21 @@ private:
     {
         return static_cast<std::size_t>(Tricot::FloorMod(course, courses_)) * static_cast<std::size_t>(wales_)
                + static_cast<std::size_t>(Tricot::FloorMod(wale, wales_));
+    }
+    // Along a line of `length` cells, at(0) to at(length - 1), every cell
+    // without a stitch takes the coordinate of corner 0 from the first stitch
+    // after it, wrapping; a line without a stitch keeps its coordinates.
+    template <class At>
+    static void TakeFromNextStitch(std::int32_t length, At&& at, std::int32_t QuadPoint::*coordinate)
+    {
+        std::optional<std::int32_t> next;
+        for (std::int64_t k = 2 * std::int64_t(length) - 1; k >= 0; --k) {
+            Cell& cell = at(k);
+            if (cell.IsStitch)
+                next = cell.Corners[0].*coordinate;
+            else if (k < length && next)
+                cell.Corners[0].*coordinate = *next;
+        }
     }
     static std::int32_t Shifted(std::int32_t value, std::int32_t by)
     {

@@ -19,14 +19,9 @@ void MarkRaising(CellBlock<RaiseCell>& cells, const Tricot& grid, const Treatmen
 {
     if (treatment.Courses.empty())
         return;
-    for (std::int32_t i = 0; i < cells.Wales(); ++i)
-        for (std::int32_t j = 0; j < cells.Courses(); ++j) {
-            const Octopus& octopus = grid.GetCell(i, j);
-            if (octopus.Stitch != 1)
-                continue;
-            cells.MarkStitch(i, j, grid);
-            cells.At(i, j).IsRaised = DecidingFlag(octopus, *CourseRecordOf(treatment, j)) ? 1 : 0;
-        }
+    cells.MarkStitches(grid, [&](RaiseCell& cell, const Octopus& octopus, std::int32_t course) {
+        cell.IsRaised = DecidingFlag(octopus, *CourseRecordOf(treatment, course)) ? 1 : 0;
+    });
 }
 
 void KeepFloatsDown(CellBlock<RaiseCell>& cells, const Tricot& grid)

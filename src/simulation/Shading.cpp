@@ -53,15 +53,9 @@ bool SpandexWeight(const Octopus& cell, std::int32_t& weight)
 
 void MarkSpandexStitches(CellBlock<ShadeCell>& cells, const Tricot& grid)
 {
-    for (std::int32_t i = 0; i < cells.Wales(); ++i)
-        for (std::int32_t j = 0; j < cells.Courses(); ++j) {
-            const Octopus& octopus = grid.GetCell(i, j);
-            if (octopus.Stitch != 1)
-                continue;
-            cells.MarkStitch(i, j, grid);
-            ShadeCell& cell = cells.At(i, j);
-            cell.HasSpandex = SpandexWeight(octopus, cell.Weight) ? 1 : 0;
-        }
+    cells.MarkStitches(grid, [](ShadeCell& cell, const Octopus& octopus, std::int32_t) {
+        cell.HasSpandex = SpandexWeight(octopus, cell.Weight) ? 1 : 0;
+    });
 }
 
 void SetSolidElevations(CellBlock<ShadeCell>& cells, std::int32_t intensity, std::uint8_t invert)
@@ -152,14 +146,9 @@ RenderResult Yarnmap::ShadeSpandex(TDravinaBitmap& picture, std::int32_t effect,
 
 void MarkRunInStitches(CellBlock<ShadeCell>& cells, const Tricot& grid)
 {
-    for (std::int32_t i = 0; i < cells.Wales(); ++i)
-        for (std::int32_t j = 0; j < cells.Courses(); ++j) {
-            const Octopus& octopus = grid.GetCell(i, j);
-            if (octopus.Stitch != 1)
-                continue;
-            cells.MarkStitch(i, j, grid);
-            cells.At(i, j).Weight = std::clamp(octopus.Brightness, -10, 10);
-        }
+    cells.MarkStitches(grid, [](ShadeCell& cell, const Octopus& octopus, std::int32_t) {
+        cell.Weight = std::clamp(octopus.Brightness, -10, 10);
+    });
 }
 
 void SetRunInElevations(CellBlock<ShadeCell>& cells, std::uint8_t backView)

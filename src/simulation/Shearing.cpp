@@ -11,27 +11,21 @@ void MarkShearing(CellBlock<ShearCell>& cells, const Tricot& grid, const Treatme
 {
     if (treatment.Courses.empty())
         return;
-    for (std::int32_t i = 0; i < cells.Wales(); ++i)
-        for (std::int32_t j = 0; j < cells.Courses(); ++j) {
-            const Octopus& octopus = grid.GetCell(i, j);
-            if (octopus.Stitch != 1)
+    cells.MarkStitches(grid, [&](ShearCell& cell, const Octopus& octopus, std::int32_t course) {
+        const TreatmentData::CourseRecord& record = *CourseRecordOf(treatment, course);
+        const bool deciding = DecidingFlag(octopus, record);
+        for (const UnderlapRecord& underlap : octopus.Underlaps) {
+            if (underlap.Bar < 0 || underlap.Bar >= kMaxBarCount)
                 continue;
-            const TreatmentData::CourseRecord& record = *CourseRecordOf(treatment, j);
-            const bool deciding = DecidingFlag(octopus, record);
-            cells.MarkStitch(i, j, grid);
-            ShearCell& cell = cells.At(i, j);
-            for (const UnderlapRecord& underlap : octopus.Underlaps) {
-                if (underlap.Bar < 0 || underlap.Bar >= kMaxBarCount)
-                    continue;
-                const Yarn*& slot = cell.CutYarns[static_cast<std::size_t>(underlap.Bar)];
-                if (deciding && BarTreated(record, underlap.Bar)) {
-                    cell.IsSheared = 1;
-                    slot = underlap.Yarn;
-                } else {
-                    slot = nullptr;
-                }
+            const Yarn*& slot = cell.CutYarns[static_cast<std::size_t>(underlap.Bar)];
+            if (deciding && BarTreated(record, underlap.Bar)) {
+                cell.IsSheared = 1;
+                slot = underlap.Yarn;
+            } else {
+                slot = nullptr;
             }
         }
+    });
 }
 
 bool FibreWeights(const std::array<bool, 4>& sheared, double u, double v, double waleSpacing, double courseSpacing,

@@ -82,6 +82,16 @@ TEST(CellBlockTest, LocalPositionMeasuresFromTheWaleAndCourseSides)
     EXPECT_DOUBLE_EQ(flat.EdgeLength[1], 10.0);
 }
 
+// The quads of every cell of a grid whose every cell holds a stitch.
+CellBlock<QuadCell> QuadsOf(const Tricot& grid, std::int32_t tileWidth, std::int32_t tileHeight)
+{
+    CellBlock<QuadCell> cells;
+    EXPECT_TRUE(cells.Take(grid.Wales(), grid.Courses()));
+    cells.MarkStitches(grid, [](QuadCell&, const Octopus&, std::int32_t) {});
+    cells.CompleteQuads(grid, tileWidth, tileHeight);
+    return cells;
+}
+
 // How often each tile pixel is visited by the quads of a regular grid.
 std::map<std::pair<int, int>, int> Visits(const CellBlock<QuadCell>& cells, const TileEffect& tile, bool withMaximum)
 {
@@ -97,12 +107,7 @@ std::map<std::pair<int, int>, int> Visits(const CellBlock<QuadCell>& cells, cons
 TEST(CellBlockTest, RegularQuadsCoverTheTile)
 {
     const auto grid = samples::StitchGrid(2, 2, 5.0, 4.0);
-    CellBlock<QuadCell> cells;
-    ASSERT_TRUE(cells.Take(2, 2));
-    for (std::int32_t i = 0; i < 2; ++i)
-        for (std::int32_t j = 0; j < 2; ++j)
-            cells.MarkStitch(i, j, *grid);
-    cells.CompleteQuads(*grid, 10, 8);
+    const CellBlock<QuadCell> cells = QuadsOf(*grid, 10, 8);
     TileEffect tile;
     ASSERT_TRUE(tile.Create(10, 8, false));
     const auto once = Visits(cells, tile, false);
@@ -123,12 +128,7 @@ TEST(CellBlockTest, QuadsWiderThanTheTileAreSkipped)
 {
     const auto grid = samples::StitchGrid(3, 3, 5.0, 4.0);
     grid->GetCell(1, 1).X = -1.0e9;
-    CellBlock<QuadCell> cells;
-    ASSERT_TRUE(cells.Take(3, 3));
-    for (std::int32_t i = 0; i < 3; ++i)
-        for (std::int32_t j = 0; j < 3; ++j)
-            cells.MarkStitch(i, j, *grid);
-    cells.CompleteQuads(*grid, 15, 12);
+    const CellBlock<QuadCell> cells = QuadsOf(*grid, 15, 12);
     TileEffect tile;
     ASSERT_TRUE(tile.Create(15, 12, false));
     std::set<std::pair<int, int>> visited;
