@@ -38,7 +38,7 @@ void TileEffect::Multiply(std::int32_t column, std::int32_t row, double factor)
     if (texel.op != kUntouched)
         return;
     texel.op = kMultiplied;
-    texel.factor = factor;
+    texel.factor = static_cast<float>(factor);
 }
 
 void TileEffect::Paint(std::int32_t column, std::int32_t row, std::uint8_t blue, std::uint8_t green, std::uint8_t red)

@@ -45,8 +45,9 @@ public:
 
 private:
     enum : std::uint8_t { kUntouched, kMultiplied, kPainted };
+    // Eight bytes a pixel: a tile can be as large as the picture.
     struct Texel {
-        double factor = 1.0;
+        float factor = 1.0f;
         std::uint8_t op = kUntouched;
         std::uint8_t bgr[3] = {};
     };
