@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing need.
 # Idempotent: apt runs only when a package is missing.
+#
+# Options add the tools of the optional scripts:
+#   --fuzz      clang and its run-time libraries, for the fuzz targets (-DLV_FUZZ=ON)
+#   --pictures  ImageMagick's command-line tools, for scripts/make-pictures.sh
+#   --all       both
 set -euo pipefail
 
 packages=(
@@ -10,6 +15,15 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei xvfb xauth
 )
+
+for option in "$@"; do
+  case "$option" in
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --pictures) packages+=(imagemagick) ;;
+    --all) packages+=(clang libclang-rt-14-dev imagemagick) ;;
+    *) echo "unknown option: $option (known: --fuzz, --pictures, --all)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

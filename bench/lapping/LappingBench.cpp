@@ -17,8 +17,11 @@ constexpr int kCourses = 5000;
 std::string Joined(int count, std::string (*code)(int))
 {
     std::string text;
-    for (int k = 0; k < count; ++k)
-        text += (k ? " " : "") + code(k);
+    for (int k = 0; k < count; ++k) {
+        if (k)
+            text += ' ';
+        text += code(k);
+    }
     return text;
 }
 
@@ -68,7 +71,7 @@ void ParseAndExpand(benchmark::State& state)
 {
     std::string text;
     for (int u = 0; u < kCourses / 20; ++u)
-        text += (u ? " + (" : "(") + Joined(4, Lapping) + ") * 5";
+        text.append(u ? " + (" : "(").append(Joined(4, Lapping)).append(") * 5");
     for (auto _ : state) {
         const TricotELData data = ParseELText(text);
         std::string flat = ExpandELText(data);

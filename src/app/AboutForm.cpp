@@ -54,7 +54,7 @@ void TAboutBox::FormCreate()
     link.underline = true;
     http.setFont(link);
     http.setCaption(WebAddress());
-    ProgramIcon.loadFromFile(JoinPath(DataDir, "glyphs/lorvane.png"));
+    ProgramIcon.loadFromFile(DataFile("glyphs/lorvane.png"));
     lbSystem.setCaption(FullTitle());
     centerOnScreen();
 }

@@ -69,7 +69,7 @@ void TEnvironment::FormCreate()
     setBounds(100, 100, width(), height());
     LanguageComboBox.setText(LanguageName);
 
-    strings_.Load(DataDir, LanguageName, "Environment");
+    LoadLanguageTable(strings_, "Environment");
     setCaption(StringTableText(strings_, 0));
     lbLanguage.setCaption(StringTableText(strings_, 1));
     lbFont.setCaption(StringTableText(strings_, 2));

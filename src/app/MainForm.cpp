@@ -198,13 +198,9 @@ void TMain::FormCreate()
     // 1. This system reports no Windows version.
     UiFontName = DefaultUiFontName(0);
 
-    // 2. The data folder: the executable's, unless the registry names another.
-    DataDir = platform::ExecutableFolder();
-    {
-        const platform::RegistryIni reg(RegistryKeyPath + "\\");
-        if (reg.valueExists("Common", "Defaultdir"))
-            DataDir = reg.readString("Common", "Defaultdir", "");
-    }
+    // 2. The data folders: the user's (the registry may name another) and the
+    // shipped one beside the executable.
+    SetUpDataFolders();
 
     // 3. The undo store's scratch files live in the data folder.
     UndoStore = new undodata(DataDir);
@@ -223,27 +219,26 @@ void TMain::FormCreate()
     ApplyLanguageFont(f);
     setFont(f);
     ApplyProgramFontToControls();
-    CommonStrings.Load(DataDir, LanguageName, "Common");
-    MessageStrings.Load(DataDir, LanguageName, "Message");
-    LoadStatusTexts(DataDir, LanguageName);
-    Strings.Load(DataDir, LanguageName, "Main");
+    LoadLanguageTable(CommonStrings, "Common");
+    LoadLanguageTable(MessageStrings, "Message");
+    LoadStatusTexts(LanguageFolder(), LanguageName);
+    LoadLanguageTable(Strings, "Main");
     f = font();
     ApplyLanguageFont(f);
     setFont(f);
 
     // 9.
     SetTexts();
-    platform::Application::SetIcon(JoinPath(DataDir, "glyphs/lorvane.png"));
+    platform::Application::SetIcon(DataFile("glyphs/lorvane.png"));
     for (auto* g : {&sbDesign, &sbGuideBar, &sbSimulation, &sbTreatment, &sbCapture, &sbLoadSave, &sbPrint})
-        g->setGlyphFile(JoinPath(JoinPath(DataDir, "glyphs"), g->name));
+        g->setGlyphFile(DataFile(JoinPath("glyphs", g->name)));
 
     // 10. The colour books, each on its file in the colour folder.
-    const std::string colourFolder = JoinPath(DataDir, "color");
     PrinterColor = new TPrinterColor();
-    StandardColor = new TStandardColor(JoinPath(colourFolder, "Standard.dvk"));
-    TextileColor = new TTextileColor(JoinPath(colourFolder, "Textile.dvk"));
-    Pantone1000 = new TPantone1000(JoinPath(colourFolder, "Thousand.ptc"));
-    PantoneTextile = new TPantoneTextile(JoinPath(colourFolder, "Textile.ptc"));
+    StandardColor = new TStandardColor(DataFile("color/Standard.dvk"));
+    TextileColor = new TTextileColor(DataFile("color/Textile.dvk"));
+    Pantone1000 = new TPantone1000(DataFile("color/Thousand.ptc"));
+    PantoneTextile = new TPantoneTextile(DataFile("color/Textile.ptc"));
 
     // 11.
     FillReopenMenu();
@@ -272,6 +267,9 @@ void TMain::FormCreate()
         gbBarSelect.bringToFront();
         gbBarSelect.show();
     }
+    // Buttons of bars the first design does not have start disabled (the
+    // design chart's first redraw does this once it draws).
+    UpdateBarButtons();
 }
 
 void TMain::ReadSettings()

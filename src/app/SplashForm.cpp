@@ -1,9 +1,6 @@
 #include "app/SplashForm.h"
 
 #include "common/Common.h"
-#include "common/Helpers.h"
-#include "platform/sys/FileSystem.h"
-#include "platform/sys/Registry.h"
 #include "platform/ui/Dialogs.h"
 
 Tsplash* splash = nullptr;
@@ -36,12 +33,8 @@ void Tsplash::FormCreate()
     platform::Font f = font();
     ApplyLanguageFont(f);
     setFont(f);
-    // The main window has not fixed the data folder yet: find it the same way.
-    std::string folder = platform::ExecutableFolder();
-    const platform::RegistryIni reg(RegistryKeyPath + "\\");
-    if (reg.valueExists("Common", "Defaultdir"))
-        folder = reg.readString("Common", "Defaultdir", "");
-    const std::string path = JoinPath(folder, "splash.bmp");
+    // The main window has not fixed the data folders yet: find them the same way.
+    const std::string path = DataFile(FindDataFolders(), "splash.bmp");
     if (imgSplash.loadFromFile(path))
         setClientSize(imgSplash.pictureWidth(), imgSplash.pictureHeight());
     else

@@ -63,7 +63,7 @@ void TViewer_F::FormCreate()
     ApplyLanguageFont(f);
     setFont(f);
 
-    strings_.Load(DataDir, LanguageName, "Viewer");
+    LoadLanguageTable(strings_, "Viewer");
     setCaption(StringTableText(strings_, 0));
     pmvToClipBoard.setCaption(StringTableText(strings_, 1));
     pmvSave.setCaption(StringTableText(strings_, 2));

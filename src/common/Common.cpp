@@ -1,16 +1,60 @@
 #include "common/Common.h"
 
+#include "common/Helpers.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Registry.h"
 
 const std::string RegistryKeyPath = std::string("\\Software\\Harnick\\Lorvane\\") + kVersionText;
 
 std::string DataDir;
+std::string ShippedDataDir;
 std::string LanguageName = "English";
 std::string UiFontName;
 std::unique_ptr<platform::Font> GlobalFont;
 TStringTable CommonStrings;
 TStringTable MessageStrings;
+
+DataFolders FindDataFolders()
+{
+    DataFolders folders;
+    folders.shipped = JoinPath(platform::ExecutableFolder(), "data");
+    const platform::RegistryIni reg(RegistryKeyPath + "\\");
+    folders.data = reg.readString("Common", "Defaultdir", "");
+    if (folders.data.empty())
+        folders.data = JoinPath(platform::DataHome(), "Harnick/Lorvane");
+    return folders;
+}
+
+void SetUpDataFolders()
+{
+    const DataFolders folders = FindDataFolders();
+    DataDir = folders.data;
+    ShippedDataDir = folders.shipped;
+    platform::CreateFolders(DataDir);
+    for (const char* sub : kDataSubfolders)
+        platform::CreateFolder(JoinPath(DataDir, sub));
+}
+
+std::string DataFile(const DataFolders& folders, const std::string& relative)
+{
+    const std::string own = JoinPath(folders.data, relative);
+    return folders.shipped.empty() || platform::FileExists(own) ? own : JoinPath(folders.shipped, relative);
+}
+
+std::string DataFile(const std::string& relative) { return DataFile({DataDir, ShippedDataDir}, relative); }
+
+std::string LanguageFolder()
+{
+    // A name that is no bare name is read as English by the tables themselves.
+    const std::string file = (IsBareLanguageName(LanguageName) ? LanguageName : std::string("English")) + ".kdw";
+    return platform::FolderOf(DataFile(file));
+}
+
+bool LoadLanguageTable(TStringTable& table, const std::string& section)
+{
+    return table.Load(LanguageFolder(), LanguageName, section);
+}
 
 std::string DefaultUiFontName(int osMajorVersion)
 {

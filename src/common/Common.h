@@ -1,7 +1,14 @@
 #pragma once
-// Program-wide state shared by every window: the data folder, the language,
+// Program-wide state shared by every window: the data folders, the language,
 // the program font and the shared string tables. Start-up sets them; windows
 // read them when they are created.
+//
+// Two folders stand for the program's data folder. The shipped folder, data/
+// beside the executable, holds what the program ships (language files,
+// pictures) and is only read. The data folder `DataDir` is the user's: every
+// file the program writes goes there, so a rebuild never touches a user's
+// work. A file that is read is looked for in the data folder first, so a user
+// may override a shipped file by putting one there.
 
 #include "common/StringTable.h"
 #include "platform/sys/Font.h"
@@ -20,12 +27,35 @@ inline constexpr const char* kEditionSuffix = " (Zorvik)";
 // The program's registry key; users append a backslash and name a subkey.
 extern const std::string RegistryKeyPath;
 
-extern std::string DataDir;
+extern std::string DataDir;                 // the user's data folder
+extern std::string ShippedDataDir;          // data/ beside the executable, read-only
 extern std::string LanguageName;            // "English" until start-up reads the setting
 extern std::string UiFontName;              // the default face of the program font
 extern std::unique_ptr<platform::Font> GlobalFont;
 extern TStringTable CommonStrings;          // section Common: shared captions and prompts
 extern TStringTable MessageStrings;         // section Message: shared messages
+
+struct DataFolders {
+    std::string data;
+    std::string shipped;
+};
+// Where the two folders are: the registry value Common\Defaultdir names the
+// data folder (an empty value counts as absent), otherwise it is
+// $XDG_DATA_HOME/Harnick/Lorvane. Changes nothing.
+DataFolders FindDataFolders();
+// Sets DataDir and ShippedDataDir and makes the data folder and the
+// subfolders the program writes into when they are missing.
+void SetUpDataFolders();
+// The subfolders of the data folder made at start-up.
+inline constexpr const char* kDataSubfolders[] = {"tricot", "bmp", "layer", "Upload"};
+// The path to read the file `relative` of the data folder from: the user's
+// copy when there is one, else the shipped one (also when neither exists).
+std::string DataFile(const DataFolders& folders, const std::string& relative);
+std::string DataFile(const std::string& relative);
+// The folder that holds the chosen language's file (the data folder's copy
+// first), and `section` of that file loaded into a table.
+std::string LanguageFolder();
+bool LoadLanguageTable(TStringTable& table, const std::string& section);
 
 // The default face: "Microsoft Sans Serif" on systems that report major
 // version 6, "MS Sans Serif" elsewhere (this system reports none).

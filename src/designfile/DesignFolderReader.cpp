@@ -9,13 +9,33 @@
 
 namespace {
 
-// The picture as 80 x 100 24-bit rows, or empty when it is no such picture.
+// A grey line around the picture's edge: a design saved without a fabric
+// picture has a white thumbnail, which would vanish on the list's white.
+void FrameThumbnail(std::vector<std::uint8_t>& rows)
+{
+    constexpr std::uint8_t kFrameGrey = 0x80;
+    auto put = [&](int x, int y) {
+        const std::size_t at = (std::size_t(y) * kThumbnailWidth + std::size_t(x)) * 3;
+        rows[at] = rows[at + 1] = rows[at + 2] = kFrameGrey;
+    };
+    for (int x = 0; x < kThumbnailWidth; ++x) {
+        put(x, 0);
+        put(x, kThumbnailHeight - 1);
+    }
+    for (int y = 0; y < kThumbnailHeight; ++y) {
+        put(0, y);
+        put(kThumbnailWidth - 1, y);
+    }
+}
+
+// The picture as 80 x 100 24-bit rows, framed, or empty when it is no such picture.
 std::vector<std::uint8_t> ThumbnailRows(const TDravinaBitmap& picture)
 {
     if (picture.Width != kThumbnailWidth || picture.Height != kThumbnailHeight || picture.BitsPerPixel != 24)
         return {};
     std::vector<std::uint8_t> rows(std::size_t(kThumbnailWidth) * 3 * kThumbnailHeight);
     picture.GetRows(rows.data(), kThumbnailWidth * 3, false);
+    FrameThumbnail(rows);
     return rows;
 }
 

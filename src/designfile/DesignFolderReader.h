@@ -31,8 +31,8 @@ struct DesignFileFacts {
     std::string dateText;
     // The first four bytes of the file (102 for the current layout).
     std::int32_t version = 0;
-    // 80 x 100 pixels, 24-bit rows from the top, 240 bytes each; empty when
-    // the file gave no picture.
+    // 80 x 100 pixels, 24-bit rows from the top, 240 bytes each, framed by a
+    // grey line; empty when the file gave no picture.
     std::vector<std::uint8_t> thumbnail;
 };
 

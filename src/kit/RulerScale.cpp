@@ -139,7 +139,7 @@ std::string RulerLabel(const RulerScale& scale, std::int64_t n)
         std::string text = fraction.Sign == eSign::minus && fraction.Numerator != 0 ? "-" : "";
         text += std::to_string(fraction.Numerator);
         if (fraction.Denominator != 1)
-            text += "/" + std::to_string(fraction.Denominator);
+            text.append(1, '/').append(std::to_string(fraction.Denominator));
         return text;
     }
     char buffer[400];

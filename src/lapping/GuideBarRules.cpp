@@ -48,7 +48,7 @@ std::string GridEditMessage(const GridEditResult& result, const TStringTable& me
         return {};
     const std::string text = StringTableText(messages, number);
     if (result.Status == GridEditStatus::RowWithoutRun)
-        return "[" + std::to_string(result.Row) + text;
+        return '[' + std::to_string(result.Row) + text;
     return text;
 }
 

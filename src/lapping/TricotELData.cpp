@@ -131,7 +131,7 @@ std::string FormatELRepeats(const TricotELData& data)
     for (const ArrayUnitRepeat& unit : data.Units) {
         if (!text.empty())
             text += " + ";
-        text += "(" + unit.GetText() + ") * " + std::to_string(unit.Repeat);
+        text.append(1, '(').append(unit.GetText()).append(") * ").append(std::to_string(unit.Repeat));
     }
     return text;
 }

@@ -150,9 +150,9 @@ std::vector<std::string> RecordingDC::lines() const
     for (const auto& c : calls_) {
         std::string line = c.name;
         for (auto a : c.args)
-            line += " " + std::to_string(a);
+            line.append(1, ' ').append(std::to_string(a));
         if (!c.text.empty())
-            line += " " + c.text;
+            line.append(1, ' ').append(c.text);
         out.push_back(line);
     }
     return out;

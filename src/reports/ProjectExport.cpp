@@ -124,7 +124,7 @@ std::string FormatNumberText(double x)
                 digits.pop_back();
                 ++exponent;
                 if (digits.empty())
-                    digits = "1";
+                    digits.assign(1, '1');
             }
         }
         while (!digits.empty() && digits.back() == '0')
@@ -209,7 +209,7 @@ std::string YarnSpecText(const Yarn& yarn)
     const double count = std::trunc(yarn.Count);
     const bool inRange = count > -9.2e18 && count < 9.2e18;
     text += std::to_string(inRange ? static_cast<std::int64_t>(count) : 0);
-    text += "/" + std::to_string(yarn.Filaments) + " ";
+    text.append(1, '/').append(std::to_string(yarn.Filaments)).append(1, ' ');
     AppendLustreText(text, yarn.Lustre, yarn.LustreName);
     return text;
 }
@@ -375,7 +375,7 @@ ProjectValues BuildProjectValues(const std::string& name, const ProjectSources& 
     for (std::size_t i = 0; i < bars; ++i) {
         const Kiv& bar = *layer.Bars[i];
         ProjectLayerValues l;
-        l.Name = "L" + std::to_string(i + 1);
+        l.Name = 'L' + std::to_string(i + 1);
         for (const auto& use : layer.YarnUses)
             if (use->BarIndex == static_cast<std::int32_t>(i))
                 l.Yarns.push_back(yarnValues(*use, sources));

@@ -5,6 +5,23 @@
 
 namespace {
 
+TEST_F(MainWindowTest, ButtonsOfMissingBarsStartDisabledInBothNumberings)
+{
+    for (const char* mode : {"0", "1"}) {
+        SCOPED_TRACE(mode);
+        writeEnvironment("Environment", "LayerMode", mode);
+        start();
+        ASSERT_EQ(Main->Design.Bar, 2);
+        auto buttons = *mode == '0' ? Main->LayerButtons() : Main->GbButtons();
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(buttons[static_cast<std::size_t>(k)]->enabled(), k < 2) << k;
+            // Disabled also to the eye: not drawn in the enabled buttons' colour.
+            EXPECT_EQ(buttons[static_cast<std::size_t>(k)]->textColor() == buttons[0]->textColor(), k < 2) << k;
+        }
+        stop();
+    }
+}
+
 TEST_F(MainWindowTest, LayerNumbering)
 {
     start();

@@ -9,6 +9,7 @@
 #include "document/UndoData.h"
 #include "lapping/forms/DesignForm.h"
 #include "simulation/forms/SimulationForm.h"
+#include "support/RealModalLoop.h"
 
 using platform::DialogResponder;
 using platform::ModalResult;
@@ -305,6 +306,25 @@ TEST_F(MainWindowTest, ChildWindowsShareTheClientAreaLeftOfThePanel)
     Main->sbCaptureClick();
     EXPECT_EQ(CaptureForm->windowState(), platform::WindowState::Normal);
     EXPECT_TRUE(platform::IniFile(data.file("Main.ini")).readBool("Capture", "Visible", false));
+}
+
+TEST_F(MainWindowTest, TheFirstPaintAppliesTheStoredCaptureState)
+{
+    platform::IniFile(data.file("Main.ini")).writeBool("Capture", "Visible", false);
+    start();
+    platform::Application::Instance()->processMessages();
+    EXPECT_EQ(CaptureForm->windowState(), platform::WindowState::Minimized);
+    EXPECT_EQ(SimulationForm->top(), 0); // the simulation window alone takes the height
+}
+
+TEST_F(MainWindowTest, AfterTheAboutBoxTheMainWindowTakesInputAgain)
+{
+    start();
+    const auto run = testenv::RunRealModalLoop(*AboutBox, [](platform::Form&) { AboutBox->OKButton.click(); });
+    EXPECT_FALSE(run.endedByWatchdog);
+    EXPECT_EQ(run.result, ModalResult::Ok);
+    EXPECT_FALSE(AboutBox->visible());
+    EXPECT_FALSE(platform::Application::ModalWindowActive());
 }
 
 TEST_F(MainWindowTest, ChineseGivesLabelsAndButtonsTheChineseFaceButNotTheFields)

@@ -381,7 +381,7 @@ TEST_F(UploadTest, TheCommandStopsBeforeWritingAnything)
             EXPECT_EQ(r.shown().back().messageKind, platform::MessageKind::Error);
             EXPECT_EQ(r.shown().back().text, c.error);
         }
-        EXPECT_FALSE(platform::FolderExists(data.file("Upload")));
+        EXPECT_TRUE(platform::ListFolder(data.file("Upload")).empty()); // start-up made it; nothing went in
     }
 }
 
@@ -404,11 +404,12 @@ TEST_F(UploadTest, NamesThatCannotBeUploaded)
         EXPECT_EQ(r.shown()[0].messageKind, platform::MessageKind::Error);
         EXPECT_NE(r.shown()[0].text.find("cannot name the upload folder"), std::string::npos);
     }
-    EXPECT_FALSE(platform::FolderExists(data.file("Upload")));
+    EXPECT_TRUE(platform::ListFolder(data.file("Upload")).empty());
 }
 
 TEST_F(UploadTest, AnUploadFolderThatCannotBeMadeStopsTheUpload)
 {
+    std::filesystem::remove(data.file("Upload")); // start-up made it, empty
     data.write("Upload", "a file where the folder belongs");
     DialogResponder r;
     r.answerMessage(ModalResult::Yes)

@@ -109,7 +109,7 @@ void FillRichDesign(DesignSample& d, int bars, int courses, int pictureWidth, in
     d.chart.ELMode = 1;
     d.chart.ELTexts[0] = "(10 23) * 2";
     d.chart.ELDecoded[0] = "10 23 10 23";
-    d.chart.ELTotals[0] = "2";
+    d.chart.ELTotals[0] = '2';
     d.chart.ELTexts[5] = "(1 0) * 3";
     d.chart.ELApply = {1, 0, 0, 0, 0, 1};
     d.chart.Overlap = {1, 1, 0, 0, 0, 1};

@@ -22,8 +22,12 @@ public:
     Bytes& zeros(std::size_t n) { data.insert(data.end(), n, 0); return *this; }
     Bytes& raw(const void* p, std::size_t n)
     {
-        const auto* b = static_cast<const std::uint8_t*>(p);
-        data.insert(data.end(), b, b + n);
+        // Grown and then copied into: a range insert from a small local
+        // trips the optimiser's overflow warnings at -O3.
+        const std::size_t at = data.size();
+        data.resize(at + n);
+        if (n != 0)
+            std::memcpy(data.data() + at, p, n);
         return *this;
     }
     Bytes& append(const std::vector<std::uint8_t>& more) { return raw(more.data(), more.size()); }

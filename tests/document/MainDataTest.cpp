@@ -31,9 +31,9 @@ TEST_F(MainDataTest, ResetTakesTheMachineFiguresFromTheEnvironment)
             folder.write("Environment.ini", c.ini);
         MainData header;
         header.FilePath = "a.trc";
-        header.Spare = "s";
+        header.Spare = "spare";
         header.FabricCode = "F-1";
-        header.FirstRemark = "r";
+        header.FirstRemark = "remark";
         header.Version = 1;
         header.NeedleNumber = 600;
         header.Reset();

@@ -88,7 +88,7 @@ ELLayerSet NamedPages()
 {
     ELLayerSet pages;
     for (int k = 1; k <= kELPages; ++k)
-        pages[static_cast<std::size_t>(k - 1)] = {"(1" + std::to_string(k) + ") * 2", "P" + std::to_string(k), "2"};
+        pages[static_cast<std::size_t>(k - 1)] = {"(1" + std::to_string(k) + ") * 2", 'P' + std::to_string(k), "2"};
     return pages;
 }
 

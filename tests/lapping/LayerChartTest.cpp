@@ -30,8 +30,11 @@ std::vector<std::string> Blits(const RecordingDC& dc)
     for (const DrawCall& call : dc.calls())
         if (call.name == "bitBlt") {
             std::string line;
-            for (std::int64_t a : call.args)
-                line += (line.empty() ? "" : " ") + std::to_string(a);
+            for (std::int64_t a : call.args) {
+                if (!line.empty())
+                    line += ' ';
+                line += std::to_string(a);
+            }
             out.push_back(line);
         }
     return out;

@@ -53,15 +53,18 @@ inline std::vector<std::uint8_t> pixelBytes(TDravinaBitmap& b)
 inline std::vector<std::uint8_t> bitmapFile(std::int32_t width, std::int32_t height, int bits, std::uint32_t compression,
                                             int paletteEntries, const std::vector<std::uint8_t>& data)
 {
-    std::vector<std::uint8_t> f(54 + std::size_t(paletteEntries) * 4, 0);
+    // Sized for the data as well, which is copied in last (an insert that
+    // grows the headers trips the optimiser's bounds warnings at -O3).
+    const std::size_t headers = 54 + std::size_t(paletteEntries) * 4;
+    std::vector<std::uint8_t> f(headers + data.size(), 0);
     auto put = [&f](std::size_t at, std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i)
             f[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
     };
     f[0] = 'B';
     f[1] = 'M';
-    put(2, std::uint32_t(f.size() + data.size()), 4);
-    put(10, std::uint32_t(f.size()), 4);
+    put(2, std::uint32_t(f.size()), 4);
+    put(10, std::uint32_t(headers), 4);
     put(14, 40, 4);
     put(18, std::uint32_t(width), 4);
     put(22, std::uint32_t(height), 4);
@@ -73,7 +76,7 @@ inline std::vector<std::uint8_t> bitmapFile(std::int32_t width, std::int32_t hei
     for (int i = 0; i < paletteEntries; ++i)
         for (int k = 0; k < 3; ++k)
             f[54 + std::size_t(i) * 4 + std::size_t(k)] = std::uint8_t(i * 255 / std::max(paletteEntries - 1, 1));
-    f.insert(f.end(), data.begin(), data.end());
+    std::copy(data.begin(), data.end(), f.begin() + static_cast<std::ptrdiff_t>(headers));
     return f;
 }
 

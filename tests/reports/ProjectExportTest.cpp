@@ -286,7 +286,7 @@ TEST_F(ProjectValuesTest, DefaultDesign)
     ASSERT_EQ(v.Layers.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(v.Layers[i].Name, "L" + std::to_string(i + 1));
+        EXPECT_EQ(v.Layers[i].Name, 'L' + std::to_string(i + 1));
         EXPECT_TRUE(v.Layers[i].Yarns.empty());
         EXPECT_EQ(v.Layers[i].Course, "2,3 / 1,0 /  =   16 COS");
         EXPECT_EQ(v.Layers[i].Array, "0");

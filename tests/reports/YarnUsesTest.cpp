@@ -42,7 +42,7 @@ protected:
     {
         std::vector<std::string> v;
         for (const auto& use : layer.YarnUses)
-            v.push_back("L" + std::to_string(use->BarIndex + 1) + " " + static_cast<char>('A' + use->YarnIndex));
+            v.push_back('L' + std::to_string(use->BarIndex + 1) + ' ' + static_cast<char>('A' + use->YarnIndex));
         return v;
     }
 

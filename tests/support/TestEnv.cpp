@@ -32,9 +32,11 @@ void PinProcess()
     if (home.empty()) {
         home = makeTempFolder("lorvane-home-");
         fs::create_directories(home + "/.config");
+        fs::create_directories(home + "/.local/share");
     }
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
     ::setenv("LC_ALL", "C", 1);
     std::setlocale(LC_ALL, "C");
     ProgramRandom::Seed(12345);

@@ -6,8 +6,8 @@
 
 namespace testenv {
 
-// Points HOME and XDG_CONFIG_HOME at a fresh temporary folder, pins the C
-// locale and seeds the program's random generator.
+// Points HOME, XDG_CONFIG_HOME and XDG_DATA_HOME at a fresh temporary folder,
+// pins the C locale and seeds the program's random generator.
 void PinProcess();
 
 // The source copy of the data folder (language files, pictures).

@@ -9,7 +9,7 @@ void LoadWindowTexts(platform::Form& form, TStringTable& table, const std::strin
     platform::Font font = form.font();
     ApplyLanguageFont(font);
     form.setFont(font);
-    table.Load(DataDir, LanguageName, section);
+    LoadLanguageTable(table, section);
     const std::string caption = StringTableText(table, 0);
     form.setCaption(caption.empty() ? fallbackCaption : caption);
 }

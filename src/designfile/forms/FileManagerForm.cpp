@@ -21,6 +21,8 @@ constexpr int kRowHeights[4] = {31, 27, 27, 30};
 constexpr int kFolderListWidth = 216;
 constexpr int kStatusHeight = 20;
 constexpr int kVersionPanelWidth = 120;
+constexpr int kLabelGap = 4;  // between a label and its box
+constexpr int kRowMargin = 8; // right of a row's last box
 
 std::string T(const TStringTable& table, int index) { return StringTableText(table, index); }
 
@@ -212,7 +214,7 @@ void TFileManagerForm::SetFilter(const std::string& filter)
 void TFileManagerForm::FormCreate()
 {
     // 1. Texts and the program font.
-    Table.Load(DataDir, LanguageName, "FileManager");
+    LoadLanguageTable(Table, "FileManager");
     platform::Font f = font();
     ApplyLanguageFont(f);
     setFont(f);
@@ -247,7 +249,7 @@ void TFileManagerForm::FormCreate()
     // design folder of the data folder.
     ReadSettings();
     if (!DirectoryListBox.setDirectory(Directory)) {
-        Directory = JoinPath(DataDir, "tricot");
+        Directory = DesignFolder();
         if (!DirectoryListBox.setDirectory(Directory))
             DirectoryListBox.setDirectory(DataDir);
     }
@@ -278,7 +280,9 @@ void TFileManagerForm::FormCreate()
 void TFileManagerForm::ReadSettings()
 {
     const platform::IniFile ini(SettingsPath());
-    Directory = ini.readString(kSection, "DirectoryName", JoinPath(DataDir, "tricot"));
+    Directory = ini.readString(kSection, "DirectoryName", "");
+    if (Directory.empty())
+        Directory = DesignFolder();
     DirectoryIndex = ini.readInteger(kSection, "DirectoryIndex", 0);
     CompressCheckBox.setChecked(ini.readBool(kSection, "CompressCheck", false));
     const int width = ini.readInteger(kSection, "FormWidth", kDesignWidth);
@@ -307,7 +311,7 @@ void TFileManagerForm::WriteSettings()
 
 void TFileManagerForm::FormShow()
 {
-    if (SmallImageList.count() == 0 && SmallImageList.addFile(JoinPath(DataDir, "glyphs/design.png")) < 0) {
+    if (SmallImageList.count() == 0 && SmallImageList.addFile(DataFile("glyphs/design.png")) < 0) {
         const std::vector<std::uint8_t> icon = DrawnDesignIcon();
         SmallImageList.add({16, 16, 24, 48, icon.data(), nullptr});
     }
@@ -319,9 +323,11 @@ void TFileManagerForm::FormShow()
 void TFileManagerForm::FormActivate()
 {
     if (!DirectoryListBox.setDirectory(Directory))
-        DirectoryListBox.setDirectory(JoinPath(DataDir, "tricot"));
-    else
-        DirectoryListBox.setItemIndex(DirectoryIndex);
+        DirectoryListBox.setDirectory(DesignFolder());
+    // The highlight marks the shown folder. The stored line index would mark
+    // whatever line now has that number (the root "/" by default), and this
+    // runs again each time the window comes back to the front.
+    DirectoryListBox.setItemIndex(DirectoryListBox.directoryLine());
     UpdateButtons();
 }
 
@@ -348,11 +354,15 @@ void TFileManagerForm::FormResize()
     for (int i = 0; i < 8; ++i)
         order[i]->setBounds(i * w, order[i]->top(), w, order[i]->height());
 
-    const int b = (rowWidth - Label1.width() - Label2.width() - 20) / 2;
-    DriveComboBox.setWidth(b);
+    // The drive and filter boxes share what the two labels leave of the row,
+    // the drive box starting right after its label, so that the filter box
+    // ends inside the row whatever the labels' widths in the language.
+    const int driveLeft = Label1.left() + Label1.width() + kLabelGap;
+    const int b = (rowWidth - driveLeft - Label2.width() - 3 * kLabelGap - kRowMargin) / 2;
+    DriveComboBox.setBounds(driveLeft, DriveComboBox.top(), b, DriveComboBox.height());
     FilterComboBox.setWidth(b);
-    Label2.setLeft(DriveComboBox.left() + b + 2);
-    FilterComboBox.setLeft(Label2.left() + Label2.width() + 2);
+    Label2.setLeft(DriveComboBox.left() + b + 2 * kLabelGap);
+    FilterComboBox.setLeft(Label2.left() + Label2.width() + kLabelGap);
 
     LabelDirectory.setWidth(rowWidth - LabelDirectory.left() - ComboBoxView.width() - 20);
     ComboBoxView.setLeft(LabelDirectory.left() + LabelDirectory.width() + 10);
@@ -544,6 +554,13 @@ void TFileManagerForm::Edit4KeyDown(int& key)
     SpeedButton4Click();
 }
 
+std::string TFileManagerForm::DesignFolder()
+{
+    const std::string folder = JoinPath(DataDir, "tricot");
+    platform::CreateFolders(folder);
+    return folder;
+}
+
 std::string TFileManagerForm::FilePath(const std::string& name) const { return JoinPath(Directory, name); }
 
 bool TFileManagerForm::CheckName(const std::string& name)
@@ -593,6 +610,8 @@ void TFileManagerForm::SaveAsked(const std::string& f)
 
 bool TFileManagerForm::RenameSelected(const std::string& typed, std::string* newName)
 {
+    if (!CheckName(typed))
+        return false;
     const std::string f = OnMakeFileName ? OnMakeFileName(typed, FilterItem) : typed;
     if (!CheckName(f))
         return false;
@@ -611,9 +630,43 @@ bool TFileManagerForm::RenameSelected(const std::string& typed, std::string* new
     return true;
 }
 
+void TFileManagerForm::OpenAsked(const std::string& name)
+{
+    if (platform::Dialogs::Message(platform::MessageKind::Warning, T(MessageStrings, 75),
+                                   platform::Buttons::OkCancel) != platform::ModalResult::Ok)
+        return;
+    {
+        platform::BusyCursor busy;
+        if (OnOpenFile)
+            OnOpenFile(FilePath(name));
+    }
+    setModalResult(platform::ModalResult::Ok);
+}
+
+void TFileManagerForm::OpenTypedName()
+{
+    const std::string typed = Edit4.text();
+    if (typed.empty()) {
+        platform::Dialogs::Message(platform::MessageKind::Information, T(MessageStrings, 1));
+        return;
+    }
+    // Only a design of the list: the name a click put there, or one typed in
+    // any letter case, with or without its extension.
+    int listed = FindNameIgnoringCase(FileListBox.Names(), typed);
+    if (listed < 0 && OnMakeFileName)
+        listed = FindNameIgnoringCase(FileListBox.Names(), OnMakeFileName(typed, FilterItem));
+    if (listed < 0) {
+        platform::Dialogs::Message(platform::MessageKind::Error, T(MessageStrings, 5));
+        return;
+    }
+    OpenAsked(FileListBox.Names()[static_cast<std::size_t>(listed)]);
+}
+
 void TFileManagerForm::SaveTypedName()
 {
-    if (!OnMakeFileName)
+    // An empty name would save a file named only by its extension, which
+    // the list (hiding names that start with a dot) would never show.
+    if (!OnMakeFileName || !CheckName(Edit4.text()))
         return;
     platform::BusyCursor busy;
     SaveAsked(OnMakeFileName(Edit4.text(), FilterItem));
@@ -622,6 +675,9 @@ void TFileManagerForm::SaveTypedName()
 void TFileManagerForm::SpeedButton4Click()
 {
     switch (CommandMode) {
+    case cmRead:
+        OpenTypedName();
+        break;
     case cmSaveAs:
         if (OnMakeFileName) {
             SaveTypedName();
@@ -629,8 +685,11 @@ void TFileManagerForm::SpeedButton4Click()
         }
         break;
     case cmMakeFolder:
-        if (CheckName(Edit4.text()))
+        if (CheckName(Edit4.text())) {
             platform::CreateFolder(FilePath(Edit4.text()));
+            // The folder's name is no file name to offer the next command.
+            Edit4.setText({});
+        }
         DirectoryListBox.update();
         PressRead();
         break;
@@ -667,15 +726,7 @@ void TFileManagerForm::ListViewDblClick()
     SelectedName = ListView.item(index).caption;
     switch (CommandMode) {
     case cmRead:
-        if (platform::Dialogs::Message(platform::MessageKind::Warning, T(MessageStrings, 75),
-                                       platform::Buttons::OkCancel) == platform::ModalResult::Ok) {
-            {
-                platform::BusyCursor busy;
-                if (OnOpenFile)
-                    OnOpenFile(FilePath(SelectedName));
-            }
-            setModalResult(platform::ModalResult::Ok);
-        }
+        OpenAsked(SelectedName);
         break;
     case cmSave:
         SaveTypedName();

@@ -195,6 +195,10 @@ private:
     void SaveAsked(const std::string& f);
     // Saves under the name typed in the command row, completed by the main window.
     void SaveTypedName();
+    // Asks, then opens the file `name` of the shown folder and closes the window.
+    void OpenAsked(const std::string& name);
+    // Read by the command row: opens the listed design named there.
+    void OpenTypedName();
     // Gives the selected file the name made from `typed`; false on failure.
     bool RenameSelected(const std::string& typed, std::string* newName = nullptr);
     bool RenameFolder(const std::string& source, const std::string& newName);
@@ -202,6 +206,8 @@ private:
     void UnknownError();
     void PressRead();
     std::string FilePath(const std::string& name) const;
+    // The data folder's design folder, made when it is missing.
+    static std::string DesignFolder();
 
     std::vector<FileFilterEntry> filters_;
     std::int32_t viewEntry_ = 0;

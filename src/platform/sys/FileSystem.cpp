@@ -62,6 +62,18 @@ bool RemoveFile(const std::string& path)
     return ::unlink(path.c_str()) == 0;
 }
 
+std::string CreateUniqueFile(const std::string& folder, const std::string& prefix)
+{
+    if (!CreateFolders(folder))
+        return {};
+    std::string pattern = (fs::path(folder) / (prefix + "XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return pattern;
+}
+
 bool RenameFile(const std::string& from, const std::string& to)
 {
     return std::rename(from.c_str(), to.c_str()) == 0;
@@ -144,13 +156,18 @@ std::string ExecutableFolder()
     return exe.parent_path().string();
 }
 
-std::string ConfigHome()
+namespace {
+std::string xdgFolder(const char* variable, const char* underHome)
 {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    if (const char* xdg = std::getenv(variable); xdg && *xdg)
         return xdg;
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config";
+    return std::string(home && *home ? home : ".") + underHome;
 }
+} // namespace
+
+std::string ConfigHome() { return xdgFolder("XDG_CONFIG_HOME", "/.config"); }
+std::string DataHome() { return xdgFolder("XDG_DATA_HOME", "/.local/share"); }
 
 std::string FileNameOf(const std::string& path)
 {

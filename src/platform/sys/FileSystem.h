@@ -18,6 +18,11 @@ std::optional<std::time_t> LastWriteTime(const std::string& path);
 bool CreateFolder(const std::string& path);  // the last level only; true when it exists afterwards
 bool CreateFolders(const std::string& path); // every missing level
 bool RemoveFile(const std::string& path);
+// Creates a new empty file named prefix + six random characters in `folder`
+// (made with its missing levels), never one that exists already: the name is
+// reserved by creating the file exclusively. Its path, or "" when it could not
+// be made.
+std::string CreateUniqueFile(const std::string& folder, const std::string& prefix);
 bool RenameFile(const std::string& from, const std::string& to);
 
 bool ReadWholeFile(const std::string& path, std::string& contents);
@@ -42,6 +47,8 @@ std::optional<DiskSpace> DiskSpaceOf(const std::string& path);
 std::string ExecutableFolder();
 // $XDG_CONFIG_HOME, or ~/.config when it is unset or empty.
 std::string ConfigHome();
+// $XDG_DATA_HOME, or ~/.local/share when it is unset or empty.
+std::string DataHome();
 std::string FileNameOf(const std::string& path);   // after the last "/"
 std::string FolderOf(const std::string& path);     // before the last "/"
 std::string ExtensionOf(const std::string& path);  // with the dot, or empty

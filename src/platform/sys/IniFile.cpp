@@ -176,7 +176,7 @@ bool IniFile::writeString(const std::string& section, const std::string& key, co
     } else {
         if (!lines.empty() && !trim(lines.back()).empty())
             lines.emplace_back();
-        lines.push_back("[" + trim(section) + "]");
+        lines.push_back('[' + trim(section) + ']');
         lines.push_back(k + "=" + value);
     }
     return save(std::move(lines));

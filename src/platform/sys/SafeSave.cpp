@@ -11,9 +11,8 @@ namespace platform {
 SafeSave::SafeSave(std::string target) : target_(std::move(target))
 {
     std::filesystem::path t(target_);
-    std::string pattern = (t.parent_path() / ("." + t.filename().string() + ".XXXXXX")).string();
-    if (t.parent_path().empty())
-        pattern = "." + t.filename().string() + ".XXXXXX";
+    const std::string hidden = '.' + t.filename().string() + ".XXXXXX";
+    std::string pattern = t.parent_path().empty() ? hidden : (t.parent_path() / hidden).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFont>
+#include <QFontInfo>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QUrl>
@@ -14,12 +16,29 @@ namespace platform {
 
 namespace {
 Application* instance = nullptr;
+
+// The faces the program names come from another system. Each stands for an
+// installed sans face here, so that Latin text stays sans (fontconfig would
+// give "SimSun" a serif face) and Chinese and Korean texts find their glyphs.
+void substituteFaces()
+{
+    const QStringList latin = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), latin);
+    QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"), latin);
+    QFont::insertSubstitutions(QStringLiteral("SimSun"),
+                               {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                                QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Gulim"),
+                               {QStringLiteral("Noto Sans CJK KR"), QStringLiteral("WenQuanYi Micro Hei"),
+                                QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")});
 }
+} // namespace
 
 Application::Application(int& argc, char** argv)
 {
     instance = this;
     app_ = std::make_unique<QApplication>(argc, argv);
+    substituteFaces();
     // The main window's close ends the program, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -75,6 +94,9 @@ void Application::destroyForms()
         forms_.pop_back();
         Form::Free(f);
     }
+    // With its windows gone the program may start a main window again (tests
+    // start one per case).
+    terminated_ = false;
 }
 
 int Application::ScreenWidth()
@@ -105,6 +127,11 @@ void Application::RestoreCursor()
     QApplication::restoreOverrideCursor();
 }
 
+std::string Application::ShownFace(const Font& font)
+{
+    return qt::fromQ(QFontInfo(qt::toQFont(font)).family());
+}
+
 void Application::SetDefaultFont(const Font& font)
 {
     QApplication::setFont(qt::toQFont(font));
@@ -118,6 +145,11 @@ void Application::SetIcon(const std::string& path)
 bool Application::OpenUrl(const std::string& url)
 {
     return QDesktopServices::openUrl(QUrl(qt::toQ(url)));
+}
+
+bool Application::ModalWindowActive()
+{
+    return QGuiApplication::modalWindow() != nullptr;
 }
 
 bool Application::AnyPrinterInstalled()

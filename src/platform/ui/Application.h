@@ -60,12 +60,16 @@ public:
     static void SetBusyCursor(Cursor cursor);
     static void RestoreCursor();
     static bool AnyPrinterInstalled();
+    // A modal window is open and takes every click and key from the others.
+    static bool ModalWindowActive();
     // Opens a web address in the user's browser; false when nothing took it.
     static bool OpenUrl(const std::string& url);
     // The icon of every window of the program.
     static void SetIcon(const std::string& path);
     // The toolkit's default font for windows that set none.
     static void SetDefaultFont(const Font& font);
+    // The installed face that text in `font` is drawn with.
+    static std::string ShownFace(const Font& font);
 
 private:
     void adopt(Form* form);

@@ -36,11 +36,16 @@ void Control::attach(QWidget* widget)
         widget->show();
     }
     filter_ = std::make_unique<ControlEventFilter>(this);
-    eventWidget()->installEventFilter(filter_.get());
-    eventWidget()->setMouseTracking(true);
+    watchMouse(eventWidget());
     if (parent_)
         font_ = parent_->font_;
     applyFont();
+}
+
+void Control::watchMouse(QWidget* part)
+{
+    part->installEventFilter(filter_.get());
+    part->setMouseTracking(true);
 }
 
 Form* Control::form() const
@@ -71,6 +76,22 @@ void Control::simulateClick(int x, int y, MouseButton button)
     QCoreApplication::sendEvent(target, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, b, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
+}
+
+void Control::simulateDoubleClick(int x, int y)
+{
+    if (!widget_)
+        return;
+    QWidget* target = eventWidget();
+    const QPointF local(x, y);
+    const QPointF global = target->mapToGlobal(local);
+    // As the toolkit delivers one: press, release, double click, release.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &e);
+    }
 }
 
 void Control::simulateKey(int virtualKey, char typed, ShiftState shift)
@@ -243,11 +264,21 @@ void Control::applyFont()
     if (!widget_)
         return;
     widget_->setFont(qt::toQFont(font_));
+    // The font's colour for an enabled control only: a disabled one keeps the
+    // toolkit's grey, so that it looks disabled.
     QPalette pal = widget_->palette();
-    pal.setColor(QPalette::WindowText, qt::toQColor(font_.color));
-    pal.setColor(QPalette::Text, qt::toQColor(font_.color));
-    pal.setColor(QPalette::ButtonText, qt::toQColor(font_.color));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(group, role, qt::toQColor(font_.color));
     widget_->setPalette(pal);
+}
+
+Color Control::textColor() const
+{
+    if (!widget_)
+        return font_.color;
+    const QPalette::ColorGroup group = widget_->isEnabled() ? QPalette::Active : QPalette::Disabled;
+    return qt::fromQColor(widget_->palette().color(group, widget_->foregroundRole()));
 }
 
 void Control::setColor(Color color)

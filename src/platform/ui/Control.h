@@ -45,7 +45,7 @@ public:
     std::string name;
 
     virtual void setBounds(int left, int top, int width, int height);
-    Rect bounds() const;
+    virtual Rect bounds() const;
     int left() const { return bounds().left; }
     int top() const { return bounds().top; }
     int width() const { return bounds().width; }
@@ -75,6 +75,9 @@ public:
     const Font& font() const { return font_; }
     void setColor(Color color);
     Color color() const { return color_; }
+    // The colour the control's text is drawn in now: the font's colour, or the
+    // toolkit's grey while the control is disabled.
+    Color textColor() const;
     void setCursor(Cursor cursor);
     void setPopupMenu(PopupMenu* menu) { popupMenu_ = menu; }
     PopupMenu* popupMenu() const { return popupMenu_; }
@@ -140,6 +143,8 @@ public:
     bool fire(const std::function<void()>& handler) const;
     // Sends a mouse press and release at a point, as a click does (tests).
     void simulateClick(int x, int y, MouseButton button = MouseButton::Left);
+    // Sends the events of a left double click at a point (tests).
+    void simulateDoubleClick(int x, int y);
     // As the user does it (tests): a key pressed and released (typing
     // `typed`), a wheel turn, the mouse coming over or leaving, a drag with
     // the left button from a point of this control to a point of `target`.
@@ -162,6 +167,9 @@ protected:
     explicit Control(Control* parent);
     // Takes over the widget and puts it into the parent's client area.
     void attach(QWidget* widget);
+    // Also turns the mouse events of another part of the widget into the
+    // control's handlers (a control with several views).
+    void watchMouse(QWidget* part);
     virtual void applyFont();
     virtual void applyColor();
     // Labels, panels and images report a click when the left button is

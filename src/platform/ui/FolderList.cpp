@@ -123,7 +123,7 @@ void FolderList::rebuild()
         int depth = 0;
         const QStringList parts = qt::toQ(directory_).split('/', Qt::SkipEmptyParts);
         for (const QString& part : parts) {
-            path += "/" + qt::fromQ(part);
+            path.append(1, '/').append(qt::fromQ(part));
             lines_.push_back({qt::fromQ(part), path, ++depth});
         }
         directoryLine_ = static_cast<int>(lines_.size()) - 1;

@@ -36,6 +36,24 @@ private:
     Form* form_;
 };
 
+// The client area of a multiple-document frame is covered by the area that
+// holds the child windows, so the toolkit never paints the host: the frame's
+// paint handler follows the paints of that area instead.
+class MdiPaintFilter : public QObject {
+public:
+    MdiPaintFilter(Form* form, QObject* parent) : QObject(parent), form_(form) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && form_->onPaint)
+            form_->fire(form_->onPaint);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Form* form_;
+};
+
 // The window itself: menu bar over the client area, and the window events.
 class FormWidget : public QWidget {
 public:
@@ -67,6 +85,9 @@ protected:
 
     void hideEvent(QHideEvent* event) override
     {
+        // Where the user left a tool window, it opens again.
+        if (form_->kind_ == FormKind::ToolWindow && isWindow() && !event->spontaneous())
+            form_->placement_ = form_->placementNow();
         QWidget::hideEvent(event);
         if (form_->onHide)
             form_->fire(form_->onHide);
@@ -136,6 +157,7 @@ Form::Form(FormKind kind) : Control(nullptr), kind_(kind)
     if (kind == FormKind::MdiFrame) {
         mdiArea_ = new QMdiArea(client_);
         mdiArea_->setProperty(qt::kAlignProperty, static_cast<int>(Align::Client));
+        mdiArea_->viewport()->installEventFilter(new MdiPaintFilter(this, mdiArea_));
     } else if (kind == FormKind::MdiChild) {
         const Application* app = Application::Instance();
         Form* main = app ? app->mainForm() : nullptr;
@@ -204,13 +226,55 @@ void Form::setCaption(const std::string& caption)
 
 std::string Form::caption() const { return qt::fromQ(frame_->windowTitle()); }
 
+QWidget* Form::mainClient() const
+{
+    const Application* app = Application::Instance();
+    const Form* main = app ? app->mainForm() : nullptr;
+    if (!main || main == this || !widget_ || !widget_->isWindow())
+        return nullptr;
+    return main->childHost();
+}
+
+Point Form::clientOrigin() const
+{
+    const QPoint p = client_->mapToGlobal(QPoint(0, 0));
+    return {p.x(), p.y()};
+}
+
+Rect Form::bounds() const
+{
+    Rect r = Control::bounds();
+    if (kind_ == FormKind::ToolWindow && widget_ && widget_->isWindow()) {
+        const Point p = widget_->isVisible() ? placementNow() : placement_;
+        r.left = p.x;
+        r.top = p.y;
+    }
+    return r;
+}
+
+Point Form::placementNow() const
+{
+    // The frame's place, counted from the main window's client area.
+    const QWidget* host = mainClient();
+    const QPoint origin = host ? host->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+    const QPoint p = widget_->pos() - origin;
+    return {p.x(), p.y()};
+}
+
 void Form::setBounds(int left, int top, int width, int height)
 {
     if (!widget_)
         return;
     if (kind_ == FormKind::Dialog)
         widget_->setFixedSize(std::max(0, width), std::max(0, height));
-    widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    if (kind_ == FormKind::ToolWindow && widget_->isWindow()) {
+        placement_ = {left, top};
+        widget_->resize(std::max(0, width), std::max(0, height));
+        if (widget_->isVisible())
+            placeBeforeShowing();
+    } else {
+        widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    }
     // A hidden window lays out only when shown; place the client area now so
     // that its size is right at once.
     if (widget_ == frame_ && !frame_->isVisible())
@@ -277,14 +341,42 @@ void Form::setMenu(MainMenu* menu)
     frame_->setMenuBar(menu ? menu->menuBar() : nullptr);
 }
 
+void Form::placeBeforeShowing()
+{
+    QWidget* host = mainClient();
+    if (kind_ == FormKind::ToolWindow) {
+        const QPoint origin = host ? host->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+        widget_->move(origin + QPoint(placement_.x, placement_.y));
+    } else if (host && !widget_->testAttribute(Qt::WA_Moved)
+               && (kind_ == FormKind::Dialog || kind_ == FormKind::Normal)) {
+        const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
+        widget_->move(area.center() - QPoint(widget_->width() / 2, widget_->height() / 2));
+    }
+}
+
+void Form::keepClearOfMainMenu()
+{
+    const QWidget* host = mainClient();
+    if (!host || !host->isVisible() || kind_ == FormKind::Borderless || kind_ == FormKind::Captionless)
+        return;
+    const int clientTop = host->mapToGlobal(QPoint(0, 0)).y();
+    if (widget_->pos().y() < clientTop)
+        widget_->move(widget_->pos().x(), clientTop);
+}
+
 void Form::showForm()
 {
     if (!widget_)
         return;
+    const bool opening = !widget_->isVisible();
+    if (opening && widget_->isWindow() && kind_ != FormKind::MdiFrame)
+        placeBeforeShowing();
     if (kind_ == FormKind::MdiFrame && !widget_->isVisible())
         widget_->showMaximized();
     else
         widget_->show();
+    if (opening && widget_->isWindow())
+        keepClearOfMainMenu();
     if (widget_ != frame_)
         frame_->show();
     bringToFront();
@@ -411,9 +503,12 @@ ModalResult Form::showModal()
     showForm();
     loop.exec();
     modalLoop_ = nullptr;
-    frame_->setWindowModality(Qt::NonModal);
+    // Hidden while still modal: the toolkit lifts the block on the other
+    // windows only when a modal window hides; one made non-modal first would
+    // keep them blocked for good.
     if (widget_)
         widget_->hide();
+    frame_->setWindowModality(Qt::NonModal);
     if (modalResult_ == ModalResult::None)
         modalResult_ = ModalResult::Cancel;
     return modalResult_;

@@ -2,6 +2,13 @@
 // A window: the multiple-document frame, its child windows, tool windows kept
 // on top, fixed dialogs, borderless and caption-less windows.
 //
+// Where windows appear: a tool window's left and top count from the top-left
+// corner of the main window's client area, below its menu bar, the way the
+// windows were designed over a maximised main window; a tool window never
+// placed opens at that corner. Dialogs and other windows keep screen
+// positions; one that was never placed opens centred over the main window.
+// No window of the program opens over the main window's menu bar.
+//
 // A form's controls are usually members of the derived class, created in its
 // constructor with the form as parent. The creation handler runs after the
 // constructor, once the program-wide pointer to the form is set
@@ -45,6 +52,9 @@ public:
     std::string caption() const;
 
     void setBounds(int left, int top, int width, int height) override;
+    Rect bounds() const override;
+    // The screen position of the top-left corner of the client area.
+    Point clientOrigin() const;
     void setClientSize(int width, int height);
     void setClientWidth(int width);
     void setClientHeight(int height);
@@ -98,6 +108,11 @@ private:
     bool handleClose();
     bool routesOwnKeys() const override { return true; }
     void runDestroyOnce();
+    // The main window's client area when this window is placed against it.
+    QWidget* mainClient() const;
+    void placeBeforeShowing();
+    Point placementNow() const;
+    void keepClearOfMainMenu();
     void applyFont() override;
 
     FormKind kind_;
@@ -107,6 +122,9 @@ private:
     class QEventLoop* modalLoop_ = nullptr;
     ModalResult modalResult_ = ModalResult::None;
     bool destroyed_ = false;
+    // A tool window's place in the main window's client area, kept while it
+    // is hidden.
+    Point placement_;
 };
 
 } // namespace platform

@@ -40,6 +40,8 @@ ListView::ListView(Control* parent) : Control(parent), impl_(std::make_unique<Im
     stack->addWidget(impl_->list);
     stack->addWidget(impl_->tree);
     attach(stack);
+    // attach() watches the view shown first; the report view has its own.
+    watchMouse(impl_->tree->viewport());
 
     auto selection = [this](QListWidgetItem* li, QTreeWidgetItem* ti) {
         if (impl_->filling)
@@ -67,12 +69,9 @@ ListView::ListView(Control* parent) : Control(parent), impl_(std::make_unique<Im
         if (onColumnClick)
             fire([&] { onColumnClick(column); });
     });
-    auto dbl = [this] {
-        if (onDblClick)
-            fire(onDblClick);
-    };
-    QObject::connect(impl_->list, &QListWidget::itemDoubleClicked, dbl);
-    QObject::connect(impl_->tree, &QTreeWidget::itemDoubleClicked, dbl);
+    // Double clicks reach the double-click handler through the mouse events
+    // of the control, as on every control; the views' own item signal would
+    // run it a second time.
     setViewStyle(ViewStyle::Icon);
 }
 
@@ -225,6 +224,15 @@ int ListView::itemAt(int x, int y) const
     }
     const QListWidgetItem* li = impl_->list->itemAt(QPoint(x, y));
     return li ? li->data(kIndexRole).toInt() : -1;
+}
+
+Point ListView::itemCenter(int index) const
+{
+    if (index < 0 || index >= count())
+        return {-1, -1};
+    const QRect r = style_ == ViewStyle::Report ? impl_->tree->visualItemRect(impl_->tree->topLevelItem(index))
+                                                : impl_->list->visualItemRect(impl_->list->item(index));
+    return {r.center().x(), r.center().y()};
 }
 
 void ListView::editCaption(int index)

@@ -59,8 +59,10 @@ public:
     void setSelectedIndex(int index);
     // Orders the items by a comparison (negative, 0, positive), stably.
     void sort(const std::function<int(const ListItem&, const ListItem&)>& compare);
-    // The item under a point of the control, or -1.
+    // The item under a point of the control, or -1, and the middle of an
+    // item as shown (for clicks in tests).
     int itemAt(int x, int y) const;
+    Point itemCenter(int index) const;
     // Starts editing an item's caption in place.
     void editCaption(int index);
 

@@ -40,6 +40,8 @@ MenuItem::MenuItem(MenuItem* parent, const std::string& caption, bool literal)
 
 MenuItem::~MenuItem()
 {
+    delete retireTimer_;
+    retired_.clear();
     for (MenuItem* c : children_)
         c->parent_ = nullptr;
     owned_.clear();
@@ -133,21 +135,41 @@ void MenuItem::remove(MenuItem* child)
     auto it = std::find_if(owned_.begin(), owned_.end(), [child](const auto& p) { return p.get() == child; });
     if (it != owned_.end()) {
         // The item may be the one whose click handler is running (a Reopen
-        // item that reorders the list): take it out now, delete it once the
-        // event has finished.
-        MenuItem* raw = it->release();
+        // item that reorders the list): take it out now, free it once the
+        // event has finished, and with this menu when no event loop follows.
+        MenuItem* raw = it->get();
+        retired_.push_back(std::move(*it));
         owned_.erase(it);
         children_.erase(std::remove(children_.begin(), children_.end(), raw), children_.end());
         raw->parent_ = nullptr;
         if (menu_ && raw->action_)
             menu_->removeAction(raw->action_);
-        QTimer::singleShot(0, QCoreApplication::instance(), [raw] { delete raw; });
+        scheduleFreeRetired();
         return;
     }
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
     child->parent_ = nullptr;
     if (menu_ && child->action_)
         menu_->removeAction(child->action_);
+}
+
+bool MenuItem::freeRetired()
+{
+    retired_.erase(std::remove_if(retired_.begin(), retired_.end(), [](const auto& r) { return r->clicking_ == 0; }),
+                   retired_.end());
+    return retired_.empty();
+}
+
+void MenuItem::scheduleFreeRetired()
+{
+    if (!retireTimer_)
+        retireTimer_ = new QObject();
+    QTimer::singleShot(0, retireTimer_, [this] {
+        // A handler that runs its own event loop (a message box) is still on
+        // the stack: its item waits for the next round.
+        if (!freeRetired())
+            scheduleFreeRetired();
+    });
 }
 
 void MenuItem::clear()
@@ -164,8 +186,11 @@ int MenuItem::indexOf(const MenuItem* child) const
 
 void MenuItem::click()
 {
-    if (onClick)
-        RunGuarded(windowName(ownerForm()), onClick);
+    if (!onClick)
+        return;
+    ++clicking_;
+    RunGuarded(windowName(ownerForm()), onClick);
+    --clicking_;
 }
 
 void MenuItem::userClick()

@@ -15,6 +15,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QObject;
 
 namespace platform {
 
@@ -70,12 +71,20 @@ protected:
 
 private:
     void adoptChild(MenuItem* child, int index);
+    // Frees the removed items whose click is over; true when none is left.
+    bool freeRetired();
+    void scheduleFreeRetired();
     std::string caption_;
     bool checked_ = false;
     MenuItem* parent_ = nullptr;
     QAction* action_ = nullptr;
     QMenu* menu_ = nullptr;
     std::vector<std::unique_ptr<MenuItem>> owned_;
+    // Items taken out of the menu, freed once the event that removed them is
+    // over, or with this item at the latest.
+    std::vector<std::unique_ptr<MenuItem>> retired_;
+    QObject* retireTimer_ = nullptr; // owned; its pending call dies with it
+    int clicking_ = 0;               // depth of running click handlers
 };
 
 // The menu bar of a form; its children are the top-level items.

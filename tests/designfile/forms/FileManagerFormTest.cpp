@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "support/LocalTime.h"
+#include "support/RealModalLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -237,14 +238,33 @@ TEST_F(FileManager, SaveAsAppendsTheExtensionAndHonoursTheCompressionBox)
     EXPECT_EQ(w.CommandMode, TFileManagerForm::cmRead);
 }
 
-TEST_F(FileManager, EnterWithAnEmptyNameStillAsksForTheFileName)
+TEST_F(FileManager, AnEmptyNameIsRefusedAsAnInvalidName)
 {
+    // Completed to ".trc" it would save a file that the list never shows.
+    Design("net.trc", 102, "");
     TFileManagerForm& w = Open();
-    w.SpeedButtonSaveAs.click();
-    EXPECT_FALSE(w.SpeedButton4.enabled());
-    int enter = platform::vk::Return;
-    w.Edit4KeyDown(enter);
-    EXPECT_EQ(typedNames, (std::vector<std::string>{""}));
+    for (auto command : {&TFileManagerForm::SpeedButtonSaveAsClick, &TFileManagerForm::SpeedButtonSaveClick,
+                         &TFileManagerForm::SpeedButtonRenameClick}) {
+        (w.*command)();
+        w.Edit4.setText({});
+        EXPECT_FALSE(w.SpeedButton4.enabled());
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        if (w.CommandMode == TFileManagerForm::cmSave) {
+            w.ListView.setSelectedIndex(IndexOf("net.trc"));
+            w.ListViewDblClick();
+        } else {
+            w.ListView.setSelectedIndex(IndexOf("net.trc"));
+            int enter = platform::vk::Return;
+            w.Edit4KeyDown(enter);
+        }
+        ASSERT_EQ(r.shown().size(), 1u) << w.CommandMode;
+        EXPECT_EQ(r.shown()[0].text, "The name contains characters that cannot be used.");
+    }
+    EXPECT_TRUE(typedNames.empty());
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"net.trc"}));
+    EXPECT_EQ(platform::ListFolder(tricot).size(), 1u);
 }
 
 TEST_F(FileManager, OverwritingAskWhateverTheLetterCase)
@@ -330,6 +350,118 @@ TEST_F(FileManager, ReadOpensTheDoubleClickedDesignAfterTheQuestion)
     }
     EXPECT_EQ(opened, (std::vector<std::string>{JoinPath(tricot, "net.trc")}));
     EXPECT_EQ(w.modalResult(), ModalResult::Ok);
+}
+
+TEST_F(FileManager, ADoubleClickOnADesignAsksOnceAndOpensItOnce)
+{
+    Design("net.trc", 102, "");
+    Design("tulle.trc", 102, "");
+    TFileManagerForm& w = Open();
+    w.showForm();
+    for (int view : {0, 3}) {
+        SCOPED_TRACE(view);
+        opened.clear();
+        w.ComboBoxView.userSelect(view);
+        const platform::Point p = w.ListView.itemCenter(IndexOf("tulle.trc"));
+        DialogResponder r;
+        r.answerMessage(ModalResult::Cancel);
+        w.ListView.simulateDoubleClick(p.x, p.y);
+        EXPECT_EQ(r.shown().size(), 1u);
+        EXPECT_TRUE(opened.empty());
+    }
+    const platform::Point p = w.ListView.itemCenter(IndexOf("tulle.trc"));
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    w.ListView.simulateDoubleClick(p.x, p.y);
+    EXPECT_EQ(opened, (std::vector<std::string>{JoinPath(tricot, "tulle.trc")}));
+    EXPECT_EQ(w.modalResult(), ModalResult::Ok);
+}
+
+TEST_F(FileManager, ReadOpensTheDesignNamedInTheCommandRow)
+{
+    Design("net.trc", 102, "");
+    TFileManagerForm& w = Open();
+    EXPECT_EQ(w.SpeedButton4.caption(), "Open");
+    struct Case {
+        const char* typed;
+        const char* message; // the first message shown
+        std::vector<std::string> opened;
+    } cases[] = {
+        {"", "Please select a file.", {}},
+        {"lace.trc", "The file does not exist.", {}},
+        {"NET.TRC", "Open the selected design?\r\nUnsaved changes to the current design will be lost.",
+         {JoinPath(tricot, "net.trc")}},
+        {"net", "Open the selected design?\r\nUnsaved changes to the current design will be lost.",
+         {JoinPath(tricot, "net.trc")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        opened.clear();
+        w.Edit4.setText(c.typed);
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        int enter = platform::vk::Return;
+        w.Edit4KeyDown(enter);
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown()[0].text, c.message);
+        EXPECT_EQ(opened, c.opened);
+    }
+    // A click on a design puts its name there for the Open button.
+    opened.clear();
+    Select("net.trc");
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    w.SpeedButton4.click();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(w.modalResult(), ModalResult::Ok);
+}
+
+TEST_F(FileManager, TheRealModalLoopEndsByExitAndByOpening)
+{
+    Design("net.trc", 102, "");
+    for (bool byOpening : {false, true}) {
+        SCOPED_TRACE(byOpening);
+        TFileManagerForm& w = Make();
+        const auto run = testenv::RunRealModalLoop(w, [&](platform::Form&) {
+            if (!byOpening) {
+                w.SpeedButtonExit.click();
+                return;
+            }
+            DialogResponder r; // the question inside the loop
+            r.answerMessage(ModalResult::Ok);
+            w.Edit4.setText("net.trc");
+            w.SpeedButton4.click();
+        });
+        EXPECT_FALSE(run.endedByWatchdog);
+        EXPECT_EQ(run.result, byOpening ? ModalResult::Ok : ModalResult::Cancel);
+        EXPECT_FALSE(w.visible());
+        EXPECT_FALSE(platform::Application::ModalWindowActive());
+    }
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(FileManager, TheFolderListMarksTheShownFolderAndAMissingDesignFolderIsMade)
+{
+    fs::remove_all(tricot);
+    TFileManagerForm& w = Open();
+    EXPECT_TRUE(platform::FolderExists(tricot));
+    EXPECT_EQ(w.Directory, tricot);
+    EXPECT_EQ(w.DirectoryListBox.itemIndex(), w.DirectoryListBox.directoryLine());
+    EXPECT_EQ(w.DirectoryListBox.itemPath(w.DirectoryListBox.itemIndex()), tricot);
+    w.FormActivate(); // back to the front after a message box
+    EXPECT_EQ(w.DirectoryListBox.itemPath(w.DirectoryListBox.itemIndex()), tricot);
+}
+
+TEST_F(FileManager, ThumbnailsAreFramedSoThatAWhiteOneShows)
+{
+    samples::WriteFile(JoinPath(tricot, "white.trc"), samples::DesignBytes(102, "", 0xFF, 0xFF, 0xFF));
+    const DesignFileFacts facts = ReadDesignFileFacts(tricot, "white.trc", samples::ReadSamplePreview, true);
+    ASSERT_EQ(facts.thumbnail.size(), std::size_t(kThumbnailWidth) * kThumbnailHeight * 3);
+    auto pixel = [&](int x, int y) { return facts.thumbnail[(std::size_t(y) * kThumbnailWidth + std::size_t(x)) * 3]; };
+    for (auto [x, y] : {std::pair{0, 0}, {79, 0}, {0, 99}, {79, 99}, {40, 0}, {0, 50}})
+        EXPECT_LT(pixel(x, y), 0xFF) << x << "," << y;
+    EXPECT_EQ(pixel(40, 50), 0xFF);
+    EXPECT_EQ(pixel(1, 1), 0xFF);
 }
 
 TEST_F(FileManager, TypedNamesThatLeaveTheFolderAreRefused)
@@ -418,6 +550,11 @@ TEST_F(FileManager, MakeFolderCreatesItInTheShownFolder)
     w.SpeedButton4.click();
     EXPECT_TRUE(platform::FolderExists(JoinPath(tricot, "samples")));
     EXPECT_EQ(w.CommandMode, TFileManagerForm::cmRead);
+    // Read alone looks pressed, and the folder's name is not offered as the
+    // next file name.
+    EXPECT_TRUE(w.SpeedButtonRead.down());
+    EXPECT_FALSE(w.SpeedButtonMakeFolder.down());
+    EXPECT_TRUE(w.Edit4.text().empty());
     bool listed = false;
     for (int i = 0; i < w.DirectoryListBox.count(); ++i)
         listed = listed || w.DirectoryListBox.itemPath(i) == JoinPath(tricot, "samples");
@@ -562,11 +699,14 @@ TEST_F(FileManager, ToolButtonsShareTheRowEqually)
         EXPECT_EQ(order[i]->left(), i * 100) << order[i]->name;
         EXPECT_EQ(order[i]->width(), 100) << order[i]->name;
     }
-    // The second and fourth rows share their width out as well.
-    const int b = (800 - w.Label1.width() - w.Label2.width() - 20) / 2;
-    EXPECT_EQ(w.DriveComboBox.width(), b);
-    EXPECT_EQ(w.FilterComboBox.width(), b);
-    EXPECT_EQ(w.Label2.left(), w.DriveComboBox.left() + b + 2);
+    // The second and fourth rows share their width out as well; the filter
+    // box ends inside the row whatever the labels' widths.
+    EXPECT_EQ(w.DriveComboBox.width(), w.FilterComboBox.width());
+    EXPECT_GT(w.DriveComboBox.left(), w.Label1.left() + w.Label1.width());
+    EXPECT_GT(w.Label2.left(), w.DriveComboBox.left() + w.DriveComboBox.width());
+    EXPECT_GT(w.FilterComboBox.left(), w.Label2.left() + w.Label2.width());
+    EXPECT_LE(w.FilterComboBox.left() + w.FilterComboBox.width(), 800);
+    EXPECT_GE(w.FilterComboBox.left() + w.FilterComboBox.width(), 790);
     EXPECT_EQ(w.CompressCheckBox.left() + w.CompressCheckBox.width(), 800);
     EXPECT_EQ(w.ProgressBar.left(), w.Edit4.left() + w.Edit4.width() + 5);
     EXPECT_EQ(w.ComboBoxView.left() + w.ComboBoxView.width(), 790);

@@ -1,3 +1,4 @@
+#include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -127,6 +128,38 @@ TEST_F(Controls, SpeedButtonGroups)
     b.setAllowAllUp(true);
     b.click();
     EXPECT_FALSE(b.down());
+    // Put down by the program, a button releases the others as well.
+    b.click();
+    a.setDown(true);
+    EXPECT_TRUE(a.down());
+    EXPECT_FALSE(b.down());
+}
+
+TEST_F(Controls, TheProgramsFacesAreDrawnWithInstalledSansFaces)
+{
+    for (const char* face : {"MS Sans Serif", "Microsoft Sans Serif", "SimSun", "Gulim"}) {
+        Font f;
+        f.name = face;
+        const std::string shown = Application::ShownFace(f);
+        EXPECT_EQ(shown.find("Serif"), std::string::npos) << face << " is drawn with " << shown;
+        EXPECT_FALSE(shown.empty()) << face;
+    }
+}
+
+TEST_F(Controls, ADisabledControlLooksDisabledWhateverItsFontColour)
+{
+    Button button(&form, "Layer 3");
+    Label label(&form, "Bar");
+    for (Control* c : std::initializer_list<Control*>{&button, &label}) {
+        Font f = c->font();
+        f.color = colors::Black;
+        c->setFont(f);
+        EXPECT_EQ(c->textColor(), colors::Black);
+        c->setEnabled(false);
+        EXPECT_NE(c->textColor(), colors::Black) << c->name;
+        c->setEnabled(true);
+        EXPECT_EQ(c->textColor(), colors::Black);
+    }
 }
 
 TEST_F(Controls, SpeedButtonsPutDownByTheProgramReleaseTheOthersWithoutAClick)

@@ -1,6 +1,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/StdControls.h"
+#include "support/RealModalLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,80 @@ TEST(Form, MdiChildrenLiveInTheMainFramesClientArea)
     // Closing a child window minimises it.
     child.close();
     EXPECT_EQ(child.windowState(), WindowState::Minimized);
+    app.destroyForms();
+}
+
+TEST(Form, AnMdiFramePaintsThoughItsChildAreaCoversIt)
+{
+    Application& app = *Application::Instance();
+    FirstForm* main = nullptr;
+    app.createForm(main);
+    int paints = 0;
+    main->onPaint = [&] { ++paints; };
+    main->invalidate();
+    app.processMessages();
+    EXPECT_GT(paints, 0);
+    app.destroyForms();
+}
+
+TEST(Form, ToolWindowsAndDialogsOpenBelowTheMainWindowsMenu)
+{
+    Application& app = *Application::Instance();
+    FirstForm* main = nullptr;
+    app.createForm(main);
+    MainMenu menu(main);
+    MenuItem file(&menu, "&File");
+    main->setMenu(&menu);
+    app.processMessages();
+    const Point client = main->clientOrigin();
+    ASSERT_GT(client.y, main->clientToScreen({0, 0}).y); // the menu bar lies above the client area
+
+    // A tool window counts its place from the client area's corner.
+    Form tool(FormKind::ToolWindow);
+    tool.showForm();
+    EXPECT_EQ(tool.bounds().left, 0);
+    EXPECT_EQ(tool.bounds().top, 0);
+    const Point atCorner = tool.clientOrigin(); // the frame's own border lies before it
+    EXPECT_GE(atCorner.y, client.y);
+    tool.setBounds(40, 80, 300, 200);
+    EXPECT_EQ(tool.bounds(), (Rect{40, 80, 300, 200}));
+    EXPECT_EQ(tool.clientOrigin(), (Point{atCorner.x + 40, atCorner.y + 80}));
+    tool.hideForm();
+    EXPECT_EQ(tool.bounds(), (Rect{40, 80, 300, 200}));
+    tool.showForm();
+    EXPECT_EQ(tool.clientOrigin(), (Point{atCorner.x + 40, atCorner.y + 80}));
+
+    // Other windows keep screen places, but never over the menu bar; one
+    // never placed opens centred over the main window.
+    Form placed(FormKind::Dialog), unplaced(FormKind::Dialog);
+    placed.setBounds(10, 0, 200, 100);
+    unplaced.setClientSize(200, 100);
+    placed.showForm();
+    unplaced.showForm();
+    EXPECT_EQ(placed.left(), 10);
+    EXPECT_GE(placed.top(), client.y);
+    EXPECT_GT(unplaced.top(), client.y);
+    EXPECT_GT(unplaced.left(), 0);
+    app.destroyForms();
+}
+
+// The pattern for every modal window: the real loop, ended by a timer as a
+// user would, leaves no window blocked, so the main window takes clicks again.
+TEST(Form, TheRealModalLoopEndsAndLeavesNoWindowBlocked)
+{
+    Application& app = *Application::Instance();
+    FirstForm* main = nullptr;
+    app.createForm(main);
+    for (int run = 0; run < 2; ++run) {
+        Form dialog(FormKind::Dialog);
+        Button ok(&dialog, "OK");
+        ok.setModalResult(ModalResult::Ok);
+        const auto result = testenv::RunRealModalLoop(dialog, [&](Form&) { ok.click(); });
+        EXPECT_FALSE(result.endedByWatchdog);
+        EXPECT_EQ(result.result, ModalResult::Ok);
+        EXPECT_FALSE(dialog.visible());
+        EXPECT_FALSE(Application::ModalWindowActive()) << "run " << run;
+    }
     app.destroyForms();
 }
 

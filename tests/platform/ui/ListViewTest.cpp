@@ -35,6 +35,25 @@ TEST_F(ListViewTest, SortsStablyAndKeepsTheSelection)
     EXPECT_EQ(list.item(0).caption, "c.trc");
 }
 
+TEST_F(ListViewTest, ADoubleClickOnAnItemRunsTheHandlerOnce)
+{
+    form.showForm();
+    for (ViewStyle s : {ViewStyle::Icon, ViewStyle::List, ViewStyle::Report}) {
+        list.setViewStyle(s);
+        int clicks = 0;
+        int selectedThen = -1;
+        list.onDblClick = [&] {
+            ++clicks;
+            selectedThen = list.selectedIndex();
+        };
+        const Point p = list.itemCenter(2);
+        ASSERT_EQ(list.itemAt(p.x, p.y), 2);
+        list.simulateDoubleClick(p.x, p.y);
+        EXPECT_EQ(clicks, 1) << static_cast<int>(s);
+        EXPECT_EQ(selectedThen, 2) << static_cast<int>(s);
+    }
+}
+
 TEST_F(ListViewTest, EveryViewShowsTheSameItems)
 {
     for (ViewStyle s : {ViewStyle::Report, ViewStyle::List, ViewStyle::SmallIcon, ViewStyle::Icon}) {

@@ -77,7 +77,7 @@ TEST_F(MemoTest, SelectionPositionsCountALineBreakAsTwoCharacters)
     // Replacing the selection: the repeat wrap of the EL page.
     memo.setSelStart(13);
     memo.setSelLength(6);
-    memo.setSelText("(" + memo.selText() + ") * 8");
+    memo.setSelText('(' + memo.selText() + ") * 8");
     EXPECT_EQ(memo.text(), "(10 23) * 4\r\n(+ (12)) * 8 * 8");
     // Characters beyond ASCII count as their UTF-8 bytes, as text() holds them.
     memo.setText("\xC3\xA9t\xC3\xA9\r\nx");

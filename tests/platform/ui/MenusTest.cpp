@@ -3,6 +3,7 @@
 #include "platform/ui/Menus.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace platform;
 
@@ -81,6 +82,29 @@ TEST(Menus, AnItemMayRemoveItselfInItsOwnClick)
     EXPECT_EQ(popup.count(), 1);
     EXPECT_EQ(popup.item(0)->caption(), "/d/b.trc");
     platform::Application::Instance()->processMessages(); // the removed item goes now
+}
+
+TEST(Menus, RemovedItemsAreFreedWithOrWithoutAnEventLoop)
+{
+    // Each item's handler holds a token: the token is free again exactly when
+    // the item was freed.
+    auto token = std::make_shared<int>(0);
+    {
+        Form f(FormKind::Normal);
+        PopupMenu popup(&f);
+        MenuItem* a = popup.add("/d/a.trc", true);
+        a->onClick = [token, &popup, a] { popup.remove(a); };
+        a->userClick();
+        EXPECT_EQ(token.use_count(), 2); // still kept: its own click removed it
+        platform::Application::Instance()->processMessages();
+        EXPECT_EQ(token.use_count(), 1);
+
+        MenuItem* b = popup.add("/d/b.trc", true);
+        b->onClick = [token] {};
+        popup.remove(b);
+        EXPECT_EQ(popup.count(), 0);
+    } // no event loop runs before the menu goes
+    EXPECT_EQ(token.use_count(), 1);
 }
 
 TEST(Menus, MemberItemsDetachWhenDestroyed)
