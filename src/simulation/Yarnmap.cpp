@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 double YarnThickness(double count, std::int32_t filaments)
 {
@@ -86,21 +87,24 @@ void Yarnmap::Build(Tricot& grid)
             c.LoopY = scale * ny;
         }
 
-    // Counted first, so that every list is made once at its final size.
-    for (int list = 1; list <= kListCount; ++list)
-        ListAt(list).clear();
+    // Counted first, so that every list is made once at its final size,
+    // bar by bar.
     counts_ = {};
     for (const bool counting : {true, false}) {
         counting_ = counting;
+        if (!counting)
+            for (std::size_t list = 0; list < counts_.size(); ++list) {
+                std::size_t total = 0;
+                for (std::size_t& slot : counts_[list])
+                    total += std::exchange(slot, total);
+                ListAt(static_cast<int>(list) + 1).assign(total, YarnSegment{});
+            }
         for (std::int32_t i = 0; i < grid.Wales(); ++i)
             for (std::int32_t j = 0; j < grid.Courses(); ++j) {
                 const Octopus& c = grid.GetCell(i, j);
                 if (c.Stitch)
                     BuildCellSegments(c, i, j);
             }
-        if (counting_)
-            for (int list = 1; list <= kListCount; ++list)
-                ListAt(list).reserve(counts_[static_cast<std::size_t>(list - 1)]);
     }
 }
 
@@ -162,9 +166,15 @@ void Yarnmap::BuildCellSegments(const Octopus& cell, std::int32_t i, std::int32_
     }
 }
 
+std::size_t& Yarnmap::Slot(int list, std::int32_t bar)
+{
+    const std::size_t group = bar >= 0 && bar < kMaxBarCount ? static_cast<std::size_t>(bar) : kMaxBarCount;
+    return counts_[static_cast<std::size_t>(list - 1)][group];
+}
+
 void Yarnmap::Append(int list, const YarnSegment& segment)
 {
-    ListAt(list).push_back(segment);
+    ListAt(list)[Slot(list, segment.Bar)++] = segment;
 }
 
 void Yarnmap::AddRunSegments(std::int32_t bar, ::Yarn* yarn, Point p, Point q, std::uint8_t kind)
@@ -173,9 +183,9 @@ void Yarnmap::AddRunSegments(std::int32_t bar, ::Yarn* yarn, Point p, Point q, s
                        : kind == kKindFirstFloat || kind == kKindFirstForced ? 5
                                                                              : 3;
     if (counting_) {
-        ++counts_[1];
-        ++counts_[static_cast<std::size_t>(middle - 1)];
-        ++counts_[2];
+        ++Slot(2, bar);
+        ++Slot(middle, bar);
+        ++Slot(3, bar);
         return;
     }
     const double t = YarnThickness(yarn->Count, yarn->Filaments) * kPixelsPerCm * Zoom;
@@ -190,9 +200,9 @@ void Yarnmap::AddLoopSegments(std::int32_t bar, ::Yarn* yarn, std::int32_t order
                               Point v, Point s, Point w)
 {
     if (counting_) {
-        counts_[1] += 2;
-        counts_[2] += 2;
-        counts_[3] += 4;
+        Slot(2, bar) += 2;
+        Slot(3, bar) += 2;
+        Slot(4, bar) += 4;
         return;
     }
     const double t = YarnThickness(yarn->Count, yarn->Filaments) * kPixelsPerCm * Zoom;

@@ -9,7 +9,9 @@
 // vector into the grid and keeps a pointer to it, not owned), draws it once
 // and hands it to the shading passes, which read its grid and tile size.
 // Segments are never changed after Build. They live in the map, list by list,
-// in contiguous storage: the largest design has millions of them.
+// in contiguous storage: the largest design has millions of them. Each list
+// keeps its segments bar by bar, each bar's in the order they were made, as
+// they are drawn.
 //
 // Depth lists, drawn List5 first and List1 last in the front view and the
 // other way round in the back view:
@@ -35,6 +37,7 @@
 #include <vector>
 
 class IProgressReport;
+class RowBands;
 class TDravinaBitmap;
 struct ImageRecord;
 
@@ -147,6 +150,9 @@ private:
     void AddRunSegments(std::int32_t bar, ::Yarn* yarn, Point start, Point end, std::uint8_t kind);
     void AddLoopSegments(std::int32_t bar, ::Yarn* yarn, std::int32_t order, std::uint8_t lapCode, Point c,
                          Point v, Point s, Point w);
+    // While counting, the count of the list's segments of the bar; while
+    // making them, where the next one goes.
+    std::size_t& Slot(int list, std::int32_t bar);
     void Append(int list, const YarnSegment& segment);
 
     // Drawing.
@@ -157,23 +163,24 @@ private:
     const YarnLook& LookFor(::Yarn& yarn);
     bool Drawable(const YarnSegment& segment, const YarnLook& look) const;
     void DrawTile(TDravinaBitmap& tile, std::int32_t divisor, IProgressReport* progress);
-    // visit(index, segment) for the segments of bars 0 to 5 (5 to 0 in the
-    // back view), each bar's in list order.
-    template <class Visit>
-    void ForEachInDrawingOrder(const std::vector<YarnSegment>& segments, Visit visit) const;
-    // The list onto the window's rows; the worker that `reports` counts the
-    // segments and reports the progress.
-    void PaintList(RowWindow window, const std::vector<YarnSegment>& segments,
-                   const std::vector<std::int32_t>& offsets, std::int32_t divisor, bool reports,
-                   IProgressReport* progress);
+    // The indexes of the list's segments in the order they are drawn.
+    std::vector<std::uint32_t> DrawingOrder(const std::vector<YarnSegment>& segments) const;
+    // The bands of the tile's rows the segment or a copy of it reaches.
+    struct BandRange {
+        std::uint32_t First;
+        std::uint32_t Last;
+    };
+    void BandsOf(const YarnSegment& segment, const YarnLook& look, const RowBands& bands,
+                 std::vector<BandRange>& ranges) const;
     void PaintWrapped(RowWindow window, const YarnSegment& segment, const YarnLook& look,
                       std::int32_t textureOffset) const;
     void PaintBand(RowWindow window, const YarnLook& look, std::int32_t textureOffset, double x1, double y1,
                    double x2, double y2) const;
 
-    // While Build counts the segments of each list, before it makes them.
+    // While Build counts the segments of each list and bar (bars beyond the
+    // design's last), before it makes them.
     bool counting_ = false;
-    std::array<std::size_t, kListCount> counts_{};
+    std::array<std::array<std::size_t, kMaxBarCount + 1>, kListCount> counts_{};
     // The looks of the yarns met by the current drawing.
     std::unordered_map<const ::Yarn*, YarnLook> looks_;
     bool drawing_ = false;     // inside Draw, which keeps the looks for all its tiles

@@ -3,12 +3,11 @@
 // yarn's picture, drawn with its copies a whole tile away so that the tile
 // joins its neighbours without a seam.
 //
-// The tile's rows are split into bands, each drawn by its own worker walking
-// every segment in drawing order and writing only its own rows; every pixel
-// thus sees the same operations in the same order as on one thread. What is
-// drawn at random (where a yarn picture starts) is drawn beforehand, in
-// drawing order, on the calling thread, which also draws the first band and
-// reports the progress.
+// A list is drawn band of rows by band of rows (RowBands), each band's
+// segments in drawing order, by several workers at once; every pixel sees the
+// same operations in the same order as on one thread. What is drawn at random
+// (where a yarn picture starts) is drawn beforehand, in drawing order, on the
+// calling thread, which also reports the progress.
 
 #include "simulation/Yarnmap.h"
 
@@ -17,12 +16,11 @@
 #include "pictures/DrawContext.h"
 #include "common/Random.h"
 #include "common/ProgressReport.h"
+#include "simulation/RowBands.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -31,8 +29,7 @@ constexpr std::int32_t kVariants = 8;
 constexpr std::uint8_t kClearTexel = 235;
 // No tile reaches this far; a segment that does is not drawn.
 constexpr double kFarthest = 1e9;
-// Rows of a tile per worker, at least, and workers at most.
-constexpr std::int32_t kBandRows = 64;
+// Workers drawing a tile at once, at most.
 constexpr unsigned kMaxWorkers = 8;
 
 // The tile holding coordinate v, for tiles of `size` pixels.
@@ -52,47 +49,52 @@ std::int64_t ClampedTrunc(double v, std::int64_t lo, std::int64_t hi)
 }
 
 // Narrows lo..hi to the columns x where low <= k (x - x0) + m <= high may
-// hold, with a column to spare on each side; the exact test is left to the
-// caller.
-void NarrowColumns(double k, double m, double low, double high, double x0, double& lo, double& hi)
+// hold, `inverse` being 1 / k, with a column to spare on each side; the exact
+// test is left to the caller.
+void NarrowColumns(double k, double inverse, double m, double low, double high, double x0, double& lo, double& hi)
 {
     if (std::fabs(k) < 1e-9)
         return;
-    double first = x0 + (low - m) / k;
-    double last = x0 + (high - m) / k;
+    double first = x0 + (low - m) * inverse;
+    double last = x0 + (high - m) * inverse;
     if (k < 0)
         std::swap(first, last);
-    lo = std::max(lo, std::floor(first) - 1);
-    hi = std::min(hi, std::ceil(last) + 1);
+    lo = std::max(lo, first - 1);
+    hi = std::min(hi, last + 1);
 }
 
-unsigned WorkerCount(std::int32_t rows)
-{
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto bands = static_cast<unsigned>(std::max<std::int32_t>(1, rows / kBandRows));
-    return std::min({cores, kMaxWorkers, bands});
-}
-
-// Runs work(band, top, bottom) over the rows split into `bands` bands, band 0
-// on this thread; returns when every band is done. Bands no thread can be had
-// for are drawn here too.
-template <class Work>
-void ForEachBand(std::int32_t rows, unsigned bands, const Work& work)
-{
-    const auto edge = [&](unsigned k) {
-        return static_cast<std::int32_t>(std::int64_t{rows} * k / bands);
-    };
-    std::vector<std::jthread> workers;
-    unsigned started = 1;
-    try {
-        for (; started < bands; ++started)
-            workers.emplace_back(work, started, edge(started), edge(started + 1));
-    } catch (const std::system_error&) {
+// The mix of a plain yarn into one pixel (see ShadePlainPixel), with what
+// stays the same for a yarn worked out once.
+struct PlainInk {
+    PlainInk(const RGBQUAD& colour, double highlight, double transparency, bool colorOnColor)
+        : Channels{static_cast<double>(colour.rgbBlue), static_cast<double>(colour.rgbGreen),
+                   static_cast<double>(colour.rgbRed)},
+          Highlight(highlight),
+          HighlightAndOne(highlight + 1),
+          Opacity(1 - transparency),
+          ColorOnColor(colorOnColor)
+    {
     }
-    work(0u, edge(0), edge(1));
-    for (unsigned k = started; k < bands; ++k)
-        work(k, edge(k), edge(k + 1));
-}
+
+    void Shade(std::uint8_t* pixel, double edge, double r) const
+    {
+        // Most covered pixels lie wholly inside the band.
+        const double q = 1 - (edge < 1 ? std::sqrt(edge) : edge) * Opacity;
+        const double alpha = std::sqrt(1 - r * r) * (0.5 - q) + 0.5;
+        // A highlight on the axis falling to a shadow at the edge.
+        const double lift = ColorOnColor ? 0.0 : (1 - r * r) * 96 * Highlight - r * r * 48 * HighlightAndOne;
+        for (int i = 0; i < 3; ++i) {
+            const double v = pixel[i] * (1 - alpha) + Channels[i] * alpha + lift;
+            pixel[i] = !(v > 0) ? 0 : v >= 255 ? 255 : static_cast<std::uint8_t>(v);
+        }
+    }
+
+    double Channels[3]; // blue, green, red
+    double Highlight;
+    double HighlightAndOne;
+    double Opacity;
+    bool ColorOnColor;
+};
 
 } // namespace
 
@@ -183,63 +185,124 @@ void Yarnmap::DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IPr
     if (!drawing_)
         looks_.clear();
     const std::vector<YarnSegment>& segments = List(list);
+    const std::vector<std::uint32_t> order = DrawingOrder(segments);
 
-    // Where each picture yarn's texture starts, in drawing order.
+    // Where each picture yarn's texture starts, and the bands each segment
+    // reaches, in drawing order.
     std::vector<std::int32_t> offsets;
-    ForEachInDrawingOrder(segments, [&](std::size_t i, const YarnSegment& s) {
-        if (s.Yarn == nullptr)
-            return;
-        const YarnLook& look = LookFor(*s.Yarn);
-        if (!look.Textured || !Drawable(s, look))
-            return;
-        if (offsets.empty())
-            offsets.assign(segments.size(), 0);
-        TextureOffset = ProgramRandom::Below(look.TextureWidth);
-        offsets[i] = TextureOffset;
-        anyTextured_ = true;
-    });
-
-    const auto work = [&](unsigned band, std::int32_t top, std::int32_t bottom) {
-        PaintList({image, top, bottom}, segments, offsets, divisor, band == 0, progress);
-    };
-    ForEachBand(image->height, WorkerCount(image->height), work);
-}
-
-template <class Visit>
-void Yarnmap::ForEachInDrawingOrder(const std::vector<YarnSegment>& segments, Visit visit) const
-{
-    for (std::int32_t step = 0; step < kMaxBarCount; ++step) {
-        const std::int32_t bar = BackView ? kMaxBarCount - 1 - step : step;
-        for (std::size_t i = 0; i < segments.size(); ++i)
-            if (segments[i].Bar == bar)
-                visit(i, segments[i]);
-    }
-}
-
-void Yarnmap::PaintList(RowWindow window, const std::vector<YarnSegment>& segments,
-                        const std::vector<std::int32_t>& offsets, std::int32_t divisor, bool reports,
-                        IProgressReport* progress)
-{
-    const ::Yarn* lastYarn = nullptr;
-    const YarnLook* look = nullptr;
-    ForEachInDrawingOrder(segments, [&](std::size_t i, const YarnSegment& s) {
-        if (reports) {
-            const std::int64_t percent =
-                SegmentTotal > 0 ? std::int64_t{SegmentsDrawn} * 100 / SegmentTotal / std::max(divisor, 1) : 0;
-            if (progress != nullptr && percent != lastPercent_) {
-                lastPercent_ = static_cast<std::int32_t>(percent);
-                progress->SetPercent(lastPercent_);
+    RowBands bands(image->height, image->bytesPerRow);
+    std::vector<BandRange> ranges;
+    for (const bool counting : {true, false}) {
+        const ::Yarn* lastYarn = nullptr;
+        const YarnLook* lastLook = nullptr;
+        for (const std::uint32_t i : order) {
+            const YarnSegment& s = segments[i];
+            if (s.Yarn == nullptr)
+                continue;
+            if (s.Yarn != lastYarn) {
+                lastYarn = s.Yarn;
+                lastLook = &LookFor(*s.Yarn);
             }
-            ++SegmentsDrawn;
+            const YarnLook& look = *lastLook;
+            if (counting && look.Textured && Drawable(s, look)) {
+                if (offsets.empty())
+                    offsets.assign(segments.size(), 0);
+                TextureOffset = ProgramRandom::Below(look.TextureWidth);
+                offsets[i] = TextureOffset;
+                anyTextured_ = true;
+            }
+            BandsOf(s, look, bands, ranges);
+            for (const BandRange& r : ranges)
+                counting ? bands.Count(r.First, r.Last) : bands.Add(r.First, r.Last, i);
         }
-        if (s.Yarn == nullptr)
+        if (counting)
+            bands.Start();
+    }
+
+    const auto paint = [&](std::uint32_t band) {
+        const RowWindow window{image, bands.Top(band), bands.Bottom(band)};
+        const ::Yarn* lastYarn = nullptr;
+        const YarnLook* look = nullptr;
+        for (const std::uint32_t i : bands.Items(band)) {
+            const YarnSegment& s = segments[i];
+            if (s.Yarn != lastYarn) {
+                lastYarn = s.Yarn;
+                look = &looks_.find(s.Yarn)->second;
+            }
+            PaintWrapped(window, s, *look, offsets.empty() ? 0 : offsets[i]);
+        }
+    };
+    // The bar runs through the list's segments as the bands are finished.
+    const std::int64_t before = SegmentsDrawn;
+    const auto done = [&](std::uint32_t finished) {
+        if (progress == nullptr || SegmentTotal <= 0)
             return;
-        if (s.Yarn != lastYarn) {
-            lastYarn = s.Yarn;
-            look = &looks_.find(s.Yarn)->second;
+        const std::int64_t drawn = before + static_cast<std::int64_t>(order.size()) * finished / bands.Count();
+        const auto percent = static_cast<std::int32_t>(drawn * 100 / SegmentTotal / std::max(divisor, 1));
+        if (percent != lastPercent_) {
+            lastPercent_ = percent;
+            progress->SetPercent(percent);
         }
-        PaintWrapped(window, s, *look, offsets.empty() ? 0 : offsets[i]);
-    });
+    };
+    done(0);
+    bands.Run(RowBands::Workers(kMaxWorkers), paint, done);
+    SegmentsDrawn = static_cast<std::int32_t>(before + static_cast<std::int64_t>(order.size()));
+}
+
+std::vector<std::uint32_t> Yarnmap::DrawingOrder(const std::vector<YarnSegment>& segments) const
+{
+    // Bars 0 to 5 (5 to 0 in the back view), each bar's segments in list
+    // order; segments of other bars are not drawn.
+    const auto rank = [this](std::int32_t bar) { return BackView ? kMaxBarCount - 1 - bar : bar; };
+    std::array<std::size_t, kMaxBarCount + 1> starts{};
+    for (const YarnSegment& s : segments)
+        if (s.Bar >= 0 && s.Bar < kMaxBarCount)
+            ++starts[static_cast<std::size_t>(rank(s.Bar)) + 1];
+    for (std::size_t k = 1; k < starts.size(); ++k)
+        starts[k] += starts[k - 1];
+    std::vector<std::uint32_t> order(starts.back());
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        if (segments[i].Bar >= 0 && segments[i].Bar < kMaxBarCount)
+            order[starts[static_cast<std::size_t>(rank(segments[i].Bar))]++] = static_cast<std::uint32_t>(i);
+    return order;
+}
+
+void Yarnmap::BandsOf(const YarnSegment& s, const YarnLook& look, const RowBands& bands,
+                      std::vector<BandRange>& ranges) const
+{
+    ranges.clear();
+    if (!(look.Width > 0) || Height < 1)
+        return;
+    const double y1 = Height - 1 - s.Y1;
+    const double y2 = Height - 1 - s.Y2;
+    const double reach = look.Width / 2 + 1;
+    const double top = std::min(y1, y2) - reach;
+    const double bottom = std::max(y1, y2) + reach;
+    const auto add = [&](double from, double to) {
+        from = std::max(from, 0.0);
+        to = std::min(to, Height - 1.0);
+        if (from <= to)
+            ranges.push_back({bands.BandOf(static_cast<std::int32_t>(from)), bands.BandOf(static_cast<std::int32_t>(to))});
+    };
+    if (top >= 0 && bottom < Height) {
+        add(top, bottom);
+        return;
+    }
+    if (!Drawable(s, look))
+        return;
+    const std::int64_t last = TileIndex(std::max(y1, y2), Height) + 1;
+    for (std::int64_t b = TileIndex(std::min(y1, y2), Height) - 1; b <= last; ++b)
+        add(top - static_cast<double>(b * Height), bottom - static_cast<double>(b * Height));
+    // Copies a tile apart overlap only when the band is taller than the tile.
+    std::sort(ranges.begin(), ranges.end(), [](const BandRange& a, const BandRange& b) { return a.First < b.First; });
+    std::size_t kept = 0;
+    for (const BandRange& r : ranges) {
+        if (kept > 0 && r.First <= ranges[kept - 1].Last + 1)
+            ranges[kept - 1].Last = std::max(ranges[kept - 1].Last, r.Last);
+        else
+            ranges[kept++] = r;
+    }
+    ranges.resize(kept);
 }
 
 void Yarnmap::DrawWrapped(TDravinaBitmap& tile, const YarnSegment& segment)
@@ -313,23 +376,31 @@ bool Yarnmap::Drawable(const YarnSegment& s, const YarnLook& look) const
 void Yarnmap::PaintWrapped(RowWindow window, const YarnSegment& s, const YarnLook& look,
                            std::int32_t textureOffset) const
 {
-    if (!Drawable(s, look) || Width < 1 || Height < 1)
+    if (!(look.Width > 0) || Width < 1 || Height < 1)
         return;
     // Course 0 at the bottom; the front view shows the wales mirrored.
     const double x1 = BackView ? s.X1 : Width - 1 - s.X1;
     const double x2 = BackView ? s.X2 : Width - 1 - s.X2;
     const double y1 = Height - 1 - s.Y1;
     const double y2 = Height - 1 - s.Y2;
+    // Copies that miss the tile (or this worker's rows) draw nothing. Most
+    // segments lie inside the tile, so that their copies all lie outside.
     const double reach = look.Width / 2 + 1;
     const double left = std::min(x1, x2) - reach;
     const double right = std::max(x1, x2) + reach;
     const double top = std::min(y1, y2) - reach;
     const double bottom = std::max(y1, y2) + reach;
+    if (left >= 0 && right < Width && top >= 0 && bottom < Height) {
+        if (bottom >= window.Top && top <= window.Bottom)
+            PaintBand(window, look, textureOffset, x1, y1, x2, y2);
+        return;
+    }
+    if (!Drawable(s, look))
+        return;
     const std::int64_t lastColumn = TileIndex(std::max(x1, x2), Width) + 1;
     const std::int64_t lastRow = TileIndex(std::max(y1, y2), Height) + 1;
     for (std::int64_t a = TileIndex(std::min(x1, x2), Width) - 1; a <= lastColumn; ++a) {
         const double dx = static_cast<double>(a * Width);
-        // Copies that miss the tile (or this worker's rows) draw nothing.
         if (right - dx < 0 || left - dx > Width)
             continue;
         for (std::int64_t b = TileIndex(std::min(y1, y2), Height) - 1; b <= lastRow; ++b) {
@@ -368,6 +439,9 @@ void Yarnmap::PaintBand(RowWindow window, const YarnLook& look, std::int32_t tex
     const double uy = dy / length;
     const double nx = -dy / length;
     const double ny = dx / length;
+    const double inverseUx = 1 / ux;
+    const double inverseNx = 1 / nx;
+    const PlainInk ink(look.Colour, look.Highlight, look.Transparency, ColorOnColor != 0);
 
     for (std::int64_t y = firstRow; y <= lastRow; ++y) {
         const double ry = static_cast<double>(y) - y1;
@@ -375,8 +449,8 @@ void Yarnmap::PaintBand(RowWindow window, const YarnLook& look, std::int32_t tex
         const double cy = ry * ny;
         double from = firstColumn;
         double to = lastColumn;
-        NarrowColumns(ux, ay, 0, length, x1, from, to);
-        NarrowColumns(nx, cy, -half, half, x1, from, to);
+        NarrowColumns(ux, inverseUx, ay, 0, length, x1, from, to);
+        NarrowColumns(nx, inverseNx, cy, -half, half, x1, from, to);
         std::uint8_t* row = image.row(y);
         for (auto x = static_cast<std::int64_t>(from); x <= static_cast<std::int64_t>(to); ++x) {
             const double rx = static_cast<double>(x) - x1;
@@ -388,8 +462,7 @@ void Yarnmap::PaintBand(RowWindow window, const YarnLook& look, std::int32_t tex
                 continue;
             std::uint8_t* pixel = row + 3 * x;
             if (!look.Textured) {
-                ShadePlainPixel(pixel, look.Colour, std::min(half - across, 1.0), look.Highlight,
-                                look.Transparency, across / half);
+                ink.Shade(pixel, std::min(half - across, 1.0), across / half);
                 continue;
             }
             // 100 texels span one yarn width, along the band and across it.
@@ -411,13 +484,5 @@ void Yarnmap::PaintBand(RowWindow window, const YarnLook& look, std::int32_t tex
 void Yarnmap::ShadePlainPixel(std::uint8_t* pixel, const RGBQUAD& colour, double edge, double highlight,
                               double transparency, double r) const
 {
-    const double q = 1 - std::sqrt(edge) * (1 - transparency);
-    const double alpha = std::sqrt(1 - r * r) * (0.5 - q) + 0.5;
-    // A highlight on the axis falling to a shadow at the edge.
-    const double lift = ColorOnColor ? 0.0 : (1 - r * r) * 96 * highlight - r * r * 48 * (highlight + 1);
-    const std::uint8_t channels[3] = {colour.rgbBlue, colour.rgbGreen, colour.rgbRed};
-    for (int i = 0; i < 3; ++i) {
-        const double v = pixel[i] * (1 - alpha) + channels[i] * alpha + lift;
-        pixel[i] = !(v > 0) ? 0 : v >= 255 ? 255 : static_cast<std::uint8_t>(v);
-    }
+    PlainInk(colour, highlight, transparency, ColorOnColor != 0).Shade(pixel, edge, r);
 }

@@ -213,9 +213,9 @@ TEST(YarnmapTest, LoopSizeFollowsTheOrderOfTheBarsAtTheStitch)
     ASSERT_EQ(map.List2.size(), 4u);
     EXPECT_EQ(map.List4.size(), 8u);
     // An open lap stands on C + v and C - v; its apex lies 0.2 f of the
-    // course above the next stitch.
-    const double apex[] = {11.6, 11.6, 12.4, 12.4};
-    const std::int32_t bars[] = {4, 4, 2, 2};
+    // course above the next stitch. The lists keep their segments bar by bar.
+    const double apex[] = {12.4, 12.4, 11.6, 11.6};
+    const std::int32_t bars[] = {2, 2, 4, 4};
     for (std::size_t k = 0; k < 4; ++k) {
         ExpectPoint(map.List2[k].X1, map.List2[k].Y1, 0, apex[k]);
         EXPECT_EQ(map.List2[k].Bar, bars[k]);
@@ -223,8 +223,8 @@ TEST(YarnmapTest, LoopSizeFollowsTheOrderOfTheBarsAtTheStitch)
     // The loop is widest at the next stitch: f w + 0.3 f t u out, w being
     // (-0.5, 0) and u its direction.
     const double t = YarnThickness(40, 20) * 41 * 4;
-    ExpectPoint(map.List3[0].X2, map.List3[0].Y2, -0.8 * (0.5 + 0.3 * t), 10);
-    ExpectPoint(map.List3[1].X2, map.List3[1].Y2, 0.8 * (0.5 + 0.3 * t), 10);
+    ExpectPoint(map.List3[2].X2, map.List3[2].Y2, -0.8 * (0.5 + 0.3 * t), 10);
+    ExpectPoint(map.List3[3].X2, map.List3[3].Y2, 0.8 * (0.5 + 0.3 * t), 10);
 }
 
 TEST(YarnmapTest, StitchWithoutStitchBelowKeepsNoLoopVector)

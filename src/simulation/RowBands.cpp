@@ -1,0 +1,78 @@
+#include "simulation/RowBands.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+
+RowBands::RowBands(std::int32_t rows, std::int64_t rowBytes)
+    : rows_(std::max(rows, 0)),
+      bandRows_(static_cast<std::int32_t>(std::clamp<std::int64_t>(kBandBytes / std::max<std::int64_t>(rowBytes, 1), 1,
+                                                                   std::max(rows, 1)))),
+      count_(static_cast<std::uint32_t>((rows_ + bandRows_ - 1) / bandRows_)),
+      starts_(count_ + 1, 0)
+{
+}
+
+std::int32_t RowBands::Bottom(std::uint32_t band) const
+{
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{band + 1} * bandRows_, rows_));
+}
+
+void RowBands::Count(std::uint32_t first, std::uint32_t last)
+{
+    for (std::uint32_t b = first; b <= last && b < count_; ++b)
+        ++starts_[b + 1];
+}
+
+void RowBands::Start()
+{
+    for (std::uint32_t b = 0; b < count_; ++b)
+        starts_[b + 1] += starts_[b];
+    next_.assign(starts_.begin(), starts_.end() - 1);
+    items_.resize(starts_.back());
+}
+
+void RowBands::Add(std::uint32_t first, std::uint32_t last, std::uint32_t item)
+{
+    for (std::uint32_t b = first; b <= last && b < count_; ++b)
+        items_[next_[b]++] = item;
+}
+
+std::span<const std::uint32_t> RowBands::Items(std::uint32_t band) const
+{
+    return {items_.data() + starts_[band], items_.data() + starts_[band + 1]};
+}
+
+unsigned RowBands::Workers(unsigned limit)
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, std::max(limit, 1u));
+}
+
+void RowBands::Run(unsigned workers, const std::function<void(std::uint32_t)>& work,
+                   const std::function<void(std::uint32_t)>& done) const
+{
+    std::atomic<std::uint32_t> next{0};
+    std::atomic<std::uint32_t> finished{0};
+    const auto drain = [&] {
+        for (std::uint32_t band = next++; band < count_; band = next++) {
+            work(band);
+            ++finished;
+        }
+    };
+    {
+        std::vector<std::jthread> others;
+        try {
+            for (unsigned k = 1; k < std::min<unsigned>(workers, count_); ++k)
+                others.emplace_back(drain);
+        } catch (const std::system_error&) {
+            // Fewer threads than asked for: the bands are shared among those
+            // that started, this one included.
+        }
+        for (std::uint32_t band = next++; band < count_; band = next++) {
+            work(band);
+            done(++finished);
+        }
+    }
+    done(finished);
+}

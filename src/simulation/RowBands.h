@@ -1,0 +1,57 @@
+#pragma once
+// A tall picture split into bands of whole rows, each small enough to stay in
+// a processor's cache while it is drawn, and for every band the list of items
+// (indexes of what is drawn) that touch it, in the order they were listed.
+//
+// Drawing band by band, each band's items in their order, gives every pixel
+// the same operations in the same order as drawing every item over the whole
+// picture; so the bands may be drawn by several workers at once and the
+// picture still comes out as one thread draws it.
+//
+// The items are listed in two passes over the same items in the same order:
+// Count for each, then Start, then Add for each with the same bands.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+class RowBands {
+public:
+    // Bands of about kBandBytes of rows `rowBytes` long (at least one row).
+    RowBands(std::int32_t rows, std::int64_t rowBytes);
+
+    std::uint32_t Count() const { return count_; }
+    std::int32_t Top(std::uint32_t band) const { return static_cast<std::int32_t>(band) * bandRows_; }
+    std::int32_t Bottom(std::uint32_t band) const;
+    // The band of a row of the picture.
+    std::uint32_t BandOf(std::int32_t row) const { return static_cast<std::uint32_t>(row / bandRows_); }
+
+    // Bands first to last of the next item; an item's ranges must not
+    // overlap.
+    void Count(std::uint32_t first, std::uint32_t last);
+    void Start();
+    void Add(std::uint32_t first, std::uint32_t last, std::uint32_t item);
+    std::span<const std::uint32_t> Items(std::uint32_t band) const;
+
+    // Runs work(band) once for every band, on this thread and up to
+    // `workers` - 1 more, and returns when all are done. After each band this
+    // thread finishes it calls done(bands finished so far, by any thread).
+    void Run(unsigned workers, const std::function<void(std::uint32_t band)>& work,
+             const std::function<void(std::uint32_t finished)>& done) const;
+
+    // Workers worth starting on this machine, at most `limit`.
+    static unsigned Workers(unsigned limit);
+
+    static constexpr std::int64_t kBandBytes = 256 * 1024;
+
+private:
+    std::int32_t rows_;
+    std::int32_t bandRows_;
+    std::uint32_t count_;
+    // Items of band b: items_[starts_[b]] to items_[starts_[b + 1]]; while
+    // adding, next_[b] is where the next item of band b goes.
+    std::vector<std::uint32_t> starts_;
+    std::vector<std::uint32_t> next_;
+    std::vector<std::uint32_t> items_;
+};
