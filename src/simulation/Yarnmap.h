@@ -28,6 +28,7 @@
 
 #include "document/Yarn.h"
 #include "pictures/GdiTypes.h"
+#include "simulation/RenderResult.h"
 #include "simulation/Tricot.h"
 
 #include <array>
@@ -95,6 +96,13 @@ public:
     // width (0 on the axis, 1 at the edge).
     void ShadePlainPixel(std::uint8_t* pixel, const RGBQUAD& colour, double edge, double highlight,
                          double transparency, double r) const;
+
+    // The spandex and the run-in shading of the drawn picture (Shading.h):
+    // effect 0 none, 1 solid, 2 wave, intensity 0 to 10; brightness holds
+    // the bars' brightness-by-run-in flags.
+    RenderResult ShadeSpandex(TDravinaBitmap& picture, std::int32_t effect, std::int32_t intensity,
+                              std::uint8_t invert, IProgressReport* progress) const;
+    RenderResult ShadeRunIn(TDravinaBitmap& picture, const BarFlags& brightness, IProgressReport* progress) const;
 
     // List 1 to 5.
     const std::vector<YarnSegment>& List(int list) const;
