@@ -191,9 +191,22 @@ TEST_F(GuideBarWindow, TypedNeedleCountsSetTheSelectionAndAppend)
     EXPECT_EQ(w.EntryMode, 2);
     EXPECT_EQ(w.rbCompleteNeedle1.caption(), "Optimization   17");
     EXPECT_GT(main.yarnCompositionRepaints, 0);
-    // A repaint keeps the place the edit gave the current row.
+    // A repaint keeps the place the edit gave the current row; another bar,
+    // or a threading changed elsewhere, puts it on the first free row.
     w.fire(w.onPaint);
     EXPECT_EQ(w.sgThreading.row(), 6);
+    main.bar = 1;
+    w.fire(w.onPaint);
+    EXPECT_EQ(w.sgThreading.row(), 2);
+    main.bar = 0;
+    w.fire(w.onPaint);
+    EXPECT_EQ(w.sgThreading.row(), 6);
+    w.sgThreading.setRow(3);
+    const WaleState last = bar(0).Threading.back();
+    bar(0).Threading.pop_back();
+    w.fire(w.onPaint);
+    EXPECT_EQ(w.sgThreading.row(), 5);
+    bar(0).Threading.push_back(last);
 
     // The yarn column: "c" with two yarns is "B"; marks stay.
     w.sgThreading.setSelection({3, 1, 3, 1});
