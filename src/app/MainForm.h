@@ -34,6 +34,8 @@ public:
     DesignDocument& document() override { return Document; }
     void updateAllForms() override { UpdateAllForms(); }
     void updateProductionData() override { UpdateProductionData(); }
+    void repaintYarnComposition() override;
+    void toggleYarnList() override { mYarnListClick(); }
 
     // The open design. New resets it in place and Open swaps a whole new one
     // in, so the references below and the windows' stay good.

@@ -26,6 +26,8 @@ public:
     DesignDocument& document() override { return design; }
     void updateAllForms() override { ++formUpdates; }
     void updateProductionData() override { ++productionUpdates; }
+    void repaintYarnComposition() override { ++yarnCompositionRepaints; }
+    void toggleYarnList() override { ++yarnListToggles; }
 
     DesignDocument design;
     int width = 1000;
@@ -35,4 +37,6 @@ public:
     int barChanges = 0;
     int formUpdates = 0;
     int productionUpdates = 0;
+    int yarnCompositionRepaints = 0;
+    int yarnListToggles = 0;
 };

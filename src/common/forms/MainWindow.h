@@ -33,6 +33,12 @@ public:
     // Before a save or a report: the production windows bring their records
     // up to date.
     virtual void updateProductionData() = 0;
+
+    // After the threading or the per-course values of a bar changed: the
+    // yarn composition window repaints when it is shown.
+    virtual void repaintYarnComposition() = 0;
+    // The yarn-list command: shows the yarn list window, or hides it.
+    virtual void toggleYarnList() = 0;
 };
 
 // The main window; null before it is created and after it is gone.
