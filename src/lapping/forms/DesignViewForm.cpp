@@ -1,7 +1,7 @@
 #include "lapping/forms/DesignViewForm.h"
 
 #include "common/Common.h"
-#include "common/Helpers.h"
+#include "common/forms/PictureWindows.h"
 #include "document/KivLayer.h"
 #include "lapping/LayerChart.h"
 #include "pictures/ImageFile.h"
@@ -14,8 +14,6 @@ TDesignView_F* DesignView_F = nullptr;
 
 namespace {
 
-constexpr int kBitmapFilter = 1;
-constexpr int kJpegFilter = 2;
 // The JPEG quality factor of the view's pictures.
 constexpr int kJpegQualityFactor = 2;
 constexpr int kInitialClientWidth = 505;
@@ -106,11 +104,7 @@ void TDesignView_F::FormCreate()
     pmdmSave.setCaption(StringTableText(Strings, 2));
     pmdmZoom.setCaption(StringTableText(Strings, 3));
 
-    SavePictureDialog.initialDir = JoinPath(DataDir, "bmp");
-    SavePictureDialog.defaultExt = "bmp";
-    SavePictureDialog.fileName = "Noname1";
-    SavePictureDialog.filter = "Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg";
-    SavePictureDialog.filterIndex = kBitmapFilter;
+    SetUpPictureSaveDialog(SavePictureDialog);
 }
 
 void TDesignView_F::FormDestroy()
@@ -291,26 +285,7 @@ void TDesignView_F::ChartVScrollBarEnter() { focusEater.setFocus(); }
 
 void TDesignView_F::focusEaterKeyDown(int& key, platform::ShiftState)
 {
-    switch (key) {
-    case platform::vk::Left:
-        if (scHori.enabled())
-            scHori.setPosition(scHori.position() - 1);
-        break;
-    case platform::vk::Right:
-        if (scHori.enabled())
-            scHori.setPosition(scHori.position() + 1);
-        break;
-    case platform::vk::Up:
-        if (ChartVScrollBar.enabled())
-            ChartVScrollBar.setPosition(ChartVScrollBar.position() - 1);
-        break;
-    case platform::vk::Down:
-        if (ChartVScrollBar.enabled())
-            ChartVScrollBar.setPosition(ChartVScrollBar.position() + 1);
-        break;
-    default:
-        break;
-    }
+    ScrollByArrowKey(key, scHori, ChartVScrollBar);
 }
 
 void TDesignView_F::pmdmToClipBoardClick()
@@ -325,9 +300,9 @@ void TDesignView_F::pmdmSaveClick()
     if (!platform::Dialogs::SaveFile(SavePictureDialog))
         return;
     bool saved = false;
-    if (SavePictureDialog.filterIndex == kBitmapFilter)
+    if (SavePictureDialog.filterIndex == kSaveAsBitmap)
         saved = view_->SaveToFile(SavePictureDialog.fileName, imagefile::kBitmap);
-    else if (SavePictureDialog.filterIndex == kJpegFilter)
+    else if (SavePictureDialog.filterIndex == kSaveAsJpeg)
         saved = view_->SaveToFile(SavePictureDialog.fileName, imagefile::kJpeg, kJpegQualityFactor);
     else
         return;
