@@ -26,8 +26,8 @@ void place(platform::Control& control, const ViewBounds& b) { control.setBounds(
 
 TDesignView_F::TDesignView_F()
     : platform::Form(platform::FormKind::Dialog), scHori(this, platform::ScrollBar::Kind::Horizontal),
-      ChartVScrollBar(this, platform::ScrollBar::Kind::Vertical), DesignViewRulerX(this), DesignViewRulerY(this),
-      focusEater(this), DesignViewPopupMenu(this), pmdmZoom(&DesignViewPopupMenu), pmcx1over4(&pmdmZoom, "X 1/4"),
+      ChartVScrollBar(this, platform::ScrollBar::Kind::Vertical), DesignViewRulerXHost(this),
+      DesignViewRulerYHost(this), focusEater(this), DesignViewPopupMenu(this), pmdmZoom(&DesignViewPopupMenu), pmcx1over4(&pmdmZoom, "X 1/4"),
       pmcx1over2(&pmdmZoom, "X 1/2"), pmcx1(&pmdmZoom, "X 1"), pmdmToClipBoard(&DesignViewPopupMenu),
       pmdmSave(&DesignViewPopupMenu)
 {
@@ -42,10 +42,10 @@ TDesignView_F::TDesignView_F()
     scHori.setSmallChange(kScrollSmallChange);
     ChartVScrollBar.name = "ChartVScrollBar";
     ChartVScrollBar.setSmallChange(kScrollSmallChange);
-    DesignViewRulerX.name = "DesignViewRulerX";
-    DesignViewRulerY.name = "DesignViewRulerY";
-    for (platform::Panel* ruler : {&DesignViewRulerX, &DesignViewRulerY})
-        ruler->setBevel(platform::Bevel::None);
+    DesignViewRulerXHost.name = "DesignViewRulerX";
+    DesignViewRulerYHost.name = "DesignViewRulerY";
+    hostRuler(DesignViewRulerX, DesignViewRulerXHost);
+    hostRuler(DesignViewRulerY, DesignViewRulerYHost);
     focusEater.name = "focusEater";
     focusEater.setBounds(0, -30, 121, 21);
     pmcx1over4.tag = 1;
@@ -91,11 +91,28 @@ TDesignView_F::~TDesignView_F()
         DesignView_F = nullptr;
 }
 
+void TDesignView_F::hostRuler(TVRuler2D& ruler, platform::Panel& host)
+{
+    ruler.SetUnit(uInch);
+    ruler.SetCoordinateSystem(csBottomRight);
+    ruler.SetThick(kRulerThick);
+    ruler.SetDegree(false);
+    host.setBevel(platform::Bevel::None);
+    host.onDraw = [&ruler](DrawContext& dc, int, int) {
+        ruler.SetPaintContext(&dc);
+        ruler.Paint();
+        ruler.SetPaintContext(nullptr);
+    };
+    ruler.OnInvalidate = [&host](TGraphicControl*) { host.invalidate(); };
+}
+
 void TDesignView_F::FormCreate()
 {
     platform::Font f = font();
     ApplyLanguageFont(f);
     setFont(f);
+    DesignViewRulerX.Font = f;
+    DesignViewRulerY.Font = f;
 
     LoadLanguageTable(Strings, "DesignViewer");
     const std::string caption = StringTableText(Strings, 0);
@@ -164,8 +181,10 @@ bool TDesignView_F::LayoutView(int cellWidth, int cellHeight, std::int64_t width
     ChartVScrollBar.setPosition(static_cast<int>(l.VertMax));
     scHori.setEnabled(l.HorzEnabled);
     ChartVScrollBar.setEnabled(l.VertEnabled);
-    rulerStartX_ = 0;
-    rulerStartY_ = cellHeight_ / 2;
+    DesignViewRulerX.SetDPI(cellWidth_);
+    DesignViewRulerY.SetDPI(cellHeight_);
+    DesignViewRulerX.SetStartX(0);
+    DesignViewRulerY.SetStartY(cellHeight_ / 2);
     return true;
 }
 
@@ -219,8 +238,12 @@ void TDesignView_F::FormPaint(DrawContext& dc, int, int)
 
 void TDesignView_F::placeRulers()
 {
-    place(DesignViewRulerX, layout_.RulerX);
-    place(DesignViewRulerY, layout_.RulerY);
+    place(DesignViewRulerXHost, layout_.RulerX);
+    place(DesignViewRulerYHost, layout_.RulerY);
+    DesignViewRulerX.SetBounds(0, 0, layout_.RulerX.Width, layout_.RulerX.Height);
+    DesignViewRulerY.SetBounds(0, 0, layout_.RulerY.Width, layout_.RulerY.Height);
+    DesignViewRulerXHost.invalidate();
+    DesignViewRulerYHost.invalidate();
 }
 
 void TDesignView_F::FormMouseDown(platform::MouseButton button, platform::ShiftState, int x, int y)
@@ -269,13 +292,13 @@ void TDesignView_F::FormDblClick()
 
 void TDesignView_F::scHoriChange()
 {
-    rulerStartX_ = static_cast<int>(horzOffset());
+    DesignViewRulerX.SetStartX(static_cast<int>(horzOffset()));
     repaint();
 }
 
 void TDesignView_F::ChartVScrollBarChange()
 {
-    rulerStartY_ = cellHeight_ / 2 + static_cast<int>(vertOffset());
+    DesignViewRulerY.SetStartY(cellHeight_ / 2 + static_cast<int>(vertOffset()));
     repaint();
 }
 

@@ -14,6 +14,7 @@
 // are rendered). The layout arithmetic is DesignViewLayout's.
 
 #include "common/StringTable.h"
+#include "kit/VRuler2D.h"
 #include "lapping/DesignViewLayout.h"
 #include "pictures/DravinaBitmap.h"
 #include "platform/ui/Dialogs.h"
@@ -37,9 +38,12 @@ public:
 
     platform::ScrollBar scHori;
     platform::ScrollBar ChartVScrollBar;
-    // The space of the two inch rulers along the bottom and the right edge.
-    platform::Panel DesignViewRulerX;
-    platform::Panel DesignViewRulerY;
+    // The inch rulers along the bottom and the right edge: one strip each,
+    // counting cells (their inch is one cell), shown by the two host panels.
+    TVRuler2D DesignViewRulerX;
+    TVRuler2D DesignViewRulerY;
+    platform::Panel DesignViewRulerXHost;
+    platform::Panel DesignViewRulerYHost;
     // Out of sight; holds the keyboard focus so that the arrow keys scroll.
     platform::Edit focusEater;
     platform::PopupMenu DesignViewPopupMenu;
@@ -100,6 +104,7 @@ private:
     std::int64_t horzOffset() const;
     std::int64_t vertOffset() const;
     void placeRulers();
+    void hostRuler(TVRuler2D& ruler, platform::Panel& host);
     void endDrag();
 
     KivLayer* layer_ = nullptr;
@@ -116,9 +121,6 @@ private:
     platform::Point dragFrom_;
     std::int64_t dragHorzStart_ = 0;
     std::int64_t dragVertStart_ = 0;
-    // The rulers' scale origins, kept for the rulers when they are placed.
-    int rulerStartX_ = 0;
-    int rulerStartY_ = 0;
 };
 
 extern TDesignView_F* DesignView_F;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -155,8 +156,10 @@ TEST_F(DesignViewTest, ShowDesignLaysTheViewOutForTheDesignAndTheScreen)
     EXPECT_EQ(view->clientHeight(), l.ClientHeight);
     EXPECT_EQ(view->ViewBitmap().Width, l.ViewWidth);
     EXPECT_EQ(view->ViewBitmap().Height, l.ViewHeight);
-    EXPECT_EQ(view->DesignViewRulerX.bounds(), (platform::Rect{0, l.VisibleHeight - 28, l.VisibleWidth, 28}));
-    EXPECT_EQ(view->DesignViewRulerY.bounds(), (platform::Rect{l.VisibleWidth - 28, 0, 28, l.VisibleHeight}));
+    EXPECT_EQ(view->DesignViewRulerXHost.bounds(), (platform::Rect{0, l.VisibleHeight - 28, l.VisibleWidth, 28}));
+    EXPECT_EQ(view->DesignViewRulerYHost.bounds(), (platform::Rect{l.VisibleWidth - 28, 0, 28, l.VisibleHeight}));
+    EXPECT_EQ(view->DesignViewRulerX.Width, l.VisibleWidth);
+    EXPECT_EQ(view->DesignViewRulerY.Height, l.VisibleHeight);
     EXPECT_EQ(view->scHori.bounds(), (platform::Rect{0, l.VisibleHeight, l.VisibleWidth, 16}));
     EXPECT_EQ(view->ChartVScrollBar.bounds(), (platform::Rect{l.VisibleWidth, 0, 16, l.VisibleHeight}));
     EXPECT_EQ(view->scHori.max(), l.HorzMax);
@@ -207,6 +210,32 @@ TEST_F(DesignViewTest, ScrollingUpOneCourseMovesPaperAndLappingDown)
     ASSERT_TRUE(view->RenderView());
     for (int y = 0; y + 13 < r.height; ++y)
         ASSERT_EQ(0, std::memcmp(r.row(y + 13), before[static_cast<std::size_t>(y)].data(), r.width * 3u)) << y;
+}
+
+TEST_F(DesignViewTest, TheRulersCountCellsAndFollowTheScroll)
+{
+    show(60, 400, 20);
+    for (const TVRuler2D* ruler : {&view->DesignViewRulerX, &view->DesignViewRulerY}) {
+        EXPECT_EQ(ruler->AUnit(), uInch);
+        EXPECT_EQ(ruler->CoordinateSystem(), csBottomRight);
+        EXPECT_EQ(ruler->Thick(), 28);
+        EXPECT_FALSE(ruler->Degree());
+        EXPECT_EQ(ruler->DPI(), 20);
+    }
+    EXPECT_EQ(view->DesignViewRulerX.StartX(), 0);
+    EXPECT_EQ(view->DesignViewRulerY.StartY(), 10);
+    view->scHori.setPosition(view->scHori.max() - 37);
+    view->ChartVScrollBar.setPosition(view->ChartVScrollBar.max() - 45);
+    EXPECT_EQ(view->DesignViewRulerX.StartX(), 37);
+    EXPECT_EQ(view->DesignViewRulerY.StartY(), 55);
+
+    // The strips are drawn: the horizontal one shows its labels.
+    view->showForm();
+    view->DesignViewRulerXHost.repaint();
+    const std::vector<std::uint8_t> strip = view->DesignViewRulerXHost.grabBgr();
+    const std::size_t dark = static_cast<std::size_t>(
+        std::count_if(strip.begin(), strip.end(), [](std::uint8_t v) { return v < 64; }));
+    EXPECT_GT(dark, 30u);
 }
 
 TEST_F(DesignViewTest, ArrowKeysScrollOnlyAlongEnabledBars)
