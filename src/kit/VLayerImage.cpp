@@ -119,15 +119,22 @@ void TVLayerImage::ResizeLayer(std::int32_t width, std::int32_t height, std::uin
         Upper->ResizeCanvas(width, height, colour);
     if (UpperMask)
         UpperMask->ResizeCanvas(width, height, maskColour);
+    changeOtherLayers([&](TVLayer& layer) {
+        layer.Bitmap->ResizeCanvas(width, height, colour);
+        if (layer.MaskBitmap)
+            layer.MaskBitmap->ResizeCanvas(width, height, maskColour);
+        layer.MakePreview(Palette.data(), TRect{});
+    });
+}
+
+void TVLayerImage::changeOtherLayers(const std::function<void(TVLayer&)>& change)
+{
     for (std::size_t i = 0; i < Layers.size(); ++i) {
         if (static_cast<std::int32_t>(i) == LayerIndex)
             continue;
         TVLayer& layer = *Layers[i];
         layer.SwapIn();
-        layer.Bitmap->ResizeCanvas(width, height, colour);
-        if (layer.MaskBitmap)
-            layer.MaskBitmap->ResizeCanvas(width, height, maskColour);
-        layer.MakePreview(Palette.data(), TRect{});
+        change(layer);
         layer.SwapOut();
     }
 }

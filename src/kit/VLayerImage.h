@@ -224,6 +224,8 @@ private:
     // The end of every change of the list, the current layer or a
     // visibility: the composites and, in background mode, the background.
     int rebuildAfterChange();
+    // Runs `change` on every layer but the current one, swapped in around it.
+    void changeOtherLayers(const std::function<void(TVLayer&)>& change);
     bool shown(std::size_t index) const;
     // Whether the stack makes a file the reader takes: every picture and mask
     // allocated at one size and depth, names within the limit, and the

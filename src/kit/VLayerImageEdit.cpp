@@ -124,16 +124,11 @@ void TVLayerImage::ResizeStretchLayer(std::int32_t width, std::int32_t height)
     for (TDravinaBitmap* picture : {Bitmap, CurrentMask, Lower, Upper, UpperMask})
         if (picture)
             picture->Scale(width, height, false);
-    for (std::size_t i = 0; i < Layers.size(); ++i) {
-        if (static_cast<std::int32_t>(i) == LayerIndex)
-            continue;
-        TVLayer& layer = *Layers[i];
-        layer.SwapIn();
+    changeOtherLayers([&](TVLayer& layer) {
         layer.Bitmap->Scale(width, height, false);
         if (layer.MaskBitmap)
             layer.MaskBitmap->Scale(width, height, false);
-        layer.SwapOut();
-    }
+    });
 }
 
 void TVLayerImage::StartLayerVisibleChange(std::int32_t index, bool visible)
