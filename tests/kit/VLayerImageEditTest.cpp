@@ -402,11 +402,22 @@ TEST(VLayerImageEdit, LayerPicturesHandedOutAndBack)
 TEST(VLayerImageEdit, CompositionOfTheWholeStackAndOfARectangle)
 {
     EditStack e(3, 1);
-    e.view().SubEnabled = e.view().SubVisible = true;  // not part of a composition
+    // The view's sub-picture is not part of a composition.
+    e.view().SetSubEnabled(true);
+    e.view().SubVisible = true;
+    ASSERT_TRUE(e.view().SubBitmap->Create(kSide, kSide, 24));
+    e.view().SubBitmap->FillRect(kGreen, {0, 0, kSide, kSide});
+    ASSERT_TRUE(e.view().SubMaskBitmap->Create(kSide, kSide, 1));
+    e.view().SubMaskBitmap->FillRect(clBlack, {0, 0, kSide, kSide});
+    e.view().Paint();
+    ASSERT_EQ(e.s.screen.at(3, 3), kGreen);  // painting shows it
     std::unique_ptr<TDravinaBitmap> whole = e.view().Composition();
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->Width, kSide);
     EXPECT_EQ(whole->BitsPerPixel, 24);
+    for (std::int32_t y = 0; y < kSide; ++y)
+        for (std::int32_t x = 0; x < kSide; ++x)
+            EXPECT_EQ(whole->GetPixel(x, y), expectedAt(e.view(), x, y)) << x << "," << y;
 
     // A rectangle drawn at the corner of the context; the part outside the
     // picture draws nothing.
