@@ -92,7 +92,9 @@ inline StackSpec SmallStack(std::uint32_t count = 2)
     spec.current = count - 1;
     for (std::uint32_t i = 0; i < count; ++i) {
         RecordSpec r;
-        r.name = i == 0 ? "Background" : "Layer " + std::to_string(i);
+        r.name = i == 0 ? "Background" : "Layer ";
+        if (i > 0)
+            r.name += std::to_string(i);
         r.hasMask = i > 0 ? 1 : 0;
         spec.records.push_back(r);
     }

@@ -93,7 +93,7 @@ void expectSameLayers(TVLayerImage& read, TVLayerImage& written, const TRect& re
     ASSERT_EQ(read.Layers.size(), written.Layers.size());
     EXPECT_EQ(read.LayerIndex, written.LayerIndex);
     for (std::size_t i = 0; i < read.Layers.size(); ++i) {
-        SCOPED_TRACE("layer " + std::to_string(i));
+        SCOPED_TRACE(testing::Message() << "layer " << i);
         const TVLayer& a = *read.Layers[i];
         const TVLayer& b = *written.Layers[i];
         EXPECT_EQ(a.Name, b.Name);

@@ -33,7 +33,9 @@ struct EditStack {
         s.view.Layers[0]->Name = "L0";
         s.view.Bitmap->FillRect(layerColour(0), {0, 0, kSide, kSide});
         for (int i = 1; i < count; ++i) {
-            s.view.AddLayer("L" + std::to_string(i), kSide, kSide, 24, layerColour(i), nullptr);
+            std::string name(1, 'L');
+            name += std::to_string(i);
+            s.view.AddLayer(name, kSide, kSide, 24, layerColour(i), nullptr);
             paintPixels(*s.view.CurrentMask, [i](std::int32_t x, std::int32_t y) { return covers(i, x, y) ? 0u : 1u; });
         }
         for (int i : hidden)
@@ -264,7 +266,7 @@ TEST(VLayerImageEdit, MergeWithTheBottomLayerHiddenKeepsTheMergedMask)
     EXPECT_EQ(e.view().Layers[2]->Visible, 0);
     for (std::int32_t y = 0; y < kSide; ++y)
         for (std::int32_t x = 0; x < kSide; ++x) {
-            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            SCOPED_TRACE(testing::Message() << x << ',' << y);
             EXPECT_EQ(merged->GetPixel(x, y), covers(3, x, y) ? layerColour(3) : layerColour(1));
             EXPECT_EQ(e.view().CurrentMask->GetPixel(x, y), covers(1, x, y) || covers(3, x, y) ? clBlack : clWhite);
             EXPECT_EQ(hidden->GetPixel(x, y), layerColour(2));
