@@ -10,11 +10,14 @@
 // unless a swap file was really made (MakeLayerTempName), and only a file
 // made that way is removed with the layer.
 
+#include "kit/LayerFile.h"
 #include "pictures/DravinaBitmap.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+namespace platform { class BinaryStream; }
 
 class TVLayer {
 public:
@@ -38,6 +41,22 @@ public:
     // Remakes the 500 x 500 thumbnail from the picture: the whole picture for
     // an empty rectangle, else only the part that shows that rectangle.
     void MakePreview(const RGBQUAD* palette, const TRect& rect);
+
+    // One record of a layer file (kit/LayerFile.h). The writers need an
+    // allocated picture; the rectangle form cuts the picture and mask to
+    // `rect` (right and bottom exclusive; parts outside the picture are
+    // written as zero bits). A layer other than the current one is swapped
+    // in around the write.
+    bool WriteRecord(platform::BinaryStream& file, bool isCurrent);
+    bool WriteRectRecord(platform::BinaryStream& file, bool isCurrent, const TRect& rect);
+    // Width, height, depth and the blocks; the whole picture without `rect`.
+    bool WritePixels(platform::BinaryStream& file, const TRect* rect);
+    // Reads one record into this new layer: name and flags, then ReadPixels,
+    // which makes the picture and, as the has-mask byte says, the mask (8-bit
+    // ones with `palette`). Nothing is allocated before the stream is known
+    // to hold the rows.
+    LayerFileStatus ReadRecord(platform::BinaryStream& file, const RGBQUAD* palette);
+    LayerFileStatus ReadPixels(platform::BinaryStream& file, const RGBQUAD* palette);
 
     bool SwapIn() { return true; }
     bool SwapOut() { return true; }

@@ -37,25 +37,35 @@ void TVLayerImage::SetBorderColor(TColor color)
     Invalidate();
 }
 
+std::unique_ptr<TVLayer> TVLayerImage::makeLayer(const std::string& name, bool hasMask, std::int32_t width,
+                                                std::int32_t height, int bits, std::uint32_t colour,
+                                                const RGBQUAD* palette)
+{
+    auto layer = std::make_unique<TVLayer>(name, hasMask);
+    // 8 bits only with a palette; anything else is a 24-bit layer with a 1-bit mask.
+    const bool indexed = bits == 8 && palette;
+    const TRect all{0, 0, width, height};
+    if (!layer->Bitmap->Create(width, height, indexed ? 8 : 24, indexed ? palette : nullptr))
+        return nullptr;
+    layer->Bitmap->FillRect(colour, all);
+    if (layer->MaskBitmap) {
+        if (!layer->MaskBitmap->Create(width, height, indexed ? 8 : 1, indexed ? palette : nullptr))
+            return nullptr;
+        layer->MaskBitmap->FillRect(indexed ? kMaskWhite8 : kMaskWhite1, all);
+    }
+    if (indexed)
+        std::copy(palette, palette + 256, Palette.begin());
+    return layer;
+}
+
 int TVLayerImage::AddLayer(const std::string& name, std::int32_t width, std::int32_t height, int bits,
                            std::uint32_t colour, const RGBQUAD* palette)
 {
     if (Layers.size() >= kMaxLayers)
         return 0;
-    auto layer = std::make_unique<TVLayer>(name, !Layers.empty());
-    // 8 bits only with a palette; anything else is a 24-bit layer with a 1-bit mask.
-    const bool indexed = bits == 8 && palette;
-    const TRect all{0, 0, width, height};
-    if (!layer->Bitmap->Create(width, height, indexed ? 8 : 24, indexed ? palette : nullptr))
+    std::unique_ptr<TVLayer> layer = makeLayer(name, !Layers.empty(), width, height, bits, colour, palette);
+    if (!layer)
         return 0;
-    layer->Bitmap->FillRect(colour, all);
-    if (layer->MaskBitmap) {
-        if (!layer->MaskBitmap->Create(width, height, indexed ? 8 : 1, indexed ? palette : nullptr))
-            return 0;
-        layer->MaskBitmap->FillRect(indexed ? kMaskWhite8 : kMaskWhite1, all);
-    }
-    if (indexed)
-        std::copy(palette, palette + 256, Palette.begin());
     Layers.push_back(std::move(layer));
     SetIndex(static_cast<std::int32_t>(Layers.size()) - 1);
     ChangeBitmap(Layers.back().get());
@@ -109,15 +119,22 @@ void TVLayerImage::ResizeLayer(std::int32_t width, std::int32_t height, std::uin
         Upper->ResizeCanvas(width, height, colour);
     if (UpperMask)
         UpperMask->ResizeCanvas(width, height, maskColour);
+    changeOtherLayers([&](TVLayer& layer) {
+        layer.Bitmap->ResizeCanvas(width, height, colour);
+        if (layer.MaskBitmap)
+            layer.MaskBitmap->ResizeCanvas(width, height, maskColour);
+        layer.MakePreview(Palette.data(), TRect{});
+    });
+}
+
+void TVLayerImage::changeOtherLayers(const std::function<void(TVLayer&)>& change)
+{
     for (std::size_t i = 0; i < Layers.size(); ++i) {
         if (static_cast<std::int32_t>(i) == LayerIndex)
             continue;
         TVLayer& layer = *Layers[i];
         layer.SwapIn();
-        layer.Bitmap->ResizeCanvas(width, height, colour);
-        if (layer.MaskBitmap)
-            layer.MaskBitmap->ResizeCanvas(width, height, maskColour);
-        layer.MakePreview(Palette.data(), TRect{});
+        change(layer);
         layer.SwapOut();
     }
 }

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+namespace platform { class BinaryStream; }
+
 class TVLayerImage : public TVImage {
 public:
     static constexpr std::size_t kMaxLayers = 99;
@@ -75,6 +77,55 @@ public:
     bool CreateUpper();
     void DeleteLower();
     void DeleteUpper();
+
+    // Editing the stack. What would break its rules is refused with 0 (or
+    // false) and changes nothing: a 100th layer, a masked layer at the bottom
+    // (inserting below the current layer while the bottom one is current,
+    // exchanging with the bottom layer), deleting the bottom or only layer,
+    // merging into a hidden bottom layer that is current.
+    int InsertLayer(const std::string& name, std::int32_t width, std::int32_t height, int bits,
+                    std::uint32_t colour, const RGBQUAD* palette);
+    int DeleteLayer();
+    int CopyLayer(const std::string& name);
+    int ExchangeLayer(std::int32_t index1, std::int32_t index2);
+    void ResizeStretchLayer(std::int32_t width, std::int32_t height);
+    // A visibility switch is StartLayerVisibleChange (the layer's flag) and
+    // then LayerVisibleChange (the current layer stays) or
+    // EndOfLayerVisibleChange (that layer becomes current).
+    void StartLayerVisibleChange(std::int32_t index, bool visible);
+    int EndOfLayerVisibleChange(std::int32_t index, bool visible);
+    int LayerVisibleChange(std::int32_t index, bool visible);
+    bool MergeVisibleLayer();
+    int MergeVisibleList();
+    bool FlattenLayer();
+    int FlattenList();
+    // A layer's picture (and through `mask`, its mask; null for the bottom
+    // layer), still owned by the layer. A caller that changed it gives it back
+    // with SetLayerBitmap and calls MakeBeforeBitmap to see the change.
+    TDravinaBitmap* GetLayerBitmap(std::int32_t index, TDravinaBitmap** mask);
+    void SetLayerBitmap(std::int32_t index);
+    // The visible stack composed into a new picture (null on failure), or the
+    // rectangle of it drawn onto `dc` at (0, 0). The sub-picture and the grid
+    // are not part of it.
+    std::unique_ptr<TDravinaBitmap> Composition();
+    void Composition(DrawContext* dc, TRect rect);
+
+    // Layer files (byte layout in kit/LayerFile.h). The stream forms write
+    // or read at the stream's position, so a stack can be one section of a
+    // larger file; the path forms save through a temporary file renamed over
+    // the target. A stack that cannot be read whole leaves the view's layers
+    // and palette as they were.
+    bool SaveToLayerFile(platform::BinaryStream& file);
+    bool SaveToLayerFile(platform::BinaryStream& file, const TRect& rect);
+    bool LoadFromLayerFile(platform::BinaryStream& file, const RGBQUAD* palette);
+    bool SaveToLayerFile(const std::string& path);
+    bool SaveToLayerFile(const std::string& path, const TRect& rect);
+    bool LoadFromLayerFile(const std::string& path, const RGBQUAD* palette);
+    // Reads a whole stack into `layers` (8-bit pictures with `palette`) and
+    // the stored current index into `current`; `layers` is left empty unless
+    // the result is Ok.
+    static LayerFileStatus ReadLayerStack(platform::BinaryStream& file, const RGBQUAD* palette,
+                                          std::vector<std::unique_ptr<TVLayer>>& layers, std::int32_t& current);
 
     // Colours and palette.
     bool Create(std::int32_t width, std::int32_t height, int bits, std::uint32_t colour, const RGBQUAD* palette);
@@ -164,7 +215,23 @@ private:
     bool rebuildComposites();
     // The stack over the picture area (x, y, cols, rows) into `c`, which is
     // created at that size.
-    bool composeArea(TDravinaBitmap& c, std::int32_t x, std::int32_t y, std::int32_t cols, std::int32_t rows);
+    bool composeArea(TDravinaBitmap& c, std::int32_t x, std::int32_t y, std::int32_t cols, std::int32_t rows,
+                     bool withSub = true);
+    // A new layer at the stack's depth, its picture filled with `colour` and
+    // its mask (when it has one) white; null when a picture cannot be made.
+    std::unique_ptr<TVLayer> makeLayer(const std::string& name, bool hasMask, std::int32_t width,
+                                       std::int32_t height, int bits, std::uint32_t colour, const RGBQUAD* palette);
+    // The end of every change of the list, the current layer or a
+    // visibility: the composites and, in background mode, the background.
+    int rebuildAfterChange();
+    // Runs `change` on every layer but the current one, swapped in around it.
+    void changeOtherLayers(const std::function<void(TVLayer&)>& change);
+    bool shown(std::size_t index) const;
+    // Whether the stack makes a file the reader takes: every picture and mask
+    // allocated at one size and depth, names within the limit, and the
+    // rectangle (when given) of a size the reader takes.
+    bool savable(const TRect* rect) const;
+    bool saveLayers(platform::BinaryStream& file, const TRect* rect);
     void SubPaint(TDravinaBitmap& c, TDravinaBitmap& scratch, std::int32_t posX, std::int32_t posY,
                   std::int32_t cols, std::int32_t rows);
     // Stretches `c` onto a new screen picture of w x h and lays the view's

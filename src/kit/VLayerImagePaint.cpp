@@ -53,7 +53,7 @@ void TVLayerImage::paint_init2(const ViewArea& a)
 }
 
 bool TVLayerImage::composeArea(TDravinaBitmap& c, std::int32_t x, std::int32_t y, std::int32_t cols,
-                               std::int32_t rows)
+                               std::int32_t rows, bool withSub)
 {
     TDravinaBitmap* base = Lower ? Lower : Bitmap;
     if (!c.Create(cols, rows, base->BitsPerPixel, Palette.data()))
@@ -71,7 +71,7 @@ bool TVLayerImage::composeArea(TDravinaBitmap& c, std::int32_t x, std::int32_t y
     } else {
         c.RasterOp(0, 0, cols, rows, nullptr, 0, 0, WHITENESS);
     }
-    if (SubEnabled && SubVisible)
+    if (withSub && SubEnabled && SubVisible)
         SubPaint(c, scratch, x, y, cols, rows);
     return !Upper || CombineMasked(c, 0, 0, cols, rows, Upper, UpperMask, x, y, scratch);
 }
