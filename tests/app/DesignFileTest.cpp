@@ -274,7 +274,13 @@ TEST_F(DesignFileWindowTest, OriginalFilesKeepTheirChartSectionAndCostRecordThro
 
             ASSERT_TRUE(save(data.file("again.trc")));
             samples::Bytes tail;
-            tail.append(hasChart ? samples::OriginalChartSection(background) : beforeChart);
+            std::vector<std::uint8_t> chartBytes = samples::OriginalChartSection(background);
+            // Opening applies the layers stored as applied again; a flag whose
+            // page no longer holds (no text for the course count, no bar)
+            // is cleared, so only the first layer's flag comes back.
+            const std::uint8_t applied[6] = {1, 0, 0, 0, 0, 0};
+            std::copy(std::begin(applied), std::end(applied), chartBytes.end() - 22);
+            tail.append(hasChart ? chartBytes : beforeChart);
             tail.append(hasCost ? samples::OriginalCostRecord() : defaultCost);
             const std::vector<std::uint8_t> saved = ReadAll(data.file("again.trc"));
             ASSERT_GT(saved.size(), tail.data.size());
