@@ -13,6 +13,7 @@
 #include "lapping/forms/DesignForm.h"
 #include "lapping/forms/InputMode3DataForm.h"
 #include "platform/ui/Application.h"
+#include "platform/sys/Convert.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
@@ -403,7 +404,12 @@ void TEditorForm::ELMemoChange(int k)
 void TEditorForm::ELMemoMouseDown(int k)
 {
     ELData.reset();
-    ELData = ParseELText(ELMemo(k).text());
+    // A number too large for the notation was reported when it was typed;
+    // a click into the memo only leaves the popup without a reading.
+    try {
+        ELData = ParseELText(ELMemo(k).text());
+    } catch (const platform::EConvertError&) {
+    }
 }
 
 bool TEditorForm::ApplyELPage(int k)
@@ -486,7 +492,9 @@ void TEditorForm::cbELmodeClick()
 void TEditorForm::CreateInputWindow()
 {
     InputMode3DataForm = platform::CreateForm<TInputMode3DataForm>(this);
-    InputMode3DataForm->setBounds(left(), top() + clientHeight(), InputMode3DataForm->width(),
+    // Just below the editor, clear of its EL Mode box.
+    const platform::Rect frame = frameBounds();
+    InputMode3DataForm->setBounds(frame.left, frame.bottom(), InputMode3DataForm->width(),
                                   InputMode3DataForm->height());
     InputMode3DataForm->showForm();
     InputMode3DataForm->RzEditData.setFocus();
@@ -641,9 +649,11 @@ void TEditorForm::FormCreate()
         page.sbEL.setCaption(TableText(Strings, 0, "Apply"));
         page.lb3Total.setCaption(TableText(Strings, 1, "Total"));
         page.lb3C.setCaption(TableText(Strings, 2, "Courses"));
+        // The captions and the two counts read alike.
         platform::Font labelFont = font;
         labelFont.size = 10;
-        page.lb3C.setFont(labelFont);
+        for (platform::Label* label : {&page.lb3Total, &page.lb3T, &page.lb3C, &page.lb3TT})
+            label->setFont(labelFont);
     }
     FormResize();
 }

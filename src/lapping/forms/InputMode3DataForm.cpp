@@ -8,7 +8,8 @@ TInputMode3DataForm* InputMode3DataForm = nullptr;
 
 namespace {
 
-// Enter in a field moves on to the next control, as Tab does.
+// Enter in a field moves on to the next control as Tab does: a field it
+// reaches has its text selected, so that typing replaces it.
 void TabOnEnter(platform::Edit& edit, platform::Control& next)
 {
     edit.onKeyPress = [&next](char& key) {
@@ -16,6 +17,8 @@ void TabOnEnter(platform::Edit& edit, platform::Control& next)
             return;
         key = 0;
         next.setFocus();
+        if (auto* field = dynamic_cast<platform::Edit*>(&next))
+            field->selectAll();
     };
 }
 

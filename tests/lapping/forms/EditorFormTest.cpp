@@ -455,6 +455,20 @@ TEST_F(EditorFormTest, SearchAndRepeatSelectByTextPositionsOfAMultiLineMemo)
     EXPECT_EQ(memo.text(), "(10 23) * 4\r\n+ (12 34) * 3");
     EXPECT_EQ(editor->lb3T(1).caption(), "14");
 
+    // A number beyond 32 bits is reported when it comes into the memo; a
+    // click into the memo then leaves the popup without a reading, quietly.
+    {
+        DialogResponder responder;
+        responder.answerMessage(ModalResult::Ok);
+        memo.setText("(12) * 99999999999");
+        EXPECT_EQ(responder.shown().size(), 1u);
+    }
+    EXPECT_FALSE(editor->ELData.has_value());
+    editor->ELMemoMouseDown(1);
+    EXPECT_FALSE(editor->ELData.has_value());
+    editor->pmELMemo.popup(0, 0);
+    memo.setText("(10 23) * 4\r\n+ (12 34) * 3");
+
     // A course that is not a number selects nothing.
     memo.setSelStart(0);
     {
@@ -479,8 +493,13 @@ TEST_F(EditorFormTest, TheInputWindowLivesWhileElModeIsOnAndKeepsUndoPerLayer)
     EXPECT_EQ(input.RzEditRepeat.text(), "1");
 
     editor->ShowPage(1);
-    input.RzEditData.setText("10 23");
-    input.RzEditRepeat.setText("8");
+    for (char c : std::string("10 23"))
+        input.RzEditData.typeKey(c);
+    // Enter moves on to Repeat, whose "1" the typed count replaces.
+    input.RzEditData.typeKey(platform::keys::Enter);
+    input.RzEditRepeat.typeKey('8');
+    EXPECT_EQ(input.RzEditData.text(), "10 23");
+    EXPECT_EQ(input.RzEditRepeat.text(), "8");
     input.RzEditBtn.click();
     input.RzEditData.setText("10 12");
     input.RzEditRepeat.setText("4");
