@@ -2,18 +2,14 @@
 
 #include "common/Common.h"
 #include "common/Helpers.h"
-#include "common/forms/FloatingWindow.h"
 #include "common/forms/MainWindow.h"
 #include "designfile/DesignDocument.h"
 #include "document/UndoData.h"
 #include "lapping/ChainLinks.h"
-#include "lapping/DesignChartData.h"
 #include "lapping/ELPage.h"
 #include "lapping/LappingText.h"
 #include "lapping/forms/DesignForm.h"
 #include "lapping/forms/InputMode3DataForm.h"
-#include "platform/ui/Application.h"
-#include "platform/sys/Convert.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
@@ -22,7 +18,6 @@ TEditorForm* EditorForm = nullptr;
 
 namespace {
 
-constexpr int kRows = 6;
 constexpr int kHiddenEdits = 5;
 constexpr int kRowTop = 8;
 constexpr int kRowHeight = 98;
@@ -32,12 +27,6 @@ constexpr int kMemoLeft = 8;
 // (5,000 courses of up to 24 characters), which would otherwise be cut at
 // the toolkit's default length and then repeated over the bar.
 constexpr int kHorzTextLength = 1 << 20;
-
-std::string TableText(const TStringTable& table, int index, const char* fallback)
-{
-    const std::string text = StringTableText(table, index);
-    return text.empty() ? fallback : text;
-}
 
 std::string LayerCaption(bool gbNumbering, int k)
 {
@@ -100,7 +89,7 @@ TEditorForm::TEditorForm()
     pmLoad.onClick = [this] { pmLoadClick(); };
 
     // Mode 2.
-    for (int k = 1; k <= kRows; ++k) {
+    for (int k = 1; k <= kELPages; ++k) {
         HorzRows[Slot(k)] = std::make_unique<HorzRow>(&tsHorz);
         HorzRow& row = *HorzRows[Slot(k)];
         const int top = kRowTop + (k - 1) * kRowHeight;
@@ -120,7 +109,7 @@ TEditorForm::TEditorForm()
     // Mode 3.
     pcLayer.name = "pcLayer";
     pcLayer.onChange = [this] { pcLayerChange(); };
-    for (int k = 1; k <= kRows; ++k) {
+    for (int k = 1; k <= kELPages; ++k) {
         LayerPages[Slot(k)] = std::make_unique<ELLayerPage>(&pcLayer);
         ELLayerPage& page = *LayerPages[Slot(k)];
         const std::string n = std::to_string(k);
@@ -247,7 +236,7 @@ void TEditorForm::ShowLapping()
     CurrentKivIndex = main->currentBar();
     const Kiv* current = BarAt(CurrentKivIndex);
     mmData.setLines(current ? FormatVertLines(*current) : std::vector<std::string>{});
-    for (int k = 1; k <= kRows; ++k) {
+    for (int k = 1; k <= kELPages; ++k) {
         const Kiv* bar = BarAt(PageBar(k));
         const std::string text = bar ? FormatHorzText(*bar) : std::string();
         edHorzData(k).setText(text);
@@ -369,274 +358,18 @@ void TEditorForm::pmLoadClick()
     mmData.setLines(lines);
 }
 
-// ----- The EL page ---------------------------------------------------------------------------------
-
-void TEditorForm::ClearEL()
-{
-    cbELmode.setChecked(false);
-    if (IMainWindow* main = MainWindow())
-        main->document().chart.ELMode = 0;
-    for (int k = 1; k <= kRows; ++k) {
-        ELMemo(k).clear();
-        lb3D(k).setCaption({});
-        lb3T(k).setCaption(std::string(1, '0'));
-    }
-}
-
-void TEditorForm::RecalcLayer(int k)
-{
-    ELData.reset();
-    ELLayerState state = RecalcLayerText(ELMemo(k).text(), CheckBox1.checked());
-    lb3D(k).setCaption(state.Decoded);
-    lb3T(k).setCaption(state.Total);
-    ELData = std::move(state.Data);
-}
-
-void TEditorForm::ELMemoChange(int k)
-{
-    // The flag and the button go with every change, also one that the
-    // notation cannot read: what was applied is no longer what the page holds.
-    cbEL(k).setChecked(false);
-    sbEL(k).setDown(false);
-    RecalcLayer(k);
-}
-
-void TEditorForm::ELMemoMouseDown(int k)
-{
-    ELData.reset();
-    // A number too large for the notation was reported when it was typed;
-    // a click into the memo only leaves the popup without a reading.
-    try {
-        ELData = ParseELText(ELMemo(k).text());
-    } catch (const platform::EConvertError&) {
-    }
-}
-
-bool TEditorForm::ApplyELPage(int k)
-{
-    const std::int32_t bar = PageBar(k);
-    if (!ELApplyHolds(lb3T(k).caption(), CourseCount(), bar, BarCount()))
-        return false;
-    const std::string decoded = lb3D(k).caption();
-    edHorzData(k).setText(decoded);
-    memoHorzData(k).setText(decoded);
-    ApplyHorzText(edHorzData(k), bar);
-    ApplyHorzMemoText(memoHorzData(k), bar);
-    return true;
-}
-
-void TEditorForm::sbELClick(int k)
-{
-    // The six buttons form one group across the six pages.
-    for (int j = 1; j <= kRows; ++j)
-        if (j != k)
-            sbEL(j).setDown(false);
-    sbEL(k).setDown(ApplyELPage(k));
-}
-
-void TEditorForm::cbELClick(int k)
-{
-    // Only a flag that becomes set applies its page; clearing one (a memo
-    // change, leaving EL mode) must not write an old text over later edits.
-    if (!cbEL(k).checked())
-        return;
-    if (!ApplyELPage(k))
-        cbEL(k).setChecked(false);
-}
-
-void TEditorForm::tsELShow()
-{
-    const std::string courses = std::to_string(CourseCount());
-    for (int k = 1; k <= kRows; ++k)
-        lb3TT(k).setCaption(courses);
-    const std::int32_t bars = BarCount();
-    if (cbELmode.checked()) {
-        if (const IMainWindow* main = MainWindow()) {
-            const std::int32_t current = main->currentBar();
-            const std::int32_t page = GbNumbering() ? bars - current : current + 1;
-            ShowPage(page);
-        }
-        for (int k = 1; k <= kRows; ++k) {
-            const bool on = k == 1 || bars >= k;
-            sbEL(k).setDown(false);
-            ELMemo(k).setEnabled(on);
-            cbEL(k).setEnabled(on);
-            sbEL(k).setEnabled(on);
-        }
-        return;
-    }
-    for (int k = 1; k <= kRows; ++k) {
-        ELMemo(k).setEnabled(false);
-        cbEL(k).setEnabled(false);
-        sbEL(k).setEnabled(false);
-        cbEL(k).setChecked(false);
-        sbEL(k).setDown(false);
-    }
-}
-
-void TEditorForm::cbELmodeClick()
-{
-    if (!visible())
-        return;
-    if (IMainWindow* main = MainWindow())
-        main->document().chart.ELMode = cbELmode.checked() ? 1 : 0;
-    tsELShow();
-    if (cbELmode.checked()) {
-        if (!InputMode3DataForm)
-            CreateInputWindow();
-    } else {
-        DestroyInputWindow();
-    }
-}
-
-void TEditorForm::CreateInputWindow()
-{
-    InputMode3DataForm = platform::CreateForm<TInputMode3DataForm>(this);
-    // Just below the editor, clear of its EL Mode box.
-    const platform::Rect frame = frameBounds();
-    InputMode3DataForm->setBounds(frame.left, frame.bottom(), InputMode3DataForm->width(),
-                                  InputMode3DataForm->height());
-    InputMode3DataForm->showForm();
-    InputMode3DataForm->RzEditData.setFocus();
-}
-
-void TEditorForm::DestroyInputWindow()
-{
-    if (!InputMode3DataForm)
-        return;
-    TInputMode3DataForm* form = InputMode3DataForm;
-    InputMode3DataForm = nullptr;
-    platform::Form::Free(form);
-}
-
-void TEditorForm::pcLayerChange()
-{
-    if (IMainWindow* main = MainWindow())
-        main->selectBarButton(ActivePage());
-}
-
-void TEditorForm::ShowPage(int k)
-{
-    if (k >= 1 && k <= kRows)
-        pcLayer.setActivePageIndex(k - 1);
-}
-
-void TEditorForm::pmELMemoPopup()
-{
-    if (!ELData)
-        return;
-    // The menu opens over the memo that is shown: the one of the active page.
-    PopupMemo = &ELMemo(std::max(1, ActivePage()));
-    Repeat_course.setVisible(RepeatOffered(*ELData, PopupMemo->selStart()));
-}
-
-void TEditorForm::Repeat_courseClick()
-{
-    const platform::BusyCursor cursor(platform::Cursor::IBeam);
-    if (!FloatingWindow)
-        return;
-    if (const std::optional<std::string> count = FloatingWindow->Ask(std::string(1, '0')))
-        WrapSelection(*count);
-}
-
-void TEditorForm::LocateClick()
-{
-    const platform::BusyCursor cursor(platform::Cursor::IBeam);
-    if (!FloatingWindow)
-        return;
-    if (const std::optional<std::string> course = FloatingWindow->Ask(std::string(1, '0')))
-        SelectCourse(*course);
-}
-
-void TEditorForm::WrapSelection(const std::string& countText)
-{
-    if (!PopupMemo || !ELData)
-        return;
-    platform::Memo& memo = *PopupMemo;
-    const std::string text = memo.text();
-    const int start = memo.selStart();
-    const int length = memo.selLength();
-    const std::optional<std::string> wrapped = ::WrapSelection(text, static_cast<std::size_t>(start),
-                                                               static_cast<std::size_t>(length), countText);
-    if (!wrapped)
-        return;
-    memo.setText(*wrapped);
-    // The caret goes after the new unit's count.
-    memo.setSelStart(start + length + static_cast<int>(wrapped->size() - text.size()));
-}
-
-void TEditorForm::SelectCourse(const std::string& courseText)
-{
-    if (!PopupMemo || !ELData)
-        return;
-    const std::optional<TextSelection> selection = ::SelectCourse(*ELData, courseText);
-    if (!selection)
-        return;
-    PopupMemo->setSelStart(selection->Start);
-    PopupMemo->setSelLength(selection->Length);
-}
-
-void TEditorForm::WriteELSection(DesignChartData& data)
-{
-    ELLayerSet pages;
-    for (int k = 1; k <= kRows; ++k)
-        pages[Slot(k)] = {ELMemo(k).text(), lb3D(k).caption(), lb3T(k).caption()};
-    const ELLayerSet slots = ELPagesToSlots(pages, GbNumbering(), BarCount());
-    for (std::size_t j = 0; j < slots.size(); ++j) {
-        ELTexts[j] = data.ELTexts[j] = slots[j].Text;
-        ELDecoded[j] = data.ELDecoded[j] = slots[j].Decoded;
-        ELTotals[j] = data.ELTotals[j] = slots[j].Total;
-    }
-    for (int k = 1; k <= kRows; ++k)
-        data.ELApply[Slot(k)] = cbEL(k).checked() ? 1 : 0;
-}
-
-void TEditorForm::ReadELSection(const DesignChartData& data)
-{
-    // `data` may be the open design's own record, which clearing the page
-    // changes: what is read is taken first.
-    const std::uint8_t mode = data.ELMode;
-    const auto flags = data.ELApply;
-    ELLayerSet slots;
-    for (std::size_t j = 0; j < slots.size(); ++j)
-        slots[j] = {data.ELTexts[j], data.ELDecoded[j], data.ELTotals[j]};
-
-    ClearEL();
-    if (IMainWindow* main = MainWindow())
-        main->document().chart.ELMode = mode;
-    cbELmode.setChecked(mode != 0);
-    for (std::size_t j = 0; j < slots.size(); ++j) {
-        ELTexts[j] = slots[j].Text;
-        ELDecoded[j] = slots[j].Decoded;
-        ELTotals[j] = slots[j].Total;
-    }
-    // The record holds every slot; those a file lacked are cleared in it.
-    const ELLayerSet pages = ELSlotsToPages(slots, DesignChartData::kSlots, GbNumbering(), BarCount());
-    for (int k = 1; k <= kRows; ++k) {
-        const ELLayerTexts& page = pages[Slot(k)];
-        // The memo's change recomputes the page; the stored decoded text and
-        // total then stand in for the computed ones.
-        ELMemo(k).setText(page.Text);
-        lb3D(k).setCaption(page.Decoded);
-        lb3T(k).setCaption(page.Total);
-    }
-    // A layer stored as applied is applied again.
-    for (int k = 1; k <= kRows; ++k)
-        cbEL(k).setChecked(flags[Slot(k)] != 0);
-}
-
 // ----- The window ----------------------------------------------------------------------------------
 
 void TEditorForm::FormCreate()
 {
     pcEditor.setActivePage(&tsHorz);
     LoadLanguageTable(PathStrings, "PathData");
-    setCaption(TableText(PathStrings, 0, "Editor"));
-    pmLoad.setCaption(TableText(PathStrings, 1, "&Load"));
-    pmSave.setCaption(TableText(PathStrings, 2, "&Save"));
-    pmCut.setCaption(TableText(PathStrings, 3, "Cu&t"));
-    pmCopy.setCaption(TableText(PathStrings, 4, "&Copy"));
-    pmPaste.setCaption(TableText(PathStrings, 5, "&Paste"));
+    setCaption(StringTableText(PathStrings, 0, "Editor"));
+    pmLoad.setCaption(StringTableText(PathStrings, 1, "&Load"));
+    pmSave.setCaption(StringTableText(PathStrings, 2, "&Save"));
+    pmCut.setCaption(StringTableText(PathStrings, 3, "Cu&t"));
+    pmCopy.setCaption(StringTableText(PathStrings, 4, "&Copy"));
+    pmPaste.setCaption(StringTableText(PathStrings, 5, "&Paste"));
     platform::Font font = this->font();
     ApplyLanguageFont(font);
     setFont(font);
@@ -644,11 +377,11 @@ void TEditorForm::FormCreate()
     memoFont.size = 12;
     mmData.setFont(memoFont);
     LoadLanguageTable(Strings, "Editor");
-    for (int k = 1; k <= kRows; ++k) {
+    for (int k = 1; k <= kELPages; ++k) {
         ELLayerPage& page = *LayerPages[Slot(k)];
-        page.sbEL.setCaption(TableText(Strings, 0, "Apply"));
-        page.lb3Total.setCaption(TableText(Strings, 1, "Total"));
-        page.lb3C.setCaption(TableText(Strings, 2, "Courses"));
+        page.sbEL.setCaption(StringTableText(Strings, 0, "Apply"));
+        page.lb3Total.setCaption(StringTableText(Strings, 1, "Total"));
+        page.lb3C.setCaption(StringTableText(Strings, 2, "Courses"));
         // The captions and the two counts read alike.
         platform::Font labelFont = font;
         labelFont.size = 10;
@@ -661,7 +394,7 @@ void TEditorForm::FormCreate()
 void TEditorForm::FormShow()
 {
     const bool gb = GbNumbering();
-    for (int k = 1; k <= kRows; ++k) {
+    for (int k = 1; k <= kELPages; ++k) {
         lbL(k).setCaption(LayerCaption(gb, k));
         tsL(k).setCaption(LayerCaption(gb, k));
     }
@@ -689,7 +422,7 @@ void TEditorForm::FormResize()
 
     const int editWidth = std::max(0, pageWidth - edHorzData(1).left() - 5);
     const int memoWidth = std::max(0, pageWidth - memoHorzData(1).left() - 5);
-    for (int k = 1; k <= kRows; ++k) {
+    for (int k = 1; k <= kELPages; ++k) {
         edHorzData(k).setWidth(editWidth);
         memoHorzData(k).setWidth(memoWidth);
     }
@@ -697,7 +430,7 @@ void TEditorForm::FormResize()
     pcLayer.setBounds(0, 0, clientWidth(), std::max(0, pagesHeight - 80));
     const int layerWidth = std::max(0, pcLayer.width() - 8);
     const int elMemoHeight = std::max(0, pagesHeight - 160);
-    for (int k = 1; k <= kRows; ++k) {
+    for (int k = 1; k <= kELPages; ++k) {
         ELLayerPage& page = *LayerPages[Slot(k)];
         page.ELMemo.setBounds(kMemoLeft, 8, std::max(0, layerWidth - kMemoLeft - 5), elMemoHeight);
         const int row = 8 + elMemoHeight + 12;

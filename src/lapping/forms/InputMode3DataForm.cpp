@@ -22,12 +22,6 @@ void TabOnEnter(platform::Edit& edit, platform::Control& next)
     };
 }
 
-std::string TableText(const TStringTable& table, int index, const char* fallback)
-{
-    const std::string text = StringTableText(table, index);
-    return text.empty() ? fallback : text;
-}
-
 } // namespace
 
 TInputMode3DataForm::TInputMode3DataForm(TEditorForm* owner)
@@ -65,13 +59,13 @@ TInputMode3DataForm::TInputMode3DataForm(TEditorForm* owner)
     RedoBtn.onClick = [this] { RedoBtnClick(); };
 
     LoadLanguageTable(Strings, "InputMode3");
-    setCaption(TableText(Strings, 0, "Input Mode 3 Data"));
-    DataLabel.setCaption(TableText(Strings, 1, "Data: "));
-    RepeatLabel.setCaption(TableText(Strings, 2, "Repeat: "));
-    RzEditBtn.setCaption(TableText(Strings, 3, "Edit"));
-    RzClearBtn.setCaption(TableText(Strings, 4, "Clear"));
-    UndoBtn.setCaption(TableText(Strings, 5, "Undo"));
-    RedoBtn.setCaption(TableText(Strings, 6, "Redo"));
+    setCaption(StringTableText(Strings, 0, "Input Mode 3 Data"));
+    DataLabel.setCaption(StringTableText(Strings, 1, "Data: "));
+    RepeatLabel.setCaption(StringTableText(Strings, 2, "Repeat: "));
+    RzEditBtn.setCaption(StringTableText(Strings, 3, "Edit"));
+    RzClearBtn.setCaption(StringTableText(Strings, 4, "Clear"));
+    UndoBtn.setCaption(StringTableText(Strings, 5, "Undo"));
+    RedoBtn.setCaption(StringTableText(Strings, 6, "Redo"));
 }
 
 TInputMode3DataForm::~TInputMode3DataForm()
