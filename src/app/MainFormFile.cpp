@@ -99,9 +99,10 @@ bool TMain::OpenDesignFile(const std::string& path)
         return false;
     }
     UndoStore->Reset();
-    // The EL pages come from the design chart's record; a layer stored as
-    // applied is applied again.
-    if (EditorForm)
+    // The EL pages come from the design chart's record when the file holds
+    // one (a file without keeps the pages); a layer stored as applied is
+    // applied again.
+    if (EditorForm && ContentsOfVersion(outcome.fileVersion).chart)
         EditorForm->ReadELSection(Document.chart);
     sbL1Click();
     RefreshAfterOpen();
