@@ -32,6 +32,8 @@ public:
     std::int32_t layerMode() const override { return LayerMode; }
     void barsChanged() override { UpdateBarButtons(); }
     DesignDocument& document() override { return Document; }
+    undodata* undoStore() override { return UndoStore; }
+    void selectBarButton(int k) override { LayerMode == 0 ? SelectLayerButton(k) : SelectGbButton(k); }
     void updateAllForms() override { UpdateAllForms(); }
     void updateProductionData() override { UpdateProductionData(); }
     void repaintYarnComposition() override;

@@ -65,6 +65,9 @@ bool TMain::RunOpenSave()
 bool TMain::SaveDesignFile(const std::string& path, std::uint8_t compressionMode)
 {
     UpdateProductionData();
+    // The lapping editor's EL pages go with the design chart's record.
+    if (EditorForm)
+        EditorForm->WriteELSection(Document.chart);
     // Asked before the file is touched: a re-render that goes wrong must not
     // cost the last good save.
     if (platform::Dialogs::Message(platform::MessageKind::Warning, MessageText(80), platform::Buttons::OkCancel)
@@ -96,6 +99,11 @@ bool TMain::OpenDesignFile(const std::string& path)
         return false;
     }
     UndoStore->Reset();
+    // The EL pages come from the design chart's record when the file holds
+    // one (a file without keeps the pages); a layer stored as applied is
+    // applied again.
+    if (EditorForm && ContentsOfVersion(outcome.fileVersion).chart)
+        EditorForm->ReadELSection(Document.chart);
     sbL1Click();
     RefreshAfterOpen();
     if (SimulationForm)

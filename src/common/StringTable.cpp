@@ -81,3 +81,9 @@ std::string StringTableText(const TStringTable& table, int index)
 {
     return table.Text(index);
 }
+
+std::string StringTableText(const TStringTable& table, int index, const std::string& fallback)
+{
+    const std::string& text = table.Text(index);
+    return text.empty() ? fallback : text;
+}

@@ -34,6 +34,9 @@ private:
 // The text at `index`, or an empty text when the index is at or beyond the
 // count (also for an empty table).
 std::string StringTableText(const TStringTable& table, int index);
+// The same, with `fallback` for a text the table does not have: the window's
+// own text while the language files lack it.
+std::string StringTableText(const TStringTable& table, int index, const std::string& fallback);
 
 // A language name that may become part of a file name: a bare name.
 bool IsBareLanguageName(const std::string& language);

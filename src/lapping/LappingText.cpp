@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -65,6 +66,51 @@ std::int32_t ReadSide(const std::string& side)
     std::int32_t v = 0;
     std::from_chars(s.data(), s.data() + digits, v); // leaves 0 without digits
     return v;
+}
+
+// Text without NUL bytes, in well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing beyond U+10FFFF).
+bool IsLayerText(const std::string& text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c == 0)
+            return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t more = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (n - i <= more)
+            return false;
+        if (p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (std::size_t k = 2; k <= more; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return false;
+        i += more + 1;
+    }
+    return true;
 }
 
 bool ApplyTokens(const std::vector<std::string>& tokens, Kiv& bar)
@@ -215,7 +261,9 @@ bool WriteLayFile(const std::string& path, const std::vector<std::string>& lines
 bool ReadLayFile(const std::string& path, std::vector<std::string>& lines)
 {
     std::string text;
-    if (!platform::FileExists(path) || !platform::ReadWholeFile(path, text))
+    const std::optional<std::int64_t> size = platform::FileSize(path);
+    if (!platform::FileExists(path) || !size || *size > kMaxLayFileBytes || !platform::ReadWholeFile(path, text)
+        || !IsLayerText(text))
         return false;
     std::vector<std::string> read;
     std::size_t start = 0;

@@ -68,5 +68,9 @@ inline constexpr const char* kLayerFilter = "Layer Files(*.lay)|*.lay";
 // Written through a temporary file; false leaves an existing file as it was.
 bool WriteLayFile(const std::string& path, const std::vector<std::string>& lines);
 // The file's lines, split at CR LF, LF or CR; a final line break ends the last
-// line. False, with `lines` unchanged, when the file cannot be read.
+// line. False, with `lines` unchanged, when the file cannot be read or is no
+// layer file: a NUL byte or bytes that are not UTF-8 (a binary or damaged
+// file), or more than kMaxLayFileBytes (a layer file of the largest design is
+// about 120 KB).
+inline constexpr std::int64_t kMaxLayFileBytes = 4 * 1024 * 1024;
 bool ReadLayFile(const std::string& path, std::vector<std::string>& lines);

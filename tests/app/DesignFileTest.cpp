@@ -7,6 +7,7 @@
 #include "document/KivLayer.h"
 #include "document/UndoData.h"
 #include "lapping/forms/DesignForm.h"
+#include "lapping/forms/EditorForm.h"
 #include "lapping/forms/GuideBarForm.h"
 #include "lapping/forms/TreatmentForm.h"
 #include "reports/forms/CostForm.h"
@@ -253,6 +254,9 @@ TEST_F(DesignFileWindowTest, OriginalFilesKeepTheirChartSectionAndCostRecordThro
         for (std::int32_t background : {0, 1, 2}) {
             SCOPED_TRACE("version " + std::to_string(version) + " background " + std::to_string(background));
             DesignForm->Data = before;
+            // The lapping editor's EL pages are what a save writes; they show
+            // the same texts before the open.
+            EditorForm->ReadELSection(before);
             Cost_F->Data.ExchangeRate = 99.0;
             WriteAll(data.file("original.trc"), samples::OriginalShapedDesignBytes(d, version, background));
             {
@@ -271,10 +275,30 @@ TEST_F(DesignFileWindowTest, OriginalFilesKeepTheirChartSectionAndCostRecordThro
             EXPECT_EQ(Cost_F->Data.WorkDays, hasCost ? 21.0 : 23.5);
             EXPECT_EQ(Cost_F->Data.ItemName(7), hasCost ? "cost item 8" : "");
             EXPECT_EQ(Main->CurrentLayer->Bars.size(), 3u);
+            // The editor's pages hold the stored texts as they are; a file
+            // without a chart section leaves them.
+            EXPECT_EQ(EditorForm->ELMemo(1).text(), hasChart ? "(10 23) * 8 + (10 12) * 4\r\n" : "");
+            EXPECT_EQ(EditorForm->ELMemo(2).text(), hasChart ? "(12 10) * 24" : "open design");
+            if (hasChart) {
+                // Layer 1 was stored as applied: its text is applied again.
+                const Kiv& bar = *Main->CurrentLayer->Bars[0];
+                ASSERT_EQ(bar.ChainLinks.size(), 24u);
+                for (std::size_t k = 0; k < 24; ++k) {
+                    const std::int32_t b = k < 16 ? (k % 2 ? 3 : 0) : (k % 2 ? 2 : 0);
+                    EXPECT_EQ(bar.ChainLinks[k].a, (k < 16 && k % 2) ? 2 : 1) << k;
+                    EXPECT_EQ(bar.ChainLinks[k].b, b) << k;
+                }
+            }
 
             ASSERT_TRUE(save(data.file("again.trc")));
             samples::Bytes tail;
-            tail.append(hasChart ? samples::OriginalChartSection(background) : beforeChart);
+            std::vector<std::uint8_t> chartBytes = samples::OriginalChartSection(background);
+            // Opening applies the layers stored as applied again; a flag whose
+            // page no longer holds (no text for the course count, no bar)
+            // is cleared, so only the first layer's flag comes back.
+            const std::uint8_t applied[6] = {1, 0, 0, 0, 0, 0};
+            std::copy(std::begin(applied), std::end(applied), chartBytes.end() - 22);
+            tail.append(hasChart ? chartBytes : beforeChart);
             tail.append(hasCost ? samples::OriginalCostRecord() : defaultCost);
             const std::vector<std::uint8_t> saved = ReadAll(data.file("again.trc"));
             ASSERT_GT(saved.size(), tail.data.size());

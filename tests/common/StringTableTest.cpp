@@ -28,6 +28,7 @@ TEST_F(LanguageFiles, MissingTextsFallBackToEnglish)
     EXPECT_EQ(StringTableText(t, 1), "Open");
     EXPECT_EQ(StringTableText(t, 2), "\xEC\xA0\x80\xEC\x9E\xA5");
     EXPECT_EQ(StringTableText(t, 3), "");
+    EXPECT_EQ(StringTableText(t, 1, "Own"), "Open");
 }
 
 TEST_F(LanguageFiles, LineBreakMarkersBecomeCrLf)
@@ -45,6 +46,7 @@ TEST_F(LanguageFiles, EmptyTables)
     EXPECT_FALSE(t.Load(dir.path(), "Korean", "OnlyEnglish"));
     EXPECT_EQ(t.Count(), 0);
     EXPECT_EQ(StringTableText(t, 0), "");
+    EXPECT_EQ(StringTableText(t, 0, "Own"), "Own");
     // A missing language file.
     EXPECT_FALSE(t.Load(dir.path(), "Chinese", "Main"));
     // Loading again replaces the texts.

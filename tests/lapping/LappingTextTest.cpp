@@ -238,6 +238,28 @@ TEST(LappingTextTest, LayerFilesOfOtherLineEndsAndFailures)
     EXPECT_FALSE(ReadLayFile(folder.path(), lines));
     EXPECT_EQ(lines, std::vector<std::string> {"kept"});
 
+    // A file that is no layer text is refused and the lines stay.
+    struct Damaged {
+        const char* name;
+        std::string bytes;
+    };
+    const Damaged damaged[] = {
+        {"a NUL byte", std::string("1 0\r\n\0\x01\x02\r\n", 10)},
+        {"a broken UTF-8 sequence", "1 0\r\n\xC3(\r\n"},
+        {"a lone continuation byte", "1 0\x80\r\n"},
+        {"a surrogate", "\xED\xA0\x80\r\n"},
+        {"a cut sequence at the end", "1 0\r\n\xE2\x82"},
+        {"too large", std::string(static_cast<std::size_t>(kMaxLayFileBytes) + 1, ' ')},
+    };
+    for (const Damaged& d : damaged) {
+        folder.write("bad.lay", d.bytes);
+        EXPECT_FALSE(ReadLayFile(folder.file("bad.lay"), lines)) << d.name;
+        EXPECT_EQ(lines, std::vector<std::string> {"kept"}) << d.name;
+    }
+    folder.write("utf8.lay", "1 0 \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\r\n");
+    EXPECT_TRUE(ReadLayFile(folder.file("utf8.lay"), lines));
+    EXPECT_EQ(lines, std::vector<std::string> {"1 0 \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"});
+
     // A save that cannot be made leaves the old file as it was.
     folder.write("old.lay", "1 0\r\n");
     EXPECT_FALSE(WriteLayFile(folder.file("no-folder/new.lay"), {"2 3"}));

@@ -7,6 +7,8 @@
 #include "common/forms/MainWindow.h"
 #include "designfile/DesignDocument.h"
 
+#include <vector>
+
 class StandInMainWindow : public IMainWindow {
 public:
     StandInMainWindow() { SetMainWindow(this); }
@@ -24,12 +26,16 @@ public:
     std::int32_t layerMode() const override { return mode; }
     void barsChanged() override { ++barChanges; }
     DesignDocument& document() override { return design; }
+    undodata* undoStore() override { return undo; }
+    void selectBarButton(int k) override { selectedButtons.push_back(k); }
     void updateAllForms() override { ++formUpdates; }
     void updateProductionData() override { ++productionUpdates; }
     void repaintYarnComposition() override { ++yarnCompositionRepaints; }
     void toggleYarnList() override { ++yarnListToggles; }
 
     DesignDocument design;
+    undodata* undo = nullptr;
+    std::vector<int> selectedButtons;
     int width = 1000;
     int height = 700;
     std::int32_t bar = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class DesignDocument;
+class undodata;
 
 class IMainWindow {
 public:
@@ -27,6 +28,12 @@ public:
     virtual void barsChanged() = 0;
     // The open design, owned by the main window for its whole life.
     virtual DesignDocument& document() = 0;
+    // The undo store that edits of the lapping record their snapshots in;
+    // null while there is none.
+    virtual undodata* undoStore() = 0;
+    // Bar button k (1 to 6) of the active numbering, as a click on it: the
+    // current bar becomes that button's bar and the windows follow.
+    virtual void selectBarButton(int k) = 0;
 
     // Before a long run: every window finishes its pending painting.
     virtual void updateAllForms() = 0;

@@ -252,6 +252,17 @@ Rect Form::bounds() const
     return r;
 }
 
+Rect Form::frameBounds() const
+{
+    Rect r = bounds();
+    if (widget_ && widget_->isWindow() && widget_->isVisible()) {
+        const QRect frame = widget_->frameGeometry();
+        r.width = std::max(r.width, frame.width());
+        r.height = std::max(r.height, frame.height());
+    }
+    return r;
+}
+
 Point Form::placementNow() const
 {
     // The frame's place, counted from the main window's client area.

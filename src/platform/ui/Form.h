@@ -53,6 +53,11 @@ public:
 
     void setBounds(int left, int top, int width, int height) override;
     Rect bounds() const override;
+    // The outer rectangle, frame and caption included, at the place bounds()
+    // gives: the window's left and top are its frame's. While the window
+    // manager has not framed the window (hidden, or no frames at all) it is
+    // bounds().
+    Rect frameBounds() const;
     // The screen position of the top-left corner of the client area.
     Point clientOrigin() const;
     void setClientSize(int width, int height);

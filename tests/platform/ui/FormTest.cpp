@@ -195,6 +195,12 @@ TEST(Form, ToolWindowsAndDialogsOpenBelowTheMainWindowsMenu)
     EXPECT_GE(atCorner.y, client.y);
     tool.setBounds(40, 80, 300, 200);
     EXPECT_EQ(tool.bounds(), (Rect{40, 80, 300, 200}));
+    // The frame starts where the window does and holds at least its size.
+    const Rect frame = tool.frameBounds();
+    EXPECT_EQ(frame.left, 40);
+    EXPECT_EQ(frame.top, 80);
+    EXPECT_GE(frame.width, 300);
+    EXPECT_GE(frame.height, 200);
     EXPECT_EQ(tool.clientOrigin(), (Point{atCorner.x + 40, atCorner.y + 80}));
     tool.hideForm();
     EXPECT_EQ(tool.bounds(), (Rect{40, 80, 300, 200}));

@@ -1,0 +1,273 @@
+// The lapping editor's EL page: the six layer pages with their totals,
+// Apply and the applied flags, EL mode and the input window, the Repeat and
+// Search commands of the memos, and the pages to and from the design chart's
+// record.
+
+#include "lapping/forms/EditorForm.h"
+
+#include "common/forms/FloatingWindow.h"
+#include "common/forms/MainWindow.h"
+#include "designfile/DesignDocument.h"
+#include "lapping/DesignChartData.h"
+#include "lapping/ELPage.h"
+#include "lapping/forms/InputMode3DataForm.h"
+#include "platform/sys/Convert.h"
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+
+// ----- The EL page ---------------------------------------------------------------------------------
+
+void TEditorForm::ClearEL()
+{
+    cbELmode.setChecked(false);
+    if (IMainWindow* main = MainWindow())
+        main->document().chart.ELMode = 0;
+    for (int k = 1; k <= kELPages; ++k) {
+        ELMemo(k).clear();
+        lb3D(k).setCaption({});
+        lb3T(k).setCaption(std::string(1, '0'));
+    }
+}
+
+void TEditorForm::RecalcLayer(int k)
+{
+    ELData.reset();
+    ELLayerState state = RecalcLayerText(ELMemo(k).text(), CheckBox1.checked());
+    lb3D(k).setCaption(state.Decoded);
+    lb3T(k).setCaption(state.Total);
+    ELData = std::move(state.Data);
+}
+
+void TEditorForm::ELMemoChange(int k)
+{
+    // The flag and the button go with every change, also one that the
+    // notation cannot read: what was applied is no longer what the page holds.
+    cbEL(k).setChecked(false);
+    sbEL(k).setDown(false);
+    RecalcLayer(k);
+}
+
+void TEditorForm::ELMemoMouseDown(int k)
+{
+    ELData.reset();
+    // A number too large for the notation was reported when it was typed;
+    // a click into the memo only leaves the popup without a reading.
+    try {
+        ELData = ParseELText(ELMemo(k).text());
+    } catch (const platform::EConvertError&) {
+    }
+}
+
+bool TEditorForm::ApplyELPage(int k)
+{
+    const std::int32_t bar = PageBar(k);
+    if (!ELApplyHolds(lb3T(k).caption(), CourseCount(), bar, BarCount()))
+        return false;
+    const std::string decoded = lb3D(k).caption();
+    edHorzData(k).setText(decoded);
+    memoHorzData(k).setText(decoded);
+    ApplyHorzText(edHorzData(k), bar);
+    ApplyHorzMemoText(memoHorzData(k), bar);
+    return true;
+}
+
+void TEditorForm::sbELClick(int k)
+{
+    // The six buttons form one group across the six pages.
+    for (int j = 1; j <= kELPages; ++j)
+        if (j != k)
+            sbEL(j).setDown(false);
+    sbEL(k).setDown(ApplyELPage(k));
+}
+
+void TEditorForm::cbELClick(int k)
+{
+    // Only a flag that becomes set applies its page; clearing one (a memo
+    // change, leaving EL mode) must not write an old text over later edits.
+    if (!cbEL(k).checked())
+        return;
+    if (!ApplyELPage(k))
+        cbEL(k).setChecked(false);
+}
+
+void TEditorForm::tsELShow()
+{
+    const std::string courses = std::to_string(CourseCount());
+    for (int k = 1; k <= kELPages; ++k)
+        lb3TT(k).setCaption(courses);
+    const std::int32_t bars = BarCount();
+    if (cbELmode.checked()) {
+        if (const IMainWindow* main = MainWindow()) {
+            const std::int32_t current = main->currentBar();
+            const std::int32_t page = GbNumbering() ? bars - current : current + 1;
+            ShowPage(page);
+        }
+        for (int k = 1; k <= kELPages; ++k) {
+            const bool on = k == 1 || bars >= k;
+            sbEL(k).setDown(false);
+            ELMemo(k).setEnabled(on);
+            cbEL(k).setEnabled(on);
+            sbEL(k).setEnabled(on);
+        }
+        return;
+    }
+    for (int k = 1; k <= kELPages; ++k) {
+        ELMemo(k).setEnabled(false);
+        cbEL(k).setEnabled(false);
+        sbEL(k).setEnabled(false);
+        cbEL(k).setChecked(false);
+        sbEL(k).setDown(false);
+    }
+}
+
+void TEditorForm::cbELmodeClick()
+{
+    if (!visible())
+        return;
+    if (IMainWindow* main = MainWindow())
+        main->document().chart.ELMode = cbELmode.checked() ? 1 : 0;
+    tsELShow();
+    if (cbELmode.checked()) {
+        if (!InputMode3DataForm)
+            CreateInputWindow();
+    } else {
+        DestroyInputWindow();
+    }
+}
+
+void TEditorForm::CreateInputWindow()
+{
+    InputMode3DataForm = platform::CreateForm<TInputMode3DataForm>(this);
+    // Just below the editor, clear of its EL Mode box.
+    const platform::Rect frame = frameBounds();
+    InputMode3DataForm->setBounds(frame.left, frame.bottom(), InputMode3DataForm->width(),
+                                  InputMode3DataForm->height());
+    InputMode3DataForm->showForm();
+    InputMode3DataForm->RzEditData.setFocus();
+}
+
+void TEditorForm::DestroyInputWindow()
+{
+    if (!InputMode3DataForm)
+        return;
+    TInputMode3DataForm* form = InputMode3DataForm;
+    InputMode3DataForm = nullptr;
+    platform::Form::Free(form);
+}
+
+void TEditorForm::pcLayerChange()
+{
+    if (IMainWindow* main = MainWindow())
+        main->selectBarButton(ActivePage());
+}
+
+void TEditorForm::ShowPage(int k)
+{
+    if (k >= 1 && k <= kELPages)
+        pcLayer.setActivePageIndex(k - 1);
+}
+
+void TEditorForm::pmELMemoPopup()
+{
+    if (!ELData)
+        return;
+    // The menu opens over the memo that is shown: the one of the active page.
+    PopupMemo = &ELMemo(std::max(1, ActivePage()));
+    Repeat_course.setVisible(RepeatOffered(*ELData, PopupMemo->selStart()));
+}
+
+void TEditorForm::Repeat_courseClick()
+{
+    const platform::BusyCursor cursor(platform::Cursor::IBeam);
+    if (!FloatingWindow)
+        return;
+    if (const std::optional<std::string> count = FloatingWindow->Ask(std::string(1, '0')))
+        WrapSelection(*count);
+}
+
+void TEditorForm::LocateClick()
+{
+    const platform::BusyCursor cursor(platform::Cursor::IBeam);
+    if (!FloatingWindow)
+        return;
+    if (const std::optional<std::string> course = FloatingWindow->Ask(std::string(1, '0')))
+        SelectCourse(*course);
+}
+
+void TEditorForm::WrapSelection(const std::string& countText)
+{
+    if (!PopupMemo || !ELData)
+        return;
+    platform::Memo& memo = *PopupMemo;
+    const std::string text = memo.text();
+    const int start = memo.selStart();
+    const int length = memo.selLength();
+    const std::optional<std::string> wrapped = ::WrapSelection(text, static_cast<std::size_t>(start),
+                                                               static_cast<std::size_t>(length), countText);
+    if (!wrapped)
+        return;
+    memo.setText(*wrapped);
+    // The caret goes after the new unit's count.
+    memo.setSelStart(start + length + static_cast<int>(wrapped->size() - text.size()));
+}
+
+void TEditorForm::SelectCourse(const std::string& courseText)
+{
+    if (!PopupMemo || !ELData)
+        return;
+    const std::optional<TextSelection> selection = ::SelectCourse(*ELData, courseText);
+    if (!selection)
+        return;
+    PopupMemo->setSelStart(selection->Start);
+    PopupMemo->setSelLength(selection->Length);
+}
+
+void TEditorForm::WriteELSection(DesignChartData& data)
+{
+    ELLayerSet pages;
+    for (int k = 1; k <= kELPages; ++k)
+        pages[Slot(k)] = {ELMemo(k).text(), lb3D(k).caption(), lb3T(k).caption()};
+    const ELLayerSet slots = ELPagesToSlots(pages, GbNumbering(), BarCount());
+    for (std::size_t j = 0; j < slots.size(); ++j) {
+        ELTexts[j] = data.ELTexts[j] = slots[j].Text;
+        ELDecoded[j] = data.ELDecoded[j] = slots[j].Decoded;
+        ELTotals[j] = data.ELTotals[j] = slots[j].Total;
+    }
+    for (int k = 1; k <= kELPages; ++k)
+        data.ELApply[Slot(k)] = cbEL(k).checked() ? 1 : 0;
+}
+
+void TEditorForm::ReadELSection(const DesignChartData& data)
+{
+    // `data` may be the open design's own record, which clearing the page
+    // changes: what is read is taken first.
+    const std::uint8_t mode = data.ELMode;
+    const auto flags = data.ELApply;
+    ELLayerSet slots;
+    for (std::size_t j = 0; j < slots.size(); ++j)
+        slots[j] = {data.ELTexts[j], data.ELDecoded[j], data.ELTotals[j]};
+
+    ClearEL();
+    if (IMainWindow* main = MainWindow())
+        main->document().chart.ELMode = mode;
+    cbELmode.setChecked(mode != 0);
+    for (std::size_t j = 0; j < slots.size(); ++j) {
+        ELTexts[j] = slots[j].Text;
+        ELDecoded[j] = slots[j].Decoded;
+        ELTotals[j] = slots[j].Total;
+    }
+    // The record holds every slot; those a file lacked are cleared in it.
+    const ELLayerSet pages = ELSlotsToPages(slots, DesignChartData::kSlots, GbNumbering(), BarCount());
+    for (int k = 1; k <= kELPages; ++k) {
+        const ELLayerTexts& page = pages[Slot(k)];
+        // The memo's change recomputes the page; the stored decoded text and
+        // total then stand in for the computed ones.
+        ELMemo(k).setText(page.Text);
+        lb3D(k).setCaption(page.Decoded);
+        lb3T(k).setCaption(page.Total);
+    }
+    // A layer stored as applied is applied again.
+    for (int k = 1; k <= kELPages; ++k)
+        cbEL(k).setChecked(flags[Slot(k)] != 0);
+}
