@@ -717,6 +717,7 @@ void TMain::RefreshAfterOpen()
     if (MetaDataForm)
         MetaDataForm->ShowData();
     if (DesignForm) {
+        DesignForm->ShowSection();
         DesignForm->RedrawChart(true, true);
         DesignForm->UpdateBarChecks();
         DesignForm->UpdateZoomMenu();
@@ -741,6 +742,18 @@ void TMain::UpdateAllForms()
                                                                     YarnListForm, Treatment_F, YarnCompositionData_F})
         if (f)
             f->processPendingRepaints();
+}
+
+void TMain::lappingChanged()
+{
+    if (CaptureForm)
+        CaptureForm->RefreshPath();
+}
+
+void TMain::chartRedrawn()
+{
+    RepaintIfVisible(YarnCompositionData_F);
+    UpdateBarButtons();
 }
 
 void TMain::UpdateProductionData()

@@ -34,6 +34,9 @@ public:
     DesignDocument& document() override { return Document; }
     void updateAllForms() override { UpdateAllForms(); }
     void updateProductionData() override { UpdateProductionData(); }
+    undodata* undoStore() override { return UndoStore; }
+    void lappingChanged() override;
+    void chartRedrawn() override;
 
     // The open design. New resets it in place and Open swaps a whole new one
     // in, so the references below and the windows' stay good.

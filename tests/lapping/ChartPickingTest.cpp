@@ -78,6 +78,27 @@ TEST(ChartPickingTest, PixelsBecomeCellsOrGaps)
     }
 }
 
+TEST(ChartPickingTest, CtrlShiftClicksAsAltDoes)
+{
+    const struct {
+        bool shift, alt, ctrl;
+        bool toShift, toAlt, toCtrl;
+    } cases[] = {
+        {true, false, true, false, true, false},
+        {true, true, true, false, true, false},
+        {true, false, false, true, false, false},
+        {false, true, false, false, true, false},
+        {false, false, true, false, false, true},
+        {true, true, false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        const ChartModifiers m = ChartClickModifiers(c.shift, c.alt, c.ctrl);
+        EXPECT_EQ(m.Shift, c.toShift);
+        EXPECT_EQ(m.Alt, c.toAlt);
+        EXPECT_EQ(m.Ctrl, c.toCtrl);
+    }
+}
+
 TEST(ChartPickingTest, AClickSetsTheClickedCoursesOverlap)
 {
     struct Case {

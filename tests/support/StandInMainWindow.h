@@ -26,6 +26,9 @@ public:
     DesignDocument& document() override { return design; }
     void updateAllForms() override { ++formUpdates; }
     void updateProductionData() override { ++productionUpdates; }
+    undodata* undoStore() override { return undo; }
+    void lappingChanged() override { ++lappingChanges; }
+    void chartRedrawn() override { ++chartRedraws; }
 
     DesignDocument design;
     int width = 1000;
@@ -35,4 +38,7 @@ public:
     int barChanges = 0;
     int formUpdates = 0;
     int productionUpdates = 0;
+    undodata* undo = nullptr; // not owned
+    int lappingChanges = 0;
+    int chartRedraws = 0;
 };

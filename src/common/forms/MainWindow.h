@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class DesignDocument;
+class undodata;
 
 class IMainWindow {
 public:
@@ -33,6 +34,15 @@ public:
     // Before a save or a report: the production windows bring their records
     // up to date.
     virtual void updateProductionData() = 0;
+
+    // The undo store of the open design's layer; null while there is none.
+    virtual undodata* undoStore() { return nullptr; }
+    // After the design chart changed a bar's lapping or threading: the
+    // capture window's stitch grid follows.
+    virtual void lappingChanged() {}
+    // After the design chart was redrawn: the windows that show figures of
+    // the bars (the yarn composition) repaint and the bar buttons follow.
+    virtual void chartRedrawn() {}
 };
 
 // The main window; null before it is created and after it is gone.
