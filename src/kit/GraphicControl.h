@@ -14,6 +14,9 @@
 
 // The face colour of buttons and dialogs: the default background of the views.
 inline constexpr TColor clBtnFace = 0xF0F0F0;
+// The shaded edge of buttons and panels.
+inline constexpr TColor clBtnShadow = 0xA0A0A0;
+inline constexpr TColor clFuchsia = 0xFF00FF;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
