@@ -154,11 +154,22 @@ TDesignForm::TDesignForm() : platform::Form(platform::FormKind::MdiChild), Data(
     RBPanel.name = "RBPanel";
     RBPanel.setBounds(0, 0, 20, 20);
     RBPanel.hide();
-    ChartRuler.name = "ChartRuler";
-    ChartRuler.setBevel(platform::Bevel::None);
-    ChartRuler.onMouseDown = [this](platform::MouseButton b, platform::ShiftState s, int x, int y) {
+    ChartRulerHost.name = "ChartRuler";
+    ChartRulerHost.setBevel(platform::Bevel::None);
+    ChartRulerHost.onMouseDown = [this](platform::MouseButton b, platform::ShiftState s, int x, int y) {
         ChartRulerMouseDown(b, s, x, y);
     };
+    ChartRulerHost.onDraw = [this](DrawContext& dc, int width, int height) {
+        ChartRuler.SetBounds(0, 0, width, height);
+        ChartRuler.SetPaintContext(&dc);
+        ChartRuler.Paint();
+        ChartRuler.SetPaintContext(nullptr);
+    };
+    ChartRuler.OnInvalidate = [this](TGraphicControl*) { ChartRulerHost.invalidate(); };
+    ChartRuler.SetUnit(uInch);
+    ChartRuler.SetCoordinateSystem(csBottomRight);
+    ChartRuler.SetThick(kChartRulerThick);
+    ChartRuler.SetDegree(false);
     ChartRulerPanel.name = "ChartRulerPanel";
     ChartRulerPanel.setBevel(platform::Bevel::None);
     ChartRulerPanel.setColor(kChartPanelColour);
@@ -219,6 +230,7 @@ TDesignForm::~TDesignForm()
 void TDesignForm::FormCreate()
 {
     LoadWindowTexts(*this, Strings, "Design", "Design Chart");
+    ChartRuler.Font = font();
     auto text = [this](int index, const std::string& fallback) {
         const std::string t = StringTableText(Strings, index);
         return t.empty() ? fallback : t;
@@ -321,8 +333,9 @@ void TDesignForm::LayoutControls()
     const int boxW = ChartBox.width(), boxH = ChartBox.height();
     ChartHScrollBar.setBounds(kScrollThick, 0, std::max(boxW - kScrollThick, 0), kScrollThick);
     ChartVScrollBar.setBounds(0, kScrollThick, kScrollThick, std::max(boxH - kScrollThick, 0));
-    ChartRuler.setBounds(kScrollThick, kScrollThick, std::max(boxW - kScrollThick, 0),
-                         std::max(boxH - kScrollThick, 0));
+    ChartRulerHost.setBounds(kScrollThick, kScrollThick, std::max(boxW - kScrollThick, 0),
+                             std::max(boxH - kScrollThick, 0));
+    ChartRuler.SetBounds(0, 0, ChartRulerHost.width(), ChartRulerHost.height());
 }
 
 void TDesignForm::SetCellSize()
@@ -520,6 +533,13 @@ void TDesignForm::setScrollPosition(platform::ScrollBar& bar, int position)
     settingScroll_ = true;
     bar.setPosition(position);
     settingScroll_ = was;
+    syncRuler();
+}
+
+void TDesignForm::syncRuler()
+{
+    ChartRuler.SetStartX(ChartHScrollBar.max() - ChartHScrollBar.position());
+    ChartRuler.SetStartY(ChartVScrollBar.max() + CellHeight / 2 - ChartVScrollBar.position());
 }
 
 void TDesignForm::chartFailed()
@@ -561,7 +581,7 @@ bool TDesignForm::PrepareChart(bool rebuild)
     if (rebuild || CellWidth != lastCellWidth_ || CellHeight != lastCellHeight_ || courses != lastCourses_) {
         LayoutControls();
         const ChartPanelPlace place =
-            ChartPanelPlacement(ChartBitmap.Width, ChartBitmap.Height, ChartRuler.width(), ChartRuler.height());
+            ChartPanelPlacement(ChartBitmap.Width, ChartBitmap.Height, ChartRulerHost.width(), ChartRulerHost.height());
         ChartRulerPanel.setBounds(place.Left, place.Top, place.Width, place.Height);
         Chart.setBounds(0, 0, place.Width, place.Height);
         if (place.Width > 0 && place.Height > 0)
@@ -580,6 +600,10 @@ bool TDesignForm::PrepareChart(bool rebuild)
         ChartVScrollBar.setLargeChange(std::max(place.Height, 1));
         ChartHScrollBar.setLargeChange(std::max(place.Width, 1));
         settingScroll_ = was;
+        // One ruler inch is one cell, so that the ruler counts needles and
+        // courses.
+        ChartRuler.SetDPI(CellWidth);
+        syncRuler();
         FillPointPaper(ChartBitmap, cellTile_, CellWidth, CellHeight);
     }
     lastCellWidth_ = CellWidth;
@@ -636,14 +660,18 @@ void TDesignForm::RedrawChart(bool rebuild, bool relap)
 
 void TDesignForm::ChartHScrollBarChange()
 {
-    if (!settingScroll_)
-        RedrawChart(false, true);
+    if (settingScroll_)
+        return;
+    RedrawChart(false, true);
+    syncRuler();
 }
 
 void TDesignForm::ChartVScrollBarChange()
 {
-    if (!settingScroll_)
-        RedrawChart(false, true);
+    if (settingScroll_)
+        return;
+    RedrawChart(false, true);
+    syncRuler();
 }
 
 void TDesignForm::ChartClick() { ChartHScrollBar.setFocus(); }

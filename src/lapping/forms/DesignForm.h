@@ -20,6 +20,7 @@
 // needle number, so that every lapping stays where the chart can draw it.
 
 #include "common/StringTable.h"
+#include "kit/VRuler2D.h"
 #include "lapping/ChartPicking.h"
 #include "lapping/DesignChartData.h"
 #include "pictures/DravinaBitmap.h"
@@ -78,10 +79,12 @@ public:
     platform::ScrollBar ChartHScrollBar{&ChartBox, platform::ScrollBar::Kind::Horizontal};
     platform::ScrollBar ChartVScrollBar{&ChartBox, platform::ScrollBar::Kind::Vertical};
     platform::Panel RBPanel{&ChartBox};
-    // The ruler's place: the chart panel sits inside it, with the ruler's band
-    // along its bottom and right edges.
-    platform::Panel ChartRuler{&ChartBox};
-    platform::Panel ChartRulerPanel{&ChartRuler};
+    // The two-axis ruler (inches of one cell each, scales along the bottom and
+    // right) and the control that hosts it; the chart panel sits inside, left
+    // of and above the ruler's band.
+    TVRuler2D ChartRuler;
+    platform::Panel ChartRulerHost{&ChartBox};
+    platform::Panel ChartRulerPanel{&ChartRulerHost};
     platform::Image Chart{&ChartRulerPanel};
     platform::PopupMenu ChartPopupMenu{this};
     platform::MenuItem pmcZoom{&ChartPopupMenu};
@@ -212,6 +215,8 @@ private:
     bool pushUndo();
     void runRegionInput(bool repeat);
     void setScrollPosition(platform::ScrollBar& bar, int position);
+    // The ruler's scales follow the scroll positions.
+    void syncRuler();
     void chartFailed();
     void setZoomValue(std::int32_t zoom);
     void storeBoxes(platform::CheckBox* box);

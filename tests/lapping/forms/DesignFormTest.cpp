@@ -144,8 +144,8 @@ TEST_F(DesignChart, LaysTheChartOutAtXOneWithTheBottomRightInView)
     EXPECT_EQ(form->FullChartHeight, 320);
     // The chart panel sits on the ruler's band at the bottom right.
     const platform::Rect panel = form->ChartRulerPanel.bounds();
-    EXPECT_EQ(panel.right(), form->ChartRuler.width() - kChartRulerThick);
-    EXPECT_EQ(panel.bottom(), form->ChartRuler.height() - kChartRulerThick);
+    EXPECT_EQ(panel.right(), form->ChartRulerHost.width() - kChartRulerThick);
+    EXPECT_EQ(panel.bottom(), form->ChartRulerHost.height() - kChartRulerThick);
     EXPECT_EQ(form->Chart.width(), panel.width);
     EXPECT_EQ(form->ChartPicture.Width, panel.width);
     EXPECT_EQ(form->ChartHScrollBar.max(), 3000 - panel.width);
@@ -160,6 +160,14 @@ TEST_F(DesignChart, LaysTheChartOutAtXOneWithTheBottomRightInView)
     EXPECT_TRUE(form->cbRepeatLayer1.enabled());
     EXPECT_FALSE(form->cbRepeatLayer2.enabled()); // its overlap box is off
     EXPECT_GT(main.chartRedraws, 0);
+    // The ruler counts cells: one of its inches is one cell.
+    EXPECT_EQ(form->ChartRuler.AUnit(), uInch);
+    EXPECT_EQ(form->ChartRuler.CoordinateSystem(), csBottomRight);
+    EXPECT_EQ(form->ChartRuler.Thick(), 28);
+    EXPECT_FALSE(form->ChartRuler.Degree());
+    EXPECT_EQ(form->ChartRuler.DPI(), 20);
+    EXPECT_EQ(form->ChartRuler.StartX(), 0);
+    EXPECT_EQ(form->ChartRuler.StartY(), 10);
     // The picture shows lapping over the point paper: not one colour.
     const std::vector<std::uint8_t> pixels = shown();
     EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels[0]), static_cast<long>(pixels.size()));
@@ -185,7 +193,29 @@ TEST_F(DesignChart, TheZoomItemsResizeTheCellsAndKeepTheZoomInTheSection)
         EXPECT_EQ(form->ChartBitmap.Height, c.height);
         EXPECT_TRUE(c.item->checked());
         EXPECT_EQ(form->pmcx1over4.checked() + form->pmcx1over2.checked() + form->pmcx1.checked(), 1);
+        EXPECT_EQ(form->ChartRuler.DPI(), c.cell);
+        EXPECT_EQ(form->ChartRuler.StartY(), c.cell / 2);
     }
+}
+
+TEST_F(DesignChart, ScrollingMovesTheRulersScales)
+{
+    SetDesignCourseCount(main.design.header, layer(), 100);
+    form->RedrawChart(true, true);
+    const int hMax = form->ChartHScrollBar.max(), vMax = form->ChartVScrollBar.max();
+    ASSERT_GT(vMax, 0);
+    form->ChartHScrollBar.setPosition(hMax - 35);
+    form->ChartVScrollBar.setPosition(vMax - 16);
+    EXPECT_EQ(form->ChartRuler.StartX(), 35);
+    EXPECT_EQ(form->ChartRuler.StartY(), 16 + 10);
+    // Course 2 is still where the scrolled chart shows it.
+    click(3, 2);
+    EXPECT_EQ(form->edY.text(), "3");
+    EXPECT_EQ(bar(0).ChainLinks[2].a, 4);
+    // The Y entry scrolls the course into view, and the ruler with it.
+    type(form->edY, "50");
+    EXPECT_EQ(form->ChartVScrollBar.position(), vMax - vMax * 50 / 100);
+    EXPECT_EQ(form->ChartRuler.StartY(), vMax * 50 / 100 + 10);
 }
 
 TEST_F(DesignChart, TheXTwoEntryWritesTheCourseAndUndoAndRedoKeepTheRepeatView)
@@ -401,11 +431,11 @@ TEST_F(DesignChart, TheRulerSetsTheShiftAndTheShiftFieldToo)
     const platform::Rect panel = form->ChartRulerPanel.bounds();
     const int x = panel.left + (form->ChartBitmap.Width - 3 * form->CellWidth) - form->ChartHScrollBar.position();
     const int y = panel.bottom() + 5;
-    form->ChartRuler.fire([&] { form->ChartRulerMouseDown(MouseButton::Left, kNoKeys, x, y); });
+    form->ChartRulerHost.fire([&] { form->ChartRulerMouseDown(MouseButton::Left, kNoKeys, x, y); });
     EXPECT_EQ(bar(0).ThreadingShift, 3);
     EXPECT_EQ(form->edShift.text(), "3");
     // Higher up, on course 2, it does nothing.
-    form->ChartRuler.fire([&] { form->ChartRulerMouseDown(MouseButton::Left, kNoKeys, x, panel.bottom() - 50); });
+    form->ChartRulerHost.fire([&] { form->ChartRulerMouseDown(MouseButton::Left, kNoKeys, x, panel.bottom() - 50); });
     EXPECT_EQ(bar(0).ThreadingShift, 3);
 
     type(form->edShift, "7");
