@@ -56,9 +56,9 @@ tile() { # name, paper colour, line colour
   convert -size 20x20 xc:"$2" -fill "$3" -draw "rectangle 0,0 19,0" -draw "rectangle 0,0 0,19" \
     -type TrueColor "BMP3:$out/$1"
 }
-tile cell.bmp '#000000' '#505050'
-tile cellg.bmp '#C0C0C0' '#808080'
-tile cellw.bmp '#FFFFFF' '#C0C0C0'
+tile cell.bmp '#000000' '#484848'
+tile cellg.bmp '#969696' '#6E6E6E'
+tile cellw.bmp '#FFFFFF' '#C8C8C8'
 
 # The splash picture: 24-bit bitmap.
 convert -size 480x300 gradient:'#1B4F72-#0B1F2E' \

@@ -9,6 +9,7 @@
 
 #include "lapping/ChartLayout.h"
 #include "lapping/LayerChart.h"
+#include "lapping/PointPaper.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/Imaging.h"
 

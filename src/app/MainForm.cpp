@@ -666,6 +666,7 @@ void TMain::sbTreatmentClick()
 }
 
 void TMain::mYarnClick() { if (YarnCompositionData_F) YarnCompositionData_F->showForm(); }
+void TMain::repaintYarnComposition() { RepaintIfVisible(YarnCompositionData_F); }
 void TMain::mPropertyClick() { if (MetaDataForm) MetaDataForm->showForm(); }
 void TMain::mCostClick() { if (Cost_F) Cost_F->showForm(); }
 void TMain::mEnvironmentClick() { if (Environment) Environment->showForm(); }
@@ -748,12 +749,6 @@ void TMain::lappingChanged()
 {
     if (CaptureForm)
         CaptureForm->RefreshPath();
-}
-
-void TMain::chartRedrawn()
-{
-    RepaintIfVisible(YarnCompositionData_F);
-    UpdateBarButtons();
 }
 
 void TMain::UpdateProductionData()

@@ -36,7 +36,8 @@ public:
     void updateProductionData() override { UpdateProductionData(); }
     undodata* undoStore() override { return UndoStore; }
     void lappingChanged() override;
-    void chartRedrawn() override;
+    void repaintYarnComposition() override;
+    void toggleYarnList() override { mYarnListClick(); }
 
     // The open design. New resets it in place and Open swaps a whole new one
     // in, so the references below and the windows' stay good.

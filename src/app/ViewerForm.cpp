@@ -3,17 +3,12 @@
 #include "app/ViewerScroll.h"
 #include "pictures/BmpCodec.h"
 #include "common/Common.h"
-#include "common/Helpers.h"
+#include "common/forms/PictureWindows.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
 #include "platform/ui/Application.h"
 
 TViewer_F* Viewer_F = nullptr;
-
-namespace {
-constexpr int kBitmapFilter = 1;
-constexpr int kJpegFilter = 2;
-} // namespace
 
 TViewer_F::TViewer_F()
     : platform::Form(platform::FormKind::Dialog), Image(this), scHori(this, platform::ScrollBar::Kind::Horizontal),
@@ -68,11 +63,7 @@ void TViewer_F::FormCreate()
     pmvToClipBoard.setCaption(StringTableText(strings_, 1));
     pmvSave.setCaption(StringTableText(strings_, 2));
 
-    SavePictureDialog.initialDir = JoinPath(DataDir, "bmp");
-    SavePictureDialog.defaultExt = "bmp";
-    SavePictureDialog.fileName = "Noname1";
-    SavePictureDialog.filter = "Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg";
-    SavePictureDialog.filterIndex = kBitmapFilter;
+    SetUpPictureSaveDialog(SavePictureDialog);
 
     focusEater.setTop(-30);
 }
@@ -172,26 +163,7 @@ void TViewer_F::scVertChange()
 
 void TViewer_F::focusEaterKeyDown(int& key, platform::ShiftState)
 {
-    switch (key) {
-    case platform::vk::Left:
-        if (scHori.enabled())
-            scHori.setPosition(scHori.position() - 1);
-        break;
-    case platform::vk::Right:
-        if (scHori.enabled())
-            scHori.setPosition(scHori.position() + 1);
-        break;
-    case platform::vk::Up:
-        if (scVert.enabled())
-            scVert.setPosition(scVert.position() - 1);
-        break;
-    case platform::vk::Down:
-        if (scVert.enabled())
-            scVert.setPosition(scVert.position() + 1);
-        break;
-    default:
-        break;
-    }
+    ScrollByArrowKey(key, scHori, scVert);
 }
 
 void TViewer_F::pmvToClipBoardClick()
@@ -215,9 +187,9 @@ void TViewer_F::pmvSaveClick()
     // The filter chosen decides the format, whatever extension was typed.
     const ImageRecord* r = bitmap_.GetHandle();
     bool saved = false;
-    if (SavePictureDialog.filterIndex == kJpegFilter)
+    if (SavePictureDialog.filterIndex == kSaveAsJpeg)
         saved = r && jpeg::saveFile(SavePictureDialog.fileName, *r, jpeg::kClassLibraryQuality);
-    else if (SavePictureDialog.filterIndex == kBitmapFilter)
+    else if (SavePictureDialog.filterIndex == kSaveAsBitmap)
         saved = r && bmp::saveFile(SavePictureDialog.fileName, *r);
     else
         return;

@@ -2,9 +2,6 @@
 
 #include "lapping/ChainLinks.h"
 #include "lapping/ChartPicking.h"
-#include "pictures/DrawContext.h"
-#include "pictures/HeldContext.h"
-#include "pictures/Imaging.h"
 
 #include <algorithm>
 #include <limits>
@@ -166,50 +163,4 @@ const char* PointPaperFile(std::int32_t background)
     case 2: return "cellw.bmp";
     default: return "cell.bmp";
     }
-}
-
-bool DrawPointPaperTile(TDravinaBitmap& tile, std::int32_t background)
-{
-    static constexpr TColor kPaper[] = {0x000000, 0xC0C0C0, 0xFFFFFF};
-    static constexpr TColor kLine[] = {0x505050, 0x808080, 0xC0C0C0};
-    const std::size_t k = background == 1 || background == 2 ? static_cast<std::size_t>(background) : 0;
-    if (!tile.Create(kCellTileSize, kCellTileSize, 24))
-        return false;
-    tile.FillRect(kPaper[k], TRect{0, 0, kCellTileSize, kCellTileSize});
-    tile.FillRect(kLine[k], TRect{0, 0, kCellTileSize, 1});
-    tile.FillRect(kLine[k], TRect{0, 0, 1, kCellTileSize});
-    return true;
-}
-
-bool FillPointPaper(TDravinaBitmap& chart, TDravinaBitmap& tile, std::int32_t cellWidth, std::int32_t cellHeight)
-{
-    if (!tile.GetHandle() || !chart.GetHandle() || cellWidth < 1 || cellHeight < 1)
-        return false;
-    // The tile is stretched once; every cell is then a plain copy of it.
-    TDravinaBitmap cell;
-    if (!cell.Create(cellWidth, cellHeight, 24))
-        return false;
-    {
-        HeldContext cellDC(cell), tileDC(tile);
-        if (!cellDC.get() || !tileDC.get())
-            return false;
-        cellDC.get()->stretchBlt(0, 0, cellWidth, cellHeight, tileDC.get(), 0, 0, tile.Width, tile.Height, SRCCOPY);
-    }
-    // One band of cells as wide as the chart, then the band row by row.
-    const std::int32_t columns = chart.Width / cellWidth, rows = chart.Height / cellHeight;
-    TDravinaBitmap band;
-    if (columns < 1 || rows < 1)
-        return true;
-    if (!band.Create(chart.Width, cellHeight, 24))
-        return false;
-    HeldContext bandDC(band), cellDC(cell), chartDC(chart);
-    if (!bandDC.get() || !cellDC.get() || !chartDC.get())
-        return false;
-    for (std::int32_t i = 0; i < columns; ++i)
-        bandDC.get()->bitBlt(chart.Width - (i + 1) * cellWidth, 0, cellWidth, cellHeight, cellDC.get(), 0, 0, SRCCOPY);
-    const std::int32_t left = chart.Width - columns * cellWidth;
-    for (std::int32_t j = 0; j < rows; ++j)
-        chartDC.get()->bitBlt(left, chart.Height - (j + 1) * cellHeight, columns * cellWidth, cellHeight, bandDC.get(),
-                              left, 0, SRCCOPY);
-    return true;
 }

@@ -12,7 +12,6 @@
 // height) and only the rows in view are rendered.
 
 #include "document/Kiv.h"
-#include "pictures/DravinaBitmap.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,8 +22,6 @@ inline constexpr std::int32_t kChartBitmapRows = 1000;
 inline constexpr std::int32_t kZoomQuarter = 1;
 inline constexpr std::int32_t kZoomHalf = 2;
 inline constexpr std::int32_t kZoomFull = 4;
-// The point-paper tile's side in pixels.
-inline constexpr std::int32_t kCellTileSize = 20;
 // The ruler's band along the chart's bottom and right edges.
 inline constexpr std::int32_t kChartRulerThick = 28;
 
@@ -107,14 +104,8 @@ CourseEntryResult EnterCourseLap(Kiv& bar, std::int64_t y, std::int64_t x1, std:
 // number for X while Alt or Ctrl is held (a gap).
 std::string ChartStatusText(const std::string& unit, std::int32_t column, std::int32_t course, bool gap);
 
-// The point paper: the file of a background (0 black, 1 grey, 2 white; any
-// other counts as 0) in the data folder, and the same 20 x 20 tile drawn here,
-// for a data folder that lacks the file: paper with grid lines on row 0 and
-// column 0, so that the lines survive the shrinking to 10 x 10 and 5 x 5.
+// The point paper's picture file of a background (0 black, 1 grey, 2 white;
+// any other counts as 0) in the data folder: the tile DrawPointPaperTile
+// (lapping/PointPaper.h) draws, which the chart takes when the file is
+// missing.
 const char* PointPaperFile(std::int32_t background);
-bool DrawPointPaperTile(TDravinaBitmap& tile, std::int32_t background);
-// Fills the chart bitmap with the tile stretched to one cell (nearest pixel),
-// cell by cell from the bottom right corner; rows and columns of less than a
-// whole cell at the top and left keep what they held. False when the tile is
-// empty or a picture cannot be made.
-bool FillPointPaper(TDravinaBitmap& chart, TDravinaBitmap& tile, std::int32_t cellWidth, std::int32_t cellHeight);

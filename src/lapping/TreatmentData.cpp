@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 void TreatmentData::Reset()
@@ -16,6 +17,51 @@ void TreatmentData::Reset()
 void TreatmentData::SetCourseCount(std::int32_t count)
 {
     Courses.resize(static_cast<std::size_t>(std::max(count, 0)), CourseRecord{});
+}
+
+namespace {
+
+bool inRecords(const TreatmentData& t, std::int32_t course, std::int32_t bar)
+{
+    return course >= 0 && static_cast<std::size_t>(course) < t.Courses.size() && bar >= 0
+        && static_cast<std::size_t>(bar) < std::tuple_size_v<TreatmentData::CourseRecord>;
+}
+
+} // namespace
+
+bool TreatmentData::Treated(std::int32_t course, std::int32_t bar) const
+{
+    return inRecords(*this, course, bar)
+        && Courses[static_cast<std::size_t>(course)][static_cast<std::size_t>(bar)] != 0;
+}
+
+void TreatmentData::SetTreated(std::int32_t course, std::int32_t bar, bool treated)
+{
+    if (inRecords(*this, course, bar))
+        Courses[static_cast<std::size_t>(course)][static_cast<std::size_t>(bar)] = treated ? 1 : 0;
+}
+
+void TreatmentData::ToggleTreated(std::int32_t course, std::int32_t bar)
+{
+    SetTreated(course, bar, !Treated(course, bar));
+}
+
+void TreatmentData::CheckAll(std::int32_t bar)
+{
+    const bool mark = !Treated(0, bar);
+    for (std::size_t i = 0; i < Courses.size(); ++i)
+        SetTreated(static_cast<std::int32_t>(i), bar, mark);
+}
+
+bool TreatmentEntryMarks(const std::string& text)
+{
+    return text == "0" || text == "O" || text == "o";
+}
+
+std::int32_t TreatmentGridRows(std::size_t records)
+{
+    // The course count is at most kMaxCourseCount, so the sum fits.
+    return records <= 20 ? 30 : static_cast<std::int32_t>(std::min<std::size_t>(records, kMaxCourseCount)) + 10;
 }
 
 bool TreatmentData::WriteSection(platform::BinaryStream& file) const

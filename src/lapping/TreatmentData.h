@@ -1,8 +1,8 @@
 #pragma once
 // The finishing treatment of a design: the method and, per course, which bars
 // it acts on. Held by the treatment window; its section of the design file is
-// written and read here. The simulation's treatment renderer keeps its work
-// fields here between preparing the stitch grid and painting the finish.
+// written and read here, and the window's course edits are the functions
+// below.
 //
 // Section, little-endian, no padding:
 //   i32 section version (4 when written); i32 method (0 to 2);
@@ -17,11 +17,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
-
-class Tricot;
-struct ShearCell;
-struct RaiseCell;
 
 class TreatmentData {
 public:
@@ -41,13 +38,15 @@ public:
     std::int32_t Method = 0;
     std::vector<CourseRecord> Courses;
 
-    // Work fields of the treatment renderer, none of them owned or stored: the
-    // back view of the run, its stitch grid, and the cell blocks of the
-    // shearing and loop-raising renders (null outside a render).
-    std::uint8_t BackView = 0;
-    Tricot* Grid = nullptr;
-    ShearCell* ShearCells = nullptr;
-    RaiseCell* RaiseCells = nullptr;
+    // The flag of a bar (0 to 5) in a course (a record index, 0-based). A
+    // course or bar outside the records reads as untreated and is not changed.
+    bool Treated(std::int32_t course, std::int32_t bar) const;
+    void SetTreated(std::int32_t course, std::int32_t bar, bool treated);
+    void ToggleTreated(std::int32_t course, std::int32_t bar);
+    // Every course takes the opposite of the first course's flag of the bar
+    // (of an unmarked bar without records): a first press marks every course,
+    // a second clears them all.
+    void CheckAll(std::int32_t bar);
 
     // Writes version 4, the method (0 when out of range), n and n records.
     bool WriteSection(platform::BinaryStream& file) const;
@@ -57,3 +56,11 @@ public:
     // file ends inside the section or its count is outside 0 to 5,000.
     bool ReadSection(platform::BinaryStream& file, std::int32_t fileVersion);
 };
+
+// What a typed course entry gives: marked for exactly "0", "O" or "o" (the
+// grid shows a mark as "O"), cleared for any other text.
+bool TreatmentEntryMarks(const std::string& text);
+
+// The rows of the course grid for a number of records, the header row
+// included: 30 up to 20 records, else 10 more than the records.
+std::int32_t TreatmentGridRows(std::size_t records);

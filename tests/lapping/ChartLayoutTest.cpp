@@ -3,6 +3,7 @@
 #include "lapping/ChartLayout.h"
 
 #include "lapping/ChartSamples.h"
+#include "lapping/PointPaper.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -195,11 +196,11 @@ TEST(ChartLayoutTest, TheShippedPointPaperIsTheTileTheChartDrawsItself)
         shipped.LoadFromFile(testenv::SourceDataFolder() + "/" + PointPaperFile(background));
         ASSERT_TRUE(shipped.GetHandle());
         ASSERT_TRUE(DrawPointPaperTile(drawn, background));
-        ASSERT_EQ(shipped.Width, kCellTileSize);
-        ASSERT_EQ(shipped.Height, kCellTileSize);
+        ASSERT_EQ(shipped.Width, kPointPaperTile);
+        ASSERT_EQ(shipped.Height, kPointPaperTile);
         ASSERT_EQ(shipped.BitsPerPixel, 24);
-        for (int y = 0; y < kCellTileSize; ++y)
-            for (int x = 0; x < kCellTileSize; ++x)
+        for (int y = 0; y < kPointPaperTile; ++y)
+            for (int x = 0; x < kPointPaperTile; ++x)
                 ASSERT_EQ(chartsamples::Pixel(shipped, x, y), chartsamples::Pixel(drawn, x, y)) << x << "," << y;
         // Paper and lines differ.
         EXPECT_NE(chartsamples::Pixel(drawn, 0, 0), chartsamples::Pixel(drawn, 5, 5));
@@ -208,30 +209,6 @@ TEST(ChartLayoutTest, TheShippedPointPaperIsTheTileTheChartDrawsItself)
     EXPECT_STREQ(PointPaperFile(1), "cellg.bmp");
     EXPECT_STREQ(PointPaperFile(2), "cellw.bmp");
     EXPECT_STREQ(PointPaperFile(7), "cell.bmp");
-}
-
-TEST(ChartLayoutTest, ThePointPaperKeepsItsGridAtEveryZoom)
-{
-    for (std::int32_t background : {0, 1, 2}) {
-        TDravinaBitmap tile;
-        ASSERT_TRUE(DrawPointPaperTile(tile, background));
-        const TColor line = chartsamples::Pixel(tile, 0, 0), paper = chartsamples::Pixel(tile, 10, 10);
-        for (std::int32_t zoom : {1, 2, 4}) {
-            SCOPED_TRACE(std::to_string(background) + " at " + std::to_string(zoom));
-            const std::int32_t cell = ChartCellSize(zoom);
-            // Not a whole number of cells across: the left part stays as it was.
-            auto chart = chartsamples::Picture(7 * cell + 3, 4 * cell, 0x123456);
-            ASSERT_TRUE(FillPointPaper(*chart, tile, cell, cell));
-            for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 7; ++i) {
-                    const int x = chart->Width - (i + 1) * cell, y = chart->Height - (j + 1) * cell;
-                    EXPECT_EQ(chartsamples::Pixel(*chart, x, y + cell - 1), line);
-                    EXPECT_EQ(chartsamples::Pixel(*chart, x + cell - 1, y), line);
-                    EXPECT_EQ(chartsamples::Pixel(*chart, x + cell - 1, y + cell - 1), paper);
-                }
-            EXPECT_EQ(chartsamples::Pixel(*chart, 2, 2), TColor{0x123456});
-        }
-    }
 }
 
 } // namespace

@@ -409,6 +409,28 @@ TEST(LayerChart, TheCacheRestoresTheChartAndTheFrameFollows)
         }
 }
 
+// The guide-bar window may delete a bar's last run: such a bar draws no
+// needle, in repeat view or not, and counts one needle in the automatic
+// repeat, so the chart is that of the other bar alone.
+TEST(LayerChart, ABarWithoutRunsDrawsNothingAndLeavesTheOthersAlone)
+{
+    const auto render = [](bool emptyBar, std::uint8_t repeatShown) {
+        KivLayer layer;
+        SetYarns(layer, {kRed});
+        AddBar(layer, kTricot, {Needles(0, 1)}, repeatShown);
+        if (emptyBar)
+            AddBar(layer, kLocknit, {}, repeatShown);
+        auto picture = Picture(100, 40);
+        EXPECT_TRUE(RenderChart(layer, *picture, 10, TRect{0, 0, 100, 40}));
+        EXPECT_EQ(layer.AutomaticNeedleRepeat(), 1);
+        return Rows(*picture, 0, 40);
+    };
+    for (std::uint8_t repeatShown : {0, 1}) {
+        SCOPED_TRACE(repeatShown);
+        EXPECT_EQ(render(true, repeatShown), render(false, repeatShown));
+    }
+}
+
 TEST(LayerChart, ALayerWithoutBarsDrawsNothing)
 {
     KivLayer layer;

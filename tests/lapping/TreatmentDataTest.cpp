@@ -136,3 +136,72 @@ TEST(TreatmentDataTest, CourseCountKeepsTheFlagsOfTheRemainingCoursesAndResetCle
     EXPECT_EQ(t.Method, 0);
     EXPECT_TRUE(t.Courses.empty());
 }
+
+TEST(TreatmentDataTest, TypedEntriesMarkOnlyForAnO)
+{
+    const struct {
+        const char* text;
+        bool marks;
+    } cases[] = {
+        {"0", true}, {"O", true}, {"o", true},   {"x", false},  {"X", false},
+        {"1", false}, {"00", false}, {"O ", false}, {" o", false}, {"oo", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TreatmentEntryMarks(c.text), c.marks) << '"' << c.text << '"';
+}
+
+TEST(TreatmentDataTest, GridRowsFollowTheRecords)
+{
+    const std::pair<std::size_t, std::int32_t> cases[] = {{0, 30}, {16, 30}, {20, 30}, {21, 31}, {25, 35}, {5000, 5010}};
+    for (const auto& [records, rows] : cases)
+        EXPECT_EQ(TreatmentGridRows(records), rows) << records;
+}
+
+TEST(TreatmentDataTest, CourseEditsTouchOneBarAndStayInsideTheRecords)
+{
+    TreatmentData t = Before();
+    EXPECT_TRUE(t.Treated(0, 5));
+    EXPECT_FALSE(t.Treated(1, 0));
+    EXPECT_TRUE(t.Treated(1, 1));
+    // Outside the records or the six bars: untreated, and edits change nothing.
+    for (const auto& [course, bar] : {std::pair{-1, 0}, std::pair{3, 0}, std::pair{0, -1}, std::pair{0, 6}}) {
+        EXPECT_FALSE(t.Treated(course, bar));
+        t.SetTreated(course, bar, true);
+        t.ToggleTreated(course, bar);
+    }
+    t.CheckAll(-1);
+    t.CheckAll(6);
+    EXPECT_EQ(t.Courses, Before().Courses);
+
+    t.ToggleTreated(1, 0);
+    EXPECT_EQ(t.Courses[1], (Record{1, 1, 0, 1, 0, 1}));
+    t.ToggleTreated(1, 0);
+    t.SetTreated(2, 3, true);
+    t.SetTreated(0, 3, false);
+    EXPECT_EQ(t.Courses, (std::vector<Record>{{1, 1, 1, 0, 1, 1}, {0, 1, 0, 1, 0, 1}, {1, 0, 0, 1, 0, 1}}));
+}
+
+TEST(TreatmentDataTest, CheckAllMarksEveryCourseThenClearsThem)
+{
+    TreatmentData t;
+    t.SetCourseCount(4);
+    t.CheckAll(2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(t.Courses[static_cast<std::size_t>(i)], (Record{0, 0, 1, 0, 0, 0})) << i;
+    t.CheckAll(2);
+    EXPECT_EQ(t.Courses, std::vector<Record>(4));
+
+    // Only the first course marked: the press clears it.
+    t.SetTreated(0, 4, true);
+    t.CheckAll(4);
+    EXPECT_EQ(t.Courses, std::vector<Record>(4));
+    // Later courses marked, the first not: all become marked.
+    t.SetTreated(2, 4, true);
+    t.CheckAll(4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(t.Treated(i, 4)) << i;
+
+    TreatmentData none;
+    none.CheckAll(0);
+    EXPECT_TRUE(none.Courses.empty());
+}

@@ -375,12 +375,15 @@ TEST(YarnmapDrawTest, RandomVariants)
             EXPECT_NE(std::find(progress.Percents.begin(), progress.Percents.end(), percent), progress.Percents.end());
         EXPECT_EQ(progress.Percents.back(), 100);
 
-        std::set<std::vector<std::uint8_t>> tiles;
+        // Tiles are compared as strings: GCC 12 at -O3 warns on the memcmp of
+        // a set of byte vectors.
+        std::set<std::string> tiles;
         for (std::int32_t c = 0; c < 4; ++c)
             for (std::int32_t r = 0; r < 3; ++r) {
-                std::vector<std::uint8_t> tile(static_cast<std::size_t>(w) * h * 3);
-                random->GetRectRows(tile.data(), w * 3, {c * w, r * h, (c + 1) * w, (r + 1) * h});
-                tiles.insert(tile);
+                std::string tile(static_cast<std::size_t>(w) * h * 3, '\0');
+                random->GetRectRows(tile.data(), w * 3,
+                                    {c * w, r * h, (c + 1) * w, (r + 1) * h});
+                tiles.insert(std::move(tile));
             }
         if (withPicture) {
             EXPECT_GT(tiles.size(), 1u);

@@ -28,7 +28,8 @@ public:
     void updateProductionData() override { ++productionUpdates; }
     undodata* undoStore() override { return undo; }
     void lappingChanged() override { ++lappingChanges; }
-    void chartRedrawn() override { ++chartRedraws; }
+    void repaintYarnComposition() override { ++yarnCompositionRepaints; }
+    void toggleYarnList() override { ++yarnListToggles; }
 
     DesignDocument design;
     int width = 1000;
@@ -40,5 +41,6 @@ public:
     int productionUpdates = 0;
     undodata* undo = nullptr; // not owned
     int lappingChanges = 0;
-    int chartRedraws = 0;
+    int yarnCompositionRepaints = 0;
+    int yarnListToggles = 0;
 };

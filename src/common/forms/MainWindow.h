@@ -35,14 +35,17 @@ public:
     // up to date.
     virtual void updateProductionData() = 0;
 
+    // After the threading or the per-course values of a bar changed: the
+    // yarn composition window repaints when it is shown.
+    virtual void repaintYarnComposition() = 0;
+    // The yarn-list command: shows the yarn list window, or hides it.
+    virtual void toggleYarnList() = 0;
+
     // The undo store of the open design's layer; null while there is none.
     virtual undodata* undoStore() { return nullptr; }
     // After the design chart changed a bar's lapping or threading: the
     // capture window's stitch grid follows.
     virtual void lappingChanged() {}
-    // After the design chart was redrawn: the windows that show figures of
-    // the bars (the yarn composition) repaint and the bar buttons follow.
-    virtual void chartRedrawn() {}
 };
 
 // The main window; null before it is created and after it is gone.

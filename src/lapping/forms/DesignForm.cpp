@@ -10,6 +10,7 @@
 #include "lapping/ChartLayout.h"
 #include "lapping/GuideBarRules.h"
 #include "lapping/LayerChart.h"
+#include "lapping/PointPaper.h"
 #include "lapping/forms/DesignViewForm.h"
 #include "lapping/forms/EditorForm.h"
 #include "lapping/forms/GuideBarForm.h"
@@ -354,10 +355,14 @@ void TDesignForm::UpdateZoomMenu()
 void TDesignForm::loadCellTile()
 {
     const std::int32_t background = std::clamp(cbChartBGColor.itemIndex(), 0, DesignChartData::kBackgrounds - 1);
-    cellTile_.LoadFromFile(DataFile(PointPaperFile(background)));
-    // A missing or unreadable tile is drawn here as the shipped one is.
-    if (!cellTile_.GetHandle() || cellTile_.Width < 1 || cellTile_.Height < 1)
-        DrawPointPaperTile(cellTile_, background);
+    TDravinaBitmap loaded;
+    loaded.LoadFromFile(DataFile(PointPaperFile(background)));
+    // The paper is laid from a 24-bit tile; a missing or unreadable file gives
+    // the tile drawn here, the same as the shipped one.
+    if (loaded.GetHandle() && loaded.Width > 0 && loaded.Height > 0 && cellTile_.Create(loaded.Width, loaded.Height, 24)
+        && cellTile_.BlitFrom(&loaded, 0, 0, SRCCOPY))
+        return;
+    DrawPointPaperTile(cellTile_, background);
 }
 
 // ----- The document ---------------------------------------------------------------------------
@@ -654,8 +659,10 @@ void TDesignForm::RedrawChart(bool rebuild, bool relap)
     Chart.invalidate();
     if (GuideBar_F && GuideBar_F->visible())
         GuideBar_F->repaint();
-    if (IMainWindow* main = MainWindow())
-        main->chartRedrawn();
+    if (IMainWindow* main = MainWindow()) {
+        main->repaintYarnComposition();
+        main->barsChanged();
+    }
 }
 
 void TDesignForm::ChartHScrollBarChange()
@@ -1047,6 +1054,11 @@ void TDesignForm::sbEnlargeClick()
         return;
     }
     DesignView_F->showForm();
+    // The view's zoom items are the chart's: they show the view at their zoom.
+    for (platform::MenuItem* item : {&DesignView_F->pmcx1over4, &DesignView_F->pmcx1over2, &DesignView_F->pmcx1}) {
+        item->onClick = [this, item] { ViewZoomClick(item->tag); };
+        item->setChecked(item->tag == Zoom);
+    }
     DesignView_F->ShowDesign(*l, ChartBitmap, CellHeight, CellWidth);
 }
 

@@ -5,12 +5,57 @@
 #include "common/forms/WindowTexts.h"
 #include "designfile/DesignDocument.h"
 
+#include <algorithm>
+#include <string>
+
 TTreatment_F* Treatment_F = nullptr;
 
-TTreatment_F::TTreatment_F() : platform::Form(platform::FormKind::ToolWindow), Data(CurrentDesign().treatment)
+namespace {
+
+constexpr int kCourseColumn = 1;
+constexpr int kCellFontSize = 10;
+
+// Client area and places of the controls: the method on top, the current bar
+// and the entry field with Check All below it, the course grid under them.
+constexpr int kClientWidth = 262;
+constexpr int kClientHeight = 560;
+constexpr platform::Rect kMethodBounds{6, 4, 250, 92};
+constexpr platform::Rect kGridBounds{6, 132, 250, 422};
+
+} // namespace
+
+TTreatment_F::TTreatment_F()
+    : platform::Form(platform::FormKind::ToolWindow), rgTreatmentMethod(this), lbLayer(this), edCourseInput(this),
+      sbAll(this), sgCourse(this), Data(CurrentDesign().treatment)
 {
     name = "Treatment_F";
+    setClientSize(kClientWidth, kClientHeight);
+
+    rgTreatmentMethod.name = "rgTreatmentMethod";
+    rgTreatmentMethod.setBounds(kMethodBounds.left, kMethodBounds.top, kMethodBounds.width, kMethodBounds.height);
+    lbLayer.name = "lbLayer";
+    lbLayer.setBounds(8, 106, 60, 16);
+    edCourseInput.name = "edCourseInput";
+    edCourseInput.setBounds(74, 102, 84, 22);
+    sbAll.name = "sbAll";
+    sbAll.setBounds(164, 100, 92, 26);
+    sgCourse.name = "sgCourse";
+    sgCourse.setBounds(kGridBounds.left, kGridBounds.top, kGridBounds.width, kGridBounds.height);
+
     onCreate = [this] { FormCreate(); };
+    onPaint = [this] { FormPaint(); };
+    onShow = [this] { showMethod(); };
+    rgTreatmentMethod.onClick = [this] { rgTreatmentMethodClick(); };
+    sgCourse.onDrawCell = [this](int col, int row, const TRect& r, const platform::GridDrawState& s) {
+        sgCourseDrawCell(col, row, r, s);
+    };
+    sgCourse.onClick = [this] { sgCourseClick(); };
+    sgCourse.onMouseDown = [this](platform::MouseButton b, platform::ShiftState s, int x, int y) {
+        sgCourseMouseDown(b, s, x, y);
+    };
+    edCourseInput.onKeyPress = [this](char& key) { edCourseInputKeyPress(key); };
+    edCourseInput.onKeyDown = [this](int& key, platform::ShiftState s) { edCourseInputKeyDown(key, s); };
+    sbAll.onClick = [this] { sbAllClick(); };
 }
 
 TTreatment_F::~TTreatment_F()
@@ -21,5 +66,185 @@ TTreatment_F::~TTreatment_F()
 
 void TTreatment_F::FormCreate()
 {
+    sgCourse.setColCount(2);
+    sgCourse.setRowCount(20);
+    sgCourse.setFixedCols(1);
+    sgCourse.setFixedRows(1);
+    sgCourse.setDefaultRowHeight(25);
+    sgCourse.setColWidth(0, 77);
+    sgCourse.setColWidth(1, 150);
+    platform::GridOptions options = sgCourse.options();
+    options.rangeSelect = true;
+    sgCourse.setOptions(options);
+    sgCourse.setScrollBars(platform::StringGrid::ScrollBars::Vertical);
+
     LoadWindowTexts(*this, Strings, "Treatment", "Treatment Setting");
+    platform::Font labelFont = lbLayer.font();
+    ApplyLanguageFont(labelFont);
+    lbLayer.setFont(labelFont);
+    sbAll.setCaption(StringTableText(Strings, 7));
+    rgTreatmentMethod.setCaption(StringTableText(Strings, 1));
+    rgTreatmentMethod.setItems(
+        {StringTableText(Strings, 2), StringTableText(Strings, 3), StringTableText(Strings, 4)});
+    showMethod();
+}
+
+void TTreatment_F::FormPaint()
+{
+    // The window's paint repaints the grid with it. Only what changed is set:
+    // a control changed during the paint asks for another paint of the window.
+    showMethod();
+    const std::string layer = "Layer " + std::to_string(currentBar() + 1);
+    if (lbLayer.caption() != layer)
+        lbLayer.setCaption(layer);
+    fitToCourses();
+    const int rows = TreatmentGridRows(Data.Courses.size());
+    if (sgCourse.rowCount() != rows)
+        sgCourse.setRowCount(rows);
+}
+
+void TTreatment_F::sgCourseDrawCell(int col, int row, const TRect& rect, const platform::GridDrawState&)
+{
+    fitToCourses();
+    TCanvas* canvas = sgCourse.canvas();
+    if (!canvas)
+        return;
+    std::string text;
+    const bool header = row == 0;
+    if (header)
+        text = StringTableText(Strings, col == 0 ? 5 : 6);
+    else if (row <= courses())
+        text = col == 0 ? std::to_string(row) : Data.Treated(row - 1, currentBar()) ? "O" : "X";
+    if (text.empty())
+        return;
+    canvas->Font.size = kCellFontSize;
+    if (header)
+        canvas->Font.color = platform::colors::Maroon;
+    canvas->Brush.Style = BrushStyle::Clear;
+    const int x = rect.Left + (rect.Width() - canvas->TextWidth(text)) / 2;
+    const int y = rect.Top + (rect.Height() - canvas->TextHeight(text)) / 2;
+    canvas->TextOut(x, y, text);
+}
+
+void TTreatment_F::sgCourseClick() { edCourseInput.setFocus(); }
+
+void TTreatment_F::sgCourseMouseDown(platform::MouseButton button, platform::ShiftState, int x, int y)
+{
+    fitToCourses();
+    int col = -1;
+    int row = -1;
+    if (button != platform::MouseButton::Left || !sgCourse.mouseToCell(x, y, col, row))
+        return;
+    if (col != kCourseColumn || row < 1 || row > courses())
+        return;
+    Data.ToggleTreated(row - 1, currentBar());
+    sgCourse.invalidate();
+}
+
+void TTreatment_F::edCourseInputKeyPress(char& key)
+{
+    fitToCourses();
+    if (sgCourse.col() != kCourseColumn || key != platform::keys::Enter)
+        return;
+    const std::string text = edCourseInput.text();
+    if (text.empty())
+        return;
+    const bool marks = TreatmentEntryMarks(text);
+    const platform::GridRect selection = sgCourse.selection();
+    for (int row = std::max(selection.Top, 1); row <= selection.Bottom && row <= courses(); ++row)
+        Data.SetTreated(row - 1, currentBar(), marks);
+    edCourseInput.setText("");
+    sgCourse.invalidate();
+}
+
+void TTreatment_F::edCourseInputKeyDown(int& key, platform::ShiftState)
+{
+    switch (key) {
+    case platform::vk::Left:
+        if (sgCourse.col() > sgCourse.fixedCols())
+            sgCourse.setCol(sgCourse.col() - 1);
+        break;
+    case platform::vk::Up:
+        if (sgCourse.row() > sgCourse.fixedRows())
+            sgCourse.setRow(sgCourse.row() - 1);
+        break;
+    case platform::vk::Right:
+        if (sgCourse.col() < sgCourse.colCount() - 1)
+            sgCourse.setCol(sgCourse.col() + 1);
+        break;
+    case platform::vk::Down:
+        if (sgCourse.row() < sgCourse.rowCount() - 1)
+            sgCourse.setRow(sgCourse.row() + 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void TTreatment_F::sbAllClick()
+{
+    fitToCourses();
+    Data.CheckAll(currentBar());
+    sgCourse.invalidate();
+}
+
+void TTreatment_F::rgTreatmentMethodClick()
+{
+    const int index = rgTreatmentMethod.itemIndex();
+    Data.Method = index >= 0 && index < TreatmentData::kMethodCount ? index : 0;
+}
+
+void TTreatment_F::SetCourseCount(std::int32_t count) { Data.SetCourseCount(count); }
+
+void TTreatment_F::Reset()
+{
+    Data.Reset();
+    showMethod();
+    sgCourse.invalidate();
+}
+
+void TTreatment_F::PrepareTricot(Tricot& grid, std::uint8_t backView)
+{
+    fitToCourses();
+    Effect.PrepareTricot(Data, grid, backView);
+}
+
+RenderResult TTreatment_F::RenderEffect(TDravinaBitmap& picture, std::int32_t width, std::int32_t height,
+                                        IProgressReport* progress)
+{
+    fitToCourses();
+    return Effect.RenderEffect(Data, picture, width, height, progress);
+}
+
+std::int32_t TTreatment_F::currentBar() const
+{
+    const IMainWindow* main = MainWindow();
+    return main ? main->currentBar() : 0;
+}
+
+std::int32_t TTreatment_F::courseCount() const
+{
+    IMainWindow* main = MainWindow();
+    if (!main)
+        return courses();
+    const KivLayer& layer = main->document().layer;
+    const std::int32_t bar = currentBar();
+    if (bar >= 0 && static_cast<std::size_t>(bar) < layer.Bars.size())
+        return static_cast<std::int32_t>(layer.Bars[static_cast<std::size_t>(bar)]->ChainLinks.size());
+    return layer.GetCourseCount();
+}
+
+void TTreatment_F::fitToCourses()
+{
+    const std::int32_t count = courseCount();
+    if (count != courses())
+        Data.SetCourseCount(count);
+}
+
+void TTreatment_F::showMethod()
+{
+    // A method outside the group's items shows, and is then written, as none.
+    const int method = Data.Method >= 0 && Data.Method < TreatmentData::kMethodCount ? Data.Method : 0;
+    if (rgTreatmentMethod.count() > 0 && rgTreatmentMethod.itemIndex() != method)
+        rgTreatmentMethod.setItemIndex(method);
 }

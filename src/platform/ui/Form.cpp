@@ -297,6 +297,14 @@ void Form::setClientSize(int width, int height)
 void Form::setClientWidth(int width) { setClientSize(width, clientHeight()); }
 void Form::setClientHeight(int height) { setClientSize(clientWidth(), height); }
 
+void Form::setWidthConstraints(int minWidth, int maxWidth)
+{
+    if (!widget_)
+        return;
+    widget_->setMinimumWidth(std::max(0, minWidth));
+    widget_->setMaximumWidth(std::max(std::max(0, minWidth), maxWidth));
+}
+
 void Form::setWindowState(WindowState state)
 {
     if (!widget_)

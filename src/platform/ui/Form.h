@@ -58,6 +58,8 @@ public:
     void setClientSize(int width, int height);
     void setClientWidth(int width);
     void setClientHeight(int height);
+    // The least and the largest width the user can size the window to.
+    void setWidthConstraints(int minWidth, int maxWidth);
     void setWindowState(WindowState state);
     WindowState windowState() const;
     void setStayOnTop(bool onTop);

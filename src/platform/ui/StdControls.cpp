@@ -192,6 +192,7 @@ CheckBox::CheckBox(Control* parent, const std::string& caption) : Control(parent
 }
 
 void CheckBox::setCaption(const std::string& caption) { static_cast<QCheckBox*>(widget_)->setText(qt::toQ(caption)); }
+std::string CheckBox::caption() const { return qt::fromQ(static_cast<QCheckBox*>(widget_)->text()); }
 void CheckBox::setChecked(bool checked) { static_cast<QCheckBox*>(widget_)->setChecked(checked); }
 bool CheckBox::checked() const { return static_cast<QCheckBox*>(widget_)->isChecked(); }
 
@@ -208,6 +209,7 @@ RadioButton::RadioButton(Control* parent, const std::string& caption) : Control(
 }
 
 void RadioButton::setCaption(const std::string& caption) { static_cast<QRadioButton*>(widget_)->setText(qt::toQ(caption)); }
+std::string RadioButton::caption() const { return qt::fromQ(static_cast<QRadioButton*>(widget_)->text()); }
 
 void RadioButton::setChecked(bool checked)
 {

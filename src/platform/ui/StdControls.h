@@ -75,6 +75,7 @@ class CheckBox : public Control {
 public:
     explicit CheckBox(Control* parent, const std::string& caption = {});
     void setCaption(const std::string& caption);
+    std::string caption() const;
     // The click handler runs whenever the state changes, as when clicked.
     void setChecked(bool checked);
     bool checked() const;
@@ -87,6 +88,7 @@ class RadioButton : public Control {
 public:
     explicit RadioButton(Control* parent, const std::string& caption = {});
     void setCaption(const std::string& caption);
+    std::string caption() const;
     void setChecked(bool checked);
     bool checked() const;
 };

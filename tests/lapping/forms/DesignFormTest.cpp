@@ -4,6 +4,7 @@
 // edits, copy and save, the print picture and the design-chart section.
 
 #include "lapping/forms/DesignForm.h"
+#include "lapping/forms/DesignViewForm.h"
 
 #include "app/LanguageDataFolder.h"
 #include "common/forms/FloatingWindow.h"
@@ -159,7 +160,7 @@ TEST_F(DesignChart, LaysTheChartOutAtXOneWithTheBottomRightInView)
     EXPECT_TRUE(form->cbLayer1.checked());
     EXPECT_TRUE(form->cbRepeatLayer1.enabled());
     EXPECT_FALSE(form->cbRepeatLayer2.enabled()); // its overlap box is off
-    EXPECT_GT(main.chartRedraws, 0);
+    EXPECT_GT(main.yarnCompositionRepaints, 0);
     // The ruler counts cells: one of its inches is one cell.
     EXPECT_EQ(form->ChartRuler.AUnit(), uInch);
     EXPECT_EQ(form->ChartRuler.CoordinateSystem(), csBottomRight);
@@ -480,6 +481,31 @@ TEST_F(DesignChart, CopiesAndSavesTheShownPicture)
     r.answerSaveFile(data.file("missing/chart.bmp"), 1).answerMessage(ModalResult::Ok);
     form->pmcSave.click();
     EXPECT_EQ(r.shown().back().text, "The picture file could not be saved.");
+}
+
+TEST_F(DesignChart, EnlargeTogglesTheDesignViewWhoseZoomItemsAreTheCharts)
+{
+    DesignView_F = platform::CreateForm<TDesignView_F>();
+    form->sbEnlarge.click();
+    ASSERT_TRUE(DesignView_F->visible());
+    EXPECT_EQ(DesignView_F->Layer(), &layer());
+    EXPECT_EQ(DesignView_F->CellWidth(), 20);
+    EXPECT_TRUE(DesignView_F->pmcx1.checked());
+    EXPECT_FALSE(DesignView_F->pmcx1over2.checked());
+
+    // The view at X 1/2; the chart keeps X 1.
+    DesignView_F->pmcx1over2.click();
+    EXPECT_TRUE(DesignView_F->visible());
+    EXPECT_EQ(DesignView_F->CellWidth(), 10);
+    EXPECT_TRUE(DesignView_F->pmcx1over2.checked());
+    EXPECT_EQ(form->Zoom, 4);
+    EXPECT_EQ(form->ChartBitmap.Width, 3000);
+    EXPECT_TRUE(form->pmcx1.checked());
+
+    form->sbEnlarge.click();
+    EXPECT_FALSE(DesignView_F->visible());
+    platform::Form::Free(DesignView_F);
+    DesignView_F = nullptr;
 }
 
 TEST_F(DesignChart, ThePrintPictureHasItsMarginsAndLeavesTheChartsCacheAlone)

@@ -23,6 +23,7 @@ protected:
 TEST_F(Controls, CheckBoxClickHandlerRunsOnEveryChangeIncludingTheProgramsOwn)
 {
     CheckBox cb(&form, "Bar 1");
+    EXPECT_EQ(cb.caption(), "Bar 1");
     int clicks = 0;
     cb.onClick = [&] { ++clicks; };
     cb.setChecked(true);
@@ -99,6 +100,9 @@ TEST_F(Controls, RadioGroupIndexChangesFireTheClickHandler)
 TEST_F(Controls, RadioButtonsClickWhenTheyBecomeCheckedAndExcludeTheirSiblings)
 {
     RadioButton a(&form, "Layer"), b(&form, "GB");
+    EXPECT_EQ(a.caption(), "Layer");
+    b.setCaption("GB 1");
+    EXPECT_EQ(b.caption(), "GB 1");
     std::vector<std::string> clicks;
     a.onClick = [&] { clicks.push_back("a"); };
     b.onClick = [&] { clicks.push_back("b"); };

@@ -127,6 +127,20 @@ TEST(Form, HandlersRunThroughTheGuard)
     EXPECT_EQ(r.shown()[0].text, "Unknown Error in TViewer_F");
 }
 
+TEST(Form, WidthConstraintsHoldTheWidthWhateverIsAsked)
+{
+    Form f(FormKind::ToolWindow);
+    f.setWidthConstraints(660, 660);
+    f.setBounds(0, 0, 500, 665);
+    EXPECT_EQ(f.width(), 660);
+    f.setBounds(0, 0, 900, 700);
+    EXPECT_EQ(f.width(), 660);
+    EXPECT_EQ(f.height(), 700);
+    f.setWidthConstraints(100, 50); // a maximum below the minimum is the minimum
+    f.setBounds(0, 0, 400, 700);
+    EXPECT_EQ(f.width(), 100);
+}
+
 TEST(Form, MdiChildrenLiveInTheMainFramesClientArea)
 {
     Application& app = *Application::Instance();

@@ -1,0 +1,128 @@
+// The guide-bar window's course grid: the per-course values of the current
+// bar, set over a selection of rows or a numbered range of courses, the raise
+// and force flags by clicks, and the Default button. The edits themselves are
+// the course-list operations of CourseList.
+
+#include "lapping/CourseList.h"
+#include "lapping/forms/GuideBarForm.h"
+
+#include "common/Common.h"
+#include "designfile/DesignDocument.h"
+
+void TGuideBar_F::sgCourseDrawCell(int col, int row, const TRect& rect, const platform::GridDrawState&)
+{
+    // The grid shows the document only.
+    if (!sgCourse.cell(col, row).empty())
+        sgCourse.setCell(col, row, {});
+    const Kiv* bar = currentBar();
+    drawCell(sgCourse, row, rect, bar ? CourseCellText(*bar, col, row, Strings) : std::string());
+}
+
+void TGuideBar_F::sgCourseMouseMove(int x, int y)
+{
+    int col = -1;
+    int row = -1;
+    sgCourse.mouseToCell(x, y, col, row);
+    const Kiv* bar = currentBar();
+    const std::string hint = bar ? CourseCellHint(*bar, col) : std::string();
+    if (sgCourse.hint() != hint)
+        sgCourse.setHint(hint);
+}
+
+void TGuideBar_F::edCourseInputKeyPress(platform::Edit& sender, char& key)
+{
+    if (&sender == &edCourseInput)
+        EntryMode = 2;
+    if (key != platform::keys::Enter) {
+        repaintYarnComposition();
+        return;
+    }
+    key = 0;
+    const std::string value = EntryMode == 1 ? edCourseCell.text() : edCourseInput.text();
+    Kiv* bar = currentBar();
+    if (!bar)
+        return;
+
+    const auto refuse = [this](const GridEditResult& result) {
+        edCourseInput.setText({});
+        edCourseCell.setText({});
+        reportRefusal(result);
+    };
+
+    if (IsCourseRangeEntry(edCourseStart.text(), edCourseEnd.text())) {
+        // A bound or mm per rack value that is not a whole number stops here
+        // with the class library's conversion error; nothing has changed.
+        const GridEditResult result = EnterCourseRange(*bar, design().Course, edCourseStart.text(),
+                                                       edCourseEnd.text(), cbbData.itemIndex(), value);
+        if (result.Status == GridEditStatus::Ignored)
+            return;
+        if (result.Refused()) {
+            refuse(result);
+            return;
+        }
+        edCourseInput.setText({});
+        sgCourse.invalidate();
+        edCourseStart.setText({});
+        edCourseEnd.setText({});
+        documentChanged();
+        return;
+    }
+
+    const int column = sgCourse.col();
+    const platform::GridRect selection = sgCourse.selection();
+    const GridEditResult result = EnterCourseCells(*bar, column, selection.Top, selection.Bottom, value);
+    if (result.Status == GridEditStatus::Ignored)
+        return;
+    if (result.Refused()) {
+        refuse(result);
+        return;
+    }
+    if (result.Status == GridEditStatus::Done) {
+        edCourseInput.setText({});
+        sgCourse.invalidate();
+        moveDown(sgCourse);
+        documentChanged();
+    }
+    placeCellEditor(edCourseCell, sgCourse, sgCourse.col(), sgCourse.row());
+    if (EntryMode == 1)
+        openCellEditor(edCourseCell, sgCourse, sgCourse.col(), sgCourse.row());
+    repaintYarnComposition();
+}
+
+void TGuideBar_F::edCourseInputKeyDown(int& key) { moveByArrow(sgCourse, key); }
+
+void TGuideBar_F::sgCourseMouseDown(platform::MouseButton button, int x, int y)
+{
+    int col = -1;
+    int row = -1;
+    sgCourse.mouseToCell(x, y, col, row);
+    ClickedCol = col;
+    ClickedRow = row;
+    Kiv* bar = currentBar();
+    if (button == platform::MouseButton::Left && bar && ClickCourseCell(*bar, col, row).Status == GridEditStatus::Done)
+        documentChanged();
+    repaintYarnComposition();
+    sgCourse.invalidate();
+}
+
+void TGuideBar_F::sgCourseDblClick()
+{
+    if (ClickedCol != 1 && ClickedCol != 3)
+        return;
+    EntryMode = 1;
+    const Kiv* bar = currentBar();
+    edCourseCell.setText(bar ? CourseCellEditText(*bar, ClickedCol, sgCourse.row()) : std::string());
+    openCellEditor(edCourseCell, sgCourse, ClickedCol, ClickedRow);
+}
+
+void TGuideBar_F::edCourseCellExit() { edCourseCell.hide(); }
+
+void TGuideBar_F::sbDefaultClick()
+{
+    Kiv* bar = currentBar();
+    if (!bar)
+        return;
+    ApplyDefaultMmPerRack(*bar);
+    sgCourse.invalidate();
+    documentChanged();
+}
