@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws the program's own pictures into data/: the splash picture, the glyphs of
-# the main window's buttons and the program icon. Needs ImageMagick (convert)
+# the main window's buttons, the program icon and the design chart's
+# point-paper tiles. Needs ImageMagick (convert)
 # and the DejaVu fonts; the results are kept in the repository, so a build does
 # not need this script.
 set -euo pipefail
@@ -46,6 +47,18 @@ icon print.png -fill white -stroke '#5D6D7E' -draw "rectangle 7,3 18,10" -stroke
 # The program icon: a lapping zigzag on a blue tile.
 convert -size 64x64 xc:none -fill '#1B4F72' -draw "roundrectangle 1,1 62,62 10,10" \
   -stroke white -strokewidth 5 -fill none -draw "polyline 10,50 24,18 38,46 52,14" "PNG32:$g/lorvane.png"
+
+# The point-paper tiles of the design chart: 20 x 20, 24-bit, one needle by
+# one course, grid lines on row 0 and column 0 so that they survive the
+# chart's shrinking to 10 x 10 and 5 x 5 (nearest pixel). Black, grey and
+# white paper; the chart draws the same tiles itself when a file is missing.
+tile() { # name, paper colour, line colour
+  convert -size 20x20 xc:"$2" -fill "$3" -draw "rectangle 0,0 19,0" -draw "rectangle 0,0 0,19" \
+    -type TrueColor "BMP3:$out/$1"
+}
+tile cell.bmp '#000000' '#484848'
+tile cellg.bmp '#969696' '#6E6E6E'
+tile cellw.bmp '#FFFFFF' '#C8C8C8'
 
 # The splash picture: 24-bit bitmap.
 convert -size 480x300 gradient:'#1B4F72-#0B1F2E' \

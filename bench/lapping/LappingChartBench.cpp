@@ -7,7 +7,9 @@
 // The counter "pictures_MiB" is the size of the renderer's pictures (strip,
 // tile, mask and cache), which follows the view and not the course count.
 
+#include "lapping/ChartLayout.h"
 #include "lapping/LayerChart.h"
+#include "lapping/PointPaper.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/Imaging.h"
 
@@ -119,6 +121,20 @@ void BM_FillView(benchmark::State& state)
         benchmark::DoNotOptimize(imaging::fill(*view.GetHandle(), 0x808080));
 }
 BENCHMARK(BM_FillView)->Unit(benchmark::kMillisecond);
+
+// The design chart's point paper at each zoom (1, 2, 4: cells of 5, 10 and 20
+// pixels) over 600 needles and 1,000 rows, as a change of the chart's layout
+// refills it: the 20 x 20 tile stretched to one cell and laid cell by cell.
+void BM_FillPointPaper(benchmark::State& state)
+{
+    const int cell = ChartCellSize(static_cast<int>(state.range(0)));
+    TDravinaBitmap tile, chart;
+    DrawPointPaperTile(tile, 1);
+    chart.Create(kNeedles * cell, kViewRows, 24);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FillPointPaper(chart, tile, cell, cell));
+}
+BENCHMARK(BM_FillPointPaper)->ArgName("zoom")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -718,6 +718,7 @@ void TMain::RefreshAfterOpen()
     if (MetaDataForm)
         MetaDataForm->ShowData();
     if (DesignForm) {
+        DesignForm->ShowSection();
         DesignForm->RedrawChart(true, true);
         DesignForm->UpdateBarChecks();
         DesignForm->UpdateZoomMenu();
@@ -742,6 +743,12 @@ void TMain::UpdateAllForms()
                                                                     YarnListForm, Treatment_F, YarnCompositionData_F})
         if (f)
             f->processPendingRepaints();
+}
+
+void TMain::lappingChanged()
+{
+    if (CaptureForm)
+        CaptureForm->RefreshPath();
 }
 
 void TMain::UpdateProductionData()

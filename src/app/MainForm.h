@@ -36,6 +36,7 @@ public:
     void selectBarButton(int k) override { LayerMode == 0 ? SelectLayerButton(k) : SelectGbButton(k); }
     void updateAllForms() override { UpdateAllForms(); }
     void updateProductionData() override { UpdateProductionData(); }
+    void lappingChanged() override;
     void repaintYarnComposition() override;
     void toggleYarnList() override { mYarnListClick(); }
 

@@ -219,7 +219,7 @@ bool TMain::WriteProjectXML(const std::string& name, const std::string& path)
 bool TMain::ExportUploadImages(const std::string&, const std::string& designPath, const std::string& simulationPath)
 {
     const std::pair<TDravinaBitmap*, const std::string*> pictures[] = {
-        {DesignForm ? &DesignForm->ChartBitmap : nullptr, &designPath},
+        {DesignForm ? &DesignForm->ChartPicture : nullptr, &designPath},
         {SimulationForm ? &SimulationForm->Picture : nullptr, &simulationPath},
     };
     for (const auto& [source, path] : pictures) {

@@ -212,7 +212,7 @@ void expectColour(const TDravinaBitmap& picture, int x, int y, TColor colour)
 TEST_F(UploadTest, PicturesAreTheBottomRightCornersOnWhite)
 {
     const TColor red = RGBColor(220, 0, 0), green = RGBColor(0, 200, 0), blue = RGBColor(0, 0, 230);
-    TDravinaBitmap& chart = DesignForm->ChartBitmap;
+    TDravinaBitmap& chart = DesignForm->ChartPicture;
     ASSERT_TRUE(chart.Create(400, 300, 24));
     chart.FillRect(green, {0, 0, 400, 300});
     chart.FillRect(red, {80, 60, 400, 300});

@@ -30,6 +30,7 @@ public:
     void selectBarButton(int k) override { selectedButtons.push_back(k); }
     void updateAllForms() override { ++formUpdates; }
     void updateProductionData() override { ++productionUpdates; }
+    void lappingChanged() override { ++lappingChanges; }
     void repaintYarnComposition() override { ++yarnCompositionRepaints; }
     void toggleYarnList() override { ++yarnListToggles; }
 
@@ -43,6 +44,8 @@ public:
     int barChanges = 0;
     int formUpdates = 0;
     int productionUpdates = 0;
+    undodata* undo = nullptr; // not owned
+    int lappingChanges = 0;
     int yarnCompositionRepaints = 0;
     int yarnListToggles = 0;
 };

@@ -46,6 +46,10 @@ public:
     virtual void repaintYarnComposition() = 0;
     // The yarn-list command: shows the yarn list window, or hides it.
     virtual void toggleYarnList() = 0;
+
+    // After the design chart changed a bar's lapping or threading: the
+    // capture window's stitch grid follows.
+    virtual void lappingChanged() = 0;
 };
 
 // The main window; null before it is created and after it is gone.
