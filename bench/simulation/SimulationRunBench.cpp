@@ -31,32 +31,24 @@ namespace {
 constexpr std::int32_t kBoxWidth = 600;
 constexpr std::int32_t kBoxHeight = 450;
 
-// The resident set's peak of the process, in bytes, from /proc; 0 where
-// there is none.
-std::int64_t PeakResident()
+// A size the process status gives in kB ("VmHWM:", the resident set's peak;
+// "VmRSS:", what it holds now), in bytes; 0 where there is none.
+std::int64_t StatusBytes(const std::string& key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
+        if (line.rfind(key, 0) == 0)
+            return std::stoll(line.substr(key.size())) * 1024;
     return 0;
 }
+std::int64_t PeakResident() { return StatusBytes("VmHWM:"); }
+std::int64_t Resident() { return StatusBytes("VmRSS:"); }
 
 // Starts a new peak from what the process holds now.
 void ResetPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-std::int64_t Resident()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
-    return 0;
 }
 
 struct Run {

@@ -442,32 +442,28 @@ void TSimulationForm::edSZoomKeyPress(char& key)
         key = 0;
 }
 
-void TSimulationForm::edSWidthKeyPress(char& key)
+bool TSimulationForm::AcceptFabricEntry(char& key)
 {
     HandleCopyKey(key);
     if (key != kEnterKey)
-        return;
+        return false;
     key = 0;
     if (!CheckSettings())
-        return;
+        return false;
+    // The yarn composition shows figures of the finished width and density.
     if (YarnCompositionData_F && YarnCompositionData_F->visible())
         YarnCompositionData_F->repaint();
     sbSimulationClick();
-    edSCPC.setFocus();
+    return true;
 }
 
-void TSimulationForm::edSCPCKeyPress(char& key)
+void TSimulationForm::edSWidthKeyPress(char& key)
 {
-    HandleCopyKey(key);
-    if (key != kEnterKey)
-        return;
-    key = 0;
-    if (!CheckSettings())
-        return;
-    if (YarnCompositionData_F && YarnCompositionData_F->visible())
-        YarnCompositionData_F->repaint();
-    sbSimulationClick();
+    if (AcceptFabricEntry(key))
+        edSCPC.setFocus();
 }
+
+void TSimulationForm::edSCPCKeyPress(char& key) { AcceptFabricEntry(key); }
 
 void TSimulationForm::edFuzzKeyPress(char& key)
 {

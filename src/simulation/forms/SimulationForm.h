@@ -130,6 +130,9 @@ private:
     // The settings check; on success the edits show what was stored.
     SettingsCheck RunSettingsCheck();
     void ShowSettingsWarning();
+    // Enter in the width or density edit: a run when the settings check
+    // succeeds (true), nothing otherwise.
+    bool AcceptFabricEntry(char& key);
     // The visible part of the picture as a picture of its own.
     bool VisiblePart(TDravinaBitmap& part) const;
     void ClearView();
