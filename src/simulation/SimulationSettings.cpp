@@ -109,9 +109,9 @@ SettingsCheck CheckSimulationSettings(SimulationSettingsEntry& entry, const Simu
     if (entry.Zoom.empty())
         entry.Zoom = "4.0";
     if (entry.Width.empty())
-        entry.Width = "0";
+        entry.Width = '0';
     if (entry.Density.empty())
-        entry.Density = "0";
+        entry.Density = '0';
 
     float width = 0, density = 0;
     std::int32_t fuzz = 0;
@@ -122,11 +122,11 @@ SettingsCheck CheckSimulationSettings(SimulationSettingsEntry& entry, const Simu
 
     if (width < 1) {
         width = 1;
-        entry.Width = "1";
+        entry.Width = '1';
     }
     if (density < 1) {
         density = 1;
-        entry.Density = "1";
+        entry.Density = '1';
     } else if (density > 100) {
         density = 100;
         entry.Density = "100";

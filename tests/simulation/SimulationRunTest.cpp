@@ -123,11 +123,8 @@ std::uint64_t PixelHash(const TDravinaBitmap& picture)
 {
     std::uint64_t hash = 1469598103934665603ull;
     const ImageRecord* r = picture.GetHandle();
-    for (std::int32_t y = 0; y < picture.Height; ++y) {
-        const std::uint8_t* row = r->row(y);
-        for (std::int32_t i = 0; i < picture.Width * 3; ++i)
-            hash = (hash ^ row[i]) * 1099511628211ull;
-    }
+    for (std::int32_t y = 0; y < picture.Height; ++y)
+        hash = samples::BytesHash(r->row(y), static_cast<std::size_t>(picture.Width) * 3, hash);
     return hash;
 }
 
@@ -308,12 +305,12 @@ TEST(SimulationRunTest, RandomTilingVariesTheTiles)
         const SimulationSize size = SimulationSizeOf(d->settings, d->figures.RepeatWales, d->figures.Courses);
         const auto w = static_cast<std::int32_t>(size.TileWidth);
         const auto h = static_cast<std::int32_t>(size.TileHeight);
-        std::set<std::vector<std::uint8_t>> tiles;
+        std::set<std::uint64_t> tiles;
         for (std::int32_t c = 0; c < d->settings.HorzRepeats; ++c)
             for (std::int32_t r = 0; r < d->settings.VertRepeats; ++r) {
                 std::vector<std::uint8_t> tile(static_cast<std::size_t>(w) * h * 3);
                 picture.GetRectRows(tile.data(), w * 3, {c * w, r * h, (c + 1) * w, (r + 1) * h});
-                tiles.insert(tile);
+                tiles.insert(samples::BytesHash(tile.data(), tile.size()));
             }
         EXPECT_EQ(tiles.size() > 1, randomness);
     }

@@ -4,6 +4,7 @@
 #include "pictures/DravinaBitmap.h"
 #include "pictures/DrawContext.h"
 #include "simulation/LappingSamples.h"
+#include "simulation/RenderSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -375,12 +376,12 @@ TEST(YarnmapDrawTest, RandomVariants)
             EXPECT_NE(std::find(progress.Percents.begin(), progress.Percents.end(), percent), progress.Percents.end());
         EXPECT_EQ(progress.Percents.back(), 100);
 
-        std::set<std::vector<std::uint8_t>> tiles;
+        std::set<std::uint64_t> tiles;
         for (std::int32_t c = 0; c < 4; ++c)
             for (std::int32_t r = 0; r < 3; ++r) {
                 std::vector<std::uint8_t> tile(static_cast<std::size_t>(w) * h * 3);
                 random->GetRectRows(tile.data(), w * 3, {c * w, r * h, (c + 1) * w, (r + 1) * h});
-                tiles.insert(tile);
+                tiles.insert(samples::BytesHash(tile.data(), tile.size()));
             }
         if (withPicture) {
             EXPECT_GT(tiles.size(), 1u);
