@@ -542,7 +542,7 @@ void TMain::mNewClick()
         DesignForm->RedrawChart(false, true);
     }
     if (SimulationForm)
-        SimulationForm->ShowPicture();
+        SimulationForm->Reset();
     if (GuideBar_F)
         GuideBar_F->ShowBarOptions();
     RepaintIfVisible(GuideBar_F);

@@ -48,9 +48,15 @@ TViewer_F::TViewer_F()
     focusEater.onKeyDown = [this](int& key, platform::ShiftState s) { focusEaterKeyDown(key, s); };
     pmvToClipBoard.onClick = [this] { pmvToClipBoardClick(); };
     pmvSave.onClick = [this] { pmvSaveClick(); };
+    SetPictureViewer(this);
 }
 
-TViewer_F::~TViewer_F() { endDragCursor(); }
+TViewer_F::~TViewer_F()
+{
+    if (PictureViewer() == this)
+        SetPictureViewer(nullptr);
+    endDragCursor();
+}
 
 void TViewer_F::FormCreate()
 {
@@ -111,6 +117,22 @@ void TViewer_F::Repaint()
         Image.clearPicture();
     }
     repaint();
+}
+
+TDravinaBitmap* TViewer_F::PrepareViewerPicture(int width, int height)
+{
+    setClientSize(platform::Application::ScreenWidth() - 20, platform::Application::ScreenHeight() - 20);
+    Image.setBounds(0, 0, width, height);
+    if (!bitmap_.Create(width, height, 24))
+        return nullptr;
+    PlaceScrollBars();
+    return &bitmap_;
+}
+
+void TViewer_F::ShowViewerPicture()
+{
+    showForm();
+    Repaint();
 }
 
 void TViewer_F::ImageMouseDown(platform::MouseButton button, platform::ShiftState, int x, int y)

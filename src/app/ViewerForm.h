@@ -12,6 +12,7 @@
 
 #include "pictures/DravinaBitmap.h"
 #include "common/StringTable.h"
+#include "common/forms/PictureViewer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ImageControl.h"
@@ -20,7 +21,7 @@
 
 #include <string>
 
-class TViewer_F : public platform::Form {
+class TViewer_F : public platform::Form, public IPictureViewer {
 public:
     TViewer_F();
     ~TViewer_F() override;
@@ -48,6 +49,9 @@ public:
     void HideScrollBars();
     // Shows the picture's current pixels and paints the window at once.
     void Repaint();
+
+    TDravinaBitmap* PrepareViewerPicture(int width, int height) override;
+    void ShowViewerPicture() override;
 
     void FormCreate();
     void ImageMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y);

@@ -68,7 +68,7 @@ bool ReadSimulationPicture(TDravinaBitmap& picture, platform::BinaryStream& file
     }
     std::int32_t width = 0, height = 0;
     if (!file.readI32(width) || !file.readI32(height) || width <= 0 || height <= 0
-        || width > kMaxSimulationPictureSide || height > kMaxSimulationPictureSide)
+        || static_cast<std::int64_t>(width) * height > kMaxSimulationPixels)
         return false;
     std::uint8_t mode = BlockModeFor(fileVersion);
     if (fileVersion >= 4 && !file.readU8(mode))

@@ -11,11 +11,9 @@
 
 #include "pictures/DravinaBitmap.h"
 #include "platform/sys/BinaryStream.h"
+#include "simulation/SimulationLimits.h"
 
 #include <cstdint>
-
-// No simulation comes near this; a larger stored side is a corrupt file.
-inline constexpr std::int32_t kMaxSimulationPictureSide = 65536;
 
 // Whether the picture is one the section can hold: allocated and 24 bits.
 bool HasSimulationPicture(const TDravinaBitmap& picture);
@@ -25,9 +23,10 @@ bool HasSimulationPicture(const TDravinaBitmap& picture);
 // is then broken and so is the file: the caller must not keep it).
 bool WriteSimulationPicture(const TDravinaBitmap& picture, platform::BinaryStream& file, std::int32_t fileVersion,
                             std::uint8_t blockMode);
-// Reads the section into the picture: empty for "no picture", else a new
-// 24-bit picture of the stored size. The size is checked against the limit
-// and against what the rest of the file can hold before anything is
-// allocated. False on a short, broken or impossible section; a picture whose
+// Reads the section into the picture: empty for "no picture" (whatever it
+// held before), else a new 24-bit picture of the stored size. The size is
+// checked against the largest picture a simulation makes
+// (kMaxSimulationPixels) and against what the rest of the file can hold
+// before anything is allocated. False on a short, broken or impossible section; a picture whose
 // rows could not be read is left empty.
 bool ReadSimulationPicture(TDravinaBitmap& picture, platform::BinaryStream& file, std::int32_t fileVersion);

@@ -127,6 +127,50 @@ TEST_F(DesignFileWindowTest, SavedDesignOpensAgainUnderThePathThatWasOpened)
     EXPECT_EQ(Main->CurrentBar, 0);
 }
 
+// OK to the question before saving renders the design: the file holds the
+// new picture and its thumbnail is that picture shrunk. New then empties the
+// simulation window.
+TEST_F(DesignFileWindowTest, SavingAfterARunStoresThePictureAndItsThumbnailAndNewResetsTheWindow)
+{
+    SimulationForm->Data.Fuzz = 7;
+    SimulationForm->ShowSettings();
+    const std::string path = data.file("rendered.trc");
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        ASSERT_TRUE(Main->SaveDesignFile(path, 2));
+    }
+    ASSERT_GT(SimulationForm->Picture.Width, 0);
+    EXPECT_EQ(SimulationForm->SImage.width(),
+              std::min(SimulationForm->Picture.Width, SimulationForm->SimulationScrollBox.width()));
+    TDravinaBitmap thumbnail;
+    MainData header;
+    ASSERT_TRUE(TMain::ReadDesignPreview(path, &thumbnail, header));
+    // A design never simulated has a white thumbnail; this one shows yarn on
+    // the grey background.
+    bool grey = false;
+    for (int y = 0; y < thumbnail.Height && !grey; ++y)
+        for (int x = 0; x < thumbnail.Width && !grey; ++x)
+            grey = thumbnail.GetPixel(x, y) != 0xFFFFFF;
+    EXPECT_TRUE(grey);
+
+    const std::int32_t width = SimulationForm->Picture.Width;
+    const std::uint32_t pixel = SimulationForm->Picture.GetPixel(width / 2, 3);
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::No);
+        Main->mNewClick();
+    }
+    EXPECT_EQ(SimulationForm->Picture.Width, 0);
+    EXPECT_EQ(SimulationForm->SImage.width(), 0);
+    EXPECT_EQ(SimulationForm->edFuzz.text(), "0");
+
+    ASSERT_TRUE(Main->OpenDesignFile(path));
+    ASSERT_EQ(SimulationForm->Picture.Width, width);
+    EXPECT_EQ(SimulationForm->Picture.GetPixel(width / 2, 3), pixel);
+    EXPECT_EQ(SimulationForm->edFuzz.text(), "7");
+}
+
 TEST_F(DesignFileWindowTest, FailedSaveKeepsTheLastGoodFilePathReopenAndUndo)
 {
     markDesign();

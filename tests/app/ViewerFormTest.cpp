@@ -117,6 +117,29 @@ TEST_F(Viewer, ScrollBarsAlongTheEdgesOfTheClientArea)
     EXPECT_EQ(shown[(10 * 1800 + 20) * 3 + 1], 50);
 }
 
+// Other windows fill the viewer through the picture-viewer interface: the
+// window takes the screen less 20 pixels, the picture the size asked for.
+TEST_F(Viewer, OtherWindowsFillItThroughThePictureViewer)
+{
+    ASSERT_EQ(PictureViewer(), &v);
+    v.scHori.setPosition(30);
+    TDravinaBitmap* area = PictureViewer()->PrepareViewerPicture(1800, 1500);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area, &v.ImageBitmap());
+    EXPECT_EQ(area->Width, 1800);
+    EXPECT_EQ(area->BitsPerPixel, 24);
+    const int w = platform::Application::ScreenWidth() - 20, h = platform::Application::ScreenHeight() - 20;
+    EXPECT_EQ(v.clientWidth(), w);
+    EXPECT_EQ(v.clientHeight(), h);
+    EXPECT_EQ(v.Image.bounds(), (platform::Rect{0, 0, 1800, 1500}));
+    EXPECT_EQ(v.scHori.bounds(), (platform::Rect{0, h - 16, w - 16, 16}));
+    EXPECT_EQ(v.scHori.position(), 0);
+    area->FillRect(0x00FF00, {0, 0, 1800, 1500});
+    PictureViewer()->ShowViewerPicture();
+    EXPECT_TRUE(v.visible());
+    EXPECT_EQ(v.Image.pictureBgr()[1], 0xFF);
+}
+
 struct DragCase {
     const char* name;
     int pictureW, pictureH;

@@ -506,7 +506,8 @@ TEST(SimulationPictureSectionTest, SizesTheRestOfTheFileCannotHoldAreRefusedBefo
     } cases[] = {
         {"zero width", Bytes().u8(1).i32(0).i32(5).u8(0)},
         {"negative height", Bytes().u8(1).i32(5).i32(-5).u8(0)},
-        {"side beyond the limit", Bytes().u8(1).i32(70000).i32(1).u8(0).zeros(300000)},
+        {"pixels beyond the limit", Bytes().u8(1).i32(30000).i32(20001).u8(0).zeros(100)},
+        {"pixels beyond 32 bits", Bytes().u8(1).i32(0x7FFFFFFF).i32(0x7FFFFFFF).u8(2).i32(10).zeros(10)},
         {"raw rows past the end", Bytes().u8(1).i32(60000).i32(60000).u8(0).zeros(100)},
         {"compressed block claiming too much", Bytes().u8(1).i32(60000).i32(60000).u8(2).i32(10).zeros(10)},
         {"compressed block longer than the file", Bytes().u8(1).i32(30000).i32(24000).u8(2).i32(2100000).zeros(100)},
@@ -523,4 +524,53 @@ TEST(SimulationPictureSectionTest, SizesTheRestOfTheFileCannotHoldAreRefusedBefo
         EXPECT_FALSE(ReadSimulationPicture(picture, in, 102));
         EXPECT_EQ(picture.GetHandle(), nullptr);
     }
+}
+
+// A simulation can be far taller than it is wide: 5,000 courses at a high
+// zoom make a tile of more than 100,000 rows. The limit is the picture's
+// pixels, not a side.
+TEST(SimulationPictureSectionTest, ATallPictureWithinThePixelLimitIsRead)
+{
+    TDravinaBitmap tall;
+    ASSERT_TRUE(tall.Create(1, 70000, 24));
+    tall.GetHandle()->row(69999)[2] = 9;
+    platform::MemoryStream out;
+    ASSERT_TRUE(WriteSimulationPicture(tall, out, 102, 2));
+    out.seek(0);
+    TDravinaBitmap back;
+    ASSERT_TRUE(ReadSimulationPicture(back, out, 102));
+    EXPECT_EQ(back.Height, 70000);
+    EXPECT_EQ(back.GetHandle()->row(69999)[2], 9);
+}
+
+// "No picture" in the file leaves no picture behind, whatever was held
+// before; an empty or 8-bit picture is written as "no picture".
+TEST(SimulationPictureSectionTest, NoPictureEmptiesThePictureAndAnEmptyPictureIsWrittenAsNone)
+{
+    for (int version : {1, 3, 4, 102}) {
+        SCOPED_TRACE(version);
+        TDravinaBitmap held;
+        ASSERT_TRUE(held.Create(4, 4, 24));
+        auto in = Bytes().u8(0).stream();
+        EXPECT_TRUE(ReadSimulationPicture(held, in, version));
+        EXPECT_EQ(held.GetHandle(), nullptr);
+        EXPECT_EQ(held.Width, 0);
+
+        TDravinaBitmap eightBit;
+        ASSERT_TRUE(eightBit.Create(4, 4, 8));
+        for (const TDravinaBitmap* none : {&held, &eightBit}) {
+            platform::MemoryStream out;
+            ASSERT_TRUE(WriteSimulationPicture(*none, out, version, 0));
+            EXPECT_EQ(out.bytes(), std::vector<std::uint8_t>{0});
+        }
+    }
+    // Files of version 0 and below have no section at all.
+    TDravinaBitmap held;
+    ASSERT_TRUE(held.Create(4, 4, 24));
+    auto in = Bytes().u8(0).stream();
+    EXPECT_TRUE(ReadSimulationPicture(held, in, 0));
+    EXPECT_EQ(held.Width, 4);
+    platform::MemoryStream out;
+    ASSERT_TRUE(WriteSimulationPicture(held, out, 0, 0));
+    EXPECT_TRUE(out.bytes().empty());
 }

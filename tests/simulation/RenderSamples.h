@@ -101,6 +101,16 @@ inline std::vector<Bgr> PixelsOf(const TDravinaBitmap& picture)
     return pixels;
 }
 
+// FNV-1a over bytes: tells pictures and tiles apart in sets. (A set of the
+// byte vectors themselves makes GCC's -O3 warn about their comparison.)
+inline std::uint64_t BytesHash(const std::uint8_t* bytes, std::size_t size,
+                               std::uint64_t hash = 1469598103934665603ull)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
 // Whether every pixel equals the pixel of the first tile at its place.
 inline bool RepeatsTile(const TDravinaBitmap& picture, std::int32_t width, std::int32_t height)
 {

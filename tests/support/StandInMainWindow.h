@@ -35,7 +35,6 @@ public:
     void toggleYarnList() override { ++yarnListToggles; }
 
     DesignDocument design;
-    undodata* undo = nullptr;
     std::vector<int> selectedButtons;
     int width = 1000;
     int height = 700;

@@ -1,0 +1,23 @@
+#pragma once
+// Starting another program.
+//
+// The program is started directly, never through a shell: each argument
+// reaches it as one argument whatever characters it holds, so a file name
+// cannot change what runs. Only an existing, executable regular file is
+// started; the call does not wait for it to end.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Whether `path` names a regular file the user may execute.
+bool IsExecutableFile(const std::string& path);
+
+// Starts `program` (a full path) with `arguments` in `workingFolder` (the
+// caller's when empty). False when the file is not an executable or could
+// not be started.
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingFolder = {});
+
+} // namespace platform

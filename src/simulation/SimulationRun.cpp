@@ -1,0 +1,126 @@
+#include "simulation/SimulationRun.h"
+
+#include "common/StringTable.h"
+#include "pictures/DravinaBitmap.h"
+#include "simulation/SimulationSettings.h"
+#include "simulation/TreatmentEffect.h"
+#include "simulation/Tricot.h"
+#include "simulation/Yarnmap.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr std::int64_t kLargest = INT64_MAX;
+
+std::int64_t TruncSize(double x)
+{
+    if (!(x < 9.0e18))
+        return kLargest;
+    return x <= 0 ? 0 : static_cast<std::int64_t>(x);
+}
+
+// a x b, held at the largest value instead of overflowing.
+std::int64_t Times(std::int64_t a, std::int64_t b)
+{
+    if (a <= 0 || b <= 0)
+        return 0;
+    return a > kLargest / b ? kLargest : a * b;
+}
+
+void Title(IProgressReport* progress, const std::string& title)
+{
+    if (progress)
+        progress->SetTitle(title);
+}
+
+BarFlags FlagsOf(const std::array<std::uint8_t, GuideBarData::kBars>& bars)
+{
+    BarFlags flags{};
+    std::copy_n(bars.begin(), std::min(bars.size(), flags.size()), flags.begin());
+    return flags;
+}
+
+} // namespace
+
+std::int64_t SimulationSize::Pixels() const { return Times(PictureWidth, PictureHeight); }
+
+bool SimulationSize::WithinLimits() const
+{
+    return TileWidth >= 1 && TileHeight >= 1 && Pixels() <= kMaxSimulationPixels && Cells >= 1
+           && Cells <= kMaxSimulationCells;
+}
+
+SimulationSize SimulationSizeOf(const SimulationData& data, std::int32_t repeatWales, std::int32_t courses)
+{
+    SimulationSize size;
+    size.TileWidth = TruncSize(repeatWales * data.PixelsPerWale);
+    size.TileHeight = TruncSize(courses * data.PixelsPerCourse);
+    size.PictureWidth = Times(size.TileWidth, data.HorzRepeats);
+    size.PictureHeight = Times(size.TileHeight, data.VertRepeats);
+    size.Cells = Times(repeatWales, courses);
+    return size;
+}
+
+SimulationProgressTitles ProgressTitlesOf(const TStringTable& texts)
+{
+    return {StringTableText(texts, 12), StringTableText(texts, 13), StringTableText(texts, 14),
+            StringTableText(texts, 17), StringTableText(texts, 19), StringTableText(texts, 15)};
+}
+
+SimulationOutcome RunSimulation(const SimulationJob& job, TDravinaBitmap& picture, IProgressReport* progress,
+                                const SimulationProgressTitles& titles)
+{
+    const SimulationData& s = job.Settings;
+    const SimulationSize size = SimulationSizeOf(s, job.RepeatWales, job.Courses);
+    if (!size.WithinLimits())
+        return SimulationOutcome::TooLarge;
+    const auto tileWidth = static_cast<std::int32_t>(size.TileWidth);
+    const auto tileHeight = static_cast<std::int32_t>(size.TileHeight);
+
+    // The old picture goes first, so that the two are never held together.
+    // The drawing covers every pixel of the new one.
+    picture.Free();
+    if (!picture.Create(static_cast<std::int32_t>(size.PictureWidth), static_cast<std::int32_t>(size.PictureHeight),
+                        24, nullptr, PixelFill::Uninitialised))
+        return SimulationOutcome::NoMemory;
+
+    const BarFlags brightness = FlagsOf(job.GuideBar.ShowRunin);
+    const BarFlags noTension = FlagsOf(job.GuideBar.NoTension);
+    bool passSkipped = false;
+    try {
+        Tricot grid(job.RepeatWales, job.Courses, s.PixelsPerWale, s.PixelsPerCourse);
+        Yarnmap map(tileWidth, tileHeight, ZoomFactorOf(s), s.BackView != 0, s.ColorOnColor != 0, s.Fuzz,
+                    static_cast<TColor>(s.BackgroundColor));
+        TreatmentEffect treatment;
+
+        Title(progress, titles.Placing);
+        grid.PlaceYarns(job.Layer, brightness, progress);
+        treatment.PrepareTricot(job.Treatment, grid, s.BackView);
+
+        Title(progress, titles.Solving);
+        grid.Optimize(s.Optimize, s.Effect, noTension, progress);
+        map.Build(grid);
+
+        Title(progress, titles.Drawing);
+        if (!map.Draw(picture, progress, s.Randomness != 0)) {
+            picture.Free();
+            return SimulationOutcome::NoMemory;
+        }
+
+        Title(progress, titles.Spandex);
+        passSkipped |= map.ShadeSpandex(picture, s.Effect, s.Intensity, s.Invert, progress) == RenderResult::NoMemory;
+        Title(progress, titles.RunIn);
+        passSkipped |= map.ShadeRunIn(picture, brightness, progress) == RenderResult::NoMemory;
+        Title(progress, titles.Treatment);
+        passSkipped |= treatment.RenderEffect(job.Treatment, picture, tileWidth, tileHeight, progress)
+                       == RenderResult::NoMemory;
+    } catch (const std::bad_alloc&) {
+        // The grid or the yarn map did not fit: no half-made picture stays.
+        picture.Free();
+        return SimulationOutcome::NoMemory;
+    }
+    return passSkipped ? SimulationOutcome::RenderedWithoutAPass : SimulationOutcome::Rendered;
+}
