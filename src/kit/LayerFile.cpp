@@ -10,10 +10,6 @@
 
 namespace {
 
-// deflate never shrinks data more than 1032 to 1; a compressed block that
-// claims more than that for its rows is corrupt.
-constexpr std::int64_t kMaxInflation = 1032;
-
 std::int64_t RowsLength(std::int32_t width, std::int32_t height, int bits)
 {
     const std::int64_t row = (std::int64_t(width) * bits + 31) / 32 * 4;
@@ -26,33 +22,17 @@ bool SizeInLimits(std::int64_t width, std::int64_t height)
         && width * height <= kMaxLayerPixels;
 }
 
-// Whether the mode-2 block at the stream's position can hold `length` bytes
-// of rows, looking at (not consuming) its stored length: a stored length
-// past the end of the stream is a cut-short block, one above the rows'
-// length was never written for them, and one far below it cannot inflate
-// to them.
-LayerFileStatus BlockFits(platform::BinaryStream& file, std::int64_t length)
-{
-    const std::int64_t at = file.position();
-    std::uint32_t stored = 0;
-    if (!file.readU32(stored))
-        return LayerFileStatus::Truncated;
-    const std::int64_t left = file.remaining();
-    file.seek(at);
-    if (static_cast<std::int64_t>(stored) > left)
-        return LayerFileStatus::Truncated;
-    if (static_cast<std::int64_t>(stored) > length
-        || (static_cast<std::int64_t>(stored) < length && length > std::int64_t(stored) * kMaxInflation + 64))
-        return LayerFileStatus::BadPixels;
-    return LayerFileStatus::Ok;
-}
-
 LayerFileStatus ReadPicture(TDravinaBitmap& picture, platform::BinaryStream& file, std::int32_t width,
                             std::int32_t height, int bits, const RGBQUAD* palette)
 {
-    const LayerFileStatus fits = BlockFits(file, RowsLength(width, height, bits));
-    if (fits != LayerFileStatus::Ok)
-        return fits;
+    switch (CheckBlockFits(file, static_cast<std::uint64_t>(RowsLength(width, height, bits)), kBlockZlib)) {
+    case BlockFit::Truncated:
+        return LayerFileStatus::Truncated;
+    case BlockFit::Corrupt:
+        return LayerFileStatus::BadPixels;
+    case BlockFit::Fits:
+        break;
+    }
     if (!picture.Create(width, height, bits, bits == 8 ? palette : nullptr))
         return LayerFileStatus::NoMemory;
     return picture.ReadBlock(file, kBlockZlib) ? LayerFileStatus::Ok : LayerFileStatus::BadPixels;

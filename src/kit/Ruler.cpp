@@ -1,10 +1,8 @@
 #include "kit/Ruler.h"
 
-#include "kit/RulerControl.h"
 #include "kit/RulerScale.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -14,41 +12,9 @@ TRuler::TRuler()
     Height = 20;
 }
 
-void TRuler::changed()
-{
-    barShown_ = false;
-    Invalidate();
-}
+void TRuler::SetStart(int value) { change(start_, value); }
 
-void TRuler::SetStart(int value)
-{
-    if (RulerChange(start_, value))
-        changed();
-}
-
-void TRuler::SetOrientations(TROrientations value)
-{
-    if (RulerChange(orientations_, value))
-        changed();
-}
-
-void TRuler::SetDPI(int value)
-{
-    if (value > 0 && RulerChange(dpi_, value))
-        changed();
-}
-
-void TRuler::SetZoom(double value)
-{
-    if (value > 0 && std::isfinite(value) && RulerChange(zoom_, value))
-        changed();
-}
-
-void TRuler::SetUnit(TUnit value)
-{
-    if (RulerChange(unit_, value))
-        changed();
-}
+void TRuler::SetOrientations(TROrientations value) { change(orientations_, value); }
 
 void TRuler::SetVisible(bool value)
 {
@@ -56,7 +22,7 @@ void TRuler::SetVisible(bool value)
         Visible = value;
         Invalidate();
     }
-    barShown_ = false;
+    forgetMarker();
 }
 
 void TRuler::Paint()
@@ -99,19 +65,7 @@ void TRuler::Paint()
                 canvas.TextOut(1, pen.y + 2, tick.label);
         }
     }
-    if (barShown_)
-        drawMarker(barPos_);
-}
-
-void TRuler::PositionBar(int pos)
-{
-    if (!GetCanvas()->Handle)
-        return;
-    if (barShown_)
-        drawMarker(barPos_);
-    drawMarker(pos);
-    barPos_ = pos;
-    barShown_ = true;
+    repaintMarker();
 }
 
 void TRuler::drawMarker(int pos)

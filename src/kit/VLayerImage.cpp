@@ -66,26 +66,35 @@ int TVLayerImage::AddLayer(const std::string& name, std::int32_t width, std::int
     std::unique_ptr<TVLayer> layer = makeLayer(name, !Layers.empty(), width, height, bits, colour, palette);
     if (!layer)
         return 0;
+    appendLayer(std::move(layer));
+    return 1;
+}
+
+void TVLayerImage::appendLayer(std::unique_ptr<TVLayer> layer)
+{
     Layers.push_back(std::move(layer));
     SetIndex(static_cast<std::int32_t>(Layers.size()) - 1);
     ChangeBitmap(Layers.back().get());
     if (BackgroundMode != 0)
         InitBackGround();
-    return 1;
 }
 
 void TVLayerImage::SetIndex(std::int32_t index)
 {
     if (index == LayerIndex)
         return;
-    TVLayer* layer = Layers.at(static_cast<std::size_t>(index)).get();
-    layer->SwapIn();
-    CopyRGN(layer);
+    switchTo(*Layers.at(static_cast<std::size_t>(index)), index);
+    MakeBeforeBitmap();
+}
+
+void TVLayerImage::switchTo(TVLayer& layer, std::int32_t index)
+{
+    layer.SwapIn();
+    CopyRGN(&layer);
     if (LayerIndex >= 0 && static_cast<std::size_t>(LayerIndex) < Layers.size())
         Layers[static_cast<std::size_t>(LayerIndex)]->SwapOut();
     LayerIndex = index;
-    ChangeBitmap(layer);
-    MakeBeforeBitmap();
+    ChangeBitmap(&layer);
 }
 
 void TVLayerImage::ChangeBitmap(TVLayer* layer)

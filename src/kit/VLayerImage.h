@@ -224,6 +224,18 @@ private:
     // The end of every change of the list, the current layer or a
     // visibility: the composites and, in background mode, the background.
     int rebuildAfterChange();
+    // Puts a new layer on top of the stack and makes it the current one.
+    void appendLayer(std::unique_ptr<TVLayer> layer);
+    // Makes `layer`, the one at `index`, the current layer: its picture takes
+    // the current selection region and the one it replaces is swapped out.
+    // The composites are left to the caller.
+    void switchTo(TVLayer& layer, std::int32_t index);
+    // A merge or flatten takes the current picture's selection region out
+    // while it composes (`held`) and gives it back to the current picture
+    // afterwards, whether it failed (putBackRegion) or the composite
+    // `result` became the current picture (takeComposite).
+    void putBackRegion(const std::unique_ptr<Region>& held);
+    bool takeComposite(TDravinaBitmap& result, const std::unique_ptr<Region>& held);
     // Runs `change` on every layer but the current one, swapped in around it.
     void changeOtherLayers(const std::function<void(TVLayer&)>& change);
     bool shown(std::size_t index) const;

@@ -94,11 +94,7 @@ int TVLayerImage::CopyLayer(const std::string& name)
         // A copy of the bottom layer covers everything, as the bottom layer does.
         layer->MaskBitmap->FillRect(indexed ? PaletteIndex(0) : kMaskBlack, {0, 0, w, h});
     }
-    Layers.push_back(std::move(layer));
-    SetIndex(static_cast<std::int32_t>(Layers.size()) - 1);
-    ChangeBitmap(Layers.back().get());
-    if (BackgroundMode != 0)
-        InitBackGround();
+    appendLayer(std::move(layer));
     return 1;
 }
 
@@ -138,15 +134,10 @@ void TVLayerImage::StartLayerVisibleChange(std::int32_t index, bool visible)
 
 int TVLayerImage::EndOfLayerVisibleChange(std::int32_t index, bool visible)
 {
-    TVLayer* layer = Layers.at(static_cast<std::size_t>(index)).get();
+    TVLayer& layer = *Layers.at(static_cast<std::size_t>(index));
     if (index != LayerIndex) {
-        layer->SwapIn();
-        CopyRGN(layer);
-        if (LayerIndex >= 0 && static_cast<std::size_t>(LayerIndex) < Layers.size())
-            Layers[static_cast<std::size_t>(LayerIndex)]->SwapOut();
-        LayerIndex = index;
-        layer->Visible = visible ? 1 : 0;
-        ChangeBitmap(layer);
+        layer.Visible = visible ? 1 : 0;
+        switchTo(layer, index);
     }
     CurrentVisible = visible;
     return rebuildAfterChange();
@@ -213,20 +204,14 @@ bool TVLayerImage::MergeVisibleLayer()
             layer.SwapDone();
     }
     if (!ok) {
-        if (held)
-            Bitmap->SetRegion(*held, static_cast<int>(RegionCombine::Set));
+        putBackRegion(held);
         return false;
     }
 
     MergeVisibleList();
-    Bitmap->RasterOp(0, 0, w, h, &result, 0, 0, SRCCOPY);
     if (bottomHidden && CurrentMask)
         CurrentMask->RasterOp(0, 0, w, h, &resultMask, 0, 0, SRCCOPY);
-    if (held)
-        Bitmap->SetRegion(*held, static_cast<int>(RegionCombine::Set));
-    if (BackgroundMode != 0)
-        InitBackGround();
-    return true;
+    return takeComposite(result, held);
 }
 
 int TVLayerImage::MergeVisibleList()
@@ -275,14 +260,23 @@ bool TVLayerImage::FlattenLayer()
         }
     }
     if (!ok) {
-        if (held)
-            Bitmap->SetRegion(*held, static_cast<int>(RegionCombine::Set));
+        putBackRegion(held);
         return false;
     }
     FlattenList();
-    Bitmap->RasterOp(0, 0, w, h, &result, 0, 0, SRCCOPY);
+    return takeComposite(result, held);
+}
+
+void TVLayerImage::putBackRegion(const std::unique_ptr<Region>& held)
+{
     if (held)
         Bitmap->SetRegion(*held, static_cast<int>(RegionCombine::Set));
+}
+
+bool TVLayerImage::takeComposite(TDravinaBitmap& result, const std::unique_ptr<Region>& held)
+{
+    Bitmap->RasterOp(0, 0, result.Width, result.Height, &result, 0, 0, SRCCOPY);
+    putBackRegion(held);
     if (BackgroundMode != 0)
         InitBackGround();
     return true;

@@ -1,11 +1,9 @@
 #include "kit/VRuler2D.h"
 
-#include "kit/RulerControl.h"
 #include "kit/RulerScale.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -68,59 +66,19 @@ TVRuler2D::TVRuler2D()
     Height = 200;
 }
 
-void TVRuler2D::changed()
-{
-    barShown_ = false;
-    Invalidate();
-}
+void TVRuler2D::SetCoordinateSystem(TCoordinateSystem value) { change(coordinateSystem_, value); }
 
-void TVRuler2D::SetDPI(int value)
-{
-    if (value > 0 && RulerChange(dpi_, value))
-        changed();
-}
+void TVRuler2D::SetStartX(int value) { change(startX_, value); }
 
-void TVRuler2D::SetCoordinateSystem(TCoordinateSystem value)
-{
-    if (RulerChange(coordinateSystem_, value))
-        changed();
-}
-
-void TVRuler2D::SetStartX(int value)
-{
-    if (RulerChange(startX_, value))
-        changed();
-}
-
-void TVRuler2D::SetStartY(int value)
-{
-    if (RulerChange(startY_, value))
-        changed();
-}
+void TVRuler2D::SetStartY(int value) { change(startY_, value); }
 
 void TVRuler2D::SetThick(int value)
 {
-    if (value >= 0 && RulerChange(thick_, value))
-        changed();
+    if (value >= 0)
+        change(thick_, value);
 }
 
-void TVRuler2D::SetUnit(TUnit value)
-{
-    if (RulerChange(unit_, value))
-        changed();
-}
-
-void TVRuler2D::SetZoom(double value)
-{
-    if (value > 0 && std::isfinite(value) && RulerChange(zoom_, value))
-        changed();
-}
-
-void TVRuler2D::SetDegree(bool value)
-{
-    if (RulerChange(degree_, value))
-        changed();
-}
+void TVRuler2D::SetDegree(bool value) { change(degree_, value); }
 
 void TVRuler2D::Click()
 {
@@ -147,10 +105,7 @@ void TVRuler2D::Paint()
     canvas.Pen = TPen{};
     paintStrip(true);
     paintStrip(false);
-    // The repaint wiped a marker that is still counted as shown; drawing it
-    // again keeps the next PositionBar from leaving a stray line behind.
-    if (barShown_)
-        drawMarker(barPos_);
+    repaintMarker();
 }
 
 void TVRuler2D::paintStrip(bool horizontal)
@@ -183,17 +138,6 @@ void TVRuler2D::paintStrip(bool horizontal)
         canvas.TextOut(at.x, at.y, tick.label);
         canvas.Brush.Style = BrushStyle::Solid;
     }
-}
-
-void TVRuler2D::PositionBar(TPoint point)
-{
-    if (!GetCanvas()->Handle)
-        return;
-    if (barShown_)
-        drawMarker(barPos_);
-    drawMarker(point);
-    barPos_ = point;
-    barShown_ = true;
 }
 
 void TVRuler2D::drawMarker(TPoint point)

@@ -18,19 +18,19 @@
 //   (the unzoomed drawing pixel at the scale's origin) whenever it scrolls.
 // - Painting: every setter that changes a value asks for a repaint through
 //   Invalidate (OnInvalidate); the host then gives a drawing context with
-//   SetPaintContext and calls Paint. PositionBar draws at once into that
-//   context, so a host keeps it set between paints (a backing picture).
+//   SetPaintContext and calls Paint. PositionBar (kit/RulerControl.h) marks
+//   a drawing point with one line across each strip, at the place its scale
+//   gives the point; it draws at once into the paint context, so a host
+//   keeps it set between paints (a backing picture).
 // - Input: the host forwards mouse input in control coordinates to
 //   MouseDown / MouseMove / MouseUp (OnMouseDown, OnMouseMove, OnMouseUp) and
 //   calls Click and DblClick (OnClick, OnDblClick).
 
-#include "kit/GraphicControl.h"
 #include "kit/KitTypes.h"
+#include "kit/RulerControl.h"
 #include "platform/sys/Font.h"
 
-#include <cstdint>
-
-class TVRuler2D : public TGraphicControl {
+class TVRuler2D : public TRulerControl<TPoint> {
 public:
     TVRuler2D();
 
@@ -40,36 +40,20 @@ public:
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
 
-    int DPI() const { return dpi_; }
     TCoordinateSystem CoordinateSystem() const { return coordinateSystem_; }
     int StartX() const { return startX_; }
     int StartY() const { return startY_; }
     int Thick() const { return thick_; }
-    TUnit AUnit() const { return unit_; }
-    double Zoom() const { return zoom_; }
     bool Degree() const { return degree_; }
-    TPoint BarPos() const { return barPos_; }
-    bool BarShown() const { return barShown_; }
 
-    // Each setter ignores the current value; any other value is stored, the
-    // marker is forgotten (the repaint removes it) and a repaint is asked for.
-    // A DPI or zoom of 0 or less (or a zoom that is not a finite number) and
-    // a negative strip width are refused and change nothing.
-    void SetDPI(int value);
+    // As the scale's setters (kit/RulerControl.h); a negative strip width is
+    // refused and changes nothing.
     void SetCoordinateSystem(TCoordinateSystem value);
     void SetStartX(int value);
     void SetStartY(int value);
     void SetThick(int value);
-    void SetUnit(TUnit value);
-    void SetZoom(double value);
     // false: the scales show their labels only, no tick lines.
     void SetDegree(bool value);
-
-    // Moves the marker to the drawing point `point`: the marker shown before
-    // is removed by drawing it again, then the new one is drawn, each as one
-    // line across each strip at the place its scale gives the point. A
-    // repaint draws a shown marker again, so the next move removes it.
-    void PositionBar(TPoint point);
 
     void Paint() override;
     void Click();
@@ -77,17 +61,11 @@ public:
 
 private:
     void paintStrip(bool horizontal);
-    void drawMarker(TPoint point);
-    void changed();
+    void drawMarker(TPoint point) override;
 
-    int dpi_ = 160;
     TCoordinateSystem coordinateSystem_ = csTopLeft;
-    TPoint barPos_;
     int startX_ = 0;
     int startY_ = 0;
     int thick_ = 24;
-    TUnit unit_ = uDot;
-    double zoom_ = 1.0;
-    bool barShown_ = false;
     bool degree_ = true;
 };

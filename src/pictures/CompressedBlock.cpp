@@ -9,6 +9,11 @@
 
 namespace {
 
+// deflate never shrinks data more than 1032 to 1 (plus its header and
+// checksum); a block that claims more than that is corrupt.
+constexpr std::uint64_t kMaxInflation = 1032;
+constexpr std::uint64_t kInflationSlack = 64;
+
 bool writeRaw(platform::BinaryStream& file, const void* data, std::uint64_t length)
 {
     return length == 0 || file.writeBytes(data, static_cast<std::size_t>(length));
@@ -134,4 +139,23 @@ bool ReadBlock(platform::BinaryStream& file, void* buffer, std::uint64_t length,
     const bool ok = !readFailed && result == Z_STREAM_END && z.total_out == length;
     inflateEnd(&z);
     return ok;
+}
+
+BlockFit CheckBlockFits(platform::BinaryStream& file, std::uint64_t length, std::uint8_t mode)
+{
+    if (mode == kBlockRefused)
+        return BlockFit::Corrupt;
+    const std::int64_t remaining = std::max<std::int64_t>(file.remaining(), 0);
+    if (mode != kBlockZlib)
+        return length <= static_cast<std::uint64_t>(remaining) ? BlockFit::Fits : BlockFit::Truncated;
+    const std::int64_t at = file.position();
+    std::uint32_t stored = 0;
+    const bool read = file.readU32(stored);
+    const std::int64_t left = file.remaining();
+    file.seek(at);
+    if (!read || static_cast<std::int64_t>(stored) > left)
+        return BlockFit::Truncated;
+    if (stored > length || (stored < length && length > stored * kMaxInflation + kInflationSlack))
+        return BlockFit::Corrupt;
+    return BlockFit::Fits;
 }

@@ -25,3 +25,15 @@ bool WriteBlock(platform::BinaryStream& file, const void* data, std::uint64_t le
 // above the expected one is skipped and fails, and a compressed block must
 // inflate to exactly the expected length.
 bool ReadBlock(platform::BinaryStream& file, void* buffer, std::uint64_t length, std::uint8_t mode);
+
+// Whether a block of `length` uncompressed bytes in `mode` can be what lies
+// at the stream's position, before a reader allocates for it. The stream is
+// left where it was (a mode-2 block's stored length is looked at, not
+// consumed).
+enum class BlockFit {
+    Fits,
+    Truncated,  // the block (or its stored length) ends past the end of the stream
+    Corrupt,    // mode 1; or a stored length above `length`, which no writer
+                // gives, or one far below it, which no deflate stream inflates to
+};
+BlockFit CheckBlockFits(platform::BinaryStream& file, std::uint64_t length, std::uint8_t mode);

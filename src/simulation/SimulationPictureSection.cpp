@@ -4,34 +4,9 @@
 
 namespace {
 
-// deflate never shrinks data more than 1032 to 1; a compressed block that
-// claims more than that for its picture is corrupt.
-constexpr std::int64_t kMaxInflation = 1032;
-
 std::uint8_t BlockModeFor(std::int32_t fileVersion)
 {
     return fileVersion < 3 ? kBlockZlib : kBlockRaw;
-}
-
-// Whether a block of `length` bytes in `mode` can be in the rest of the file,
-// looking at (not consuming) the stored length of a mode-2 block.
-bool BlockCanHold(platform::BinaryStream& file, std::int64_t length, std::uint8_t mode)
-{
-    if (mode == kBlockRefused)
-        return false;
-    if (mode != kBlockZlib)
-        return length <= file.remaining();
-    const std::int64_t at = file.position();
-    std::uint32_t stored = 0;
-    const bool read = file.readU32(stored);
-    file.seek(at);
-    // A stored length beyond the end of the file is a cut-short block; it
-    // must not pass for a well-compressed one.
-    if (!read || static_cast<std::int64_t>(stored) > file.remaining() - 4)
-        return false;
-    if (stored >= length)
-        return length <= file.remaining() - 4;
-    return length <= static_cast<std::int64_t>(stored) * kMaxInflation + 64;
 }
 
 } // namespace
@@ -74,7 +49,7 @@ bool ReadSimulationPicture(TDravinaBitmap& picture, platform::BinaryStream& file
     if (fileVersion >= 4 && !file.readU8(mode))
         return false;
     const std::int64_t rowBytes = (static_cast<std::int64_t>(width) * 3 + 3) & ~std::int64_t(3);
-    if (!BlockCanHold(file, rowBytes * height, mode))
+    if (CheckBlockFits(file, static_cast<std::uint64_t>(rowBytes * height), mode) != BlockFit::Fits)
         return false;
     // The rows go straight into the new picture (a compressed block inflates
     // into it), so a large picture needs its memory only once. A block read

@@ -3,51 +3,20 @@
 #include "document/NewDesign.h"
 #include "lapping/LanguageTable.h"
 #include "lapping/RunInDefaults.h"
+#include "lapping/ThreadingSamples.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+using threadingsamples::Describe;
+using threadingsamples::RunsOf;
+
 namespace {
-
-// Runs written as "<needles><yarn letter>", "-" after it for an Out run and
-// "*" for a set mark: "1A 2B- 3A*".
-std::vector<WaleState> RunsOf(const std::string& text)
-{
-    std::vector<WaleState> runs;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word) {
-        WaleState run;
-        std::size_t letter = 0;
-        run.Needles = std::stoi(word, &letter);
-        run.YarnIndex = word[letter] - 'A';
-        run.Threaded = word.find('-') == std::string::npos ? 1 : 0;
-        run.Mark = word.find('*') == std::string::npos ? 0 : 1;
-        runs.push_back(run);
-    }
-    return runs;
-}
-
-std::string Describe(const Kiv& bar)
-{
-    std::string text;
-    for (const WaleState& run : bar.Threading) {
-        if (!text.empty())
-            text += ' ';
-        text += std::to_string(run.Needles) + YarnLetter(run.YarnIndex);
-        if (!run.Threaded)
-            text += '-';
-        if (run.Mark)
-            text += '*';
-    }
-    return text;
-}
 
 // A design of two bars and `yarns` yarns; bar 0 is the one being edited, bar
 // 1 the other one whose total takes part in the complete needle count.

@@ -161,6 +161,54 @@ TEST(CompressedBlock, AStoredLengthAboveTheExpectedOneIsSkippedWhole)
     EXPECT_EQ(next, 0xC0FFEEu);
 }
 
+// A mode-2 block as bytes: the stored length, then `bytes` bytes of zeros.
+std::vector<std::uint8_t> storedBlock(std::uint32_t stored, std::size_t bytes)
+{
+    std::vector<std::uint8_t> out(4 + bytes, 0);
+    std::memcpy(out.data(), &stored, 4);
+    return out;
+}
+
+TEST(CompressedBlock, TheFitCheckTellsWhetherABlockCanBeWhatFollows)
+{
+    const std::vector<std::uint8_t> zeros(24000, 0), random = noise(100);
+    platform::MemoryStream packed, stored;
+    ASSERT_TRUE(WriteBlock(packed, zeros.data(), zeros.size(), 2));
+    ASSERT_TRUE(WriteBlock(stored, random.data(), random.size(), 2));
+    const std::uint64_t packedLength = storedLength(packed);
+    ASSERT_LT(packedLength * 1032 + 64, 1000000u);
+    const std::vector<std::uint8_t>& packedBytes = packed.bytes();
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t length;
+        std::uint8_t mode;
+        BlockFit expected;
+    };
+    const Case cases[] = {
+        {"raw, exactly the rest", std::vector<std::uint8_t>(100, 1), 100, kBlockRaw, BlockFit::Fits},
+        {"raw, nothing in nothing", {}, 0, kBlockRaw, BlockFit::Fits},
+        {"raw, one byte more than the rest", std::vector<std::uint8_t>(100, 1), 101, kBlockRaw, BlockFit::Truncated},
+        {"raw in another mode byte", std::vector<std::uint8_t>(10, 1), 11, 7, BlockFit::Truncated},
+        {"mode 1", std::vector<std::uint8_t>(100, 1), 10, kBlockRefused, BlockFit::Corrupt},
+        {"compressed", packedBytes, 24000, kBlockZlib, BlockFit::Fits},
+        {"stored raw", stored.bytes(), 100, kBlockZlib, BlockFit::Fits},
+        {"no room for the stored length", {2, 0}, 2, kBlockZlib, BlockFit::Truncated},
+        {"cut one byte short", {packedBytes.begin(), packedBytes.end() - 1}, 24000, kBlockZlib, BlockFit::Truncated},
+        {"stored length above the expected one", stored.bytes(), 60, kBlockZlib, BlockFit::Corrupt},
+        {"more than deflate can give", packedBytes, 1000000, kBlockZlib, BlockFit::Corrupt},
+        {"10 bytes at the most deflate gives", storedBlock(10, 10), 10 * 1032 + 64, kBlockZlib, BlockFit::Fits},
+        {"10 bytes, one byte more", storedBlock(10, 10), 10 * 1032 + 65, kBlockZlib, BlockFit::Corrupt},
+        {"an empty block", storedBlock(0, 0), 0, kBlockZlib, BlockFit::Fits},
+    };
+    for (const Case& c : cases) {
+        platform::MemoryStream s(c.bytes);
+        EXPECT_EQ(CheckBlockFits(s, c.length, c.mode), c.expected) << c.name;
+        EXPECT_EQ(s.position(), 0) << c.name << ": the check reads nothing";
+    }
+}
+
 TEST(CompressedBlock, AnEmptyPictureWritesAndReadsAnEmptyBlock)
 {
     TDravinaBitmap empty;

@@ -7,6 +7,7 @@
 #include "lapping/forms/GuideBarForm.h"
 
 #include "common/Common.h"
+#include "common/forms/EntryGrids.h"
 #include "designfile/DesignDocument.h"
 
 void TGuideBar_F::sgCourseDrawCell(int col, int row, const TRect& rect, const platform::GridDrawState&)
@@ -15,7 +16,7 @@ void TGuideBar_F::sgCourseDrawCell(int col, int row, const TRect& rect, const pl
     if (!sgCourse.cell(col, row).empty())
         sgCourse.setCell(col, row, {});
     const Kiv* bar = currentBar();
-    drawCell(sgCourse, row, rect, bar ? CourseCellText(*bar, col, row, Strings) : std::string());
+    DrawCentredCellText(sgCourse, row, rect, bar ? CourseCellText(*bar, col, row, Strings) : std::string());
 }
 
 void TGuideBar_F::sgCourseMouseMove(int x, int y)
@@ -31,14 +32,10 @@ void TGuideBar_F::sgCourseMouseMove(int x, int y)
 
 void TGuideBar_F::edCourseInputKeyPress(platform::Edit& sender, char& key)
 {
-    if (&sender == &edCourseInput)
-        EntryMode = 2;
-    if (key != platform::keys::Enter) {
-        repaintYarnComposition();
+    const std::optional<std::string> entry = enteredText(sender, key, edCourseInput, edCourseCell);
+    if (!entry)
         return;
-    }
-    key = 0;
-    const std::string value = EntryMode == 1 ? edCourseCell.text() : edCourseInput.text();
+    const std::string& value = *entry;
     Kiv* bar = currentBar();
     if (!bar)
         return;
@@ -83,23 +80,18 @@ void TGuideBar_F::edCourseInputKeyPress(platform::Edit& sender, char& key)
         moveDown(sgCourse);
         documentChanged();
     }
-    placeCellEditor(edCourseCell, sgCourse, sgCourse.col(), sgCourse.row());
-    if (EntryMode == 1)
-        openCellEditor(edCourseCell, sgCourse, sgCourse.col(), sgCourse.row());
+    followCurrentCell(edCourseCell, sgCourse);
     repaintYarnComposition();
 }
 
-void TGuideBar_F::edCourseInputKeyDown(int& key) { moveByArrow(sgCourse, key); }
+void TGuideBar_F::edCourseInputKeyDown(int& key) { MoveCellByArrowKey(sgCourse, key); }
 
 void TGuideBar_F::sgCourseMouseDown(platform::MouseButton button, int x, int y)
 {
-    int col = -1;
-    int row = -1;
-    sgCourse.mouseToCell(x, y, col, row);
-    ClickedCol = col;
-    ClickedRow = row;
+    rememberClickedCell(sgCourse, x, y);
     Kiv* bar = currentBar();
-    if (button == platform::MouseButton::Left && bar && ClickCourseCell(*bar, col, row).Status == GridEditStatus::Done)
+    if (button == platform::MouseButton::Left && bar
+        && ClickCourseCell(*bar, ClickedCol, ClickedRow).Status == GridEditStatus::Done)
         documentChanged();
     repaintYarnComposition();
     sgCourse.invalidate();

@@ -5,6 +5,7 @@
 #include "lapping/forms/GuideBarForm.h"
 
 #include "common/Common.h"
+#include "common/forms/EntryGrids.h"
 #include "common/forms/MainWindow.h"
 #include "designfile/DesignDocument.h"
 #include "lapping/RunInDefaults.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 TGuideBar_F* GuideBar_F = nullptr;
 
@@ -240,6 +242,14 @@ int TGuideBar_F::barIndex() const
 KivLayer& TGuideBar_F::layer() const { return CurrentDesign().layer; }
 MainData& TGuideBar_F::design() const { return CurrentDesign().header; }
 
+std::optional<std::size_t> TGuideBar_F::barSlot() const
+{
+    const int index = barIndex();
+    if (index < 0 || index >= GuideBarData::kBars)
+        return std::nullopt;
+    return static_cast<std::size_t>(index);
+}
+
 Kiv* TGuideBar_F::currentBar() const
 {
     const int index = barIndex();
@@ -365,14 +375,12 @@ void TGuideBar_F::RefreshBar()
 
 void TGuideBar_F::ShowBarData()
 {
-    const int index = barIndex();
     const Kiv* bar = currentBar();
     KivLayer& l = layer();
     edShift.setText(bar ? std::to_string(bar->ThreadingShift) : std::string());
     edCompleteNeedle.setText(std::to_string(l.NeedleRepeat));
-    edInOutDescription.setText(index >= 0 && index < GuideBarData::kBars
-                                   ? Data.InOutDescription[static_cast<std::size_t>(index)]
-                                   : std::string());
+    const std::optional<std::size_t> slot = barSlot();
+    edInOutDescription.setText(slot ? Data.InOutDescription[*slot] : std::string());
     if (l.RepeatMode == 1) {
         rbCompleteNeedle1.setChecked(true);
         edCompleteNeedle.setEnabled(false);
@@ -385,13 +393,12 @@ void TGuideBar_F::ShowBarData()
 
 void TGuideBar_F::ShowBarOptions()
 {
-    const int index = barIndex();
-    if (index < 0 || index >= GuideBarData::kBars)
+    const std::optional<std::size_t> slot = barSlot();
+    if (!slot)
         return;
-    const auto i = static_cast<std::size_t>(index);
-    rgFormula.setItemIndex(Data.Formula[i]);
-    cbNoTension.setChecked(Data.NoTension[i] != 0);
-    cbShowRunin.setChecked(Data.ShowRunin[i] != 0);
+    rgFormula.setItemIndex(Data.Formula[*slot]);
+    cbNoTension.setChecked(Data.NoTension[*slot] != 0);
+    cbShowRunin.setChecked(Data.ShowRunin[*slot] != 0);
 }
 
 void TGuideBar_F::renewCompleteNeedleCaption(int blanks)
@@ -427,28 +434,20 @@ void TGuideBar_F::edCompleteNeedleKeyPress(char& key)
     edCompleteNeedle.setText(std::to_string(layer().NeedleRepeat));
     if (reportRefusal(result))
         return;
-    if (DesignForm)
-        DesignForm->RedrawChart(false, true);
+    redrawChart();
 }
 
-void TGuideBar_F::rbCompleteNeedle1Click()
-{
-    edCompleteNeedle.setEnabled(false);
-    if (layer().RepeatMode == 1)
-        return;
-    layer().RepeatMode = 1;
-    if (DesignForm)
-        DesignForm->RedrawChart(false, true);
-}
+void TGuideBar_F::rbCompleteNeedle1Click() { setRepeatMode(1); }
 
-void TGuideBar_F::rbCompleteNeedle2Click()
+void TGuideBar_F::rbCompleteNeedle2Click() { setRepeatMode(0); }
+
+void TGuideBar_F::setRepeatMode(std::uint8_t mode)
 {
-    edCompleteNeedle.setEnabled(true);
-    if (layer().RepeatMode == 0)
+    edCompleteNeedle.setEnabled(mode == 0);
+    if (layer().RepeatMode == mode)
         return;
-    layer().RepeatMode = 0;
-    if (DesignForm)
-        DesignForm->RedrawChart(false, true);
+    layer().RepeatMode = mode;
+    redrawChart();
 }
 
 void TGuideBar_F::edInOutDescriptionKeyPress(char& key)
@@ -456,31 +455,27 @@ void TGuideBar_F::edInOutDescriptionKeyPress(char& key)
     if (key != platform::keys::Enter)
         return;
     key = 0;
-    const int index = barIndex();
-    if (index >= 0 && index < GuideBarData::kBars)
-        Data.InOutDescription[static_cast<std::size_t>(index)] = edInOutDescription.text();
+    if (const std::optional<std::size_t> slot = barSlot())
+        Data.InOutDescription[*slot] = edInOutDescription.text();
 }
 
 void TGuideBar_F::rgFormulaClick()
 {
-    const int index = barIndex();
-    if (index >= 0 && index < GuideBarData::kBars)
-        Data.Formula[static_cast<std::size_t>(index)] = rgFormula.itemIndex();
+    if (const std::optional<std::size_t> slot = barSlot())
+        Data.Formula[*slot] = rgFormula.itemIndex();
     sgCourse.invalidate();
 }
 
 void TGuideBar_F::cbNoTensionClick()
 {
-    const int index = barIndex();
-    if (index >= 0 && index < GuideBarData::kBars)
-        Data.NoTension[static_cast<std::size_t>(index)] = cbNoTension.checked() ? 1 : 0;
+    if (const std::optional<std::size_t> slot = barSlot())
+        Data.NoTension[*slot] = cbNoTension.checked() ? 1 : 0;
 }
 
 void TGuideBar_F::cbShowRuninClick()
 {
-    const int index = barIndex();
-    if (index >= 0 && index < GuideBarData::kBars)
-        Data.ShowRunin[static_cast<std::size_t>(index)] = cbShowRunin.checked() ? 1 : 0;
+    if (const std::optional<std::size_t> slot = barSlot())
+        Data.ShowRunin[*slot] = cbShowRunin.checked() ? 1 : 0;
 }
 
 void TGuideBar_F::sbViewYarnListClick()
@@ -492,8 +487,7 @@ void TGuideBar_F::sbViewYarnListClick()
 void TGuideBar_F::RunBtnClick()
 {
     const platform::BusyCursor busy;
-    if (DesignForm)
-        DesignForm->RedrawChart(false, true);
+    redrawChart();
 }
 
 void TGuideBar_F::sbSetDefaultWithFormulaClick()
@@ -545,12 +539,17 @@ void TGuideBar_F::repaintYarnComposition()
         main->repaintYarnComposition();
 }
 
+void TGuideBar_F::redrawChart()
+{
+    if (DesignForm)
+        DesignForm->RedrawChart(false, true);
+}
+
 void TGuideBar_F::documentChanged()
 {
     rememberShownBar();
     repaintYarnComposition();
-    if (DesignForm)
-        DesignForm->RedrawChart(false, true);
+    redrawChart();
 }
 
 void TGuideBar_F::placeCellEditor(platform::Edit& editor, const platform::StringGrid& grid, int col, int row)
@@ -568,50 +567,39 @@ void TGuideBar_F::openCellEditor(platform::Edit& editor, const platform::StringG
     editor.selectAll();
 }
 
+std::optional<std::string> TGuideBar_F::enteredText(const platform::Edit& sender, char& key,
+                                                    const platform::Edit& field, const platform::Edit& cellEditor)
+{
+    if (&sender == &field)
+        EntryMode = 2;
+    if (key != platform::keys::Enter) {
+        repaintYarnComposition();
+        return std::nullopt;
+    }
+    key = 0;
+    return EntryMode == 1 ? cellEditor.text() : field.text();
+}
+
+void TGuideBar_F::rememberClickedCell(const platform::StringGrid& grid, int x, int y)
+{
+    int col = -1;
+    int row = -1;
+    grid.mouseToCell(x, y, col, row);
+    ClickedCol = col;
+    ClickedRow = row;
+}
+
+void TGuideBar_F::followCurrentCell(platform::Edit& cellEditor, const platform::StringGrid& grid)
+{
+    placeCellEditor(cellEditor, grid, grid.col(), grid.row());
+    if (EntryMode == 1)
+        openCellEditor(cellEditor, grid, grid.col(), grid.row());
+}
+
 bool TGuideBar_F::moveDown(platform::StringGrid& grid)
 {
     if (grid.row() >= grid.rowCount() - 1)
         return false;
     grid.setRow(grid.row() + 1);
     return true;
-}
-
-void TGuideBar_F::moveByArrow(platform::StringGrid& grid, int key)
-{
-    switch (key) {
-    case platform::vk::Left:
-        if (grid.col() > grid.fixedCols())
-            grid.setCol(grid.col() - 1);
-        break;
-    case platform::vk::Up:
-        if (grid.row() > grid.fixedRows())
-            grid.setRow(grid.row() - 1);
-        break;
-    case platform::vk::Right:
-        if (grid.col() < grid.colCount() - 1)
-            grid.setCol(grid.col() + 1);
-        break;
-    case platform::vk::Down:
-        if (grid.row() < grid.rowCount() - 1)
-            grid.setRow(grid.row() + 1);
-        break;
-    default:
-        break;
-    }
-}
-
-void TGuideBar_F::drawCell(platform::StringGrid& grid, int row, const TRect& rect, const std::string& text)
-{
-    TCanvas* canvas = grid.canvas();
-    if (!canvas)
-        return;
-    canvas->Font.size = 10;
-    if (row == 0)
-        canvas->Font.color = platform::colors::Maroon;
-    if (text.empty())
-        return;
-    canvas->Brush.Style = BrushStyle::Clear;
-    const int x = rect.Left + (rect.Width() - canvas->TextWidth(text)) / 2;
-    const int y = rect.Top + (rect.Height() - canvas->TextHeight(text)) / 2;
-    canvas->TextRect(rect, x, y, text);
 }

@@ -27,6 +27,8 @@
 #include "platform/ui/StringGrid.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class Kiv;
@@ -145,10 +147,16 @@ public:
 private:
     // The current bar's index and record; null when the design lacks it.
     int barIndex() const;
+    // The current bar's entry in GuideBarData's per-bar arrays; none when the
+    // current bar is not one of the six.
+    std::optional<std::size_t> barSlot() const;
     Kiv* currentBar() const;
     KivLayer& layer() const;
     MainData& design() const;
 
+    // Automatic (1) or manual (0) complete needle count; the count's field
+    // takes typing only in manual mode.
+    void setRepeatMode(std::uint8_t mode);
     // "Optimization", `blanks` blanks and the complete needle count.
     void renewCompleteNeedleCaption(int blanks = 3);
     // Shows the message of a refused edit; true when it was refused.
@@ -156,15 +164,30 @@ private:
     // After an edit that changed the document: the yarn composition window
     // and the design chart follow.
     void documentChanged();
+    void redrawChart();
     void repaintYarnComposition();
     // Lays an in-cell editor over a cell of its grid.
     void placeCellEditor(platform::Edit& editor, const platform::StringGrid& grid, int col, int row);
     void openCellEditor(platform::Edit& editor, const platform::StringGrid& grid, int col, int row);
+    // After an entry: the in-cell editor lies over the grid's current cell,
+    // and is open there when the entry came from it (entry mode 1).
+    void followCurrentCell(platform::Edit& cellEditor, const platform::StringGrid& grid);
+    // A key pressed in one of a grid's two fields: the field above the grid
+    // (`field`) sets entry mode 2. Enter is swallowed and gives the typed
+    // text (the in-cell editor's in entry mode 1, else the field's); any
+    // other key repaints the yarn composition and gives nothing.
+    std::optional<std::string> enteredText(const platform::Edit& sender, char& key, const platform::Edit& field,
+                                           const platform::Edit& cellEditor);
+    // Notes the cell under a mouse press (-1 outside the cells) as the clicked one.
+    void rememberClickedCell(const platform::StringGrid& grid, int x, int y);
+    // An edit of the run list: true when it changed the runs; a refusal
+    // shows its message.
+    bool runEditDone(const GridEditResult& result);
+    // After a change of the runs: the document, the grid and the complete
+    // needle count follow.
+    void runsChanged();
     // Moves a grid's current row down one row; false on its last row.
     static bool moveDown(platform::StringGrid& grid);
-    // Moves the current cell of a grid by an arrow key within its cells.
-    static void moveByArrow(platform::StringGrid& grid, int key);
-    void drawCell(platform::StringGrid& grid, int row, const TRect& rect, const std::string& text);
     // The paint handler's sizing of the grids; `placeRow` puts the threading
     // grid's current row on the first row without a run.
     void fitGrids(bool placeRow);

@@ -6,6 +6,7 @@
 #include "lapping/forms/GuideBarForm.h"
 
 #include "common/Common.h"
+#include "common/forms/EntryGrids.h"
 #include "designfile/DesignDocument.h"
 #include "platform/ui/Dialogs.h"
 
@@ -21,19 +22,15 @@ void TGuideBar_F::sgThreadingDrawCell(int col, int row, const TRect& rect, const
     if (!sgThreading.cell(col, row).empty())
         sgThreading.setCell(col, row, {});
     const Kiv* bar = currentBar();
-    drawCell(sgThreading, row, rect, bar ? ThreadingCellText(*bar, col, row, Strings) : std::string());
+    DrawCentredCellText(sgThreading, row, rect, bar ? ThreadingCellText(*bar, col, row, Strings) : std::string());
 }
 
 void TGuideBar_F::edThreadingInputKeyPress(platform::Edit& sender, char& key)
 {
-    if (&sender == &edThreadingInput)
-        EntryMode = 2;
-    if (key != platform::keys::Enter) {
-        repaintYarnComposition();
+    const std::optional<std::string> entry = enteredText(sender, key, edThreadingInput, edThreadingCell);
+    if (!entry)
         return;
-    }
-    key = 0;
-    const std::string text = EntryMode == 1 ? edThreadingCell.text() : edThreadingInput.text();
+    const std::string& text = *entry;
     const int column = sgThreading.col();
     const platform::GridRect selection = sgThreading.selection();
     const GridEditResult result =
@@ -65,29 +62,19 @@ void TGuideBar_F::edThreadingInputKeyPress(platform::Edit& sender, char& key)
         break;
     }
 
-    placeCellEditor(edThreadingCell, sgThreading, sgThreading.col(), sgThreading.row());
-    if (EntryMode == 1)
-        openCellEditor(edThreadingCell, sgThreading, sgThreading.col(), sgThreading.row());
+    followCurrentCell(edThreadingCell, sgThreading);
     renewCompleteNeedleCaption();
     repaintYarnComposition();
 }
 
-void TGuideBar_F::edThreadingInputKeyDown(int& key) { moveByArrow(sgThreading, key); }
+void TGuideBar_F::edThreadingInputKeyDown(int& key) { MoveCellByArrowKey(sgThreading, key); }
 
 void TGuideBar_F::sgThreadingMouseDown(platform::MouseButton button, int x, int y)
 {
-    int col = -1;
-    int row = -1;
-    sgThreading.mouseToCell(x, y, col, row);
-    ClickedCol = col;
-    ClickedRow = row;
-    if (button == platform::MouseButton::Left) {
-        const GridEditResult result = ClickThreadingCell(layer(), barIndex(), col, row);
-        if (!reportRefusal(result) && result.Status == GridEditStatus::Done) {
-            documentChanged();
-            renewCompleteNeedleCaption();
-        }
-    }
+    rememberClickedCell(sgThreading, x, y);
+    if (button == platform::MouseButton::Left
+        && runEditDone(ClickThreadingCell(layer(), barIndex(), ClickedCol, ClickedRow)))
+        runsChanged();
     repaintYarnComposition();
     sgThreading.invalidate();
 }
@@ -106,23 +93,15 @@ void TGuideBar_F::edThreadingCellExit() { edThreadingCell.hide(); }
 
 void TGuideBar_F::pmAddClick()
 {
-    const GridEditResult result = AddRun(layer(), barIndex(), ClickedRow);
-    if (reportRefusal(result) || result.Status != GridEditStatus::Done)
-        return;
-    documentChanged();
-    sgThreading.invalidate();
-    renewCompleteNeedleCaption();
+    if (runEditDone(AddRun(layer(), barIndex(), ClickedRow)))
+        runsChanged();
 }
 
 void TGuideBar_F::pmDeleteClick()
 {
     const platform::GridRect selection = sgThreading.selection();
-    const GridEditResult result = DeleteRuns(layer(), barIndex(), selection.Top, selection.Bottom);
-    if (reportRefusal(result) || result.Status != GridEditStatus::Done)
-        return;
-    documentChanged();
-    sgThreading.invalidate();
-    renewCompleteNeedleCaption();
+    if (runEditDone(DeleteRuns(layer(), barIndex(), selection.Top, selection.Bottom)))
+        runsChanged();
 }
 
 void TGuideBar_F::pmRepeatClick()
@@ -131,7 +110,7 @@ void TGuideBar_F::pmRepeatClick()
         platform::Dialogs::InputBox("Repeat", StringTableText(Strings, kRepeatPrompt) + '\t', std::string());
     const platform::GridRect selection = sgThreading.selection();
     const GridEditResult result = RepeatRuns(layer(), barIndex(), selection.Top, selection.Bottom, count);
-    if (reportRefusal(result) || result.Status != GridEditStatus::Done)
+    if (!runEditDone(result))
         return;
     for (int copy = 0; copy < result.Copies; ++copy) {
         if (!moveDown(sgThreading)) {
@@ -139,6 +118,16 @@ void TGuideBar_F::pmRepeatClick()
             break;
         }
     }
+    runsChanged();
+}
+
+bool TGuideBar_F::runEditDone(const GridEditResult& result)
+{
+    return !reportRefusal(result) && result.Status == GridEditStatus::Done;
+}
+
+void TGuideBar_F::runsChanged()
+{
     documentChanged();
     sgThreading.invalidate();
     renewCompleteNeedleCaption();

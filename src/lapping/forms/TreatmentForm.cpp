@@ -1,6 +1,7 @@
 #include "lapping/forms/TreatmentForm.h"
 
 #include "common/Common.h"
+#include "common/forms/EntryGrids.h"
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
 #include "designfile/DesignDocument.h"
@@ -13,7 +14,6 @@ TTreatment_F* Treatment_F = nullptr;
 namespace {
 
 constexpr int kCourseColumn = 1;
-constexpr int kCellFontSize = 10;
 
 // Client area and places of the controls: the method on top, the current bar
 // and the entry field with Check All below it, the course grid under them.
@@ -106,24 +106,12 @@ void TTreatment_F::FormPaint()
 void TTreatment_F::sgCourseDrawCell(int col, int row, const TRect& rect, const platform::GridDrawState&)
 {
     fitToCourses();
-    TCanvas* canvas = sgCourse.canvas();
-    if (!canvas)
-        return;
     std::string text;
-    const bool header = row == 0;
-    if (header)
+    if (row == 0)
         text = StringTableText(Strings, col == 0 ? 5 : 6);
     else if (row <= courses())
         text = col == 0 ? std::to_string(row) : Data.Treated(row - 1, currentBar()) ? "O" : "X";
-    if (text.empty())
-        return;
-    canvas->Font.size = kCellFontSize;
-    if (header)
-        canvas->Font.color = platform::colors::Maroon;
-    canvas->Brush.Style = BrushStyle::Clear;
-    const int x = rect.Left + (rect.Width() - canvas->TextWidth(text)) / 2;
-    const int y = rect.Top + (rect.Height() - canvas->TextHeight(text)) / 2;
-    canvas->TextOut(x, y, text);
+    DrawCentredCellText(sgCourse, row, rect, text);
 }
 
 void TTreatment_F::sgCourseClick() { edCourseInput.setFocus(); }
@@ -157,29 +145,7 @@ void TTreatment_F::edCourseInputKeyPress(char& key)
     sgCourse.invalidate();
 }
 
-void TTreatment_F::edCourseInputKeyDown(int& key, platform::ShiftState)
-{
-    switch (key) {
-    case platform::vk::Left:
-        if (sgCourse.col() > sgCourse.fixedCols())
-            sgCourse.setCol(sgCourse.col() - 1);
-        break;
-    case platform::vk::Up:
-        if (sgCourse.row() > sgCourse.fixedRows())
-            sgCourse.setRow(sgCourse.row() - 1);
-        break;
-    case platform::vk::Right:
-        if (sgCourse.col() < sgCourse.colCount() - 1)
-            sgCourse.setCol(sgCourse.col() + 1);
-        break;
-    case platform::vk::Down:
-        if (sgCourse.row() < sgCourse.rowCount() - 1)
-            sgCourse.setRow(sgCourse.row() + 1);
-        break;
-    default:
-        break;
-    }
-}
+void TTreatment_F::edCourseInputKeyDown(int& key, platform::ShiftState) { MoveCellByArrowKey(sgCourse, key); }
 
 void TTreatment_F::sbAllClick()
 {

@@ -3,6 +3,7 @@
 #include "app/LanguageDataFolder.h"
 #include "document/NewDesign.h"
 #include "lapping/StitchModel.h"
+#include "lapping/ThreadingSamples.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "support/StandInMainWindow.h"
@@ -10,9 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,45 +19,14 @@ using platform::DialogResponder;
 using platform::ModalResult;
 using platform::MouseButton;
 
+using threadingsamples::Describe;
+using threadingsamples::RunsOf;
+
 namespace {
 
 const char* const kOutOfBound = "Data Out Of Bound!";
 const char* const kNotAWholeNumber = "Please enter a whole number.";
 const char* const kBadRepeatCount = "The repeat count must be a whole number from 1 to 100.";
-
-// Runs written as "<needles><yarn letter>", "-" after it for an Out run and
-// "*" for a set mark: "1A 2B- 3A*".
-std::vector<WaleState> RunsOf(const std::string& text)
-{
-    std::vector<WaleState> runs;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word) {
-        WaleState run;
-        std::size_t letter = 0;
-        run.Needles = std::stoi(word, &letter);
-        run.YarnIndex = word[letter] - 'A';
-        run.Threaded = word.find('-') == std::string::npos ? 1 : 0;
-        run.Mark = word.find('*') == std::string::npos ? 0 : 1;
-        runs.push_back(run);
-    }
-    return runs;
-}
-
-std::string Describe(const Kiv& bar)
-{
-    std::string text;
-    for (const WaleState& run : bar.Threading) {
-        if (!text.empty())
-            text += ' ';
-        text += std::to_string(run.Needles) + static_cast<char>('A' + run.YarnIndex);
-        if (!run.Threaded)
-            text += '-';
-        if (run.Mark)
-            text += '*';
-    }
-    return text;
-}
 
 struct FreeForm {
     void operator()(TGuideBar_F* form) const { platform::Form::Free(form); }
