@@ -555,7 +555,7 @@ void TMain::mNewClick()
         Cost_F->ShowData();
     UpdateRecentFiles();
     UndoStore->Reset();
-    sbL1Click();
+    SelectFirstBar();
 }
 
 void TMain::mPrintClick()
@@ -812,6 +812,14 @@ void TMain::SelectGbButton(int k)
     }
     RefreshCurrentBar();
     ShowEditorPage(k - 1);
+}
+
+void TMain::SelectFirstBar()
+{
+    if (LayerMode == 0)
+        SelectLayerButton(1);
+    else
+        SelectGbButton(Design.Bar);
 }
 
 void TMain::ShowEditorPage(int tabOrder)

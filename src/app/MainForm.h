@@ -102,6 +102,10 @@ public:
     // Bar selection.
     void SelectLayerButton(int k); // sbL1Click .. sbL6Click
     void SelectGbButton(int k);    // cbB1Click .. cbB6Click
+    // Selects bar index 0 through the button of the active numbering (Layer 1,
+    // or GB n of n bars), so that the chart draws the bar its clicks edit
+    // and the editor shows that bar's page; start-up, New and Open end so.
+    void SelectFirstBar();
     void sbL1Click() { SelectLayerButton(1); }
     void sbL2Click() { SelectLayerButton(2); }
     void sbL3Click() { SelectLayerButton(3); }

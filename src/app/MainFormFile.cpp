@@ -104,7 +104,7 @@ bool TMain::OpenDesignFile(const std::string& path)
     // applied again.
     if (EditorForm && ContentsOfVersion(outcome.fileVersion).chart)
         EditorForm->ReadELSection(Document.chart);
-    sbL1Click();
+    SelectFirstBar();
     RefreshAfterOpen();
     if (SimulationForm)
         SimulationForm->ShowPicture();

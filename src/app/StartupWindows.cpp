@@ -57,4 +57,6 @@ void CreateStartupWindows(platform::Application& app)
     app.createForm(Cost_F);
     app.createForm(YarnPrintForm);
     app.createForm(YarnTableForm);
+    // The first design starts on its first bar, with every window showing it.
+    Main->SelectFirstBar();
 }

@@ -59,14 +59,35 @@ TEST_F(MainWindowTest, GuideBarNumbering)
     Main->cbB5Click();
     EXPECT_EQ(Main->CurrentBar, 0);
 
-    // New ends with the Layer 1 handler in both numberings.
+    // New ends on bar index 0 through its own button, GB n: the chart draws
+    // the bar that its clicks edit and the editor shows that bar's page.
     platform::DialogResponder r;
     r.answerMessage(platform::ModalResult::No);
     Main->cbB1Click();
     Main->mNewClick();
+    ASSERT_EQ(Main->Design.Bar, 2);
     EXPECT_EQ(Main->CurrentBar, 0);
-    EXPECT_TRUE(DesignForm->cbLayer1.checked());
-    EXPECT_EQ(EditorForm->ActivePage(), 1);
+    EXPECT_TRUE(DesignForm->cbBar2.checked());
+    EXPECT_FALSE(DesignForm->cbBar1.checked());
+    EXPECT_EQ(Main->Document.layer.Bars[0]->Shown, 1);
+    EXPECT_EQ(Main->Document.layer.Bars[1]->Shown, 0);
+    EXPECT_EQ(EditorForm->ActivePage(), 2);
+}
+
+TEST_F(MainWindowTest, StartUpShowsTheCurrentBarInBothNumberings)
+{
+    for (const char* mode : {"0", "1"}) {
+        SCOPED_TRACE(mode);
+        writeEnvironment("Environment", "LayerMode", mode);
+        start();
+        ASSERT_EQ(Main->Design.Bar, 2);
+        EXPECT_EQ(Main->CurrentBar, 0);
+        // Only the current bar is drawn, so a click on the chart edits what it shows.
+        EXPECT_EQ(Main->Document.layer.Bars[0]->Shown, 1);
+        EXPECT_EQ(Main->Document.layer.Bars[1]->Shown, 0);
+        EXPECT_EQ(EditorForm->ActivePage(), *mode == '0' ? 1 : 2);
+        stop();
+    }
 }
 
 TEST_F(MainWindowTest, FewerBarsKeepTheCurrentBarInRange)

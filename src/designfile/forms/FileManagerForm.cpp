@@ -678,6 +678,10 @@ void TFileManagerForm::SpeedButton4Click()
     case cmRead:
         OpenTypedName();
         break;
+    // The command row's button says Save in both save modes and saves the
+    // typed name, as a double-click on a listed file does; one that did
+    // nothing would leave the designer believing the design was saved.
+    case cmSave:
     case cmSaveAs:
         if (OnMakeFileName) {
             SaveTypedName();

@@ -21,6 +21,11 @@
 void TEditorForm::ClearEL()
 {
     cbELmode.setChecked(false);
+    // The box's handler takes the input window down only while the editor is
+    // shown; New and Open clear the page also while it is hidden, and an input
+    // window left behind would write into the next design's pages, its Undo
+    // bringing back a text of the design before.
+    DestroyInputWindow();
     if (IMainWindow* main = MainWindow())
         main->document().chart.ELMode = 0;
     for (int k = 1; k <= kELPages; ++k) {

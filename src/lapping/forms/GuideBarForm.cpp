@@ -301,7 +301,10 @@ void TGuideBar_F::FormCreate()
 
 void TGuideBar_F::FormActivate()
 {
-    const std::string label = "Layer " + std::to_string(barIndex() + 1);
+    // In the numbering of the other windows: a label set here is not always
+    // painted over again, so a Layer number would stay in GB numbering.
+    const std::string label = BarLabel(barIndex(), static_cast<int>(layer().Bars.size()),
+                                       MainWindow() ? MainWindow()->layerMode() : 0);
     if (lbLayer.caption() != label)
         lbLayer.setCaption(label);
     ShowBarOptions();

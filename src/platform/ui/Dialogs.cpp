@@ -94,6 +94,13 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
+// The program's tool windows stay on top of the others: a dialog must come
+// above them, or it blocks the program with its buttons hidden behind one.
+void aboveToolWindows(QWidget& dialog)
+{
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
 QStringList filterList(const std::string& filter)
 {
     QStringList out;
@@ -117,6 +124,7 @@ bool fileDialog(FileDialogOptions& o, bool save)
     }
     QFileDialog dlg(dialogParent(), qt::toQ(o.title), qt::toQ(o.initialDir));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    aboveToolWindows(dlg);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save)
@@ -150,6 +158,7 @@ ModalResult Message(MessageKind kind, const std::string& text, Buttons buttons, 
         return answer ? answer->result : cancelOf(buttons);
 
     QMessageBox box(dialogParent());
+    aboveToolWindows(box);
     box.setWindowTitle(qt::toQ(cap));
     box.setText(qt::toQ(text));
     switch (kind) {
@@ -241,6 +250,7 @@ bool PrinterSetup(PrinterSettings& settings)
     printer.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dlg(&printer, dialogParent());
     dlg.setWindowTitle(QStringLiteral("Print Setup"));
+    aboveToolWindows(dlg);
     // Only the choice of printer and page: no range, no copies.
     dlg.setOptions(QAbstractPrintDialog::PrintShowPageSize);
     if (dlg.exec() != QDialog::Accepted)

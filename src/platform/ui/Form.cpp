@@ -519,6 +519,11 @@ ModalResult Form::showModal()
     QEventLoop loop;
     modalLoop_ = &loop;
     frame_->setWindowModality(Qt::ApplicationModal);
+    // The tool windows stay on top of the others; a modal window below one of
+    // them would block the program with its buttons out of reach.
+    const bool raiseAboveTools = frame_->isWindow() && !frame_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (raiseAboveTools)
+        frame_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     showForm();
     loop.exec();
     modalLoop_ = nullptr;
@@ -528,6 +533,8 @@ ModalResult Form::showModal()
     if (widget_)
         widget_->hide();
     frame_->setWindowModality(Qt::NonModal);
+    if (raiseAboveTools)
+        frame_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     if (modalResult_ == ModalResult::None)
         modalResult_ = ModalResult::Cancel;
     return modalResult_;

@@ -296,6 +296,31 @@ TEST_F(FileManager, OverwritingAskWhateverTheLetterCase)
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Lace.trc"}));
 }
 
+TEST_F(FileManager, TheSaveModeButtonAndEnterSaveTheTypedName)
+{
+    Design("net.trc", 102, "old");
+    TFileManagerForm& w = Open();
+    w.SpeedButtonSave.click();
+    EXPECT_EQ(w.SpeedButton4.caption(), "Save");
+    w.Edit4.setText("lace");
+    w.SpeedButton4.click();
+    EXPECT_EQ(saved, (std::vector<std::string>{JoinPath(tricot, "lace.trc")}));
+    EXPECT_EQ(w.CommandMode, TFileManagerForm::cmRead);
+
+    // Over a listed design it asks first, as every save does.
+    w.SpeedButtonSave.click();
+    Select("net.trc");
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        int enter = platform::vk::Return;
+        w.Edit4KeyDown(enter);
+        EXPECT_EQ(r.shown().size(), 1u);
+    }
+    EXPECT_EQ(saved.back(), JoinPath(tricot, "net.trc"));
+    EXPECT_EQ(saved.size(), 2u);
+}
+
 TEST_F(FileManager, EverySaveOverAnotherDesignAsksFirst)
 {
     Design("net.trc", 102, "old");

@@ -546,6 +546,16 @@ TEST_F(EditorFormTest, TheInputWindowLivesWhileElModeIsOnAndKeepsUndoPerLayer)
     EXPECT_EQ(InputMode3DataForm->UndoPairs[0].UndoText, "");
     editor->close();
     EXPECT_EQ(InputMode3DataForm, nullptr);
+
+    // New and Open clear the page while the editor may be hidden (the file
+    // manager hides it): the input window goes with EL mode then too.
+    editor->showForm();
+    editor->cbELmode.setChecked(true);
+    ASSERT_NE(InputMode3DataForm, nullptr);
+    editor->hideForm();
+    editor->ClearEL();
+    EXPECT_FALSE(editor->cbELmode.checked());
+    EXPECT_EQ(InputMode3DataForm, nullptr);
 }
 
 TEST_F(EditorFormTest, ElModeShowsThePageOfTheCurrentBarAndPagesFollowTheBarButtons)

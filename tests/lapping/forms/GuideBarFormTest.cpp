@@ -128,6 +128,11 @@ TEST_F(GuideBarWindow, TheLabelNamesTheBarInEitherNumbering)
         main.bar = c.bar;
         window->FormPaint();
         EXPECT_EQ(window->lbLayer.caption(), c.label) << c.mode << ", " << c.bar;
+        // Activating the window shows the same name: the label is not
+        // always painted again after it.
+        window->lbLayer.setCaption({});
+        window->FormActivate();
+        EXPECT_EQ(window->lbLayer.caption(), c.label) << c.mode << ", " << c.bar;
     }
 }
 
