@@ -91,7 +91,12 @@ SimulationOutcome RunSimulation(const SimulationJob& job, TDravinaBitmap& pictur
     const BarFlags noTension = FlagsOf(job.GuideBar.NoTension);
     bool passSkipped = false;
     try {
-        Tricot grid(job.RepeatWales, job.Courses, s.PixelsPerWale, s.PixelsPerCourse);
+        // The grid's spacings are those of the tile's whole pixels, so that
+        // one repeat of the grid is exactly one tile: a yarn that leaves the
+        // tile on one side joins its copy on the other without a step at the
+        // seam. The settings keep the exact scale.
+        Tricot grid(job.RepeatWales, job.Courses, static_cast<double>(tileWidth) / job.RepeatWales,
+                    static_cast<double>(tileHeight) / job.Courses);
         Yarnmap map(tileWidth, tileHeight, ZoomFactorOf(s), s.BackView != 0, s.ColorOnColor != 0, s.Fuzz,
                     static_cast<TColor>(s.BackgroundColor));
         TreatmentEffect treatment;

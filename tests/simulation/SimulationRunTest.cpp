@@ -238,6 +238,45 @@ TEST(SimulationRunTest, ThePictureIsTheRepeatTileTimesTheRepeatsThatFillTheView)
     EXPECT_LT(background, static_cast<std::size_t>(picture.Width * picture.Height) / 2);
 }
 
+// The summed colour step between picture columns x - 1 and x (rows y - 1 and
+// y when `rows`).
+double StepAt(const TDravinaBitmap& picture, std::int32_t at, bool rows)
+{
+    double step = 0;
+    const std::int32_t across = rows ? picture.Width : picture.Height;
+    for (std::int32_t i = 0; i < across; ++i) {
+        const samples::Bgr a = rows ? samples::PixelOf(picture, i, at - 1) : samples::PixelOf(picture, at - 1, i);
+        const samples::Bgr b = rows ? samples::PixelOf(picture, i, at) : samples::PixelOf(picture, at, i);
+        for (std::size_t k = 0; k < 3; ++k)
+            step += std::abs(a[k] - b[k]);
+    }
+    return step;
+}
+
+// A repeat of one wale of 14.88 pixels and four courses of 8.2 pixels makes a
+// tile of 14 x 32 whole pixels. The stitch grid repeats with the tile, so
+// that a yarn leaving the tile joins its copy in the next one: the colour
+// step across a tile seam is no larger than the steps inside the tile.
+TEST(SimulationRunTest, TheTileSeamsDoNotShow)
+{
+    Design d;
+    d.layer.Yarns[0]->Colour = 0xF0F0F0;
+    samples::AddBar(d.layer, {{1, 0}, {1, 2}, {1, 0}, {1, 2}});
+    d.Check("4.0", 60);
+    TDravinaBitmap picture;
+    ASSERT_EQ(d.Run(picture), SimulationOutcome::Rendered);
+    ASSERT_EQ(picture.Width, 14 * 5);
+    ASSERT_EQ(picture.Height, 32 * 2);
+    for (const bool rows : {false, true}) {
+        SCOPED_TRACE(rows ? "rows" : "columns");
+        const std::int32_t tile = rows ? 32 : 14;
+        double inside = 0;
+        for (std::int32_t at = 1; at < tile; ++at)
+            inside = std::max(inside, StepAt(picture, at, rows));
+        EXPECT_LE(StepAt(picture, tile, rows), inside);
+    }
+}
+
 TEST(SimulationRunTest, GoldenPictures)
 {
     const struct {
@@ -247,22 +286,22 @@ TEST(SimulationRunTest, GoldenPictures)
         const char* zoom;
         std::uint64_t hash;
     } cases[] = {
-        {"two bars", TwoBars, [](Design&) {}, "4.0", 0x6453e3d4759b7683ull},
+        {"two bars", TwoBars, [](Design&) {}, "4.0", 0xb267776faa8f42e3ull},
         {"two bars, back view, fuzz", TwoBars,
          [](Design& d) {
              d.settings.BackView = 1;
              d.settings.Fuzz = 20;
          },
-         "2.5", 0xb3f5aef82a7dbc6bull},
-        {"three bars", ThreeBars, [](Design&) {}, "4.0", 0x85391871466c5fa7ull},
-        {"three bars, random tiling", ThreeBars, [](Design& d) { d.settings.Randomness = 1; }, "4.0", 0x3c084d866ffa3b60ull},
+         "2.5", 0x116f89f14105adbbull},
+        {"three bars", ThreeBars, [](Design&) {}, "4.0", 0x080950cf07ba4437ull},
+        {"three bars, random tiling", ThreeBars, [](Design& d) { d.settings.Randomness = 1; }, "4.0", 0xd916ef1dbeee2cf8ull},
         {"three bars, solid spandex, shearing", ThreeBars,
          [](Design& d) {
              d.settings.Effect = 1;
              d.settings.Intensity = 6;
              d.treatment.Method = 1;
          },
-         "4.0", 0xf4aa42801a5531d3ull},
+         "4.0", 0x6821d4633b745e6bull},
         {"three bars, wave spandex inverted, loop raising, no optimisation", ThreeBars,
          [](Design& d) {
              d.settings.Effect = 2;
@@ -270,7 +309,7 @@ TEST(SimulationRunTest, GoldenPictures)
              d.settings.Optimize = 0;
              d.treatment.Method = 2;
          },
-         "3.0", 0xedc39b2c2464022full},
+         "3.0", 0x3cf3b8dfe2566097ull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
