@@ -78,9 +78,11 @@ std::int32_t RepeatWalesOf(const KivLayer& layer)
     return layer.RepeatMode == 1 ? layer.AutomaticNeedleRepeat() : layer.NeedleRepeat;
 }
 
+std::int32_t SimulatedRepeat(std::int32_t repeat) { return repeat == 1 ? 2 : repeat; }
+
 SimulationDesignFigures DesignFiguresOf(const MainData& header, const KivLayer& layer)
 {
-    return {header.Gauge, header.Width, header.Course, RepeatWalesOf(layer)};
+    return {header.Gauge, header.Width, SimulatedRepeat(header.Course), SimulatedRepeat(RepeatWalesOf(layer))};
 }
 
 std::optional<ZoomEntry> ParseZoomEntry(const std::string& text)
