@@ -64,6 +64,13 @@ SimulationSize SimulationSizeOf(const SimulationData& data, std::int32_t repeatW
     return size;
 }
 
+GridSpacing GridSpacingOf(const SimulationSize& size, std::int32_t repeatWales, std::int32_t courses)
+{
+    if (repeatWales <= 0 || courses <= 0)
+        return {};
+    return {static_cast<double>(size.TileWidth) / repeatWales, static_cast<double>(size.TileHeight) / courses};
+}
+
 SimulationProgressTitles ProgressTitlesOf(const TStringTable& texts)
 {
     return {StringTableText(texts, 12), StringTableText(texts, 13), StringTableText(texts, 14),
@@ -91,7 +98,8 @@ SimulationOutcome RunSimulation(const SimulationJob& job, TDravinaBitmap& pictur
     const BarFlags noTension = FlagsOf(job.GuideBar.NoTension);
     bool passSkipped = false;
     try {
-        Tricot grid(job.RepeatWales, job.Courses, s.PixelsPerWale, s.PixelsPerCourse);
+        const GridSpacing spacing = GridSpacingOf(size, job.RepeatWales, job.Courses);
+        Tricot grid(job.RepeatWales, job.Courses, spacing.Wale, spacing.Course);
         Yarnmap map(tileWidth, tileHeight, ZoomFactorOf(s), s.BackView != 0, s.ColorOnColor != 0, s.Fuzz,
                     static_cast<TColor>(s.BackgroundColor));
         TreatmentEffect treatment;

@@ -46,6 +46,16 @@ struct SimulationSize {
 // The sizes for settings that passed the check.
 SimulationSize SimulationSizeOf(const SimulationData& data, std::int32_t repeatWales, std::int32_t courses);
 
+// The spacings of the stitch grid of a run: the tile's whole pixels over the
+// repeat, so that one repeat of the grid is exactly one tile and a yarn that
+// leaves the tile on one side joins its copy on the other without a step at
+// the seam. The settings keep the exact scale.
+struct GridSpacing {
+    double Wale = 0;   // pixels between neighbouring wales
+    double Course = 0; // pixels between neighbouring courses
+};
+GridSpacing GridSpacingOf(const SimulationSize& size, std::int32_t repeatWales, std::int32_t courses);
+
 // The progress titles of the stages, from the simulation window's texts.
 struct SimulationProgressTitles {
     std::string Placing;   // yarn placement and the treatment's preparation

@@ -57,6 +57,20 @@ std::int64_t TruncCount(double x)
     return x <= 0 ? 0 : static_cast<std::int64_t>(x);
 }
 
+// The repeats that fill a side of the view of `box` pixels with tiles of
+// `tile` pixels: the side over the exact tile and one, and never fewer than
+// the picture's tiles of whole pixels need (a tile of 2.49 pixels is drawn 2
+// pixels wide, and 142 of them would leave a quarter of a 352-pixel view
+// empty). A tile is at least a pixel, so the count is at most the box's side
+// and one.
+std::int32_t RepeatsToFill(std::int32_t box, double tile)
+{
+    const std::int64_t side = std::max(box, 0);
+    const std::int64_t whole = TruncCount(tile);
+    const auto exact = static_cast<std::int64_t>(std::min(side / tile + 1, 2.0e9));
+    return static_cast<std::int32_t>(std::max(exact, (side + whole - 1) / whole));
+}
+
 } // namespace
 
 std::int32_t RepeatWalesOf(const KivLayer& layer)
@@ -64,9 +78,11 @@ std::int32_t RepeatWalesOf(const KivLayer& layer)
     return layer.RepeatMode == 1 ? layer.AutomaticNeedleRepeat() : layer.NeedleRepeat;
 }
 
+std::int32_t SimulatedRepeat(std::int32_t repeat) { return repeat == 1 ? 2 : repeat; }
+
 SimulationDesignFigures DesignFiguresOf(const MainData& header, const KivLayer& layer)
 {
-    return {header.Gauge, header.Width, header.Course, RepeatWalesOf(layer)};
+    return {header.Gauge, header.Width, SimulatedRepeat(header.Course), SimulatedRepeat(RepeatWalesOf(layer))};
 }
 
 std::optional<ZoomEntry> ParseZoomEntry(const std::string& text)
@@ -157,9 +173,7 @@ SettingsCheck CheckSimulationSettings(SimulationSettingsEntry& entry, const Simu
     data.BackgroundColor = entry.BackgroundColor;
     data.PixelsPerWale = pixelsPerWale;
     data.PixelsPerCourse = pixelsPerCourse;
-    // A tile is at least a pixel, so a repeat count is at most the box's side
-    // and one.
-    data.HorzRepeats = static_cast<std::int32_t>(std::min(std::max(boxWidth, 0) / tileWidth + 1, 2.0e9));
-    data.VertRepeats = static_cast<std::int32_t>(std::min(std::max(boxHeight, 0) / tileHeight + 1, 2.0e9));
+    data.HorzRepeats = RepeatsToFill(boxWidth, tileWidth);
+    data.VertRepeats = RepeatsToFill(boxHeight, tileHeight);
     return SettingsCheck::Ok;
 }

@@ -46,6 +46,12 @@ struct SimulationDesignFigures {
 // The repeat of wales: the layer's needle repeat, or with the automatic
 // repeat the least common multiple of the bars' threading totals.
 std::int32_t RepeatWalesOf(const KivLayer& layer);
+// The repeat a run simulates: a repeat of one wale (a fully threaded bar) or
+// of one course is simulated as two, the same fabric, since the spandex and
+// run-in shading and the treatment effect work on a grid of at least two
+// wales and two courses and would leave such a design without them.
+std::int32_t SimulatedRepeat(std::int32_t repeat);
+// The figures of a run, with the simulated repeats.
 SimulationDesignFigures DesignFiguresOf(const MainData& header, const KivLayer& layer);
 
 // A zoom as the user typed it: the whole part and the tenths digit read from

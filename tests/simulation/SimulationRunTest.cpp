@@ -6,6 +6,7 @@
 
 #include "common/Random.h"
 #include "common/StringTable.h"
+#include "document/MainData.h"
 #include "pictures/DravinaBitmap.h"
 #include "simulation/SimulationRun.h"
 #include "simulation/SimulationSettings.h"
@@ -67,8 +68,12 @@ struct Design {
     // The settings check for a view of `box` x `box` pixels.
     void Check(const std::string& zoom, std::int32_t box = 60)
     {
-        figures.Courses = layer.GetCourseCount();
-        figures.RepeatWales = RepeatWalesOf(layer);
+        // The figures as the window takes them from the design.
+        MainData header;
+        header.Gauge = 28;
+        header.Width = 42.0;
+        header.Course = layer.GetCourseCount();
+        figures = DesignFiguresOf(header, layer);
         SimulationSettingsEntry entry;
         entry.Zoom = zoom;
         entry.Width = "42";
@@ -238,6 +243,75 @@ TEST(SimulationRunTest, ThePictureIsTheRepeatTileTimesTheRepeatsThatFillTheView)
     EXPECT_LT(background, static_cast<std::size_t>(picture.Width * picture.Height) / 2);
 }
 
+// Zoom 4 makes a wale 14.88 pixels and a course 8.2 pixels wide; a repeat of
+// two wales and four courses is drawn into a tile of 29 x 32 whole pixels.
+// The stitch grid is spaced by the tile, so that one repeat of it is exactly
+// one tile: a yarn leaving the tile meets its copy in the next tile without a
+// step of three quarters of a pixel at every seam.
+TEST(SimulationRunTest, TheStitchGridRepeatsWithTheTile)
+{
+    SimulationData data;
+    data.PixelsPerWale = 4 * 104.14 / 28;
+    data.PixelsPerCourse = 4 * 41 / 20.0;
+    data.HorzRepeats = 3;
+    data.VertRepeats = 2;
+    const SimulationSize size = SimulationSizeOf(data, 2, 4);
+    ASSERT_EQ(size.TileWidth, 29);
+    ASSERT_EQ(size.TileHeight, 32);
+    const GridSpacing spacing = GridSpacingOf(size, 2, 4);
+    EXPECT_DOUBLE_EQ(spacing.Wale, 14.5);
+    EXPECT_DOUBLE_EQ(spacing.Course, 8.0);
+}
+
+// A fully threaded bar repeats after one wale. The run-in brightness, the
+// spandex shade and the treatment work on a grid of two wales or more, so
+// such a design is simulated over two repeats: its settings from the
+// guide-bar and treatment windows still show.
+TEST(SimulationRunTest, AOneWaleRepeatStillShowsRunInSpandexAndTreatment)
+{
+    const auto make = [] {
+        auto d = std::make_unique<Design>();
+        d->layer.Yarns[0]->Colour = 0xF0F0F0;
+        Yarn& spandex = samples::AddYarn(d->layer);
+        spandex.Material = 3;
+        spandex.Count = 20;
+        samples::AddBar(d->layer, {{1, 0}, {1, 2}, {1, 0}, {1, 2}});
+        samples::AddBar(d->layer, {{1, 0}, {1, 2}, {1, 0}, {1, 2}}, {{1, 1, 1, 0}});
+        return d;
+    };
+    const auto render = [&](const std::function<void(Design&)>& set) {
+        auto d = make();
+        set(*d);
+        d->Check("4.0");
+        EXPECT_EQ(RepeatWalesOf(d->layer), 1);
+        ProgramRandom::Seed(99);
+        TDravinaBitmap picture;
+        EXPECT_EQ(d->Run(picture), SimulationOutcome::Rendered);
+        return PixelHash(picture);
+    };
+    const std::uint64_t plain = render([](Design&) {});
+    const struct {
+        const char* name;
+        std::function<void(Design&)> set;
+    } cases[] = {
+        {"run-in brightness",
+         [](Design& d) {
+             d.layer.Bars[1]->CourseStates[1].RunInRatio = 80;
+             d.guideBar.ShowRunin[1] = 1;
+         }},
+        {"solid spandex", [](Design& d) { d.settings.Effect = 1; }},
+        {"loop raising",
+         [](Design& d) {
+             d.treatment.Method = 2;
+             d.treatment.Courses = {{0, 1, 0, 0, 0, 0}};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(render(c.set), plain);
+    }
+}
+
 TEST(SimulationRunTest, GoldenPictures)
 {
     const struct {
@@ -247,22 +321,22 @@ TEST(SimulationRunTest, GoldenPictures)
         const char* zoom;
         std::uint64_t hash;
     } cases[] = {
-        {"two bars", TwoBars, [](Design&) {}, "4.0", 0x6453e3d4759b7683ull},
+        {"two bars", TwoBars, [](Design&) {}, "4.0", 0xb267776faa8f42e3ull},
         {"two bars, back view, fuzz", TwoBars,
          [](Design& d) {
              d.settings.BackView = 1;
              d.settings.Fuzz = 20;
          },
-         "2.5", 0xb3f5aef82a7dbc6bull},
-        {"three bars", ThreeBars, [](Design&) {}, "4.0", 0x85391871466c5fa7ull},
-        {"three bars, random tiling", ThreeBars, [](Design& d) { d.settings.Randomness = 1; }, "4.0", 0x3c084d866ffa3b60ull},
+         "2.5", 0x116f89f14105adbbull},
+        {"three bars", ThreeBars, [](Design&) {}, "4.0", 0x30f3750a2c032811ull},
+        {"three bars, random tiling", ThreeBars, [](Design& d) { d.settings.Randomness = 1; }, "4.0", 0x7c8ae265afd39c0cull},
         {"three bars, solid spandex, shearing", ThreeBars,
          [](Design& d) {
              d.settings.Effect = 1;
              d.settings.Intensity = 6;
              d.treatment.Method = 1;
          },
-         "4.0", 0xf4aa42801a5531d3ull},
+         "4.0", 0xf929e28d179434f1ull},
         {"three bars, wave spandex inverted, loop raising, no optimisation", ThreeBars,
          [](Design& d) {
              d.settings.Effect = 2;
@@ -270,7 +344,7 @@ TEST(SimulationRunTest, GoldenPictures)
              d.settings.Optimize = 0;
              d.treatment.Method = 2;
          },
-         "3.0", 0xedc39b2c2464022full},
+         "3.0", 0x597d0b7df83b7637ull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -126,6 +126,17 @@ TEST(SimulationSettingsTest, DerivesTheScaleAndTheRepeatsThatFillTheView)
         EXPECT_EQ(data.HorzRepeats, c.across);
         EXPECT_EQ(data.VertRepeats, c.down);
     }
+    // The picture is made of tiles of whole pixels: a tile of 2.49 pixels is
+    // drawn 2 wide, so 176 of them fill a view 352 pixels wide, not 142.
+    {
+        SimulationSettingsEntry entry = Entry("1.3", "54", "20");
+        SimulationData data;
+        const SimulationDesignFigures oneWale{28, 105.0, 16, 1};
+        ASSERT_EQ(CheckSimulationSettings(entry, oneWale, 352, 400, data), SettingsCheck::Ok);
+        ASSERT_EQ(static_cast<std::int32_t>(data.PixelsPerWale), 2);
+        EXPECT_EQ(data.HorzRepeats, 176);
+        EXPECT_GE(data.VertRepeats * static_cast<std::int32_t>(16 * data.PixelsPerCourse), 400);
+    }
     // A finished width narrower than the knitting width packs more wales per inch.
     SimulationSettingsEntry entry = Entry("1.5", "21", "20");
     SimulationData data;

@@ -26,6 +26,9 @@ TProgress_F::TProgress_F()
     name = "Progress_F";
     setClientSize(392, 43);
     setStayOnTop(true);
+    // The window only reports: the keyboard stays with the window the user
+    // works in, also when a run starts from a popup menu that is closing.
+    setShowWithoutActivating(true);
     ProgressBarOut.name = "ProgressBarOut";
     ProgressBarOut.setBounds(10, 10, 300, 25);
     ProgressBarOut.setBevel(platform::Bevel::None, platform::Bevel::Lowered);

@@ -12,6 +12,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -134,8 +136,15 @@ bool fileDialog(FileDialogOptions& o, bool save)
         dlg.setNameFilters(filters);
         dlg.selectNameFilter(filters.value(std::max(0, o.filterIndex - 1)));
     }
-    if (!o.defaultExt.empty())
-        dlg.setDefaultSuffix(qt::toQ(o.defaultExt));
+    if (!o.defaultExt.empty()) {
+        const auto suffixFor = [&o](int index) {
+            return qt::toQ(Dialogs::DefaultExtensionFor(o.filter, index, o.defaultExt));
+        };
+        dlg.setDefaultSuffix(suffixFor(o.filterIndex));
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, &filters, suffixFor](const QString& f) {
+            dlg.setDefaultSuffix(suffixFor(static_cast<int>(filters.indexOf(f)) + 1));
+        });
+    }
     if (!o.fileName.empty())
         dlg.selectFile(qt::toQ(o.fileName));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -279,6 +288,22 @@ std::vector<std::string> NameFilters(const std::string& filter)
             out.push_back(qt::fromQ(description + QStringLiteral(" (") + masks + QLatin1Char(')')));
     }
     return out;
+}
+
+std::string DefaultExtensionFor(const std::string& filter, int filterIndex, const std::string& defaultExt)
+{
+    const QStringList parts = qt::toQ(filter).split(QLatin1Char('|'));
+    const qsizetype masks = 2 * (static_cast<qsizetype>(filterIndex) - 1) + 1;
+    if (filterIndex < 1 || masks >= parts.size())
+        return defaultExt;
+    const QString mask = parts[masks].trimmed();
+    const QString ext = mask.mid(2);
+    const bool plain = mask.startsWith(QStringLiteral("*.")) && !ext.isEmpty()
+                       && std::none_of(ext.begin(), ext.end(), [](QChar c) {
+                              return c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('.')
+                                     || c == QLatin1Char(';') || c.isSpace();
+                          });
+    return plain ? qt::fromQ(ext) : defaultExt;
 }
 
 void SetStrictHeadless(bool strict) { strictHeadless = strict; }

@@ -69,6 +69,11 @@ void Beep();
 // gives "Layer Files (*.lay *.ly)". The dialog reports the chosen one's
 // position from 1.
 std::vector<std::string> NameFilters(const std::string& filter);
+// The extension a save dialog gives a name typed without one, with the
+// filter at `filterIndex` (from 1) chosen: the filter's own extension when
+// its mask is one plain "*.ext", otherwise `defaultExt`. A JPEG file chosen
+// by its filter is named .jpg, not after the default bitmap extension.
+std::string DefaultExtensionFor(const std::string& filter, int filterIndex, const std::string& defaultExt);
 
 // Strict headless mode (tests): a dialog without a responder is reported as
 // unexpected instead of opening.

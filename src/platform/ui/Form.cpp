@@ -348,6 +348,14 @@ void Form::setStayOnTop(bool onTop)
         frame_->show();
 }
 
+void Form::setShowWithoutActivating(bool quiet)
+{
+    showQuietly_ = quiet;
+    frame_->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    if (widget_)
+        widget_->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+}
+
 void Form::centerOnScreen()
 {
     const Rect r = bounds();
@@ -420,7 +428,7 @@ void Form::bringToFront()
     if (!widget_)
         return;
     widget_->raise();
-    if (widget_->isWindow())
+    if (widget_->isWindow() && !showQuietly_)
         widget_->activateWindow();
 }
 

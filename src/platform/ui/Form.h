@@ -68,6 +68,10 @@ public:
     void setWindowState(WindowState state);
     WindowState windowState() const;
     void setStayOnTop(bool onTop);
+    // A window that only reports (a progress window) is shown without taking
+    // the keyboard from the window the user works in.
+    void setShowWithoutActivating(bool quiet);
+    bool showsWithoutActivating() const { return showQuietly_; }
     void centerOnScreen();
     void setMenu(MainMenu* menu);
 
@@ -129,6 +133,7 @@ private:
     class QEventLoop* modalLoop_ = nullptr;
     ModalResult modalResult_ = ModalResult::None;
     bool destroyed_ = false;
+    bool showQuietly_ = false; // shown without being activated
     // A tool window's place in the main window's client area, kept while it
     // is hidden.
     Point placement_;

@@ -48,6 +48,9 @@ TEST_F(Progress, TheBarStartsEmptyInsideItsFrame)
     EXPECT_EQ(window->Percent.top(), 15);
     EXPECT_EQ(window->GreatestFillWidth(), 294);
     EXPECT_FALSE(window->visible());
+    // It only reports: the keyboard stays with the window the user works in
+    // (a run started from a popup menu lost it otherwise).
+    EXPECT_TRUE(window->showsWithoutActivating());
 }
 
 TEST_F(Progress, SetPercentFillsShowsAndHides)

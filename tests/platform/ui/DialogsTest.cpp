@@ -122,6 +122,29 @@ TEST(DialogResponder, ColourAndPrinterSetUpHaveTheirOwnAnswers)
     EXPECT_EQ(r.shown()[2].text, "Lab");
 }
 
+// A name typed without an extension takes the chosen filter's extension
+// when the filter names one plainly.
+TEST(FileDialogs, TheChosenFilterGivesTheDefaultExtension)
+{
+    const std::string pictures = "Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg";
+    const struct {
+        std::string filter;
+        int index;
+        std::string expected;
+    } cases[] = {
+        {pictures, 1, "bmp"},
+        {pictures, 2, "jpg"},
+        {pictures, 0, "bmp"},
+        {pictures, 3, "bmp"},
+        {"Layer Files|*.lay;*.ly", 1, "bmp"},
+        {"All|*.*", 1, "bmp"},
+        {"All|*", 1, "bmp"},
+        {"", 1, "bmp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Dialogs::DefaultExtensionFor(c.filter, c.index, "bmp"), c.expected) << c.filter << ' ' << c.index;
+}
+
 TEST(FileDialogs, FiltersOfTheClassLibraryBecomeTheToolkitsNameFilters)
 {
     struct Case { const char* filter; std::vector<std::string> expected; };
