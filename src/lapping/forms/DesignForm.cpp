@@ -726,12 +726,22 @@ int TDesignForm::CourseAt(int x, int y)
 
 void TDesignForm::leaveELMode()
 {
-    // The chart's clicks work on the lapping itself: the EL page's mode ends.
-    if (!Data.ELMode)
-        return;
+    // The chart's clicks work on the lapping itself: the EL page's mode ends,
+    // its box unchecked as the user would (the box's click handler takes the
+    // EL input window down and locks the page), so that the editor never shows
+    // a mode the design no longer has.
+    const bool wasOn = Data.ELMode != 0;
     Data.ELMode = 0;
-    if (EditorForm)
+    if (!EditorForm)
+        return;
+    if (EditorForm->cbELmode.checked()) {
+        EditorForm->cbELmode.setChecked(false);
+        // The handler leaves a hidden editor alone: its page is locked here.
+        if (!EditorForm->visible())
+            EditorForm->tsELShow();
+    } else if (wasOn) {
         EditorForm->tsELShow();
+    }
 }
 
 bool TDesignForm::pushUndo()

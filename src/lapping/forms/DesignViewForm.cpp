@@ -1,11 +1,13 @@
 #include "lapping/forms/DesignViewForm.h"
 
 #include "common/Common.h"
+#include "common/Helpers.h"
 #include "common/forms/PictureWindows.h"
 #include "document/KivLayer.h"
 #include "lapping/LayerChart.h"
 #include "pictures/ImageFile.h"
 #include "pictures/Imaging.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/ui/Application.h"
 
 #include <algorithm>
@@ -320,6 +322,8 @@ void TDesignView_F::pmdmToClipBoardClick()
 
 void TDesignView_F::pmdmSaveClick()
 {
+    // The dialog opens in the pictures' folder, made when missing.
+    platform::CreateFolders(JoinPath(DataDir, "bmp"));
     if (!platform::Dialogs::SaveFile(SavePictureDialog))
         return;
     bool saved = false;

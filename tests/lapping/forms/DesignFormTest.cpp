@@ -11,7 +11,10 @@
 #include "document/DesignSize.h"
 #include "document/UndoData.h"
 #include "lapping/ChartLayout.h"
+#include "lapping/LappingText.h"
 #include "lapping/LayerChart.h"
+#include "lapping/forms/EditorForm.h"
+#include "lapping/forms/InputMode3DataForm.h"
 #include "pictures/Imaging.h"
 #include "platform/sys/MemoryStream.h"
 #include "platform/ui/Application.h"
@@ -330,6 +333,41 @@ TEST_F(DesignChart, AClickSetsTheCourseAndShowsItInTheFields)
     const std::string hidden = laps(1);
     click(3, 2);
     EXPECT_EQ(laps(1), hidden);
+}
+
+TEST_F(DesignChart, AClickOnTheChartLeavesTheEditorsElModeAsItsBoxWould)
+{
+    std::filesystem::create_directories(data.file(kLayerFolder));
+    TEditorForm* editor = platform::CreateForm<TEditorForm>();
+    EditorForm = editor;
+    struct Release {
+        TEditorForm* form;
+        ~Release()
+        {
+            EditorForm = nullptr;
+            platform::Form::Free(form);
+        }
+    } release{editor};
+    editor->showForm();
+    editor->cbELmode.setChecked(true);
+    ASSERT_NE(InputMode3DataForm, nullptr);
+    ASSERT_EQ(main.design.chart.ELMode, 1);
+
+    click(3, 2);
+    // The box is unchecked, the input window gone and the page locked: the
+    // editor shows the mode the design has.
+    EXPECT_FALSE(editor->cbELmode.checked());
+    EXPECT_EQ(main.design.chart.ELMode, 0);
+    EXPECT_EQ(InputMode3DataForm, nullptr);
+    EXPECT_FALSE(editor->ELMemo(1).enabled());
+
+    // A hidden editor's box is unchecked too.
+    editor->cbELmode.setChecked(true);
+    editor->hideForm();
+    main.design.chart.ELMode = 1;
+    click(3, 2);
+    EXPECT_FALSE(editor->cbELmode.checked());
+    EXPECT_EQ(main.design.chart.ELMode, 0);
 }
 
 TEST_F(DesignChart, TheStatusBarShowsTheCellUnderTheMouse)

@@ -344,6 +344,12 @@ TEST_F(DesignViewTest, SavesAsBitmapOrJpegAndReportsAFailedSave)
     ASSERT_EQ(r.shown().size(), 5u);
     EXPECT_EQ(r.shown()[4].text, "The picture file could not be saved.");
     EXPECT_EQ(r.shown()[4].messageKind, platform::MessageKind::Error);
+
+    // The pictures' folder the dialog opens in is made when it is missing.
+    std::filesystem::remove_all(data.file("bmp"));
+    r.answerSaveFile(data.file("bmp/view.bmp"), 1);
+    view->pmdmSave.click();
+    EXPECT_TRUE(std::filesystem::is_regular_file(data.file("bmp/view.bmp")));
 }
 
 TEST_F(DesignViewTest, ADesignBeyondThePictureBudgetKeepsThePreviousPicture)
