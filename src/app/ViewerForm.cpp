@@ -121,7 +121,15 @@ void TViewer_F::Repaint()
 
 TDravinaBitmap* TViewer_F::PrepareViewerPicture(int width, int height)
 {
-    setClientSize(platform::Application::ScreenWidth() - 20, platform::Application::ScreenHeight() - 20);
+    // The screen less 20 pixels would put the bottom scroll bar under the
+    // screen's edge once a caption bar and the main window's menu sit above
+    // the window: it takes what fits, frame included.
+    const viewer::WindowFit fit =
+        viewer::FitToScreen(platform::Application::ScreenWidth(), platform::Application::ScreenHeight(),
+                            openingArea(), frameMargins());
+    setClientSize(fit.clientWidth, fit.clientHeight);
+    const platform::Rect r = bounds();
+    setBounds(fit.left, fit.top, r.width, r.height);
     Image.setBounds(0, 0, width, height);
     if (!bitmap_.Create(width, height, 24))
         return nullptr;

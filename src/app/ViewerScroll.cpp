@@ -29,4 +29,16 @@ std::int32_t ScrollOffset(std::int32_t position, std::int32_t range, bool enable
     return static_cast<std::int32_t>(std::int64_t(position) * range / 100);
 }
 
+WindowFit FitToScreen(int screenWidth, int screenHeight, const platform::Rect& area, const platform::Margins& frame)
+{
+    const int frameW = frame.left + frame.right, frameH = frame.top + frame.bottom;
+    const int least = 2 * kScrollBarThickness;
+    WindowFit fit;
+    fit.clientWidth = std::max(least, std::min(screenWidth - 20, area.width - frameW));
+    fit.clientHeight = std::max(least, std::min(screenHeight - 20, area.height - frameH));
+    fit.left = area.left + std::max(0, (area.width - fit.clientWidth - frameW) / 2) + frame.left;
+    fit.top = area.top + std::max(0, (area.height - fit.clientHeight - frameH) / 2) + frame.top;
+    return fit;
+}
+
 } // namespace viewer

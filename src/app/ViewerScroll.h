@@ -7,6 +7,8 @@
 // 0 or less fits in the window and does not scroll; it stays at offset 0 and no
 // division by the range happens.
 
+#include "platform/ui/Types.h"
+
 #include <cstdint>
 
 namespace viewer {
@@ -28,5 +30,17 @@ std::int32_t DragPosition(std::int32_t position, std::int32_t offset, std::int32
 // How far the picture is scrolled for a position: position x range / 100,
 // truncated; 0 for a disabled bar and for a picture that does not scroll.
 std::int32_t ScrollOffset(std::int32_t position, std::int32_t range, bool enabled);
+
+// Where the viewer opens and how large its client area is when another window
+// fills it: the screen less 20 pixels each way, cut to what fits with its
+// frame in `area` (the part of the screen the window may take) so that both
+// scroll bars along its edges stay on the screen; never less than the two
+// scroll bars. The frame is centred in `area`; left and top are the client
+// area's.
+struct WindowFit {
+    int left = 0, top = 0, clientWidth = 0, clientHeight = 0;
+    bool operator==(const WindowFit&) const = default;
+};
+WindowFit FitToScreen(int screenWidth, int screenHeight, const platform::Rect& area, const platform::Margins& frame);
 
 } // namespace viewer

@@ -118,7 +118,8 @@ TEST_F(Viewer, ScrollBarsAlongTheEdgesOfTheClientArea)
 }
 
 // Other windows fill the viewer through the picture-viewer interface: the
-// window takes the screen less 20 pixels, the picture the size asked for.
+// window takes the screen less 20 pixels (all of it fits when there are no
+// frames), the picture the size asked for.
 TEST_F(Viewer, OtherWindowsFillItThroughThePictureViewer)
 {
     ASSERT_EQ(PictureViewer(), &v);
@@ -131,6 +132,9 @@ TEST_F(Viewer, OtherWindowsFillItThroughThePictureViewer)
     const int w = platform::Application::ScreenWidth() - 20, h = platform::Application::ScreenHeight() - 20;
     EXPECT_EQ(v.clientWidth(), w);
     EXPECT_EQ(v.clientHeight(), h);
+    // Without a window manager's frame it lies 10 pixels in from the screen's edges.
+    EXPECT_EQ(v.bounds().left, 10);
+    EXPECT_EQ(v.bounds().top, 10);
     EXPECT_EQ(v.Image.bounds(), (platform::Rect{0, 0, 1800, 1500}));
     EXPECT_EQ(v.scHori.bounds(), (platform::Rect{0, h - 16, w - 16, 16}));
     EXPECT_EQ(v.scHori.position(), 0);

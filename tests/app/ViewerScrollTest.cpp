@@ -52,4 +52,38 @@ TEST(ViewerScroll, OffsetsOfPositions)
     EXPECT_EQ(viewer::ScrollOffset(100, INT_MAX, true), INT_MAX);
 }
 
+struct FitCase {
+    const char* name;
+    int screenW, screenH;
+    platform::Rect area;
+    platform::Margins frame;
+    viewer::WindowFit expected;
+};
+
+// The window's frame and both scroll bars stay inside the area it may take.
+TEST(ViewerScroll, WindowFitsTheScreenWithItsFrame)
+{
+    const FitCase cases[] = {
+        {"no frame, whole screen: the screen less 20", 1280, 1024, {0, 0, 1280, 1024}, {}, {10, 10, 1260, 1004}},
+        {"caption bar below the main menu: the height shrinks", 1280, 1024, {0, 50, 1280, 974}, {1, 23, 1, 5},
+         {10, 73, 1260, 946}},
+        {"a panel on the left and a thick frame: the width shrinks too", 1280, 1024, {40, 0, 1240, 1024},
+         {8, 30, 8, 8}, {48, 30, 1224, 986}},
+        {"room enough: the screen less 20, centred", 1024, 768, {0, 0, 1024, 768}, {2, 2, 2, 2},
+         {10, 10, 1004, 748}},
+        {"an area smaller than the frame keeps room for the scroll bars", 1280, 1024, {0, 1000, 1280, 24},
+         {1, 23, 1, 5}, {10, 1023, 1260, 32}},
+    };
+    for (const FitCase& c : cases) {
+        const viewer::WindowFit fit = viewer::FitToScreen(c.screenW, c.screenH, c.area, c.frame);
+        EXPECT_EQ(fit, c.expected) << c.name;
+        if (c.area.height >= 2 * viewer::kScrollBarThickness + c.frame.top + c.frame.bottom) {
+            // The bottom scroll bar's lower edge and the frame below it are on the screen.
+            EXPECT_LE(fit.top + fit.clientHeight + c.frame.bottom, c.area.bottom()) << c.name;
+            EXPECT_LE(fit.left + fit.clientWidth + c.frame.right, c.area.right()) << c.name;
+            EXPECT_GE(fit.top - c.frame.top, c.area.top) << c.name;
+        }
+    }
+}
+
 } // namespace

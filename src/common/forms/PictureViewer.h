@@ -10,7 +10,9 @@ class IPictureViewer {
 public:
     virtual ~IPictureViewer() = default;
 
-    // Makes the viewer's window the screen's size less 20 pixels each way, its
+    // Makes the viewer's window the screen's size less 20 pixels each way (or
+    // less, so that it fits on the screen with its frame and both scroll
+    // bars stay in sight), its
     // picture a 24-bit picture of width x height pixels at its top-left corner
     // and its scroll bars ready along the bottom and right edges at position
     // 0. The picture to draw into, or null when it cannot be had.

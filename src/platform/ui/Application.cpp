@@ -111,6 +111,15 @@ int Application::ScreenHeight()
     return s ? s->geometry().height() : 768;
 }
 
+Rect Application::AvailableScreenArea()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return {0, 0, ScreenWidth(), ScreenHeight()};
+    const QRect a = s->availableGeometry();
+    return {a.x(), a.y(), a.width(), a.height()};
+}
+
 Point Application::CursorPos()
 {
     const QPoint p = QCursor::pos();

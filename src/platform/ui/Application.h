@@ -55,6 +55,9 @@ public:
 
     static int ScreenWidth();
     static int ScreenHeight();
+    // The part of the screen windows may take: the screen less the panels
+    // and docks the desktop keeps for itself.
+    static Rect AvailableScreenArea();
     static Point CursorPos();
     // A cursor for the whole program while the program is busy.
     static void SetBusyCursor(Cursor cursor);

@@ -263,6 +263,45 @@ Rect Form::frameBounds() const
     return r;
 }
 
+namespace {
+
+Margins marginsOf(const QWidget* w)
+{
+    if (!w || !w->isWindow() || !w->isVisible())
+        return {};
+    const QRect frame = w->frameGeometry(), client = w->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+} // namespace
+
+Margins Form::frameMargins() const
+{
+    const Margins own = marginsOf(widget_);
+    if (own != Margins{})
+        return own;
+    const Application* app = Application::Instance();
+    const Form* main = app ? app->mainForm() : nullptr;
+    if (!main || main == this || !widget_ || !widget_->isWindow())
+        return own;
+    return marginsOf(main->widget_);
+}
+
+Rect Form::openingArea() const
+{
+    Rect area = Application::AvailableScreenArea();
+    const QWidget* host = mainClient();
+    if (host && host->isVisible() && kind_ != FormKind::Borderless && kind_ != FormKind::Captionless) {
+        const int clientTop = host->mapToGlobal(QPoint(0, 0)).y();
+        if (clientTop > area.top) {
+            area.height = std::max(0, area.bottom() - clientTop);
+            area.top = clientTop;
+        }
+    }
+    return area;
+}
+
 Point Form::placementNow() const
 {
     // The frame's place, counted from the main window's client area.

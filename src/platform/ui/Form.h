@@ -58,6 +58,13 @@ public:
     // manager has not framed the window (hidden, or no frames at all) it is
     // bounds().
     Rect frameBounds() const;
+    // The widths of the frame the window manager puts around this window.
+    // Before the window has been framed, the main window's frame stands in
+    // for it (one window manager frames them alike); zero without frames.
+    Margins frameMargins() const;
+    // Where this window may open, frame included: the available screen area
+    // below the main window's menu bar.
+    Rect openingArea() const;
     // The screen position of the top-left corner of the client area.
     Point clientOrigin() const;
     void setClientSize(int width, int height);

@@ -25,6 +25,12 @@ Stream& operator<<(Stream& out, const Rect& r)
     return out;
 }
 
+// The widths of a window's frame on each side (caption bar included in top).
+struct Margins {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Margins&) const = default;
+};
+
 struct Point {
     int x = 0, y = 0;
     bool operator==(const Point&) const = default;
