@@ -23,12 +23,13 @@ namespace platform {
 class FormClientHost : public qt::AlignHost {
 public:
     FormClientHost(Form* form, QWidget* parent) : qt::AlignHost(parent), form_(form) {}
+    void forget() { form_ = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         qt::AlignHost::paintEvent(event);
-        if (form_->onPaint)
+        if (form_ && form_->onPaint)
             form_->fire(form_->onPaint);
     }
 
@@ -42,10 +43,11 @@ private:
 class MdiPaintFilter : public QObject {
 public:
     MdiPaintFilter(Form* form, QObject* parent) : QObject(parent), form_(form) {}
+    void forget() { form_ = nullptr; }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && form_->onPaint)
+        if (form_ && event->type() == QEvent::Paint && form_->onPaint)
             form_->fire(form_->onPaint);
         return QObject::eventFilter(watched, event);
     }
@@ -66,11 +68,14 @@ public:
 
     void setMenuBar(QMenuBar* bar) { layout_->setMenuBar(bar); }
     QVBoxLayout* layout() const { return layout_; }
+    // The form is going: the events of the widgets' own teardown (a child
+    // window hidden as its frame goes) reach none of its handlers.
+    void forget() { form_ = nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        if (form_->handleClose())
+        if (!form_ || form_->handleClose())
             event->accept();
         else
             event->ignore();
@@ -79,12 +84,16 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QWidget::showEvent(event);
-        if (form_->onShow)
+        if (form_ && form_->onShow)
             form_->fire(form_->onShow);
     }
 
     void hideEvent(QHideEvent* event) override
     {
+        if (!form_) {
+            QWidget::hideEvent(event);
+            return;
+        }
         // Where the user left a tool window, it opens again.
         if (form_->kind_ == FormKind::ToolWindow && isWindow() && !event->spontaneous())
             form_->placement_ = form_->placementNow();
@@ -96,20 +105,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        if (form_->onResize)
+        if (form_ && form_->onResize)
             form_->fire(form_->onResize);
     }
 
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange && isActiveWindow() && form_->onActivate)
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() && form_ && form_->onActivate)
             form_->fire(form_->onActivate);
     }
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (form_->keyPreview) {
+        if (form_ && form_->keyPreview) {
             int key = qt::virtualKey(event->key());
             if (form_->onKeyDown && key != 0)
                 form_->fire([&] { form_->onKeyDown(key, qt::shiftState(event->modifiers(), {})); });
@@ -157,7 +166,8 @@ Form::Form(FormKind kind) : Control(nullptr), kind_(kind)
     if (kind == FormKind::MdiFrame) {
         mdiArea_ = new QMdiArea(client_);
         mdiArea_->setProperty(qt::kAlignProperty, static_cast<int>(Align::Client));
-        mdiArea_->viewport()->installEventFilter(new MdiPaintFilter(this, mdiArea_));
+        mdiPaint_ = new MdiPaintFilter(this, mdiArea_);
+        mdiArea_->viewport()->installEventFilter(mdiPaint_);
     } else if (kind == FormKind::MdiChild) {
         const Application* app = Application::Instance();
         Form* main = app ? app->mainForm() : nullptr;
@@ -184,6 +194,16 @@ Form::~Form()
 {
     if (modalLoop_)
         modalLoop_->quit();
+    // The widgets outlive this part of the window (the control deletes them),
+    // and deleting them sends events; those must not reach a half-destroyed
+    // form. (Where the toolkit deleted them already, with the frame that held
+    // a child window, the control has let go of them.)
+    if (widget_) {
+        frame_->forget();
+        client_->forget();
+        if (mdiPaint_)
+            mdiPaint_->forget();
+    }
 }
 
 void Form::Free(Form* form)

@@ -137,6 +137,7 @@ private:
     class FormWidget* frame_ = nullptr;
     class FormClientHost* client_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
+    class MdiPaintFilter* mdiPaint_ = nullptr;
     class QEventLoop* modalLoop_ = nullptr;
     ModalResult modalResult_ = ModalResult::None;
     bool destroyed_ = false;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace platform;
 
 namespace {
@@ -159,6 +161,25 @@ TEST(Form, MdiChildrenLiveInTheMainFramesClientArea)
     child.close();
     EXPECT_EQ(child.windowState(), WindowState::Minimized);
     app.destroyForms();
+}
+
+TEST(Form, AWindowBeingDeletedRunsNoneOfItsHandlers)
+{
+    // Deleting a shown child window (here with no main frame to hold it, so
+    // on its own) hides its widgets on the way; by then the window's own parts
+    // are gone, so a handler run then would use them.
+    Application& app = *Application::Instance();
+    int calls = 0;
+    {
+        auto child = std::make_unique<Form>(FormKind::MdiChild);
+        child->showForm();
+        child->onHide = [&] { ++calls; };
+        child->onResize = [&] { ++calls; };
+        child->onPaint = [&] { ++calls; };
+        child.reset();
+    }
+    app.processMessages();
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(Form, AnMdiFramePaintsThoughItsChildAreaCoversIt)

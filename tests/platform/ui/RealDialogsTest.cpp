@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace platform;
 
@@ -35,16 +36,20 @@ protected:
     template <class D>
     void answerWhenShown(std::function<void(D*)> answer)
     {
+        // The pending timer holds the poll; the poll holds itself only weakly,
+        // so it is freed once it stops asking again.
         auto poll = std::make_shared<std::function<void()>>();
-        *poll = [answer, poll, tries = 0]() mutable {
+        std::weak_ptr<std::function<void()>> self = poll;
+        *poll = [answer, self, tries = 0]() mutable {
             if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
                 answer(d);
                 return;
             }
             if (++tries < 200)
-                QTimer::singleShot(10, *poll);
+                if (auto again = self.lock())
+                    QTimer::singleShot(10, [again] { (*again)(); });
         };
-        QTimer::singleShot(0, *poll);
+        QTimer::singleShot(0, [poll] { (*poll)(); });
     }
 };
 
