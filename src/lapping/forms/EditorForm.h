@@ -126,6 +126,8 @@ public:
     // The notation last read (null when the last reading failed), and the
     // memo the EL popup last opened over with a reading at hand.
     std::optional<TricotELData> ELData;
+    // The page whose memo ELData was read from (0: none).
+    int ELDataPage = 0;
     platform::Memo* PopupMemo = nullptr;
     // The section's slots as last written or read.
     std::array<std::string, 6> ELTexts;

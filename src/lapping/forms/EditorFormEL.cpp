@@ -38,10 +38,23 @@ void TEditorForm::ClearEL()
 void TEditorForm::RecalcLayer(int k)
 {
     ELData.reset();
-    ELLayerState state = RecalcLayerText(ELMemo(k).text(), CheckBox1.checked());
+    ELLayerState state;
+    try {
+        state = RecalcLayerText(ELMemo(k).text(), CheckBox1.checked());
+    } catch (const platform::EConvertError&) {
+        // The labels must not keep the reading of the text before: Apply
+        // would write a lapping that the page no longer shows. The page
+        // reads as an empty one until its text can be read again; the error
+        // still goes up to be reported.
+        const ELLayerTexts cleared = ClearedELLayer();
+        lb3D(k).setCaption(cleared.Decoded);
+        lb3T(k).setCaption(cleared.Total);
+        throw;
+    }
     lb3D(k).setCaption(state.Decoded);
     lb3T(k).setCaption(state.Total);
     ELData = std::move(state.Data);
+    ELDataPage = k;
 }
 
 void TEditorForm::ELMemoChange(int k)
@@ -60,6 +73,7 @@ void TEditorForm::ELMemoMouseDown(int k)
     // a click into the memo only leaves the popup without a reading.
     try {
         ELData = ParseELText(ELMemo(k).text());
+        ELDataPage = k;
     } catch (const platform::EConvertError&) {
     }
 }
@@ -175,10 +189,16 @@ void TEditorForm::ShowPage(int k)
 
 void TEditorForm::pmELMemoPopup()
 {
+    // The menu opens over the memo that is shown: the one of the active page.
+    const int page = std::max(1, ActivePage());
+    // Opened from the keyboard, no click has read that memo: the reading at
+    // hand may be another page's (the last one a file or New filled), whose
+    // text positions would select the wrong units.
+    if (ELData && ELDataPage != page)
+        ELMemoMouseDown(page);
     if (!ELData)
         return;
-    // The menu opens over the memo that is shown: the one of the active page.
-    PopupMemo = &ELMemo(std::max(1, ActivePage()));
+    PopupMemo = &ELMemo(page);
     Repeat_course.setVisible(RepeatOffered(*ELData, PopupMemo->selStart()));
 }
 

@@ -414,6 +414,35 @@ TEST_F(EditorFormTest, ReadingAppliesTheLayersStoredAsApplied)
     EXPECT_EQ(editor->lb3T(2).caption(), "0");
 }
 
+TEST_F(EditorFormTest, ApplyRefusesAPageWhoseTextCannotBeRead)
+{
+    SetBars(2, 4);
+    Type(1, "(10 23) * 2");
+    ASSERT_EQ(editor->lb3T(1).caption(), "4");
+    const Pairs before = PairsOf(0);
+
+    // A code beyond 32 bits: the reading fails and is reported, and the
+    // reading of the text before is gone with it.
+    {
+        DialogResponder responder;
+        responder.answerMessage(ModalResult::Ok);
+        editor->ELMemo(1).setText("(10 23,99999999999) * 2");
+        EXPECT_EQ(responder.shown().size(), 1u);
+    }
+    EXPECT_EQ(editor->lb3T(1).caption(), "0");
+    EXPECT_EQ(editor->lb3D(1).caption(), "");
+    editor->sbEL(1).click();
+    EXPECT_FALSE(editor->sbEL(1).down());
+    EXPECT_EQ(PairsOf(0), before);
+    EXPECT_FALSE(undo.CanUndo());
+
+    // Once the text reads again, so does the page.
+    editor->ELMemo(1).setText("(12 10) * 2");
+    EXPECT_EQ(editor->lb3T(1).caption(), "4");
+    editor->sbEL(1).click();
+    EXPECT_EQ(PairsOf(0), (Pairs {{1, 2}, {1, 0}, {1, 2}, {1, 0}}));
+}
+
 TEST_F(EditorFormTest, SearchAndRepeatSelectByTextPositionsOfAMultiLineMemo)
 {
     editor->pcLayer.setActivePageIndex(0);
@@ -468,6 +497,19 @@ TEST_F(EditorFormTest, SearchAndRepeatSelectByTextPositionsOfAMultiLineMemo)
     EXPECT_FALSE(editor->ELData.has_value());
     editor->pmELMemo.popup(0, 0);
     memo.setText("(10 23) * 4\r\n+ (12 34) * 3");
+
+    // A menu opened from the keyboard, with no click on the memo, reads the
+    // memo it opens over, not the page that was read last.
+    memo.setText("(10) * 2 + (12) * 8");
+    editor->ELMemo(6).setText("(10 23 10 23 10 23 10) * 9");
+    editor->pmELMemo.popup(0, 0);
+    EXPECT_EQ(editor->PopupMemo, &memo);
+    {
+        DialogResponder responder;
+        responder.answerModal(Answer("3"));
+        editor->Locate.click();
+    }
+    EXPECT_EQ(memo.selText(), "(12) * 8");
 
     // A course that is not a number selects nothing.
     memo.setSelStart(0);
