@@ -104,12 +104,6 @@ void DrawLoopShape(DrawContext& dc, LoopShape shape, bool towardRight, std::int6
     }
 }
 
-void DrawCourseLap(Kiv& bar, DrawContext& dc, ChainLink link, int xBit, int yBit, int H, int W, int course,
-                   int column, const TRect& rect)
-{
-    DrawCourseLap(bar, dc, link, xBit, yBit, ChartGeometry::FromRect(rect, W, H), course, column);
-}
-
 void DrawCourseLap(Kiv& bar, DrawContext& dc, const ChainLink& link, int xBit, int yBit, const ChartGeometry& chart,
                    int course, std::int64_t column)
 {

@@ -45,7 +45,5 @@ void DrawLoopShape(DrawContext& dc, LoopShape shape, bool towardRight, std::int6
 // Draws one course of needle column `column` in the current pen. While the
 // bar's first-course flag is set the pen first moves to the course's start and
 // the start shape begins with a move; the start shape clears the flag.
-void DrawCourseLap(Kiv& bar, DrawContext& dc, ChainLink link, int xBit, int yBit, int H, int W, int course,
-                   int column, const TRect& rect);
 void DrawCourseLap(Kiv& bar, DrawContext& dc, const ChainLink& link, int xBit, int yBit, const ChartGeometry& chart,
                    int course, std::int64_t column);

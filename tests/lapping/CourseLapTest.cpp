@@ -9,6 +9,13 @@
 
 namespace {
 
+// Draws one course on a chart that fills rect with cells W wide and H high.
+void DrawCourseLap(Kiv& bar, DrawContext& dc, const ChainLink& link, int xBit, int yBit, int H, int W, int course,
+                   int column, const TRect& rect)
+{
+    ::DrawCourseLap(bar, dc, link, xBit, yBit, ChartGeometry::FromRect(rect, W, H), course, column);
+}
+
 Kiv BarWith(std::vector<ChainLink> links)
 {
     Kiv bar;
