@@ -703,14 +703,17 @@ void TDesignForm::SetZoom(std::int32_t zoom)
 
 // ----- The mouse on the chart -----------------------------------------------------------------
 
+ChartCell TDesignForm::chartCellAt(const KivLayer& l, int cx, int cy) const
+{
+    return CellAtPoint(l, cx, cy, CellWidth, CellHeight, chartRect());
+}
+
 int TDesignForm::ColumnAt(int x, int y)
 {
     const KivLayer* l = layer();
     if (!l)
         return 0;
-    return CellAtPoint(*l, x + ChartHScrollBar.position(), y + ChartVScrollBar.position(), CellWidth, CellHeight,
-                       chartRect())
-        .Column;
+    return chartCellAt(*l, x + ChartHScrollBar.position(), y + ChartVScrollBar.position()).Column;
 }
 
 int TDesignForm::CourseAt(int x, int y)
@@ -718,10 +721,7 @@ int TDesignForm::CourseAt(int x, int y)
     const KivLayer* l = layer();
     if (!l)
         return 0;
-    return CellAtPoint(*l, x + ChartHScrollBar.position(), y + ChartVScrollBar.position(), CellWidth, CellHeight,
-                       chartRect())
-               .Course
-        + 1;
+    return chartCellAt(*l, x + ChartHScrollBar.position(), y + ChartVScrollBar.position()).Course + 1;
 }
 
 void TDesignForm::leaveELMode()
@@ -776,7 +776,7 @@ void TDesignForm::ChartMouseDown(platform::MouseButton button, platform::ShiftSt
             pushUndo();
         LapEdit edit = LapEdit::Unchanged;
         if (!PickChartCell(*l, barIndex, keys, cx, cy, CellWidth, CellHeight, chartRect(), positionLimit(), &edit)) {
-            const ChartCell cell = CellAtPoint(*l, cx, cy, CellWidth, CellHeight, chartRect());
+            const ChartCell cell = chartCellAt(*l, cx, cy);
             const int count = bar->GetCourseCount();
             if (count > 0) {
                 const ChainLink& link = bar->ChainLinks[static_cast<std::size_t>((cell.Course % count + count) % count)];
@@ -793,7 +793,7 @@ void TDesignForm::ChartMouseDown(platform::MouseButton button, platform::ShiftSt
         // are never changed by picking).
         if (!bar->Shown)
             return;
-        const ChartCell cell = CellAtPoint(*l, cx, cy, CellWidth, CellHeight, chartRect());
+        const ChartCell cell = chartCellAt(*l, cx, cy);
         if (bar->Threading.empty() || bar->ThreadingTotal() < 2)
             return;
         pushUndo();

@@ -207,6 +207,8 @@ private:
     std::int32_t needleNumber() const;
     std::int32_t barCount() const;
     TRect chartRect() const;
+    // The cell under chart pixel (cx, cy), scroll positions already added.
+    ChartCell chartCellAt(const KivLayer& l, int cx, int cy) const;
     // The current bar's positions may range over plus or minus this.
     std::int64_t positionLimit() const;
     void showPositionLimit();
