@@ -430,16 +430,21 @@ void TSimulationForm::HandleCopyKey(char key)
 void TSimulationForm::edSZoomKeyPress(char& key)
 {
     HandleCopyKey(key);
-    if (key == kEnterKey) {
-        if (!CheckSettings()) {
-            ShowSettingsWarning();
-            return;
-        }
-        UpdateMenus();
-        sbSimulationClick();
-    }
+    if (key == kEnterKey && !ApplyZoomEntry())
+        return;
     if (!((key >= '0' && key <= '9') || key == '.' || key == kBackspaceKey))
         key = 0;
+}
+
+bool TSimulationForm::ApplyZoomEntry()
+{
+    if (!CheckSettings()) {
+        ShowSettingsWarning();
+        return false;
+    }
+    UpdateMenus();
+    sbSimulationClick();
+    return true;
 }
 
 bool TSimulationForm::AcceptFabricEntry(char& key)
@@ -519,12 +524,7 @@ void TSimulationForm::pmsmZoomStepClick(std::size_t step)
     Data.Zoom = zoom.Whole;
     Data.ZoomTenths = zoom.Tenths;
     edSZoom.setText(zoom.Text);
-    if (!CheckSettings()) {
-        ShowSettingsWarning();
-        return;
-    }
-    UpdateMenus();
-    sbSimulationClick();
+    ApplyZoomEntry();
 }
 
 void TSimulationForm::pmsmViewerClick()

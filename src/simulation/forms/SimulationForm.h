@@ -130,6 +130,9 @@ private:
     // The settings check; on success the edits show what was stored.
     SettingsCheck RunSettingsCheck();
     void ShowSettingsWarning();
+    // A zoom entered or picked: a run after a successful settings check, the
+    // warning box otherwise (false).
+    bool ApplyZoomEntry();
     // Enter in the width or density edit: a run when the settings check
     // succeeds (true), nothing otherwise.
     bool AcceptFabricEntry(char& key);
