@@ -395,10 +395,8 @@ void TSimulationForm::ShowPicture()
         SImage.repaint();
         return;
     }
-    const ImageRecord& r = *Picture.GetHandle();
-    const int x = std::clamp(HorzScrollBar.position(), 0, v.HorzMax);
-    const int y = std::clamp(VertScrollBar.position(), 0, v.VertMax);
-    SImage.setPicture({v.Width, v.Height, 24, static_cast<int>(r.bytesPerRow), r.row(y) + std::int64_t{3} * x, nullptr});
+    SImage.setPicture({v.Width, v.Height, 24, static_cast<int>(Picture.GetHandle()->bytesPerRow), VisibleOrigin(v),
+                       nullptr});
     SImage.repaint();
 }
 
@@ -410,10 +408,14 @@ bool TSimulationForm::VisiblePart(TDravinaBitmap& part) const
         PictureWindowOf(Picture.Width, Picture.Height, SimulationScrollBox.width(), SimulationScrollBox.height());
     if (v.Width == 0 || v.Height == 0 || !part.Create(v.Width, v.Height, 24))
         return false;
+    return part.PutRectRows(VisibleOrigin(v), Picture.GetHandle()->bytesPerRow, {0, 0, v.Width, v.Height});
+}
+
+const std::uint8_t* TSimulationForm::VisibleOrigin(const PictureWindow& v) const
+{
     const int x = std::clamp(HorzScrollBar.position(), 0, v.HorzMax);
     const int y = std::clamp(VertScrollBar.position(), 0, v.VertMax);
-    const ImageRecord& r = *Picture.GetHandle();
-    return part.PutRectRows(r.row(y) + std::int64_t{3} * x, r.bytesPerRow, {0, 0, v.Width, v.Height});
+    return Picture.GetHandle()->row(y) + std::int64_t{3} * x;
 }
 
 void TSimulationForm::HorzScrollBarChange() { ShowPicture(); }

@@ -29,6 +29,8 @@
 #include <memory>
 #include <vector>
 
+struct PictureWindow;
+
 class TSimulationForm : public platform::Form {
 public:
     TSimulationForm();
@@ -138,6 +140,9 @@ private:
     bool AcceptFabricEntry(char& key);
     // The visible part of the picture as a picture of its own.
     bool VisiblePart(TDravinaBitmap& part) const;
+    // The picture's first pixel in view, the scroll positions kept within the
+    // window's ranges.
+    const std::uint8_t* VisibleOrigin(const PictureWindow& v) const;
     void ClearView();
 
     TStringTable Strings;
