@@ -230,10 +230,8 @@ void TSimulationForm::ArrangeWindow()
     const IMainWindow* main = MainWindow();
     const platform::IniFile ini(JoinPath(DataDir, "Main.ini"));
     captureShown_ = ini.readBool("Capture", "Visible", true);
-    if (main) {
-        const LayoutRect r = SimulationWindowBounds(main->clientWidth(), main->clientHeight(), captureShown_);
-        setBounds(r.Left, r.Top, r.Width, r.Height);
-    }
+    if (main)
+        Place(*this, SimulationWindowBounds(main->clientWidth(), main->clientHeight(), captureShown_));
     ArrangeControls();
 }
 
