@@ -230,10 +230,8 @@ void TSimulationForm::ArrangeWindow()
     const IMainWindow* main = MainWindow();
     const platform::IniFile ini(JoinPath(DataDir, "Main.ini"));
     captureShown_ = ini.readBool("Capture", "Visible", true);
-    if (main) {
-        const LayoutRect r = SimulationWindowBounds(main->clientWidth(), main->clientHeight(), captureShown_);
-        setBounds(r.Left, r.Top, r.Width, r.Height);
-    }
+    if (main)
+        Place(*this, SimulationWindowBounds(main->clientWidth(), main->clientHeight(), captureShown_));
     ArrangeControls();
 }
 
@@ -395,10 +393,8 @@ void TSimulationForm::ShowPicture()
         SImage.repaint();
         return;
     }
-    const ImageRecord& r = *Picture.GetHandle();
-    const int x = std::clamp(HorzScrollBar.position(), 0, v.HorzMax);
-    const int y = std::clamp(VertScrollBar.position(), 0, v.VertMax);
-    SImage.setPicture({v.Width, v.Height, 24, static_cast<int>(r.bytesPerRow), r.row(y) + std::int64_t{3} * x, nullptr});
+    SImage.setPicture({v.Width, v.Height, 24, static_cast<int>(Picture.GetHandle()->bytesPerRow), VisibleOrigin(v),
+                       nullptr});
     SImage.repaint();
 }
 
@@ -410,10 +406,14 @@ bool TSimulationForm::VisiblePart(TDravinaBitmap& part) const
         PictureWindowOf(Picture.Width, Picture.Height, SimulationScrollBox.width(), SimulationScrollBox.height());
     if (v.Width == 0 || v.Height == 0 || !part.Create(v.Width, v.Height, 24))
         return false;
+    return part.PutRectRows(VisibleOrigin(v), Picture.GetHandle()->bytesPerRow, {0, 0, v.Width, v.Height});
+}
+
+const std::uint8_t* TSimulationForm::VisibleOrigin(const PictureWindow& v) const
+{
     const int x = std::clamp(HorzScrollBar.position(), 0, v.HorzMax);
     const int y = std::clamp(VertScrollBar.position(), 0, v.VertMax);
-    const ImageRecord& r = *Picture.GetHandle();
-    return part.PutRectRows(r.row(y) + std::int64_t{3} * x, r.bytesPerRow, {0, 0, v.Width, v.Height});
+    return Picture.GetHandle()->row(y) + std::int64_t{3} * x;
 }
 
 void TSimulationForm::HorzScrollBarChange() { ShowPicture(); }
@@ -430,16 +430,21 @@ void TSimulationForm::HandleCopyKey(char key)
 void TSimulationForm::edSZoomKeyPress(char& key)
 {
     HandleCopyKey(key);
-    if (key == kEnterKey) {
-        if (!CheckSettings()) {
-            ShowSettingsWarning();
-            return;
-        }
-        UpdateMenus();
-        sbSimulationClick();
-    }
+    if (key == kEnterKey && !ApplyZoomEntry())
+        return;
     if (!((key >= '0' && key <= '9') || key == '.' || key == kBackspaceKey))
         key = 0;
+}
+
+bool TSimulationForm::ApplyZoomEntry()
+{
+    if (!CheckSettings()) {
+        ShowSettingsWarning();
+        return false;
+    }
+    UpdateMenus();
+    sbSimulationClick();
+    return true;
 }
 
 bool TSimulationForm::AcceptFabricEntry(char& key)
@@ -519,12 +524,7 @@ void TSimulationForm::pmsmZoomStepClick(std::size_t step)
     Data.Zoom = zoom.Whole;
     Data.ZoomTenths = zoom.Tenths;
     edSZoom.setText(zoom.Text);
-    if (!CheckSettings()) {
-        ShowSettingsWarning();
-        return;
-    }
-    UpdateMenus();
-    sbSimulationClick();
+    ApplyZoomEntry();
 }
 
 void TSimulationForm::pmsmViewerClick()

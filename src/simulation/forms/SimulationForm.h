@@ -29,6 +29,8 @@
 #include <memory>
 #include <vector>
 
+struct PictureWindow;
+
 class TSimulationForm : public platform::Form {
 public:
     TSimulationForm();
@@ -130,11 +132,17 @@ private:
     // The settings check; on success the edits show what was stored.
     SettingsCheck RunSettingsCheck();
     void ShowSettingsWarning();
+    // A zoom entered or picked: a run after a successful settings check, the
+    // warning box otherwise (false).
+    bool ApplyZoomEntry();
     // Enter in the width or density edit: a run when the settings check
     // succeeds (true), nothing otherwise.
     bool AcceptFabricEntry(char& key);
     // The visible part of the picture as a picture of its own.
     bool VisiblePart(TDravinaBitmap& part) const;
+    // The picture's first pixel in view, the scroll positions kept within the
+    // window's ranges.
+    const std::uint8_t* VisibleOrigin(const PictureWindow& v) const;
     void ClearView();
 
     TStringTable Strings;
