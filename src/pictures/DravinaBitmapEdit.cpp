@@ -224,9 +224,7 @@ TCanvas* TDravinaBitmap::GetCanvas()
 
 void TDravinaBitmap::ReleaseCanvas(TCanvas* canvas)
 {
-    if (canvas && canvas == canvas_.get()) {
-        canvas_.reset();
-        dc_.reset();
-    }
-    DCOut = 0;
+    // The canvas draws through the bitmap's context: letting go of the
+    // canvas lets go of that context with it.
+    ReleaseDC(canvas && canvas == canvas_.get() ? dc_.get() : nullptr);
 }
