@@ -49,14 +49,21 @@ TVCMY::TVCMY()
 {
     SetBounds(0, 0, 300, 150);
     CalculatePosition();
-    // Sized once to the widest label in the picture's own font, and white.
+    sizeLabelPicture();
+}
+
+void TVCMY::sizeLabelPicture()
+{
+    // Sized to the widest label in the picture's own font, and white. Without
+    // text glyphs yet (nothing measures), it is sized again at the next paint.
     labelPicture_.Create(1, 1, 24);
     TCanvas* c = labelPicture_.GetCanvas();
-    const std::int32_t w = std::max(1, c->TextWidth("100 %"));
-    const std::int32_t h = std::max(1, c->TextHeight("100 %"));
+    const std::int32_t w = c->TextWidth("100 %");
+    const std::int32_t h = c->TextHeight("100 %");
     labelPicture_.ReleaseCanvas(c);
-    labelPicture_.Create(w, h, 24);
-    labelPicture_.FillRect(clWhite, {0, 0, w, h});
+    labelSized_ = w > 0 && h > 0;
+    labelPicture_.Create(std::max(w, 1), std::max(h, 1), 24);
+    labelPicture_.FillRect(clWhite, {0, 0, labelPicture_.Width, labelPicture_.Height});
 }
 
 void TVCMY::SetColor(TColor c)
@@ -158,6 +165,8 @@ void TVCMY::paintBar(TCanvas& c, int bar)
     }
 
     // The label: drawn off the control into the white picture, then ANDed on.
+    if (!labelSized_)
+        sizeLabelPicture();
     const std::string& text = labels_[i];
     TCanvas* lc = labelPicture_.GetCanvas();
     lc->Brush = TBrush{clWhite, BrushStyle::Solid, nullptr};

@@ -71,6 +71,7 @@ private:
     void setValue(int bar, int v);
     void fireBar(int bar);
     void paintBar(TCanvas& canvas, int bar);
+    void sizeLabelPicture();
 
     TKindCMY kind_ = Horizontal;
     TColor color_ = 0;
@@ -79,4 +80,5 @@ private:
     CmyLayout layout_;
     int dragged_ = -1;
     TDravinaBitmap labelPicture_;
+    bool labelSized_ = false;
 };
