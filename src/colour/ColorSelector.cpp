@@ -90,6 +90,18 @@ void TColorSelector::SetTab(int t)
     recomputeCells();
 }
 
+void TColorSelector::SetCode(int position, std::uint8_t code)
+{
+    if (TPalette::ValidIndex(position))
+        Choice.Codes[static_cast<std::size_t>(position)] = code;
+}
+
+void TColorSelector::SetNumber(int index, std::uint8_t position)
+{
+    if (TPalette::ValidIndex(index))
+        Choice.Numbers[static_cast<std::size_t>(index)] = position;
+}
+
 void TColorSelector::Initial()
 {
     Choice.Initial();

@@ -36,6 +36,10 @@ public:
     void SetTab(int t);
     int GetCode(int position) const { return Choice.Codes.at(static_cast<std::size_t>(position)); }
     int GetNumber(int index) const { return Choice.Numbers.at(static_cast<std::size_t>(index)); }
+    // Direct writes into the list, as the list's owner keeps it; positions
+    // and indexes outside 0..255 are ignored.
+    void SetCode(int position, std::uint8_t code);
+    void SetNumber(int index, std::uint8_t position);
     const TColorData& GetColorMap(int position) const { return Choice.Colors.at(static_cast<std::size_t>(position)); }
     void Initial();
     void Invalid() { Invalidate(); }
