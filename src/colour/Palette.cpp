@@ -38,8 +38,7 @@ TColor TPalette::GetColor(int index) const
 
 void TPalette::SetColorData(int index, const TColorData& entry)
 {
-    if (ValidIndex(index))
-        entries_[static_cast<std::size_t>(index)].Copy(entry);
+    onEntry(index, [&](TColorData& e) { e.Copy(entry); });
 }
 
 void TPalette::SetPalette(const TPalette& other)
@@ -194,69 +193,60 @@ bool TPalette::MakeSpread(int n, std::span<const int> keys, std::span<const int>
 
 void TPalette::SetNormal(int index, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
-    if (ValidIndex(index))
-        entries_[static_cast<std::size_t>(index)].SetNormal(r, g, b);
+    onEntry(index, [&](TColorData& e) { e.SetNormal(r, g, b); });
 }
 
 void TPalette::SetPrinterColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
                                std::uint8_t b)
 {
-    if (ValidIndex(index))
-        entries_[static_cast<std::size_t>(index)].SetPrinterColor(page, number, r, g, b);
+    onEntry(index, [&](TColorData& e) { e.SetPrinterColor(page, number, r, g, b); });
 }
 
 void TPalette::SetPantone1000(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
                               std::uint8_t b)
 {
-    if (ValidIndex(index))
-        entries_[static_cast<std::size_t>(index)].SetPantone1000(page, number, r, g, b);
+    onEntry(index, [&](TColorData& e) { e.SetPantone1000(page, number, r, g, b); });
 }
 
 void TPalette::SetPantoneTextile(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r,
                                  std::uint8_t g, std::uint8_t b)
 {
-    if (ValidIndex(index))
-        entries_[static_cast<std::size_t>(index)].SetPantoneTextile(page, number, r, g, b);
+    onEntry(index, [&](TColorData& e) { e.SetPantoneTextile(page, number, r, g, b); });
 }
 
 void TPalette::SetDVStandardColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r,
                                   std::uint8_t g, std::uint8_t b)
 {
-    if (ValidIndex(index))
-        entries_[static_cast<std::size_t>(index)].SetDVStandardColor(page, number, r, g, b);
+    onEntry(index, [&](TColorData& e) { e.SetDVStandardColor(page, number, r, g, b); });
 }
 
 void TPalette::SetDVTextileColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r,
                                  std::uint8_t g, std::uint8_t b)
 {
-    if (ValidIndex(index))
-        entries_[static_cast<std::size_t>(index)].SetDVTextileColor(page, number, r, g, b);
+    onEntry(index, [&](TColorData& e) { e.SetDVTextileColor(page, number, r, g, b); });
 }
 
 void TPalette::SetPantoneColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
                                std::uint8_t b)
 {
-    if (ValidIndex(index))
-        entries_[static_cast<std::size_t>(index)].SetPantoneColor(page, number, r, g, b);
+    onEntry(index, [&](TColorData& e) { e.SetPantoneColor(page, number, r, g, b); });
 }
 
 void TPalette::SetUserColor(int index, std::uint16_t kind, std::uint16_t page, std::uint8_t number, std::uint8_t r,
                             std::uint8_t g, std::uint8_t b, std::string_view libraryFileName,
                             std::string_view colorName, std::string_view pantoneColorName, std::string_view bookName)
 {
-    if (ValidIndex(index))
-        entries_[static_cast<std::size_t>(index)].SetUserColor(kind, page, number, r, g, b, libraryFileName,
-                                                               colorName, pantoneColorName, bookName);
+    onEntry(index, [&](TColorData& e) {
+        e.SetUserColor(kind, page, number, r, g, b, libraryFileName, colorName, pantoneColorName, bookName);
+    });
 }
 
 void TPalette::SetUserColor(int index, TColorData& source)
 {
-    if (ValidIndex(index))
-        entries_[static_cast<std::size_t>(index)].SetUserColor(source);
+    onEntry(index, [&](TColorData& e) { e.SetUserColor(source); });
 }
 
 void TPalette::SetPantoneColor2(int index, TColorData& source)
 {
-    if (ValidIndex(index))
-        entries_[static_cast<std::size_t>(index)].SetPantoneColor2(source);
+    onEntry(index, [&](TColorData& e) { e.SetPantoneColor2(source); });
 }

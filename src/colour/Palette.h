@@ -109,5 +109,13 @@ public:
     static bool ValidIndex(int index) { return index >= 0 && index < kEntries; }
 
 private:
+    // Runs a change on the entry at index; an index outside the palette is ignored.
+    template <class Change>
+    void onEntry(int index, Change change)
+    {
+        if (ValidIndex(index))
+            change(entries_[static_cast<std::size_t>(index)]);
+    }
+
     std::array<TColorData, kEntries> entries_{};
 };

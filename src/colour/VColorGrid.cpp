@@ -48,30 +48,25 @@ ColorGridLayout CalculateColorGridLayout(std::int32_t w, std::int32_t h, std::in
         l.maxPos = CeilDiv(n, l.rows) - l.columns;
         return l;
     }
+    // Lines of cells run along the longer side: `lines` of them, as many as
+    // the sides' ratio times ceiling(sqrt(n)) but at the 18-pixel pitch.
     const auto c = static_cast<std::int32_t>(std::ceil(std::sqrt(static_cast<double>(n))));
-    if (w > h) {
-        const std::int32_t r = w / h;
+    auto fit = [n, c](std::int32_t longSide, std::int32_t shortSide, std::int32_t& lines, std::int32_t& across) {
+        const std::int32_t r = longSide / shortSide;
         if (n > r) {
-            l.columns = r * c;
-            if (w / l.columns < kPitch)
-                l.columns = w / kPitch;
-            l.rows = CeilDiv(n, l.columns);
+            lines = r * c;
+            if (longSide / lines < kPitch)
+                lines = longSide / kPitch;
+            across = CeilDiv(n, lines);
         } else {
-            l.columns = n;
-            l.rows = 1;
+            lines = n;
+            across = 1;
         }
-    } else {
-        const std::int32_t r = h / w;
-        if (n > r) {
-            l.rows = r * c;
-            if (h / l.rows < kPitch)
-                l.rows = h / kPitch;
-            l.columns = CeilDiv(n, l.rows);
-        } else {
-            l.rows = n;
-            l.columns = 1;
-        }
-    }
+    };
+    if (w > h)
+        fit(w, h, l.columns, l.rows);
+    else
+        fit(h, w, l.rows, l.columns);
     l.cellWidth = w / l.columns - 4;
     l.cellHeight = h / l.rows - 4;
     return l;
