@@ -353,6 +353,13 @@ TEST_F(MainWindowTest, EscapeClosesTheAboutBox)
     EXPECT_FALSE(platform::Application::ModalWindowActive());
 }
 
+TEST_F(MainWindowTest, TheToolkitsOwnTextsFollowTheLanguage)
+{
+    writeEnvironment("Environment", "Language", "Korean");
+    start();
+    EXPECT_EQ(platform::Application::ToolkitTranslation(), "ko");
+}
+
 TEST_F(MainWindowTest, ChineseGivesLabelsAndButtonsTheChineseFaceButNotTheFields)
 {
     writeEnvironment("Environment", "Language", "Chinese");
