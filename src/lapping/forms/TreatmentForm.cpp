@@ -180,7 +180,6 @@ void TTreatment_F::PrepareTricot(Tricot& grid, std::uint8_t backView)
 RenderResult TTreatment_F::RenderEffect(TDravinaBitmap& picture, std::int32_t width, std::int32_t height,
                                         IProgressReport* progress)
 {
-    fitToCourses();
     return Effect.RenderEffect(Data, picture, width, height, progress);
 }
 
