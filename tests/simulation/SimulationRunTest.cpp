@@ -329,15 +329,15 @@ TEST(SimulationRunTest, GoldenPictures)
              d.settings.Fuzz = 20;
          },
          "2.5", 0x116f89f14105adbbull},
-        {"three bars", ThreeBars, [](Design&) {}, "4.0", 0x30f3750a2c032811ull},
-        {"three bars, random tiling", ThreeBars, [](Design& d) { d.settings.Randomness = 1; }, "4.0", 0x7c8ae265afd39c0cull},
+        {"three bars", ThreeBars, [](Design&) {}, "4.0", 0x2b9e3cd1fb57c83bull},
+        {"three bars, random tiling", ThreeBars, [](Design& d) { d.settings.Randomness = 1; }, "4.0", 0xcd0c98e9aa794e21ull},
         {"three bars, solid spandex, shearing", ThreeBars,
          [](Design& d) {
              d.settings.Effect = 1;
              d.settings.Intensity = 6;
              d.treatment.Method = 1;
          },
-         "4.0", 0xf929e28d179434f1ull},
+         "4.0", 0x8356ce99fd496825ull},
         {"three bars, wave spandex inverted, loop raising, no optimisation", ThreeBars,
          [](Design& d) {
              d.settings.Effect = 2;
@@ -345,7 +345,7 @@ TEST(SimulationRunTest, GoldenPictures)
              d.settings.Optimize = 0;
              d.treatment.Method = 2;
          },
-         "3.0", 0x597d0b7df83b7637ull},
+         "3.0", 0x1bb9f288bd8b97cbull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,13 +398,26 @@ TEST(SimulationRunTest, TheRowsPaddingIsZeroAndTwoRendersAreTheSameBytes)
 }
 
 // Random tiling with a designed yarn puts different variants of the tile side
-// by side; without it every tile is the same.
+// by side; without it every tile is the same. A shading pass (here the
+// run-in shading of the design's second bar) replaces the variants with
+// copies of the shaded top-left tile.
 TEST(SimulationRunTest, RandomTilingVariesTheTiles)
 {
-    for (const bool randomness : {false, true}) {
-        SCOPED_TRACE(randomness ? "random" : "plain");
+    const struct {
+        const char* name;
+        bool randomness;
+        bool runInShading;
+        bool varied;
+    } cases[] = {
+        {"plain", false, false, false},
+        {"random", true, false, true},
+        {"random, shaded", true, true, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
         auto d = ThreeBars();
-        d->settings.Randomness = randomness ? 1 : 0;
+        d->settings.Randomness = t.randomness ? 1 : 0;
+        d->guideBar.ShowRunin[1] = t.runInShading ? 1 : 0;
         d->Check("4.0", 200);
         ProgramRandom::Seed(99);
         TDravinaBitmap picture;
@@ -419,7 +432,7 @@ TEST(SimulationRunTest, RandomTilingVariesTheTiles)
                 picture.GetRectRows(tile.data(), w * 3, {c * w, r * h, (c + 1) * w, (r + 1) * h});
                 tiles.insert(samples::BytesHash(tile.data(), tile.size()));
             }
-        EXPECT_EQ(tiles.size() > 1, randomness);
+        EXPECT_EQ(tiles.size() > 1, t.varied);
     }
 }
 

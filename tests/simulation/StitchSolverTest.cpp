@@ -1,6 +1,7 @@
 #include "simulation/StitchSolver.h"
 
 #include "simulation/LappingSamples.h"
+#include "simulation/YarnPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,12 @@ TEST(StitchSolverTest, RelaxationMovesEveryStitchAsSingleSolvesWould)
         KivLayer layer;
         FillMixedDesign(layer);
         const BarFlags noTension{0, 0, 0, 1, 0, 0};
+        // Both placements start from the same direction memories, which
+        // otherwise carry over from one placement to the next.
+        ProgramPlacementMemories() = {};
         const auto swept = Place(layer, 7, 9);
         swept->Optimize(1, effect, noTension, nullptr);
+        ProgramPlacementMemories() = {};
         const auto single = Place(layer, 7, 9);
         single->BuildTensionLinks(noTension);
         RelaxOneByOne(*single, effect != 0, noTension);
