@@ -146,24 +146,26 @@ TEST_F(DesignViewTest, ShowDesignLaysTheViewOutForTheDesignAndTheScreen)
     // Repeat 12 plus positions 0 to 2: 140 x 160, shown 3 x 3.
     EXPECT_EQ(view->Repeats().Across, 3);
     EXPECT_EQ(view->Repeats().Up, 3);
+    // On the tests' 800 x 600 screen with cells of 10: (800 - 30) / 10 = 77
+    // columns, visible 770 x 10 x ((600 - 55) / 10) = 770 x 540, client
+    // 786 x 556. The 3 x 3 repeats (420 x 480) fit: the picture is the visible
+    // area, max(480, 540) = 540 high, and neither scroll bar has room to move.
     const DesignViewLayout& l = view->Layout();
-    const DesignViewLayout expected = LayoutDesignView(platform::Application::ScreenWidth(),
-                                                       platform::Application::ScreenHeight(), 10, 10, 140, 160,
-                                                       {3, 3}, TDesignView_F::kRulerThick);
-    EXPECT_EQ(l.VisibleWidth, expected.VisibleWidth);
-    EXPECT_EQ(l.ImageHeight, expected.ImageHeight);
-    EXPECT_EQ(view->clientWidth(), l.ClientWidth);
-    EXPECT_EQ(view->clientHeight(), l.ClientHeight);
-    EXPECT_EQ(view->ViewBitmap().Width, l.ViewWidth);
-    EXPECT_EQ(view->ViewBitmap().Height, l.ViewHeight);
-    EXPECT_EQ(view->DesignViewRulerXHost.bounds(), (platform::Rect{0, l.VisibleHeight - 28, l.VisibleWidth, 28}));
-    EXPECT_EQ(view->DesignViewRulerYHost.bounds(), (platform::Rect{l.VisibleWidth - 28, 0, 28, l.VisibleHeight}));
-    EXPECT_EQ(view->DesignViewRulerX.Width, l.VisibleWidth);
-    EXPECT_EQ(view->DesignViewRulerY.Height, l.VisibleHeight);
-    EXPECT_EQ(view->scHori.bounds(), (platform::Rect{0, l.VisibleHeight, l.VisibleWidth, 16}));
-    EXPECT_EQ(view->ChartVScrollBar.bounds(), (platform::Rect{l.VisibleWidth, 0, 16, l.VisibleHeight}));
-    EXPECT_EQ(view->scHori.max(), l.HorzMax);
-    EXPECT_EQ(view->ChartVScrollBar.max(), l.VertMax);
+    EXPECT_EQ(l.VisibleWidth, 770);
+    EXPECT_EQ(l.VisibleHeight, 540);
+    EXPECT_EQ(l.ImageHeight, 540);
+    EXPECT_EQ(view->clientWidth(), 786);
+    EXPECT_EQ(view->clientHeight(), 556);
+    EXPECT_EQ(view->ViewBitmap().Width, 770);
+    EXPECT_EQ(view->ViewBitmap().Height, 540);
+    EXPECT_EQ(view->DesignViewRulerXHost.bounds(), (platform::Rect{0, 540 - 28, 770, 28}));
+    EXPECT_EQ(view->DesignViewRulerYHost.bounds(), (platform::Rect{770 - 28, 0, 28, 540}));
+    EXPECT_EQ(view->DesignViewRulerX.Width, 770);
+    EXPECT_EQ(view->DesignViewRulerY.Height, 540);
+    EXPECT_EQ(view->scHori.bounds(), (platform::Rect{0, 540, 770, 16}));
+    EXPECT_EQ(view->ChartVScrollBar.bounds(), (platform::Rect{770, 0, 16, 540}));
+    EXPECT_EQ(view->scHori.max(), 0);
+    EXPECT_EQ(view->ChartVScrollBar.max(), 0);
     EXPECT_EQ(view->scHori.position(), view->scHori.max());
     EXPECT_EQ(view->ChartVScrollBar.position(), view->ChartVScrollBar.max());
 
