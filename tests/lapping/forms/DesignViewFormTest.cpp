@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -85,6 +86,23 @@ protected:
             for (int x = 0; x < r.width; ++x)
                 n += imaging::pixelColor(r, x, y) == colour;
         return n;
+    }
+
+    // The bands of `cell` rows of the view picture, from its top, that hold
+    // no pixel of the colour.
+    std::vector<int> bandsWithout(TColor colour, int cell) const
+    {
+        const ImageRecord& r = *view->ViewBitmap().GetHandle();
+        std::vector<int> missing;
+        for (int top = 0; top + cell <= r.height; top += cell) {
+            bool found = false;
+            for (int y = top; y < top + cell && !found; ++y)
+                for (int x = 0; x < r.width && !found; ++x)
+                    found = imaging::pixelColor(r, x, y) == colour;
+            if (!found)
+                missing.push_back(top);
+        }
+        return missing;
     }
 
     static std::string readFile(const std::string& path)
@@ -179,8 +197,10 @@ TEST_F(DesignViewTest, PaintsEveryBarInItsYarnsColourOnThePointPaper)
     show(16, 12, 10);
     ASSERT_TRUE(view->RenderView());
     const int red = count(kRed), blue = count(kBlue);
-    EXPECT_GT(red, 0);
-    EXPECT_GT(blue, 0);
+    // Both bars lap in every course row the view shows.
+    EXPECT_EQ(bandsWithout(kRed, 10), std::vector<int>{});
+    EXPECT_EQ(bandsWithout(kBlue, 10), std::vector<int>{});
+    ASSERT_GT(blue, 0);
     // A hidden bar is not drawn, and no longer covers the other.
     layer().Bars[1]->Shown = 0;
     ASSERT_TRUE(view->RenderView());
