@@ -193,12 +193,13 @@ TEST(LayerChart, BlackYarnsLieOnTopOfEveryOtherBar)
 {
     // Bar 1 draws a red pillar on gap 1 after bar 0, whose overlap from needle
     // 2 to needle 0 crosses it at the loops' top height, y = 49 - 5.
-    const auto render = [](std::int32_t colour, std::uint8_t shown) {
+    const auto render = [](std::int32_t colour, std::uint8_t crossingShown, std::uint8_t pillarShown = 1) {
         KivLayer layer;
         SetYarns(layer, {colour, kRed});
         Kiv& crossing = AddBar(layer, {{3, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}}, {Needles(0, 1)});
-        crossing.Shown = shown;
-        AddBar(layer, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, {Needles(1, 1)});
+        crossing.Shown = crossingShown;
+        Kiv& pillar = AddBar(layer, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, {Needles(1, 1)});
+        pillar.Shown = pillarShown;
         auto picture = Picture(100, 80);
         EXPECT_TRUE(RenderChart(layer, *picture, 20, TRect{0, 0, 100, 80}));
         return picture;
@@ -206,15 +207,19 @@ TEST(LayerChart, BlackYarnsLieOnTopOfEveryOtherBar)
     auto black = render(kBlack, 1);
     auto blue = render(kBlue, 1);
     auto pillarOnly = render(kBlack, 0);
+    // The crossing yarn alone, in blue: every pixel its lines take, also
+    // those the pillar covers when both are drawn in colour.
+    auto crossingOnly = render(kBlue, 1, 0);
     EXPECT_EQ(Pixel(*blue, 79, 44), TColor(kRed));
+    EXPECT_EQ(Pixel(*crossingOnly, 79, 44), TColor(kBlue));
     EXPECT_EQ(Pixel(*black, 79, 44), clBlack);
     int blackPixels = 0;
     for (std::int32_t y = 0; y < 80; ++y)
         for (std::int32_t x = 0; x < 100; ++x) {
             const TColor p = Pixel(*black, x, y);
-            // Black where the blue yarn lies, the rest as without the bar:
-            // the inverted picture came back as it was.
-            const bool underYarn = Pixel(*blue, x, y) == TColor(kBlue) || (p == clBlack && Pixel(*pillarOnly, x, y) == TColor(kRed));
+            // Black wherever the crossing yarn lies, on top of the pillar; the
+            // rest as without the bar: the inverted picture came back as it was.
+            const bool underYarn = Pixel(*crossingOnly, x, y) == TColor(kBlue);
             ASSERT_EQ(p, underYarn ? clBlack : Pixel(*pillarOnly, x, y)) << x << "," << y;
             blackPixels += p == clBlack ? 1 : 0;
         }
