@@ -59,6 +59,19 @@ void Require(bool condition)
         throw ReadFailure{kStatusReadError};
 }
 
+// TPI, and TPM from 410 on; before, TPM is derived from TPI.
+template <class Record>
+void ReadTwist(Record& record, Reader& in, bool withTPM)
+{
+    const auto tpi = in.get<std::int32_t>();
+    if (withTPM) {
+        record.TPI = tpi;
+        record.TPM = in.get<std::int32_t>();
+    } else {
+        record.SetTwistTPI(tpi);
+    }
+}
+
 bool CountInRange(std::int32_t count) { return count >= 1 && count <= kMaxYarnCount; }
 
 void ReadPly(TInfor& ply, Reader& in, std::int32_t version)
@@ -68,13 +81,7 @@ void ReadPly(TInfor& ply, Reader& in, std::int32_t version)
     ply.TwistDirection = in.get<std::uint8_t>();
     ply.Hair = in.get<std::uint8_t>();
     ply.Count = in.get<std::int32_t>();
-    const auto tpi = in.get<std::int32_t>();
-    if (version >= kFirstWithTPM) {
-        ply.TPI = tpi;
-        ply.TPM = in.get<std::int32_t>();
-    } else {
-        ply.SetTwistTPI(tpi);
-    }
+    ReadTwist(ply, in, version >= kFirstWithTPM);
     ply.ColorCount = in.get<std::int32_t>();
     for (auto& colour : ply.Colors)
         colour = in.get<std::uint32_t>();
@@ -99,7 +106,6 @@ StatusCode ReadInto(TYarnData& yarn, platform::BinaryStream& file)
     yarn.Version = in.get<std::uint16_t>();
     if (yarn.Version > kYanVersion)
         return kStatusNewerVersion;
-    const bool withTPM = yarn.Version >= kFirstWithTPM;
 
     yarn.CountUnit.Value = in.get<std::uint8_t>();
     yarn.Resolution = in.get<std::int16_t>();
@@ -108,13 +114,7 @@ StatusCode ReadInto(TYarnData& yarn, platform::BinaryStream& file)
     yarn.Thickness = in.get<std::int16_t>();
     yarn.Dyed = in.get<std::uint8_t>();
     yarn.PlyCount = in.get<std::uint8_t>();
-    const auto tpi = in.get<std::int32_t>();
-    if (withTPM) {
-        yarn.TPI = tpi;
-        yarn.TPM = in.get<std::int32_t>();
-    } else {
-        yarn.SetTwistTPI(tpi);
-    }
+    ReadTwist(yarn, in, yarn.Version >= kFirstWithTPM);
     yarn.Count = in.get<std::int32_t>();
     yarn.TwistDirection = in.get<std::uint8_t>();
     yarn.Hair = in.get<std::uint8_t>();
