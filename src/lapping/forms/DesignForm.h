@@ -215,6 +215,9 @@ private:
     void loadCellTile();
     void afterLappingEdit();
     bool pushUndo();
+    // A left press outside repeat view: sets the clicked course's overlap
+    // (or starts a Shift selection) and shows the course in the fields.
+    void pickLapping(ChartModifiers keys, int cx, int cy);
     void runRegionInput(bool repeat);
     void setScrollPosition(platform::ScrollBar& bar, int position);
     // The ruler's scales follow the scroll positions.
