@@ -2,8 +2,19 @@
 //   control_gallery [--quit-after MILLISECONDS]
 // The window shows standard controls on the left, pictures drawn through the
 // drawing contexts in the middle, and a page control with a string grid, a
-// memo and the containers on the right.
+// memo, the containers and the colour controls (hosted windowless kit
+// controls: the palette grid, the CMY bars, the HLS pickers, swatches,
+// shapes, colour cells and the selection list) on the right.
 
+#include "colour/ColorSelector.h"
+#include "colour/DIB256Palette.h"
+#include "colour/KShape.h"
+#include "colour/Palette.h"
+#include "colour/VCMY.h"
+#include "colour/VColorGrid.h"
+#include "colour/VHLS.h"
+#include "colour/VShape.h"
+#include "common/forms/GraphicControlHost.h"
 #include "pictures/Canvas.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/Imaging.h"
@@ -202,6 +213,7 @@ public:
             s->setBrushColor(RGBColor(std::uint8_t(i * 18), std::uint8_t(255 - i * 15), std::uint8_t(90 + i * 10)));
             colorBoxes.push_back(std::move(s));
         }
+        setUpColourPage();
         pages.setActivePage(&gridPage);
 
         status.setPanels({120, 200});
@@ -218,6 +230,71 @@ public:
     }
 
 private:
+    // The colour controls on a palette of hues, greys and a few chosen colours.
+    void setUpColourPage()
+    {
+        for (int i = 0; i < 256; ++i) {
+            if (i < 2 || i > 200)
+                palette.SetNormal(i, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i));
+            else
+                palette.HLS2RGB(i, (i - 2) * 360.0 / 56.0, 0.35 + 0.1 * ((i - 2) / 56), 0.85);
+        }
+        auto place = [](Panel& host, TGraphicControl& control, int left, int top, int width, int height) {
+            host.setBevel(Bevel::None);
+            host.setBounds(left, top, width, height);
+            HostGraphicControl(control, host);
+        };
+        place(gridHost, paletteGrid, 4, 4, 16 + 7 * 24, 4 * 24);
+        paletteGrid.Resized();
+        paletteGrid.SetNumXSquares(7);
+        paletteGrid.SetNumYSquares(4);
+        paletteGrid.SetPalette(&palette);
+        paletteGrid.SetChoiceIndex(12);
+        place(selectorHost, selector, 200, 4, 16 + 5 * 20, 4 * 24);
+        selector.SetPalette(&palette);
+        for (int code : {12, 30, 44, 58, 3, 90})
+            selector.AddColor(code);
+        place(cmyHost, cmy, 4, 106, 184, 80);
+        cmy.Font.name = "DejaVu Sans";
+        cmy.Font.size = 8;
+        cmy.SetColor(paletteGrid.GetFGColor());
+        place(hlsHost, hls, 196, 106, 196, 90);
+        hls.SetColor(paletteGrid.GetFGColor());
+        paletteGrid.OnChoiceIndexChange = [this](TGraphicControl*) {
+            cmy.SetColor(paletteGrid.GetFGColor());
+            hls.SetColor(paletteGrid.GetFGColor());
+            foreground.SetBrush(TBrush{paletteGrid.GetFGColor(), BrushStyle::Solid, nullptr});
+        };
+        place(fgHost, foreground, 4, 196, 60, 24);
+        place(bgHost, background, 70, 196, 60, 24);
+        foreground.SetBrush(TBrush{paletteGrid.GetFGColor(), BrushStyle::Solid, nullptr});
+        background.SetBrush(TBrush{RGBColor(240, 240, 200), BrushStyle::Solid, nullptr});
+        foreground.SetText("FG");
+        background.SetText("BG");
+        background.SetText1("0");
+        background.SetTextX1(50);
+        background.SetTextY1(8);
+        const TVShapeType kinds[] = {tvstScissors, tvstCircle, tvstRoundRect};
+        for (int i = 0; i < 3; ++i) {
+            place(shapeHosts[i], shapes[i], 140 + i * 70, 196, 65, 65);
+            shapes[i].SetShape(kinds[i]);
+            shapes[i].SetBrush(TBrush{palette.GetColor(20 + 15 * i), BrushStyle::Solid, nullptr});
+        }
+        shapes[0].SetSciSize(5);
+        place(cellsHost, cells, 4, 268, 200, 70);
+        cells.SetColorCount(12);
+        for (int i = 0; i < 12; ++i)
+            cells.ReDrawCell(i, palette.GetColor(2 + 4 * i));
+        cells.SetOutline(true);
+        cells.GetColorIndex(60, 20);
+        place(unionHost, ring, 212, 268, 120, 110);
+        ring.SetHLSKind(Union);
+        ring.SetColor(palette.GetColor(40));
+        place(verticalHost, cmyVertical, 340, 268, 48, 110);
+        cmyVertical.SetCMYKind(Vertical);
+        cmyVertical.SetColor(palette.GetColor(40));
+    }
+
     static Font monoFont()
     {
         Font f;
@@ -267,6 +344,27 @@ private:
     TabSheet boxPage{&pages, "Scroll box"};
     ScrollBox scrollBox{&boxPage};
     std::vector<std::unique_ptr<Shape>> colorBoxes;
+    TabSheet colourPage{&pages, "Colour"};
+    TPalette palette;
+    TDIB256Palette paletteGrid;
+    Panel gridHost{&colourPage};
+    TColorSelector selector;
+    Panel selectorHost{&colourPage};
+    TVCMY cmy;
+    Panel cmyHost{&colourPage};
+    TVHLS hls;
+    Panel hlsHost{&colourPage};
+    TKShape foreground, background;
+    Panel fgHost{&colourPage};
+    Panel bgHost{&colourPage};
+    TVShape shapes[3];
+    Panel shapeHosts[3] = {Panel{&colourPage}, Panel{&colourPage}, Panel{&colourPage}};
+    TVColorGrid cells;
+    Panel cellsHost{&colourPage};
+    TVHLS ring;
+    Panel unionHost{&colourPage};
+    TVCMY cmyVertical;
+    Panel verticalHost{&colourPage};
 
     StatusBar status{this};
 };
