@@ -11,7 +11,7 @@
 // read: grid course j uses record j mod their count, whatever the design's
 // course count and whichever bar is selected.
 
-#include "lapping/TreatmentData.h"
+#include "document/TreatmentData.h"
 #include "simulation/RenderResult.h"
 
 #include <cstdint>

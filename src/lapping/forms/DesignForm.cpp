@@ -5,7 +5,7 @@
 #include "common/forms/FloatingWindow.h"
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
-#include "designfile/DesignDocument.h"
+#include "document/DesignDocument.h"
 #include "document/UndoData.h"
 #include "lapping/ChartLayout.h"
 #include "lapping/GuideBarRules.h"
@@ -275,8 +275,7 @@ void TDesignForm::FormCreate()
     setZoomValue(kZoomFull);
     SetCellSize();
     UpdateZoomMenu();
-    if (IMainWindow* main = MainWindow())
-        main->barsChanged();
+    RaiseDesignChange(DesignChange::BarsShown, DesignNotice::kEveryBar, this);
     UpdateBarChecks();
     // A child window of the main frame is shown from its creation on, at its
     // arranged place.
@@ -375,12 +374,8 @@ KivLayer* TDesignForm::layer() const
 
 Kiv* TDesignForm::currentKiv() const
 {
-    KivLayer* l = layer();
-    if (!l)
-        return nullptr;
-    const std::int32_t bar = MainWindow()->currentBar();
-    return bar >= 0 && static_cast<std::size_t>(bar) < l->Bars.size() ? l->Bars[static_cast<std::size_t>(bar)].get()
-                                                                      : nullptr;
+    IMainWindow* main = MainWindow();
+    return main ? main->document().BarAt(main->currentBar()) : nullptr;
 }
 
 std::int32_t TDesignForm::needleNumber() const
@@ -392,7 +387,7 @@ std::int32_t TDesignForm::needleNumber() const
 std::int32_t TDesignForm::barCount() const
 {
     IMainWindow* main = MainWindow();
-    return main ? main->document().header.Bar : 0;
+    return main ? main->document().BarCount() : 0;
 }
 
 TRect TDesignForm::chartRect() const
@@ -489,8 +484,7 @@ void TDesignForm::cbOverlapLayerClick()
 {
     if (settingChecks_)
         return;
-    if (IMainWindow* main = MainWindow())
-        main->barsChanged();
+    RaiseDesignChange(DesignChange::BarsShown, DesignNotice::kEveryBar, this);
     UpdateBarChecks();
     if (!Busy)
         RedrawChart(false, true);
@@ -502,8 +496,7 @@ void TDesignForm::cbRepeatLayerClick()
 {
     if (settingChecks_)
         return;
-    if (IMainWindow* main = MainWindow())
-        main->barsChanged();
+    RaiseDesignChange(DesignChange::BarsShown, DesignNotice::kEveryBar, this);
     UpdateBarChecks();
     RedrawChart(false, true);
 }
@@ -568,8 +561,10 @@ bool TDesignForm::PrepareChart(bool rebuild)
         return false;
     const std::int32_t courses = l->GetCourseCount();
     const ChartBitmapSize size = ChartBitmapSizeFor(CellWidth, CellHeight, needleNumber(), courses);
-    if (size.Width < 1 || size.Height < 1)
+    if (size.Width < 1 || size.Height < 1) {
+        showEmptyChart();
         return false;
+    }
     if (firstPrepare_ || ChartBitmap.Width != size.Width || FullChartHeight != size.FullHeight) {
         firstPrepare_ = false;
         FullChartHeight = size.FullHeight;
@@ -617,6 +612,24 @@ bool TDesignForm::PrepareChart(bool rebuild)
     return true;
 }
 
+void TDesignForm::showEmptyChart()
+{
+    // A design without courses has no chart: the panel shows nothing rather
+    // than the lapping of courses that are gone, and the next course count
+    // lays the chart out anew.
+    ChartBitmap.Free();
+    firstPrepare_ = true;
+    lastCourses_ = 0;
+    {
+        HeldContext pictureDC(ChartPicture);
+        if (pictureDC.get())
+            pictureDC.get()->fillRect(TRect{0, 0, ChartPicture.Width, ChartPicture.Height},
+                                      BrushSpec{BrushStyle::Solid, kChartPanelColour});
+    }
+    Chart.showPicture(ChartPicture.GetHandle());
+    Chart.invalidate();
+}
+
 void TDesignForm::RedrawChart(bool rebuild, bool relap)
 {
     if (!PrepareChart(rebuild))
@@ -657,12 +670,7 @@ void TDesignForm::RedrawChart(bool rebuild, bool relap)
     }
     Chart.showPicture(ChartPicture.GetHandle());
     Chart.invalidate();
-    if (GuideBar_F && GuideBar_F->visible())
-        GuideBar_F->repaint();
-    if (IMainWindow* main = MainWindow()) {
-        main->repaintYarnComposition();
-        main->barsChanged();
-    }
+    RaiseDesignChange(DesignChange::ChartDrawn, DesignNotice::kEveryBar, this);
 }
 
 void TDesignForm::ChartHScrollBarChange()
@@ -754,8 +762,8 @@ bool TDesignForm::pushUndo()
 void TDesignForm::afterLappingEdit()
 {
     RedrawChart(false, true);
-    if (EditorForm && EditorForm->visible())
-        EditorForm->ShowLapping();
+    if (IMainWindow* main = MainWindow())
+        RaiseDesignChange(DesignChange::Lapping, main->currentBar(), this);
 }
 
 void TDesignForm::ChartMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y)
@@ -784,7 +792,7 @@ void TDesignForm::ChartMouseDown(platform::MouseButton button, platform::ShiftSt
                 edXVia.setText(std::to_string(link.b));
                 edY.setText(std::to_string(std::int64_t{cell.Course} + 1));
             }
-            afterLappingEdit();
+            RedrawChart(false, true);
             if (edit == LapEdit::OutOfBounds)
                 showPositionLimit();
         }
@@ -799,9 +807,11 @@ void TDesignForm::ChartMouseDown(platform::MouseButton button, platform::ShiftSt
         pushUndo();
         ToggleThreadingAtCell(*bar, cell);
         RedrawChart(false, true);
+        RaiseDesignChange(DesignChange::Threading, barIndex, this);
+        return;
     }
-    if (IMainWindow* main = MainWindow())
-        main->lappingChanged();
+    // The lapping editor and the capture window's stitch grid follow.
+    RaiseDesignChange(DesignChange::Lapping, barIndex, this);
 }
 
 void TDesignForm::ChartMouseMove(platform::ShiftState shift, int x, int y)
@@ -843,10 +853,9 @@ void TDesignForm::ChartRulerMouseDown(platform::MouseButton, platform::ShiftStat
         return;
     // Right of the chart the gap would count below 0; a shift is never negative.
     bar->ThreadingShift = std::max(cell.Column, 0);
-    if (GuideBar_F)
-        GuideBar_F->RefreshBar();
     ShowShift();
     RedrawChart(false, true);
+    RaiseDesignChange(DesignChange::Threading, MainWindow()->currentBar(), this);
 }
 
 // ----- Entry fields ---------------------------------------------------------------------------
@@ -928,8 +937,7 @@ void TDesignForm::edXViaKeyPress(char& key)
     edXIn.setFocus();
     setScrollPosition(ChartVScrollBar, ChartPositionForCourse(ChartVScrollBar.max(), r.NextY, bar->GetCourseCount()));
     RedrawChart(false, true);
-    if (EditorForm && EditorForm->visible())
-        EditorForm->ShowLapping();
+    RaiseDesignChange(DesignChange::Lapping, MainWindow()->currentBar(), this);
 }
 
 void TDesignForm::edShiftKeyPress(char& key)
@@ -945,9 +953,8 @@ void TDesignForm::edShiftKeyPress(char& key)
     } catch (const platform::EConvertError&) {
         return; // digits beyond 32 bits: not a shift
     }
-    if (GuideBar_F)
-        GuideBar_F->RefreshBar();
     RedrawChart(false, true);
+    RaiseDesignChange(DesignChange::Threading, MainWindow()->currentBar(), this);
 }
 
 // ----- Popup menu -------------------------------------------------------------------------------
@@ -1016,6 +1023,7 @@ void TDesignForm::pmcUndoClick()
     // The store makes the bars anew: the check boxes are applied again.
     UpdateBarChecks();
     RedrawChart(false, true);
+    layerRestored();
 }
 
 void TDesignForm::pmcRedoClick()
@@ -1026,6 +1034,14 @@ void TDesignForm::pmcRedoClick()
         return;
     UpdateBarChecks();
     RedrawChart(false, true);
+    layerRestored();
+}
+
+void TDesignForm::layerRestored()
+{
+    // Undo and redo bring back every bar's lapping and threading.
+    RaiseDesignChange(DesignChange::Lapping, DesignNotice::kEveryBar, this);
+    RaiseDesignChange(DesignChange::Threading, DesignNotice::kEveryBar, this);
 }
 
 void TDesignForm::pmcToClipBoardClick()
@@ -1043,7 +1059,7 @@ void TDesignForm::pmcSaveClick()
     const ImageRecord* picture = ChartPicture.GetHandle();
     bool saved = false;
     if (SavePictureDialog.filterIndex == kJpegFilter)
-        saved = picture && jpeg::saveFile(SavePictureDialog.fileName, *picture, jpeg::kClassLibraryQuality);
+        saved = picture && jpeg::saveFile(SavePictureDialog.fileName, *picture, jpeg::kDefaultJpegQuality);
     else if (SavePictureDialog.filterIndex == kBitmapFilter)
         saved = picture && bmp::saveFile(SavePictureDialog.fileName, *picture);
     else
@@ -1164,8 +1180,7 @@ void TDesignForm::ShowSection()
     loadCellTile();
     if (DesignChartData::IsZoom(Data.Zoom))
         Zoom = Data.Zoom;
-    if (IMainWindow* main = MainWindow())
-        main->barsChanged();
+    RaiseDesignChange(DesignChange::BarsShown, DesignNotice::kEveryBar, this);
     UpdateBarChecks();
     UpdateZoomMenu();
     SetCellSize();
