@@ -22,7 +22,8 @@ void placeLabel(platform::Label& label, int left, int top)
 } // namespace
 
 TEnvironment::TEnvironment()
-    : platform::Form(platform::FormKind::Dialog), pnBack(this), lbLanguage(&pnBack), LanguageComboBox(&pnBack),
+    : platform::Form(platform::FormKind::Dialog), pnBack(this), lbLanguage(&pnBack),
+      LanguageComboBox(&pnBack, platform::ComboBox::Style::DropDownList),
       lbFont(&pnBack), sbFont(&pnBack), lbMaxWidth(&pnBack), cbMaxWidth(&pnBack), LayerMode(&pnBack)
 {
     name = "Environment";
@@ -41,7 +42,6 @@ TEnvironment::TEnvironment()
     cbMaxWidth.name = "cbMaxWidth";
     cbMaxWidth.setBounds(20, 146, 150, 21);
     cbMaxWidth.setItems(environment::NeedleNumbers());
-    cbMaxWidth.setItemIndex(-1); // no value until one is chosen
     LayerMode.name = "LayerMode";
     LayerMode.setBounds(20, 185, 151, 76);
     LayerMode.setItems({"Layer", "GB"});
@@ -49,7 +49,6 @@ TEnvironment::TEnvironment()
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
     LanguageComboBox.onSelect = [this] { LanguageComboBoxChange(); };
-    LanguageComboBox.onKeyPress = [this](char& key) { LanguageComboBoxKeyPress(key); };
     sbFont.onClick = [this] { sbFontClick(); };
     cbMaxWidth.onSelect = [this] { cbMaxWidthChange(); };
     cbMaxWidth.onKeyPress = [this](char& key) { cbMaxWidthKeyPress(key); };
@@ -84,6 +83,8 @@ void TEnvironment::FormShow()
     loadingLayerMode_ = true;
     LayerMode.setItemIndex(ini.readInteger("Environment", "LayerMode", 0) != 0 ? 1 : 0);
     loadingLayerMode_ = false;
+    // The needle number the next start will read.
+    cbMaxWidth.setText(std::to_string(ini.readInteger("Environment", "KivMaxWidth", 150)));
 }
 
 std::string TEnvironment::settingsPath() const { return JoinPath(DataDir, "Environment.ini"); }
@@ -111,14 +112,6 @@ void TEnvironment::LanguageComboBoxChange()
     }
     LanguageComboBox.setText(*language);
     store([&](platform::IniFile& ini) { return ini.writeString("Environment", "Language", *language); }, true);
-}
-
-void TEnvironment::LanguageComboBoxKeyPress(char& key)
-{
-    if (key != 13)
-        return;
-    key = 0;
-    LanguageComboBoxChange();
 }
 
 void TEnvironment::sbFontClick()

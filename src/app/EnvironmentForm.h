@@ -5,9 +5,10 @@
 // and numbering take effect at the next start, the font face at once for
 // windows created later.
 //
-// The two editable lists store a value only when it is complete and one of the
-// list's own, chosen from the list or confirmed with Enter; typing alone stores
-// nothing, so a half-typed language or needle number never reaches the file.
+// The language is chosen from its list only. The needle-number list shows the
+// stored value and stores a new one only when it is complete and one of the
+// list's own, chosen from the list or confirmed with Enter; typing alone
+// stores nothing, so a half-typed needle number never reaches the file.
 
 #include "common/StringTable.h"
 #include "platform/ui/Buttons.h"
@@ -35,11 +36,11 @@ public:
 
     void FormCreate();
     void FormShow();
+    // Store the chosen language.
+    void LanguageComboBoxChange();
+    void sbFontClick();
     // Store the list's text when it names a listed value (after a choice from
     // the list or Enter).
-    void LanguageComboBoxChange();
-    void LanguageComboBoxKeyPress(char& key);
-    void sbFontClick();
     void cbMaxWidthChange();
     void cbMaxWidthKeyPress(char& key);
     void LayerModeClick();

@@ -278,6 +278,8 @@ void TMain::ReadSettings()
 {
     const platform::IniFile ini(environmentIni());
     LanguageName = ini.readString("Environment", "Language", "English");
+    // Without the toolkit's translations installed its buttons stay English.
+    platform::Application::UseToolkitTranslation(ToolkitLocale(LanguageName));
     LoadFontSetting(ini, *GlobalFont, "Font");
     ApplyKoreanFace(*GlobalFont);
     Design.ReadDefaults(ini);

@@ -92,3 +92,12 @@ void ApplyKoreanFace(platform::Font& font)
     if (LanguageName == "Korean" && (font.name == "Microsoft Sans Serif" || font.name == "MS Sans Serif"))
         font.name = "Gulim";
 }
+
+std::string ToolkitLocale(const std::string& language)
+{
+    if (language == "Korean")
+        return "ko";
+    if (language == "Chinese")
+        return "zh_CN";
+    return {};
+}

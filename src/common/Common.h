@@ -72,3 +72,7 @@ void SaveFontSetting(platform::IniFile& ini, const platform::Font& font, const s
 void ApplyLanguageFont(platform::Font& font);
 // The start-up rule for Korean: a Sans Serif default becomes "Gulim".
 void ApplyKoreanFace(platform::Font& font);
+// The toolkit's locale for a language of the program, for the toolkit's own
+// texts (the buttons of message boxes): "ko" for Korean, "zh_CN" for Chinese,
+// empty (the toolkit's English) for any other.
+std::string ToolkitLocale(const std::string& language);

@@ -133,11 +133,22 @@ bool PickChartCell(KivLayer& layer, int bar, ChartModifiers shift, int x, int y,
     return false;
 }
 
-LapEdit SetLapAtCell(Kiv& bar, ChartModifiers shift, int column, std::uint8_t halfStep, int course, std::int64_t limit)
+namespace {
+
+// The overlap a click on `column` gives a course of the bar, and whether it
+// may be written.
+struct LapAtCell {
+    LapEdit Result = LapEdit::Unchanged;
+    std::int64_t A = 0;
+    std::int64_t B = 0;
+};
+
+LapAtCell ProposeLapAtCell(const Kiv& bar, ChartModifiers shift, int column, std::uint8_t halfStep, int course,
+                           std::int64_t limit)
 {
     if (course < 0 || course >= bar.GetCourseCount())
-        return LapEdit::Unchanged;
-    ChainLink& link = bar.ChainLinks[static_cast<std::size_t>(course)];
+        return {};
+    const ChainLink& link = bar.ChainLinks[static_cast<std::size_t>(course)];
     const std::int64_t pos = std::int64_t{column} - bar.ThreadingShift;
     std::int64_t a = link.a, b = link.b;
     if (halfStep) {
@@ -152,10 +163,29 @@ LapEdit SetLapAtCell(Kiv& bar, ChartModifiers shift, int column, std::uint8_t ha
         a = pos;
         b = pos + 1;
     }
-    if (!PositionsWithin(a, b, limit))
-        return LapEdit::OutOfBounds;
-    link.a = static_cast<std::int32_t>(a);
-    link.b = static_cast<std::int32_t>(b);
+    return {PositionsWithin(a, b, limit) ? LapEdit::Done : LapEdit::OutOfBounds, a, b};
+}
+
+} // namespace
+
+LapEdit CheckPickChartCell(const KivLayer& layer, int bar, ChartModifiers shift, int x, int y, int W, int H,
+                           const TRect& rect, std::int64_t limit)
+{
+    const Kiv* kiv = BarAt(layer, bar);
+    if (!kiv || !kiv->Shown || shift.Shift)
+        return LapEdit::Unchanged;
+    const ChartCell cell = CellAtPoint(layer, x, y, W, H, rect);
+    return ProposeLapAtCell(*kiv, shift, cell.Column, layer.HalfStep, cell.Course, limit).Result;
+}
+
+LapEdit SetLapAtCell(Kiv& bar, ChartModifiers shift, int column, std::uint8_t halfStep, int course, std::int64_t limit)
+{
+    const LapAtCell lap = ProposeLapAtCell(bar, shift, column, halfStep, course, limit);
+    if (lap.Result != LapEdit::Done)
+        return lap.Result;
+    ChainLink& link = bar.ChainLinks[static_cast<std::size_t>(course)];
+    link.a = static_cast<std::int32_t>(lap.A);
+    link.b = static_cast<std::int32_t>(lap.B);
     UpdateChainLinks(bar);
     return LapEdit::Done;
 }

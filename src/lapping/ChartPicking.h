@@ -83,6 +83,10 @@ bool HoverChartCell(KivLayer& layer, int bar, ChartModifiers shift, int x, int y
 // lapping edit ended.
 bool PickChartCell(KivLayer& layer, int bar, ChartModifiers shift, int x, int y, int W, int H, const TRect& rect,
                    std::int64_t limit = kNoPositionLimit, LapEdit* edit = nullptr);
+// What PickChartCell would do to the lapping, without doing it: Unchanged
+// for a Shift click, a hidden (or absent) bar or a course outside the bar.
+LapEdit CheckPickChartCell(const KivLayer& layer, int bar, ChartModifiers shift, int x, int y, int W, int H,
+                           const TRect& rect, std::int64_t limit);
 
 // Sets the overlap of one course from a click on `column`; a course outside
 // the bar changes nothing. pos := column - threading shift. With the half-step

@@ -88,10 +88,13 @@ SimulationOutcome RunSimulation(const SimulationJob& job, TDravinaBitmap& pictur
     const auto tileHeight = static_cast<std::int32_t>(size.TileHeight);
 
     // The old picture goes first, so that the two are never held together.
-    // The drawing covers every pixel of the new one.
+    // The drawing covers every pixel of the new one but not the padding at
+    // the end of its rows, which the design file stores with it: the picture
+    // starts cleared, so that no stale memory is saved and one design always
+    // renders to the same bytes.
     picture.Free();
     if (!picture.Create(static_cast<std::int32_t>(size.PictureWidth), static_cast<std::int32_t>(size.PictureHeight),
-                        24, nullptr, PixelFill::Uninitialised))
+                        24))
         return SimulationOutcome::NoMemory;
 
     const BarFlags brightness = FlagsOf(job.GuideBar.ShowRunin);

@@ -64,11 +64,24 @@ TEST_F(EnvironmentWindow, CreationSetsTextsPlaceAndTheCurrentLanguage)
     EXPECT_EQ(w.LanguageComboBox.text(), "English");
     EXPECT_EQ(w.LanguageComboBox.items(), (std::vector<std::string>{"English", "Korean", "Chinese"}));
     EXPECT_EQ(w.cbMaxWidth.items(), (std::vector<std::string>{"150", "300", "600"}));
-    EXPECT_EQ(w.cbMaxWidth.text(), "");
     EXPECT_EQ(w.LayerMode.count(), 2);
-    // Nothing is written by merely creating and showing the window.
+    // Nothing is written by merely creating and showing the window; with no
+    // needle number stored it shows the one the next start takes, 150.
     w.showForm();
+    EXPECT_EQ(w.cbMaxWidth.text(), "150");
     EXPECT_FALSE(std::filesystem::exists(data.file("Environment.ini")));
+}
+
+TEST_F(EnvironmentWindow, TheNeedleNumberShownIsTheStoredOne)
+{
+    for (const char* stored : {"600", "300"}) {
+        SCOPED_TRACE(stored);
+        IniFile(data.file("Environment.ini")).writeString("Environment", "KivMaxWidth", stored);
+        window->showForm();
+        EXPECT_EQ(window->cbMaxWidth.text(), stored);
+        window->hideForm();
+    }
+    EXPECT_EQ(stored("Environment", "KivMaxWidth"), "300"); // showing writes nothing
 }
 
 TEST_F(EnvironmentWindow, ChineseUsesItsFaceForTheNamedControls)
@@ -97,32 +110,19 @@ TEST_F(EnvironmentWindow, ChoosingALanguageStoresItForTheNextStart)
     EXPECT_EQ(next->caption(), "\xED\x99\x98\xEA\xB2\xBD \xEC\x84\xA4\xEC\xA0\x95"); // 환경 설정
 }
 
-TEST_F(EnvironmentWindow, TypingALanguageStoresItOnlyWhenCompleteAndEntered)
+TEST_F(EnvironmentWindow, TheLanguageIsChosenFromItsListOnly)
 {
     DialogResponder r;
-    // Typing alone stores nothing, a part of a name least of all.
-    window->LanguageComboBox.userType("K");
-    window->LanguageComboBox.userType("Ko");
+    // The box takes no typed text, and Enter stores nothing.
     window->LanguageComboBox.userType("Kor");
-    EXPECT_EQ(r.shown().size(), 0u);
+    window->LanguageComboBox.typeKey(13);
+    EXPECT_EQ(window->LanguageComboBox.text(), "English");
+    EXPECT_TRUE(r.shown().empty());
     EXPECT_FALSE(std::filesystem::exists(data.file("Environment.ini")));
-    // Enter on a part: the user is told, nothing is stored.
+    // A choice from the list is stored at once.
     r.answerMessage(ModalResult::Ok);
-    window->LanguageComboBox.typeKey(13);
-    ASSERT_EQ(r.shown().size(), 1u);
-    EXPECT_EQ(r.shown()[0].text, kNotListed);
-    EXPECT_EQ(stored("Environment", "Language"), "<none>");
-    // The whole name, in any letter case, is stored as the list spells it.
-    window->LanguageComboBox.userType("chinese");
-    r.answerMessage(ModalResult::Ok);
-    window->LanguageComboBox.typeKey(13);
-    EXPECT_EQ(r.shown().back().text, kRestartNote);
-    EXPECT_EQ(stored("Environment", "Language"), "Chinese");
-    EXPECT_EQ(window->LanguageComboBox.text(), "Chinese");
-    // A cleared text writes no empty language, and says nothing.
-    window->LanguageComboBox.userType("");
-    window->LanguageComboBox.typeKey(13);
-    EXPECT_EQ(r.shown().size(), 2u);
+    window->LanguageComboBox.userSelect(2);
+    EXPECT_EQ(r.shown().at(0).text, kRestartNote);
     EXPECT_EQ(stored("Environment", "Language"), "Chinese");
     EXPECT_EQ(nextStart()->caption(), "\xE7\x8E\xAF\xE5\xA2\x83\xE8\xAE\xBE\xE7\xBD\xAE");
 }

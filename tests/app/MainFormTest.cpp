@@ -340,6 +340,26 @@ TEST_F(MainWindowTest, AfterTheAboutBoxTheMainWindowTakesInputAgain)
     EXPECT_FALSE(platform::Application::ModalWindowActive());
 }
 
+TEST_F(MainWindowTest, EscapeClosesTheAboutBox)
+{
+    start();
+    const auto run = testenv::RunRealModalLoop(*AboutBox, [](platform::Form&) {
+        AboutBox->OKButton.setFocus();
+        AboutBox->OKButton.simulateKey(platform::vk::Escape, 27);
+    });
+    EXPECT_FALSE(run.endedByWatchdog);
+    EXPECT_EQ(run.result, ModalResult::Cancel);
+    EXPECT_FALSE(AboutBox->visible());
+    EXPECT_FALSE(platform::Application::ModalWindowActive());
+}
+
+TEST_F(MainWindowTest, TheToolkitsOwnTextsFollowTheLanguage)
+{
+    writeEnvironment("Environment", "Language", "Korean");
+    start();
+    EXPECT_EQ(platform::Application::ToolkitTranslation(), "ko");
+}
+
 TEST_F(MainWindowTest, ChineseGivesLabelsAndButtonsTheChineseFaceButNotTheFields)
 {
     writeEnvironment("Environment", "Language", "Chinese");

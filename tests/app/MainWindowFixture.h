@@ -37,6 +37,8 @@ protected:
     {
         platform::Application::Instance()->destroyForms();
         ResetEditionQuery();
+        // A start in Korean or Chinese left the toolkit's texts in that language.
+        platform::Application::UseToolkitTranslation("");
     }
 
     void start() { CreateStartupWindows(*platform::Application::Instance()); }

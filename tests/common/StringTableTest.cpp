@@ -166,3 +166,17 @@ TEST(ProgramFont, FaceFromSettingsRegistryAndLanguage)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ToolkitLocale, EachLanguageNamesTheToolkitsTranslation)
+{
+    const struct {
+        const char* language;
+        const char* locale;
+    } cases[] = {{"Korean", "ko"}, {"Chinese", "zh_CN"}, {"English", ""}, {"German", ""}, {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ToolkitLocale(c.language), c.locale) << c.language;
+}
+
+} // namespace

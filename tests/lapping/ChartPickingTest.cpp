@@ -207,6 +207,51 @@ TEST(ChartPickingTest, APickEditsAShownBarAndNeverAHiddenOne)
     EXPECT_EQ(Laps(bar), "1-0 1-2 1-0 5-4 ");
 }
 
+// The check before a click tells how the click's edit will end, and changes
+// nothing itself: the window takes an undo snapshot only for a click that
+// will not be refused.
+TEST(ChartPickingTest, TheCheckOfAPickForetellsItsEditAndChangesNothing)
+{
+    // Cell (column, course) = ((600 - x) / 10, (200 - y) / 10).
+    const struct {
+        const char* name;
+        ChartModifiers keys;
+        int x, y;
+        std::int32_t shift;
+        std::uint8_t halfStep;
+        bool hidden;
+        int bar;
+        LapEdit expected;
+    } cases[] = {
+        {"needle 4 of course 3", {}, 555, 165, 0, 0, false, 0, LapEdit::Done},
+        // 4 - 400 = -396 lies beyond -150.
+        {"needle 4 shifted by 400", {}, 555, 165, 400, 0, false, 0, LapEdit::OutOfBounds},
+        // Gap (600 - 300 + 5) / 10 = 30, 30 - 200 = -170 into a.
+        {"Ctrl on gap 30 shifted by 200", {false, false, true}, 300, 165, 200, 1, false, 0, LapEdit::OutOfBounds},
+        {"Ctrl on gap 30 shifted by 100", {false, false, true}, 300, 165, 100, 1, false, 0, LapEdit::Done},
+        {"course 5 of a 4-course bar", {}, 555, 145, 400, 0, false, 0, LapEdit::Unchanged},
+        {"Shift starts a selection", {true}, 555, 165, 400, 0, false, 0, LapEdit::Unchanged},
+        {"a hidden bar", {}, 555, 165, 400, 0, true, 0, LapEdit::Unchanged},
+        {"no such bar", {}, 555, 165, 400, 0, false, 3, LapEdit::Unchanged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KivLayer layer;
+        Kiv& bar = AddBar(layer, Links({{1, 0}, {1, 2}, {1, 0}, {1, 2}}), {Needles(0, 1)});
+        bar.ThreadingShift = c.shift;
+        bar.Shown = c.hidden ? 0 : 1;
+        layer.HalfStep = c.halfStep;
+        layer.SelectionMode = 2;
+        EXPECT_EQ(CheckPickChartCell(layer, c.bar, c.keys, c.x, c.y, 10, 10, kRect, 150), c.expected);
+        EXPECT_EQ(Laps(bar), "1-0 1-2 1-0 1-2 ");
+        EXPECT_EQ(layer.SelectionMode, 2);
+        LapEdit edit = LapEdit::Done;
+        PickChartCell(layer, c.bar, c.keys, c.x, c.y, 10, 10, kRect, 150, &edit);
+        EXPECT_EQ(edit, c.expected);
+        EXPECT_EQ(Laps(bar) != "1-0 1-2 1-0 1-2 ", c.expected == LapEdit::Done);
+    }
+}
+
 // A layer of one bar of `courses` chain links a-b = k-(k+1), selected from
 // course y1 to y2 in range mode.
 KivLayer RangeLayer(int courses, int y1, int y2)

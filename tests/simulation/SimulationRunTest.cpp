@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -362,6 +363,38 @@ TEST(SimulationRunTest, GoldenPictures)
         ASSERT_EQ(d->Run(again), SimulationOutcome::Rendered);
         EXPECT_EQ(PixelHash(again), PixelHash(picture));
     }
+}
+
+// The picture is stored with its rows' padding (a row of 87 pixels holds
+// 87 x 3 = 261 bytes and is padded to 264): those 3 bytes of every row are
+// 0, even when the run before left other bytes in the memory the new picture
+// takes, so two renders of one design are the same bytes.
+TEST(SimulationRunTest, TheRowsPaddingIsZeroAndTwoRendersAreTheSameBytes)
+{
+    auto d = TwoBars();
+    d->Check("4.0", 60);
+    TDravinaBitmap first;
+    ProgramRandom::Seed(7);
+    ASSERT_EQ(d->Run(first), SimulationOutcome::Rendered);
+    const ImageRecord& r = *first.GetHandle();
+    ASSERT_EQ(first.Width, 87);
+    ASSERT_EQ(r.bytesPerRow, 264);
+    const std::vector<std::uint8_t> bytes(r.row(0), r.row(0) + r.byteSize());
+
+    // A second run over the same picture: its old block, every byte set, is
+    // let go of just before the new one of the same size is taken.
+    TDravinaBitmap again;
+    ASSERT_EQ(d->Run(again), SimulationOutcome::Rendered);
+    ImageRecord& old = *again.GetHandle();
+    std::fill(old.row(0), old.row(0) + old.byteSize(), std::uint8_t{0xA5});
+    ProgramRandom::Seed(7);
+    ASSERT_EQ(d->Run(again), SimulationOutcome::Rendered);
+    const ImageRecord& second = *again.GetHandle();
+    ASSERT_EQ(second.byteSize(), r.byteSize());
+    for (std::int32_t y = 0; y < again.Height; ++y)
+        for (std::int64_t x = 261; x < 264; ++x)
+            ASSERT_EQ(second.row(y)[x], 0) << "row " << y << ", byte " << x;
+    EXPECT_EQ(std::vector<std::uint8_t>(second.row(0), second.row(0) + second.byteSize()), bytes);
 }
 
 // Random tiling with a designed yarn puts different variants of the tile side

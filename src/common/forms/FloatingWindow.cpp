@@ -27,6 +27,8 @@ TFloatingWindow::TFloatingWindow() : platform::Form(platform::FormKind::Borderle
         FormActivate();
     };
     edit.onKeyPress = [this](char& key) { editKeyPress(key); };
+    // Enter is the only key that ends the input; Escape does nothing.
+    escapeCancels = false;
 }
 
 TFloatingWindow::~TFloatingWindow() = default;

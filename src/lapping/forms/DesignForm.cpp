@@ -19,7 +19,6 @@
 #include "pictures/HeldContext.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
-#include "platform/sys/Convert.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Application.h"
 
@@ -775,43 +774,58 @@ void TDesignForm::ChartMouseDown(platform::MouseButton button, platform::ShiftSt
     leaveELMode();
     const ChartModifiers keys = Modifiers(shift);
     l->HalfStep = shift.alt || shift.ctrl ? 1 : 0;
-    if (button != platform::MouseButton::Left)
-        return;
-    const int cx = x + ChartHScrollBar.position(), cy = y + ChartVScrollBar.position();
-    const std::int32_t barIndex = MainWindow()->currentBar();
-    if (!CurrentBarRepeatShown()) {
-        if (!keys.Shift)
-            pushUndo();
-        LapEdit edit = LapEdit::Unchanged;
-        if (!PickChartCell(*l, barIndex, keys, cx, cy, CellWidth, CellHeight, chartRect(), positionLimit(), &edit)) {
-            const ChartCell cell = chartCellAt(*l, cx, cy);
-            const int count = bar->GetCourseCount();
-            if (count > 0) {
-                const ChainLink& link = bar->ChainLinks[static_cast<std::size_t>((cell.Course % count + count) % count)];
-                edXIn.setText(std::to_string(link.a));
-                edXVia.setText(std::to_string(link.b));
-                edY.setText(std::to_string(std::int64_t{cell.Course} + 1));
+    DesignChange change = DesignChange::Lapping;
+    if (button == platform::MouseButton::Left) {
+        const int cx = x + ChartHScrollBar.position(), cy = y + ChartVScrollBar.position();
+        if (!CurrentBarRepeatShown()) {
+            pickLapping(keys, cx, cy);
+        } else if (!keys.Shift) {
+            // A threading of fewer than two needles has nothing to flip: the
+            // press ends here, without the capture window's path.
+            if (bar->Threading.empty() || bar->ThreadingTotal() < 2)
+                return;
+            // A click in repeat view threads or unthreads the needle (hidden
+            // bars are never changed by picking).
+            if (bar->Shown) {
+                pushUndo();
+                ToggleThreadingAtCell(*bar, chartCellAt(*l, cx, cy));
+                RedrawChart(false, true);
+                change = DesignChange::Threading;
             }
-            RedrawChart(false, true);
-            if (edit == LapEdit::OutOfBounds)
-                showPositionLimit();
         }
-    } else if (!keys.Shift) {
-        // A click in repeat view threads or unthreads the needle (hidden bars
-        // are never changed by picking).
-        if (!bar->Shown)
-            return;
-        const ChartCell cell = chartCellAt(*l, cx, cy);
-        if (bar->Threading.empty() || bar->ThreadingTotal() < 2)
-            return;
-        pushUndo();
-        ToggleThreadingAtCell(*bar, cell);
-        RedrawChart(false, true);
-        RaiseDesignChange(DesignChange::Threading, barIndex, this);
-        return;
     }
-    // The lapping editor and the capture window's stitch grid follow.
-    RaiseDesignChange(DesignChange::Lapping, barIndex, this);
+    // Every other press, whatever its button or outcome, ends with the
+    // windows that follow the bar following it (the lapping editor's boxes,
+    // the capture window's stitch path).
+    RaiseDesignChange(change, MainWindow()->currentBar(), this);
+}
+
+void TDesignForm::pickLapping(ChartModifiers keys, int cx, int cy)
+{
+    KivLayer& l = *layer();
+    Kiv& bar = *currentKiv();
+    const std::int32_t barIndex = MainWindow()->currentBar();
+    // A click refused for its position is checked before the undo snapshot,
+    // so that it leaves no step behind.
+    if (!keys.Shift
+        && CheckPickChartCell(l, barIndex, keys, cx, cy, CellWidth, CellHeight, chartRect(), positionLimit())
+               != LapEdit::OutOfBounds)
+        pushUndo();
+    LapEdit edit = LapEdit::Unchanged;
+    if (PickChartCell(l, barIndex, keys, cx, cy, CellWidth, CellHeight, chartRect(), positionLimit(), &edit))
+        return;
+    const ChartCell cell = chartCellAt(l, cx, cy);
+    const int count = bar.GetCourseCount();
+    if (count > 0) {
+        const ChainLink& link = bar.ChainLinks[static_cast<std::size_t>((cell.Course % count + count) % count)];
+        edXIn.setText(std::to_string(link.a));
+        edXVia.setText(std::to_string(link.b));
+        edY.setText(std::to_string(std::int64_t{cell.Course} + 1));
+    }
+    // The press itself tells the windows that follow once it is done.
+    RedrawChart(false, true);
+    if (edit == LapEdit::OutOfBounds)
+        showPositionLimit();
 }
 
 void TDesignForm::ChartMouseMove(platform::ShiftState shift, int x, int y)
@@ -947,12 +961,10 @@ void TDesignForm::edShiftKeyPress(char& key)
     Kiv* bar = currentKiv();
     if (!bar || edShift.text().empty() || !FieldNumber(edShift))
         return;
-    try {
-        if (!ApplyThreadingShift(*bar, edShift.text()))
-            return;
-    } catch (const platform::EConvertError&) {
-        return; // digits beyond 32 bits: not a shift
-    }
+    // Digits beyond 32 bits raise the conversion error, which the window
+    // shows as the guide-bar window's shift field does; the shift stays.
+    if (!ApplyThreadingShift(*bar, edShift.text()))
+        return;
     RedrawChart(false, true);
     RaiseDesignChange(DesignChange::Threading, MainWindow()->currentBar(), this);
 }

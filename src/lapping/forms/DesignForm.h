@@ -219,6 +219,9 @@ private:
     // After undo or redo put a whole layer back: every window that shows it follows.
     void layerRestored();
     bool pushUndo();
+    // A left press outside repeat view: sets the clicked course's overlap
+    // (or starts a Shift selection) and shows the course in the fields.
+    void pickLapping(ChartModifiers keys, int cx, int cy);
     void runRegionInput(bool repeat);
     void setScrollPosition(platform::ScrollBar& bar, int position);
     // The ruler's scales follow the scroll positions.

@@ -434,7 +434,7 @@ void TEditorForm::FormResize()
         memoHorzData(k).setWidth(memoWidth);
     }
 
-    pcLayer.setBounds(0, 0, clientWidth(), std::max(0, pagesHeight - 80));
+    pcLayer.setBounds(0, 0, clientWidth(), std::max(0, pcEditor.height() - 80));
     const int layerWidth = std::max(0, pcLayer.width() - 8);
     const int elMemoHeight = std::max(0, pagesHeight - 160);
     for (int k = 1; k <= kELPages; ++k) {

@@ -8,6 +8,8 @@
 #include <QFontInfo>
 #include <QDesktopServices>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QUrl>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -46,7 +48,43 @@ Application::Application(int& argc, char** argv)
 Application::~Application()
 {
     destroyForms();
+    if (toolkitTexts_)
+        QCoreApplication::removeTranslator(toolkitTexts_.get());
+    toolkitTexts_.reset();
     instance = nullptr;
+}
+
+bool Application::UseToolkitTranslation(const std::string& locale)
+{
+    Application* app = Instance();
+    if (!app)
+        return false;
+    if (app->toolkitTexts_) {
+        QCoreApplication::removeTranslator(app->toolkitTexts_.get());
+        app->toolkitTexts_.reset();
+    }
+    app->toolkitLocale_.clear();
+    if (locale.empty())
+        return true;
+    // Where this build of the toolkit keeps them, else where Debian's package
+    // of the toolkit's translations puts them.
+    const QStringList folders = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                 QStringLiteral("/usr/share/qt6/translations")};
+    auto texts = std::make_unique<QTranslator>();
+    for (const QString& folder : folders)
+        if (texts->load(QStringLiteral("qtbase_") + qt::toQ(locale), folder)) {
+            QCoreApplication::installTranslator(texts.get());
+            app->toolkitTexts_ = std::move(texts);
+            app->toolkitLocale_ = locale;
+            return true;
+        }
+    return false;
+}
+
+std::string Application::ToolkitTranslation()
+{
+    const Application* app = Instance();
+    return app ? app->toolkitLocale_ : std::string();
 }
 
 Application* Application::Instance() { return instance; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QApplication;
+class QTranslator;
 
 namespace platform {
 
@@ -73,11 +74,20 @@ public:
     static void SetDefaultFont(const Font& font);
     // The installed face that text in `font` is drawn with.
     static std::string ShownFace(const Font& font);
+    // The toolkit's own texts (the buttons of message boxes, the file, font
+    // and input dialogs) in `locale` ("ko", "zh_CN"; empty for the toolkit's
+    // English), from the toolkit's installed translations. False, with the
+    // English texts in place, when no translation for it is installed.
+    static bool UseToolkitTranslation(const std::string& locale);
+    // The locale of the toolkit's texts in use; empty for its English.
+    static std::string ToolkitTranslation();
 
 private:
     void adopt(Form* form);
 
     std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QTranslator> toolkitTexts_; // goes before the application
+    std::string toolkitLocale_;
     std::string title_;
     std::vector<Form*> forms_;
     bool terminated_ = false;

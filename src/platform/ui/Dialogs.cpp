@@ -7,6 +7,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -103,6 +105,26 @@ void aboveToolWindows(QWidget& dialog)
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
+// The window manager draws a box's title in its own font, beside the
+// window's icon and its buttons; the toolkit sizes a message box for its
+// text and leaves little more than the title's width, so a box with a short
+// text has its title cut ("Lorvane… m 3.2.1"). A spacer across the box's
+// grid keeps it wide enough for the title in a larger bold face and for that
+// frame.
+void leaveRoomForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.windowTitle().isEmpty())
+        return;
+    QFont face = QApplication::font("QMdiSubWindowTitleBar");
+    face.setBold(true);
+    const int titleWidth = QFontMetrics(face).horizontalAdvance(box.windowTitle());
+    constexpr int kFrameAllowance = 160; // the window's icon, three buttons and the frame's margins
+    const int width = std::min(titleWidth * 5 / 4 + kFrameAllowance, Application::AvailableScreenArea().width * 3 / 4);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 QStringList filterList(const std::string& filter)
 {
     QStringList out;
@@ -185,6 +207,7 @@ ModalResult Message(MessageKind kind, const std::string& text, Buttons buttons, 
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    leaveRoomForTitle(box);
     switch (box.exec()) {
     case QMessageBox::Ok: return ModalResult::Ok;
     case QMessageBox::Yes: return ModalResult::Yes;

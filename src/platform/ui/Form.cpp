@@ -126,6 +126,13 @@ protected:
             if (form_->onKeyPress && ch != 0)
                 form_->fire([&] { form_->onKeyPress(ch); });
         }
+        // Keys reach the window itself only when the control with the focus
+        // left them alone.
+        if (form_ && form_->runningModally_ && form_->escapeCancels && event->key() == Qt::Key_Escape
+            && event->modifiers() == Qt::NoModifier) {
+            form_->setModalResult(ModalResult::Cancel);
+            return;
+        }
         QWidget::keyPressEvent(event);
     }
 
@@ -562,6 +569,11 @@ void Form::setModalResult(ModalResult result)
 ModalResult Form::showModal()
 {
     modalResult_ = ModalResult::None;
+    runningModally_ = true;
+    struct EndOfRun {
+        bool& flag;
+        ~EndOfRun() { flag = false; }
+    } endOfRun{runningModally_};
     if (DialogResponder::Active() || Dialogs::StrictHeadless()) {
         // Headless: the script stands in for the user.
         DialogResponder::Shown shown{DialogResponder::Kind::Modal, caption(), name};

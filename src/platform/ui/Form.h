@@ -112,6 +112,10 @@ public:
     // With keyPreview the form sees keys before its controls (its key-down
     // and key-press handlers are the control's).
     bool keyPreview = false;
+    // While the window runs modally, Escape that none of its controls takes
+    // ends the run with Cancel, as a dialog's Cancel button does. A window
+    // whose Escape means something else, or nothing, turns this off.
+    bool escapeCancels = true;
 
     QWidget* childHost() const override;
     QWidget* eventWidget() const override;
@@ -141,6 +145,7 @@ private:
     class QEventLoop* modalLoop_ = nullptr;
     ModalResult modalResult_ = ModalResult::None;
     bool destroyed_ = false;
+    bool runningModally_ = false; // inside showModal, scripted or for real
     bool showQuietly_ = false; // shown without being activated
     // A tool window's place in the main window's client area, kept while it
     // is hidden.

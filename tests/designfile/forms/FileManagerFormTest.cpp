@@ -441,15 +441,23 @@ TEST_F(FileManager, ReadOpensTheDesignNamedInTheCommandRow)
     EXPECT_EQ(w.modalResult(), ModalResult::Ok);
 }
 
-TEST_F(FileManager, TheRealModalLoopEndsByExitAndByOpening)
+TEST_F(FileManager, TheRealModalLoopEndsByExitEscapeAndByOpening)
 {
     Design("net.trc", 102, "");
-    for (bool byOpening : {false, true}) {
-        SCOPED_TRACE(byOpening);
+    enum class End { Exit, Escape, Open };
+    for (End end : {End::Exit, End::Escape, End::Open}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        const bool byOpening = end == End::Open;
         TFileManagerForm& w = Make();
         const auto run = testenv::RunRealModalLoop(w, [&](platform::Form&) {
-            if (!byOpening) {
+            if (end == End::Exit) {
                 w.SpeedButtonExit.click();
+                return;
+            }
+            if (end == End::Escape) {
+                // Escape in the command row's field, as Exit.
+                w.Edit4.setFocus();
+                w.Edit4.simulateKey(platform::vk::Escape, 27);
                 return;
             }
             DialogResponder r; // the question inside the loop

@@ -405,6 +405,71 @@ TEST_F(DesignChart, AClickInRepeatViewThreadsOrUnthreadsTheNeedle)
     EXPECT_EQ(main.lappingChanges, changes);
 }
 
+// Every press on the chart ends with the capture window's stitch path
+// following the bar, except a click in repeat view on a threading too small
+// to flip a needle of.
+TEST_F(DesignChart, EveryPressButOneOnTooFewNeedlesRefreshesTheCapturePath)
+{
+    bar(0).Threading = {{0, 5, 1, 0}};
+    // Course 3, outside repeat view; course 0 (2-3) in repeat view, where
+    // needle 2 of the threading lies under column 4.
+    platform::Point p = at(4, 3);
+    const auto press = [&](MouseButton button, ShiftState keys) {
+        const int before = main.lappingChanges;
+        form->Chart.fire([&] { form->ChartMouseDown(button, keys, p.x, p.y); });
+        return main.lappingChanges - before;
+    };
+    EXPECT_EQ(press(MouseButton::Right, kNoKeys), 1);
+    EXPECT_EQ(press(MouseButton::Left, kShift), 1);
+    EXPECT_EQ(press(MouseButton::Left, kNoKeys), 1);
+
+    form->cbRepeatLayer1.setChecked(true);
+    p = at(4, 0);
+    EXPECT_EQ(press(MouseButton::Right, kNoKeys), 1);
+    EXPECT_EQ(press(MouseButton::Left, kShift), 1);
+    // A hidden bar in repeat view keeps its threading, and the path follows.
+    bar(0).Shown = 0;
+    EXPECT_EQ(press(MouseButton::Left, kNoKeys), 1);
+    EXPECT_EQ(runs(0), "5In ");
+    bar(0).Shown = 1;
+    EXPECT_EQ(press(MouseButton::Left, kNoKeys), 1);
+    EXPECT_EQ(runs(0), "2In 1Out 2In ");
+    // One needle in all: the press ends early.
+    bar(0).Threading = {{0, 1, 1, 0}};
+    EXPECT_EQ(press(MouseButton::Left, kNoKeys), 0);
+    bar(0).Threading.clear();
+    EXPECT_EQ(press(MouseButton::Left, kNoKeys), 0);
+}
+
+// A click whose position would leave plus or minus the needle number is
+// refused with the message, and leaves the undo and redo history as it was.
+TEST_F(DesignChart, AClickRefusedForItsPositionLeavesNoUndoStep)
+{
+    click(3, 2);
+    key(form->edXIn, platform::keys::CtrlZ);
+    ASSERT_FALSE(store.CanUndo());
+    ASSERT_TRUE(store.CanRedo());
+    const std::string before = laps(0);
+
+    // Needle 10 less a shift of 200 is position -190, beyond -150.
+    bar(0).ThreadingShift = 200;
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    click(10, 2);
+    EXPECT_EQ(laps(0), before);
+    EXPECT_FALSE(store.CanUndo());
+    EXPECT_TRUE(store.CanRedo());
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.shown()[0].text, "A lapping position must lie within plus or minus the needle number: 150");
+
+    // Needle 60 gives -140 and -139: taken, with its undo step.
+    click(60, 2);
+    EXPECT_EQ(bar(0).ChainLinks[2].a, -139);
+    EXPECT_EQ(bar(0).ChainLinks[2].b, -140);
+    EXPECT_TRUE(store.CanUndo());
+    EXPECT_FALSE(store.CanRedo());
+}
+
 TEST_F(DesignChart, AShiftDragEndsInThePopupWhoseRepeatCopiesTheSelection)
 {
     for (int k = 0; k < 16; ++k)
@@ -483,6 +548,16 @@ TEST_F(DesignChart, TheRulerSetsTheShiftAndTheShiftFieldToo)
     type(form->edShift, "");
     EXPECT_EQ(bar(0).ThreadingShift, 7);
     EXPECT_FALSE(store.CanUndo());
+
+    // Digits beyond 32 bits (2^32 = 4294967296) are no shift: the conversion
+    // message says so and the shift stays.
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    type(form->edShift, "4294967296");
+    EXPECT_EQ(bar(0).ThreadingShift, 7);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.shown()[0].messageKind, platform::MessageKind::Error);
+    EXPECT_EQ(r.shown()[0].text, "'4294967296' is not a valid integer value");
 }
 
 TEST_F(DesignChart, CopiesAndSavesTheShownPicture)

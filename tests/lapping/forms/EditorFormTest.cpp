@@ -104,6 +104,20 @@ TEST_F(EditorFormTest, OpensOnModeTwoWithTheLanguageTexts)
     EXPECT_EQ(editor->bounds(), (platform::Rect{148, 89, 488, 671}));
 }
 
+// The page control fills the window; the layer pages of the EL page leave
+// 80 pixels of it below them for the EL Mode box.
+TEST_F(EditorFormTest, TheLayerPagesAreTheEditorsHeightLess80)
+{
+    editor->showForm();
+    for (const int height : {671, 400}) {
+        SCOPED_TRACE(height);
+        editor->setClientSize(488, height);
+        ASSERT_EQ(editor->pcEditor.height(), height);
+        EXPECT_EQ(editor->pcLayer.height(), height - 80);
+        EXPECT_EQ(editor->pcLayer.width(), 488);
+    }
+}
+
 TEST_F(EditorFormTest, ShowLappingFillsOneLinePerCourseAndThePairTexts)
 {
     SetPairs(0, {{1, 0}, {2, 3}, {10, 12}, {10, 2}});

@@ -262,4 +262,62 @@ TEST(Form, TheRealModalLoopEndsAndLeavesNoWindowBlocked)
     app.destroyForms();
 }
 
+// Escape that the focused control leaves alone ends a modal run with Cancel,
+// unless the window turned that off; outside a modal run, or with a modifier
+// held, it does nothing.
+TEST(Form, EscapeEndsAModalRunWithCancel)
+{
+    const struct {
+        const char* name;
+        bool modal;
+        bool escapeCancels;
+        ShiftState keys;
+        ModalResult expected; // None: the window is still waiting
+    } cases[] = {
+        {"modal", true, true, {}, ModalResult::Cancel},
+        {"modal, Escape turned off", true, false, {}, ModalResult::None},
+        {"modal, Shift+Escape", true, true, {true, false, false}, ModalResult::None},
+        {"not modal", false, true, {}, ModalResult::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form dialog(FormKind::Dialog);
+        Edit field(&dialog);
+        dialog.escapeCancels = c.escapeCancels;
+        if (!c.modal) {
+            dialog.showForm();
+            field.simulateKey(vk::Escape, 27, c.keys);
+            EXPECT_EQ(dialog.modalResult(), ModalResult::None);
+            EXPECT_TRUE(dialog.visible());
+            dialog.hideForm();
+            continue;
+        }
+        DialogResponder r;
+        ModalResult seen = ModalResult::Abort;
+        r.answerModal([&](Form&) {
+            field.simulateKey(vk::Escape, 27, c.keys);
+            seen = dialog.modalResult();
+            return ModalResult::None;
+        });
+        dialog.showModal();
+        EXPECT_EQ(seen, c.expected);
+    }
+}
+
+// The same in the real loop: Escape on the focused button closes the window.
+TEST(Form, EscapeEndsTheRealModalLoop)
+{
+    Form dialog(FormKind::Dialog);
+    Button ok(&dialog, "OK");
+    ok.setModalResult(ModalResult::Ok);
+    const auto result = testenv::RunRealModalLoop(dialog, [&](Form&) {
+        ok.setFocus();
+        ok.simulateKey(vk::Escape, 27);
+    });
+    EXPECT_FALSE(result.endedByWatchdog);
+    EXPECT_EQ(result.result, ModalResult::Cancel);
+    EXPECT_FALSE(dialog.visible());
+    EXPECT_FALSE(Application::ModalWindowActive());
+}
+
 } // namespace

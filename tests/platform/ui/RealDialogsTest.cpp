@@ -1,6 +1,7 @@
 // The dialogs of the toolkit run for real, in their own modal loops, answered
 // by a timer as a user would answer them; afterwards nothing stays modal.
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
@@ -8,7 +9,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QTimer>
 
@@ -16,6 +20,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -89,6 +95,54 @@ TEST_F(RealDialogs, TheSaveDialogReportsTheChosenFiltersPositionFromOne)
     ASSERT_TRUE(Dialogs::SaveFile(o));
     EXPECT_EQ(o.filterIndex, 2);
     EXPECT_EQ(o.fileName, folder.toStdString() + "/chart.jpg");
+}
+
+// The buttons of a message box speak the program's language when the
+// toolkit's translations are installed (a dependency of the build), and the
+// box is wide enough for its title beside the frame's icon and buttons.
+TEST_F(RealDialogs, MessageBoxButtonsSpeakTheLanguageAndTheTitleFits)
+{
+    const struct {
+        const char* locale;
+        std::vector<std::string> yesNoCancel;
+        std::string ok;
+    } cases[] = {
+        {"ko", {"\xEC\x98\x88(&Y)", "\xEC\x95\x84\xEB\x8B\x88\xEC\x9A\x94(&N)", "\xEC\xB7\xA8\xEC\x86\x8C"},
+         "\xED\x99\x95\xEC\x9D\xB8"},                                                       // 예, 아니요, 취소; 확인
+        {"zh_CN", {"\xE6\x98\xAF(&Y)", "\xE5\x90\xA6(&N)", "\xE5\x8F\x96\xE6\xB6\x88"}, "\xE7\xA1\xAE\xE5\xAE\x9A"}, // 是, 否, 取消; 确定
+        {"", {"&Yes", "&No", "Cancel"}, "OK"},
+    };
+    const std::string title = "Lorvane CAD System 3.2.1";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ASSERT_TRUE(Application::UseToolkitTranslation(c.locale));
+        EXPECT_EQ(Application::ToolkitTranslation(), c.locale);
+        std::vector<std::string> texts;
+        int width = 0, titleWidth = 0;
+        answerWhenShown<QMessageBox>([&](QMessageBox* box) {
+            for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                texts.push_back(box->button(b)->text().toStdString());
+            width = box->width();
+            titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box->windowTitle());
+            box->button(QMessageBox::Cancel)->click();
+        });
+        EXPECT_EQ(Dialogs::Message(MessageKind::Confirmation, "?", Buttons::YesNoCancel, title), ModalResult::Cancel);
+        EXPECT_EQ(texts, c.yesNoCancel);
+        // Room for the title and some 100 pixels of frame beside it.
+        EXPECT_GE(width, titleWidth + 100);
+
+        std::string ok;
+        answerWhenShown<QMessageBox>([&](QMessageBox* box) {
+            ok = box->button(QMessageBox::Ok)->text().toStdString();
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(Dialogs::Message(MessageKind::Information, "!", Buttons::Ok, title), ModalResult::Ok);
+        EXPECT_EQ(ok, c.ok);
+    }
+    // A language whose translation is not installed keeps the English texts.
+    EXPECT_FALSE(Application::UseToolkitTranslation("xx"));
+    EXPECT_EQ(Application::ToolkitTranslation(), "");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
 }
 
 TEST_F(RealDialogs, APopupMenuAtTheMouseRunsTheChosenItem)
