@@ -27,7 +27,8 @@ protected:
         for (const auto& bar : Main->CurrentLayer->Bars)
             for (ChainLink& link : bar->ChainLinks)
                 link = {1, 0, 0};
-        Main->SelectFirstBar(); // bar index 0, editor filled
+        Main->SelectFirstBar(); // bar index 0
+        EditorForm->ShowLapping();
     }
 
     static void type(platform::Edit& field, const std::string& text)

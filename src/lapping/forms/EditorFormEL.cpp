@@ -92,6 +92,10 @@ bool TEditorForm::ApplyELPage(int k)
     const bool memo = WriteHorzText(memoHorzData(k).text(), bar, true);
     if (line || memo)
         LappingChanged(bar);
+    // The row keeps the decoded text it just wrote: one pair a course, it is
+    // the lapping in force in the page's own notation.
+    edHorzData(k).setText(decoded);
+    memoHorzData(k).setText(decoded);
     return true;
 }
 

@@ -674,14 +674,14 @@ TEST_F(EditorFormTest, AnApplyRefillsEveryBoxAndTellsTheOthersWhichBarChanged)
     }
 }
 
-TEST_F(EditorFormTest, ElApplyWritesTheDecodedTextOnceAndRefillsTheRow)
+TEST_F(EditorFormTest, ElApplyWritesTheDecodedTextOnceAndRefillsThePages)
 {
     SetBars(2, 4);
     Type(1, "(10 23) * 2");
     editor->sbEL(1).click();
     ASSERT_TRUE(editor->sbEL(1).down());
     EXPECT_EQ(PairsOf(0), (Pairs{{1, 0}, {2, 3}, {1, 0}, {2, 3}}));
-    EXPECT_EQ(editor->memoHorzData(1).text(), "10 23 10 23 ");
+    EXPECT_EQ(editor->memoHorzData(1).text(), "10 23 10 23");
     // The line and the memo were both applied (two undo steps), and the other
     // windows were told once.
     ASSERT_TRUE(undo.Undo(main.design.layer));
