@@ -33,9 +33,26 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  # apt-get needs root: run it directly as root, through sudo otherwise. A
+  # Debian installed with a root password has no sudo; say so before anything
+  # is changed rather than failing halfway with "command not found".
+  as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      install_cmd="bash $(cd "$(dirname "$0")" && pwd)/$(basename "$0")${*:+ $*}"
+      {
+        echo "These Debian packages are missing: ${missing[*]}"
+        echo "Installing them needs root, and this machine has no sudo. Nothing has been changed."
+        echo "Either install them as root, then run your command again as yourself:"
+        echo "    su -c '$install_cmd'"
+        echo "or install sudo as root (su -c 'apt-get install sudo && adduser $(id -un) sudo'),"
+        echo "log in again and rerun your command."
+      } >&2
+      exit 1
+    fi
+    as_root=(sudo)
+  fi
   echo "Installing: ${missing[*]}"
-  $sudo_cmd apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi

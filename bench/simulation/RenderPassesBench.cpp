@@ -50,7 +50,7 @@ struct Fabric {
         grid->PlaceYarns(layer, BarFlags{0, 0, 1}, nullptr);
         treatment.Method = method;
         treatment.Courses.assign(kCourses, {0, 0, 1, 0, 0, 0});
-        effect.PrepareTricot(treatment, *grid, 0);
+        effect.PrepareTricot(treatment, kCourses, *grid, 0);
         grid->Optimize(1, 1, BarFlags{}, nullptr);
         picture.Create(2 * kTileWidth, kTileHeight, 24);
         map.Grid = grid.get();

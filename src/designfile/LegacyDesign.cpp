@@ -31,9 +31,8 @@ void ApplyLegacyHeader(const LegacyDesignHeader& old, MainData& header, Simulati
     header.FirstRemark.clear();
     header.Version = 2;
 
+    // The file holds no randomness: the option stays as it was.
     ResetSimulationData(sim);
-    // The file holds no randomness; the design opened before keeps none here.
-    sim.Randomness = 0;
     sim.WalesPerInch = old.SimWalesPerInch;
     // The machine's needles (gauge x width) spread at the simulation's wales
     // per inch; without a usable wales per inch the default width stays.

@@ -43,8 +43,9 @@ inline constexpr std::uint8_t kLegacyDocumentMode = 1;
 // version 5), the layer and the picture into the records; the document mode
 // also reads the treatment block and then gives the design header and the
 // simulation settings the old header's values (the header's texts become
-// empty, the caller sets the path; the settings start from their reset with
-// the randomness off and are held within ClampSimulationData's ranges). The preview mode skips the treatment
+// empty, the caller sets the path; the settings start from their reset,
+// which keeps the randomness, and are held within ClampSimulationData's
+// ranges). The preview mode skips the treatment
 // block and changes neither. False, stopping at once, when the file is cut
 // short or breaks the design's limits.
 bool ReadLegacyDesign(platform::BinaryStream& file, std::int32_t fileVersion, std::uint8_t documentMode,

@@ -1,6 +1,7 @@
 #include "document/TreatmentData.h"
 
 #include "document/DocumentLimits.h"
+#include "document/KivLayer.h"
 #include "platform/sys/VersionedRecord.h"
 
 #include <algorithm>
@@ -53,6 +54,13 @@ void TreatmentData::CheckAll(std::int32_t bar)
         SetTreated(static_cast<std::int32_t>(i), bar, mark);
 }
 
+std::int32_t TreatmentCourseCount(const KivLayer& layer, std::int32_t bar)
+{
+    if (bar >= 0 && static_cast<std::size_t>(bar) < layer.Bars.size() && layer.Bars[static_cast<std::size_t>(bar)])
+        return layer.Bars[static_cast<std::size_t>(bar)]->GetCourseCount();
+    return layer.GetCourseCount();
+}
+
 bool TreatmentEntryMarks(const std::string& text)
 {
     return text == "0" || text == "O" || text == "o";
@@ -66,7 +74,7 @@ std::int32_t TreatmentGridRows(std::size_t records)
 
 bool TreatmentData::WriteSection(platform::BinaryStream& file) const
 {
-    const std::int32_t method = Method >= 0 && Method < kMethodCount ? Method : 0;
+    const std::int32_t method = MethodListed() ? Method : 0;
     if (!file.writeI32(kSectionVersion) || !file.writeI32(method)
         || !file.writeI32(static_cast<std::int32_t>(Courses.size())))
         return false;
@@ -88,7 +96,7 @@ bool ReadStored(TreatmentData& t, platform::BinaryStream& file, std::int32_t ver
     std::int32_t method = 0;
     if (!file.readI32(method))
         return false;
-    t.Method = std::clamp(method, 0, TreatmentData::kMethodCount - 1);
+    t.Method = method;
     if (version == 1) {
         std::uint8_t unread[4];
         return file.readBytes(unread, sizeof unread);

@@ -31,11 +31,14 @@ public:
 
     // Method 0 and no records.
     void Reset();
+    // Whether the method is one of the window's items (none, shearing, loop
+    // raising).
+    bool MethodListed() const { return Method >= 0 && Method < kMethodCount; }
     // Appends zero records or drops records from the end, so the flags of the
     // remaining courses stay.
     void SetCourseCount(std::int32_t count);
 
-    std::int32_t Method = 0;
+    std::int32_t Method = 0; // as stored, also outside the window's items
     std::vector<CourseRecord> Courses;
 
     // The flag of a bar (0 to 5) in a course (a record index, 0-based). A
@@ -51,11 +54,19 @@ public:
     // Writes version 4, the method (0 when out of range), n and n records.
     bool WriteSection(platform::BinaryStream& file) const;
     // Reads a section of any stored version, for the design file's own
-    // version: the method and records start from Reset, a method outside 0 to
-    // 2 is clamped into it. False, with method and records unchanged, when the
-    // file ends inside the section or its count is outside 0 to 5,000.
+    // version: the method and records start from Reset. A method outside 0 to
+    // 2 is kept as stored: the window then shows no method, the simulation
+    // applies no finish for it and it is written back as 0. False, with
+    // method and records unchanged, when the file ends inside the section or
+    // its count is outside 0 to 5,000.
     bool ReadSection(platform::BinaryStream& file, std::int32_t fileVersion);
 };
+
+class KivLayer;
+
+// The course count the records follow: that of the bar (the current one),
+// else the design's; 0 without bars.
+std::int32_t TreatmentCourseCount(const KivLayer& layer, std::int32_t bar);
 
 // What a typed course entry gives: marked for exactly "0", "O" or "o" (the
 // grid shows a mark as "O"), cleared for any other text.

@@ -7,6 +7,7 @@
 // (indirect: the higher the count, the finer the yarn).
 
 #include <cstdint>
+#include <string>
 
 class YarnCountUnit {
 public:
@@ -23,10 +24,32 @@ public:
 // The index 0 to 5 of a unit. A direct unit number other than 0 counts as
 // Denier, an indirect one above 2 as Linen, so every byte names one system.
 int CountUnitIndex(YarnCountUnit unit);
+// The unit of an index: 0 Tex 0x00, 1 Denier 0x01, 2 Cotton 0x80, 3 Worsted
+// 0x81, 4 Y.S.W. 0x82, any other Linen 0x83.
+YarnCountUnit CountUnitCode(int index);
+// The name shown for a unit: "Tex", "Denier", "Cotton", "Worsted", "Y.S.W"
+// or "Linen", read from the byte the way CountUnitIndex reads it.
+std::string CountUnitName(YarnCountUnit unit);
+
+// A count in another unit, rounded (x + 0.5 cut toward zero). Tex and Denier
+// differ by 9; the others go through a table of factors, dividing where a
+// direct unit meets an indirect one. A count into Tex from an indirect unit
+// goes through whole denier, and so does one out of Tex into an indirect unit.
+// The same unit gives the rounded count. A count of 0 or less, or one whose
+// result does not fit 32 bits, gives 0.
+std::int32_t ConvertYarnCount(double count, YarnCountUnit from, YarnCountUnit to);
 
 // The diameter in pixels of a yarn drawn at `resolution` pixels per inch:
 // sqrt(count) x resolution / k for a direct unit, resolution / (sqrt(count) x
 // k) for an indirect one, k the unit's constant (Tex 674.33, Denier 2023.0,
 // Cotton 26.95, Worsted 21.3, Y.S.W. 13.5, Linen 16.0). A count of 0 or less
 // gives no yarn and a diameter of 0. Millimetres are this x 25.4 / resolution.
-double YarnDiameter(std::uint16_t resolution, std::int16_t count, YarnCountUnit unit);
+double YarnDiameter(std::uint16_t resolution, std::int32_t count, YarnCountUnit unit);
+
+// Euclid on the absolute values; the divisor of 0 and b is |b|.
+std::int32_t GreatestCommonDivisor(std::int32_t a, std::int32_t b);
+// a x b / GreatestCommonDivisor(a, b) for twist periods in pixels: 0 when
+// either is 0 or when the multiple does not fit 32 bits.
+std::int32_t LeastCommonMultiple(std::int32_t a, std::int32_t b);
+// |a - b| <= tolerance.
+bool IsWithinTolerance(std::int32_t tolerance, std::int32_t a, std::int32_t b);

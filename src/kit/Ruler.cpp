@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 TRuler::TRuler()
 {
@@ -51,7 +53,11 @@ void TRuler::Paint()
     canvas.Pen.Color = clBlack;
 
     if (const std::optional<RulerScale> scale = MakeRulerScale(unit_, dpi_, zoom_, RulerKind::OneAxis)) {
-        for (const RulerTick& tick : RulerTicks(*scale, orientations_, w, h, start_)) {
+        std::vector<RulerTick> ticks = RulerTicks(*scale, orientations_, w, h, start_);
+        ThinRulerLabels(*scale, ticks, [&canvas, across](const std::string& label) {
+            return across ? canvas.TextWidth(label) : canvas.TextHeight(label);
+        });
+        for (const RulerTick& tick : ticks) {
             canvas.MoveTo(tick.from.x, tick.from.y);
             canvas.LineTo(tick.to.x, tick.to.y);
             if (tick.label.empty())

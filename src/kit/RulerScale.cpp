@@ -120,6 +120,26 @@ bool RulerMajorStep(const RulerScale& scale, std::int64_t n)
     return FloorMod(n, scale.divisions) == 0;
 }
 
+bool RulerLabelKept(const RulerScale& scale, std::int64_t every, std::int64_t n)
+{
+    if (!RulerMajorStep(scale, n))
+        return false;
+    // n is a multiple of d here, so the division is exact on both sides of 0.
+    return every <= 1 || FloorMod(n / scale.divisions, every) == 0;
+}
+
+std::int64_t RulerLabelEvery(const RulerScale& scale, int extent, int gap)
+{
+    const double spacing = scale.divisions * scale.step;
+    const double needed = static_cast<double>(std::max(extent, 0)) + std::max(gap, 0);
+    if (!(spacing > 0) || !std::isfinite(spacing) || spacing >= needed)
+        return 1;
+    // A spacing this small labels nothing near the view: one label in 2^40
+    // majors is as good as none, and k stays a safe 64-bit number.
+    const double every = std::ceil(needed / spacing);
+    return every >= 1099511627776.0 ? std::int64_t{1} << 40 : std::max<std::int64_t>(static_cast<std::int64_t>(every), 1);
+}
+
 int RulerTickOffset(const RulerScale& scale, int thick, int level)
 {
     return thick / scale.tickDivisor * level;

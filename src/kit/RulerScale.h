@@ -12,6 +12,7 @@
 #include "pictures/GdiTypes.h"
 #include "kit/KitTypes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ std::optional<RulerScale> MakeRulerScale(TUnit unit, int dpi, double zoom, Ruler
 // units, 2 on half units and 3 between.
 int RulerTickLevel(TUnit unit, std::int64_t n);
 bool RulerMajorStep(const RulerScale& scale, std::int64_t n);
+// Whether major step n keeps its label when every `every`-th major step does.
+bool RulerLabelKept(const RulerScale& scale, std::int64_t every, std::int64_t n);
 // The two-axis ruler's tick end, counted from the strip's outer edge:
 // (thick / t) x level in integers.
 int RulerTickOffset(const RulerScale& scale, int thick, int level);
@@ -64,3 +67,33 @@ std::vector<RulerTick> RulerTicks(const RulerScale& scale, TROrientations layout
 // height with strips `thick` pixels wide.
 std::vector<RulerTick> Ruler2DTicks(const RulerScale& scale, TCoordinateSystem system, bool horizontal,
                                     int width, int height, int thick, int start);
+
+// Labels closer than this many pixels to the next one are left out.
+inline constexpr int kRulerLabelGap = 4;
+
+// Where the major steps lie closer together than their labels are long (a
+// scale of few pixels per unit, as the chart's ruler at its small zooms), the
+// labels would print over each other. Every tick stays; only every k-th major
+// step keeps its label, k the least whole number with k x (major spacing) -
+// extent >= gap, where extent is the longest label's length along the scale
+// (its width across, its height upright). The labelled steps are those whose
+// major number is a multiple of k, counted from the scale's zero, so that
+// scrolling keeps the same labels. 1 when the labels are already apart.
+std::int64_t RulerLabelEvery(const RulerScale& scale, int extent, int gap = kRulerLabelGap);
+
+// Clears the label of every major step that RulerLabelEvery leaves out, with
+// `measure` giving a label's extent along the scale in pixels.
+template <class Measure>
+void ThinRulerLabels(const RulerScale& scale, std::vector<RulerTick>& ticks, Measure measure)
+{
+    int extent = 0;
+    for (const RulerTick& tick : ticks)
+        if (!tick.label.empty())
+            extent = std::max<int>(extent, measure(tick.label));
+    const std::int64_t every = RulerLabelEvery(scale, extent);
+    if (every <= 1)
+        return;
+    for (RulerTick& tick : ticks)
+        if (!tick.label.empty() && !RulerLabelKept(scale, every, tick.n))
+            tick.label.clear();
+}

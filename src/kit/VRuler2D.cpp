@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -121,8 +123,12 @@ void TVRuler2D::paintStrip(bool horizontal)
     if (!scale)
         return;
     const bool clearLabels = coordinateSystem_ == csBottomRight;
-    for (const RulerTick& tick : Ruler2DTicks(*scale, coordinateSystem_, horizontal, Width, Height, thick_,
-                                              horizontal ? startX_ : startY_)) {
+    std::vector<RulerTick> ticks =
+        Ruler2DTicks(*scale, coordinateSystem_, horizontal, Width, Height, thick_, horizontal ? startX_ : startY_);
+    ThinRulerLabels(*scale, ticks, [&canvas, horizontal](const std::string& label) {
+        return horizontal ? canvas.TextWidth(label) : canvas.TextHeight(label);
+    });
+    for (const RulerTick& tick : ticks) {
         if (degree_) {
             canvas.MoveTo(tick.from.x, tick.from.y);
             canvas.LineTo(tick.to.x, tick.to.y);

@@ -212,12 +212,16 @@ void TVSelectImage::OutlineBitmapRgn()
         return;
     followParentZoom();
     FramePhase = (FramePhase + 1) % 8;
-    // The region lands on the control pixels that show it.
     RegionTransform t;
     t.xScaleNum = t.yScaleNum = ZoomIn;
     t.xScaleDen = t.yScaleDen = ZoomOut;
     t.xOffset = MulDiv(ZoomIn, -std::int64_t(PositionX), ZoomOut);
-    t.yOffset = PictureTop - MulDiv(SourceRow, ZoomIn, ZoomOut);
+    // The outline is laid one source row lower, and taken back by one zoomed
+    // row when the view magnifies: at 1:1 the frame runs one row below the
+    // region's top, zoomed in it runs along the region's own border.
+    t.yOffset = PictureTop - MulDiv(std::int64_t(SourceRow) - 1, ZoomIn, ZoomOut);
+    if (GetZoomIn() > 1)
+        t.yOffset -= ZoomIn;
     if (DrawContext* dc = GetCanvas()->Handle)
         imaging::outlineRegion(*dc, *Bitmap->GetHandle(), t, FramePhase);
 }

@@ -5,9 +5,12 @@
 // outcome of an edit that the window turns into its message.
 //
 // The complete needle count (the least common multiple of the bars' threading
-// totals) sizes the chart's pictures and the run-in optimisation's model, so
-// no edit of the window may take it, or the manual repeat, beyond
-// kCompleteNeedleBound: such an edit is refused and changes nothing.
+// totals) has a bound, kCompleteNeedleBound: a typed needle count or a manual
+// repeat beyond it is refused and changes nothing, a threading Repeat beyond
+// it is carried out with a warning, and the other threading edits are not
+// checked. What sizes itself by the count (the chart's pictures, the design
+// view, the run-in optimisation's model, the simulation) refuses a size
+// beyond its own budget.
 
 #include "common/StringTable.h"
 #include "document/KivLayer.h"
@@ -34,6 +37,9 @@ struct GridEditResult {
     GridEditStatus Status = GridEditStatus::Done;
     int Row = 0;    // RowWithoutRun: the first selected row that holds no run
     int Copies = 0; // a repeat: the copies of the selection appended
+    // Carried out, but the complete needle count is now beyond the bound:
+    // the window shows kOutOfBoundMessage (a repeat).
+    bool BeyondBound = false;
 
     bool Refused() const;
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 #include <vector>
 
@@ -91,6 +92,78 @@ std::vector<std::int32_t> TilePositions(const ChartPlan& plan, std::int64_t righ
     for (std::int64_t n = 0; n <= right / plan.tileWidth; ++n)
         xs.push_back(static_cast<std::int32_t>(right - (n + 1) * plan.tileWidth + plan.tileWidth - plan.kept));
     return xs;
+}
+
+// Lays a 24-bit tile `rows` high at each of the x positions over a 24-bit
+// picture, changing only the bytes under the tile's non-black pixels: the
+// colour pass puts those pixels in place of what lies under them, the black
+// pass ANDs their complement into it. These are, pixel for pixel, what the
+// raster copies give (the mask ANDed and the tile ORed; or, for the black
+// pass, the picture inverted, the tile ORed and the picture inverted back),
+// in one pass over the picture's rows. Each row's mask (0xFF under a
+// non-black pixel) is worked out once and applied sixteen bytes at a time to
+// every position; positions cut by the picture's edges go byte by byte.
+// Sixteen bytes worked on at once (the compiler's vector extension).
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+template <bool BlackPass>
+void LayTileRows(ImageRecord& picture, const ImageRecord& tile, const std::vector<std::int32_t>& xs,
+                 std::int32_t rows)
+{
+    const std::size_t n = static_cast<std::size_t>(tile.width) * 3;
+    const std::int64_t pictureBytes = std::int64_t{picture.width} * 3;
+    std::vector<std::uint8_t> mask(n);
+    // The tile is 0 wherever the mask is, so t & m is t.
+    const auto merge = [](auto d, auto t, auto m) {
+        if constexpr (BlackPass)
+            return d & ~t;
+        else
+            return (d & ~m) | t;
+    };
+    for (std::int32_t y = 0; y < rows && y < picture.height && y < tile.height; ++y) {
+        const std::uint8_t* in = tile.row(y);
+        bool any = false;
+        for (std::size_t i = 0; i < n; i += 3) {
+            const std::uint8_t m = (in[i] | in[i + 1] | in[i + 2]) != 0 ? 0xFF : 0;
+            mask[i] = mask[i + 1] = mask[i + 2] = m;
+            any = any || m != 0;
+        }
+        if (!any)
+            continue;
+        const std::size_t wide = n - n % sizeof(Bytes16);
+        std::uint8_t* out = picture.row(y);
+        for (const std::int32_t x : xs) {
+            const std::int64_t start = std::int64_t{x} * 3;
+            if (start >= 0 && start + static_cast<std::int64_t>(n) <= pictureBytes) {
+                // Lapping lies close: the whole row is merged, a word at a
+                // time, with no test per word.
+                std::uint8_t* d = out + start;
+                for (std::size_t w = 0; w < wide; w += sizeof(Bytes16)) {
+                    Bytes16 dv, tv, mv;
+                    std::memcpy(&dv, d + w, sizeof dv);
+                    std::memcpy(&tv, in + w, sizeof tv);
+                    std::memcpy(&mv, mask.data() + w, sizeof mv);
+                    dv = merge(dv, tv, mv);
+                    std::memcpy(d + w, &dv, sizeof dv);
+                }
+                for (std::size_t i = wide; i < n; ++i)
+                    d[i] = static_cast<std::uint8_t>(merge(d[i], in[i], mask[i]));
+                continue;
+            }
+            const std::int64_t from = std::max<std::int64_t>(0, -start);
+            const std::int64_t to = std::min<std::int64_t>(static_cast<std::int64_t>(n), pictureBytes - start);
+            for (std::int64_t i = from; i < to; ++i)
+                out[start + i] = static_cast<std::uint8_t>(merge(out[start + i], in[i], mask[static_cast<std::size_t>(i)]));
+        }
+    }
+}
+
+// A picture the tiles can be laid on directly: 24 bits, reached through its
+// context.
+ImageRecord* DirectPicture(DrawContext& dc)
+{
+    ImageRecord* picture = dc.writableSurface();
+    return picture && picture->allocated && picture->bitsPerPixel == 24 ? picture : nullptr;
 }
 
 void ClearToBlack(TDravinaBitmap& picture)
@@ -184,17 +257,22 @@ bool RenderLayerBars(KivLayer& layer, DrawContext& dc, int W, int firstCoursePix
         tileDC.get()->bitBlt(0, 0, kept, rows, stripDC.get(), 0, 0, SRCCOPY);
         MakeMask(*tile.GetHandle(), *mask.GetHandle());
 
-        // A mask bit of 0 becomes the text colour (black) and clears what lies
-        // under the tile's lines; 1 becomes the background colour and keeps it.
-        const TColor text = dc.textColor(), back = dc.bkColor();
-        dc.setTextColor(clBlack);
-        dc.setBkColor(clWhite);
-        for (const std::int32_t x : tiles) {
-            dc.bitBlt(x, 0, kept, rows, maskDC.get(), 0, 0, SRCAND);
-            dc.bitBlt(x, 0, kept, rows, tileDC.get(), 0, 0, SRCPAINT);
+        if (ImageRecord* picture = DirectPicture(dc)) {
+            LayTileRows<false>(*picture, *tile.GetHandle(), tiles, rows);
+        } else {
+            // A mask bit of 0 becomes the text colour (black) and clears what
+            // lies under the tile's lines; 1 becomes the background colour and
+            // keeps it.
+            const TColor text = dc.textColor(), back = dc.bkColor();
+            dc.setTextColor(clBlack);
+            dc.setBkColor(clWhite);
+            for (const std::int32_t x : tiles) {
+                dc.bitBlt(x, 0, kept, rows, maskDC.get(), 0, 0, SRCAND);
+                dc.bitBlt(x, 0, kept, rows, tileDC.get(), 0, 0, SRCPAINT);
+            }
+            dc.setTextColor(text);
+            dc.setBkColor(back);
         }
-        dc.setTextColor(text);
-        dc.setBkColor(back);
     }
 
     for (std::size_t n = 0; n < layer.Bars.size(); ++n) {
@@ -204,18 +282,26 @@ bool RenderLayerBars(KivLayer& layer, DrawContext& dc, int W, int firstCoursePix
     }
 
     if (black.any()) {
-        // White lines drawn on the inverted chart come out black.
-        dc.bitBlt(0, 0, rect.Right, rows, nullptr, 0, 0, DSTINVERT);
+        // White lines drawn on the inverted chart come out black. When there
+        // are only tiles to lay on a picture, their white lines clear what
+        // lies under them to black straight away, as the two inversions would.
+        ImageRecord* direct = black.singleLine.empty() ? DirectPicture(dc) : nullptr;
+        if (!direct)
+            dc.bitBlt(0, 0, rect.Right, rows, nullptr, 0, 0, DSTINVERT);
         ClearToBlack(strip);
         for (const std::size_t n : black.repeatView)
             DrawBarLapping(*layer.Bars[n], *stripDC.get(), layer.Yarns, p0, int(n & 1), int(n & 2), stripChart, true);
         ClearToBlack(tile);
         tileDC.get()->bitBlt(0, 0, kept, rows, stripDC.get(), 0, 0, SRCCOPY);
-        for (const std::int32_t x : tiles)
-            dc.bitBlt(x, 0, kept, rows, tileDC.get(), 0, 0, SRCPAINT);
-        for (const std::size_t n : black.singleLine)
-            DrawBarBlackLapping(*layer.Bars[n], dc, layer.Yarns, p0, 0, 0, H, W, rect);
-        dc.bitBlt(0, 0, rect.Right, rows, nullptr, 0, 0, DSTINVERT);
+        if (direct) {
+            LayTileRows<true>(*direct, *tile.GetHandle(), tiles, rows);
+        } else {
+            for (const std::int32_t x : tiles)
+                dc.bitBlt(x, 0, kept, rows, tileDC.get(), 0, 0, SRCPAINT);
+            for (const std::size_t n : black.singleLine)
+                DrawBarBlackLapping(*layer.Bars[n], dc, layer.Yarns, p0, 0, 0, H, W, rect);
+            dc.bitBlt(0, 0, rect.Right, rows, nullptr, 0, 0, DSTINVERT);
+        }
     }
     return true;
 }

@@ -32,12 +32,17 @@ const WaleState* runOfRow(const Kiv& bar, int row)
     return holdsRun(bar, row) ? &bar.Threading[static_cast<std::size_t>(row - 1)] : nullptr;
 }
 
+bool beyondBound(const KivLayer& layer)
+{
+    return layer.AutomaticNeedleRepeat() > kCompleteNeedleBound;
+}
+
 // Makes `runs` the bar's threading when the design's complete needle count
 // stays within the bound with them; otherwise the bar keeps its own.
-GridEditResult commitRuns(KivLayer& layer, Kiv& bar, Runs runs)
+GridEditResult commitRunsWithinBound(KivLayer& layer, Kiv& bar, Runs runs)
 {
     bar.Threading.swap(runs);
-    if (layer.AutomaticNeedleRepeat() > kCompleteNeedleBound) {
+    if (beyondBound(layer)) {
         bar.Threading.swap(runs);
         return {GridEditStatus::OutOfBound};
     }
@@ -45,9 +50,11 @@ GridEditResult commitRuns(KivLayer& layer, Kiv& bar, Runs runs)
 }
 
 // Sets a field of every selected run; each selected row past the last run
-// appends a new run with the field set.
+// appends a new run with the field set. Only a needle count is held within
+// the bound.
 template <class SetField>
-GridEditResult setOverSelection(KivLayer& layer, Kiv& bar, int top, int bottom, SetField setField)
+GridEditResult setOverSelection(KivLayer& layer, Kiv& bar, int top, int bottom, bool withinBound,
+                                SetField setField)
 {
     Runs runs = bar.Threading;
     const int existing = runCount(bar);
@@ -60,7 +67,10 @@ GridEditResult setOverSelection(KivLayer& layer, Kiv& bar, int top, int bottom, 
             runs.push_back(run);
         }
     }
-    return commitRuns(layer, bar, std::move(runs));
+    if (withinBound)
+        return commitRunsWithinBound(layer, bar, std::move(runs));
+    bar.Threading = std::move(runs);
+    return {};
 }
 
 GridEditResult enterMark(Kiv& bar, int top, int bottom, const std::string& text)
@@ -143,13 +153,14 @@ GridEditResult EnterThreadingCell(KivLayer& layer, int barIndex, int column, int
         if (!number)
             return {GridEditStatus::NotAWholeNumber};
         const std::int32_t needles = std::max(*number, 0);
-        return setOverSelection(layer, *bar, top, bottom, [needles](WaleState& run) { run.Needles = needles; });
+        return setOverSelection(layer, *bar, top, bottom, true,
+                                [needles](WaleState& run) { run.Needles = needles; });
     }
     case 3: {
         if (text.empty())
             return {GridEditStatus::Ignored};
         const std::int32_t yarn = YarnIndexOfLetter(text.front(), layer.Yarns.size());
-        return setOverSelection(layer, *bar, top, bottom, [yarn](WaleState& run) { run.YarnIndex = yarn; });
+        return setOverSelection(layer, *bar, top, bottom, false, [yarn](WaleState& run) { run.YarnIndex = yarn; });
     }
     case 4:
         return enterMark(*bar, top, bottom, text);
@@ -174,9 +185,8 @@ GridEditResult ClickThreadingCell(KivLayer& layer, int barIndex, int column, int
         return {};
     }
     if (column == 4 && row == runCount(*bar) + 1) {
-        Runs runs = bar->Threading;
-        runs.emplace_back();
-        return commitRuns(layer, *bar, std::move(runs));
+        bar->Threading.emplace_back();
+        return {};
     }
     return {GridEditStatus::Ignored};
 }
@@ -186,9 +196,8 @@ GridEditResult AddRun(KivLayer& layer, int barIndex, int clickedRow)
     Kiv* bar = barAt(layer, barIndex);
     if (!bar || clickedRow < 1 || clickedRow > runCount(*bar) + 1)
         return {GridEditStatus::Ignored};
-    Runs runs = bar->Threading;
-    runs.insert(runs.begin() + (clickedRow - 1), WaleState {});
-    return commitRuns(layer, *bar, std::move(runs));
+    bar->Threading.insert(bar->Threading.begin() + (clickedRow - 1), WaleState {});
+    return {};
 }
 
 GridEditResult DeleteRuns(KivLayer& layer, int barIndex, int top, int bottom)
@@ -201,9 +210,8 @@ GridEditResult DeleteRuns(KivLayer& layer, int barIndex, int top, int bottom)
         return {};
     if (!holdsRun(*bar, top) || !holdsRun(*bar, bottom))
         return {GridEditStatus::Ignored};
-    Runs runs = bar->Threading;
-    runs.erase(runs.begin() + (top - 1), runs.begin() + bottom);
-    return commitRuns(layer, *bar, std::move(runs));
+    bar->Threading.erase(bar->Threading.begin() + (top - 1), bar->Threading.begin() + bottom);
+    return {};
 }
 
 GridEditResult RepeatRuns(KivLayer& layer, int barIndex, int top, int bottom, const std::string& countText)
@@ -219,14 +227,15 @@ GridEditResult RepeatRuns(KivLayer& layer, int barIndex, int top, int bottom, co
         if (!holdsRun(*bar, row))
             return {GridEditStatus::RowWithoutRun, row};
     const int copies = *count - 1;
-    Runs runs = bar->Threading;
+    Runs& runs = bar->Threading;
     if (top <= bottom) {
         const Runs selected(runs.begin() + (top - 1), runs.begin() + bottom);
+        runs.reserve(runs.size() + selected.size() * static_cast<std::size_t>(copies));
         for (int k = 0; k < copies; ++k)
             runs.insert(runs.end(), selected.begin(), selected.end());
     }
-    GridEditResult result = commitRuns(layer, *bar, std::move(runs));
-    if (!result.Refused())
-        result.Copies = copies;
+    GridEditResult result;
+    result.Copies = copies;
+    result.BeyondBound = beyondBound(layer);
     return result;
 }

@@ -9,14 +9,16 @@
 // the default WaleState (yarn 0, 1 needle, threaded, mark clear) with the
 // entered field set.
 //
-// Every edit that changes the runs builds the new run list first and keeps
-// it only when the complete needle count of the design with those runs (the
-// least common multiple of every bar's total, computed in 64 bits) stays
-// within kCompleteNeedleBound; otherwise the bar keeps its runs and the
-// result is OutOfBound. This holds for the typed entries, the mouse append,
-// Add, Delete (fewer needles on one bar can raise the multiple) and Repeat.
-// Delete may remove a bar's last run; every reader of the threading takes a
-// threading without needles.
+// The complete needle count of the design with the new runs (the least
+// common multiple of every bar's total) is held against kCompleteNeedleBound
+// by two edits only: a typed needle count beyond it is refused (OutOfBound,
+// the bar keeps its runs), and Repeat beyond it is carried out with
+// BeyondBound set, so that the window warns. The yarn letter's appended runs,
+// the mouse append, Add and Delete are not checked. What sizes itself by the
+// count (the chart, the design view, the run-in optimisation, the
+// simulation) refuses a size beyond its own budget, and the design file
+// stores any threading. Delete may remove a bar's last run; every reader of
+// the threading takes a threading without needles.
 
 #include "document/KivLayer.h"
 #include "lapping/GuideBarRules.h"
@@ -71,5 +73,6 @@ GridEditResult DeleteRuns(KivLayer& layer, int barIndex, int top, int bottom);
 // Repeat: the count must be a whole number from 1 to 100 (BadRepeatCount),
 // every selected row must hold a run (RowWithoutRun with the first that does
 // not); then count - 1 copies of the selected runs, in their order, are
-// appended at the end of the list. Copies tells how many were appended.
+// appended at the end of the list. Copies tells how many were appended;
+// BeyondBound whether the complete needle count passed the bound.
 GridEditResult RepeatRuns(KivLayer& layer, int barIndex, int top, int bottom, const std::string& countText);

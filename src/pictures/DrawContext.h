@@ -117,6 +117,9 @@ public:
 
     // The picture behind the context, when there is one (blits read it).
     virtual const ImageRecord* surface() const { return nullptr; }
+    // The same picture for a caller that writes its pixels itself, in ways
+    // the calls above would (a context that logs its calls has none).
+    virtual ImageRecord* writableSurface() { return nullptr; }
 
 protected:
     PenSpec pen_;

@@ -37,6 +37,7 @@ public:
                     DrawContext* source, std::int32_t sourceX, std::int32_t sourceY,
                     std::int32_t sourceWidth, std::int32_t sourceHeight, std::uint32_t rop) override;
     const ImageRecord* surface() const override { return &record_; }
+    ImageRecord* writableSurface() override { return &record_; }
 
     // The dash pattern of a styled 1-pixel pen: lengths of drawn and skipped
     // runs, alternating, starting with a drawn run (empty for solid).

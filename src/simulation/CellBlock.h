@@ -176,9 +176,9 @@ private:
     std::int32_t courses_ = 0;
 };
 
-// One renderer pass over the picture: takes the tile effect and the cell
-// block, lets render(cells, tile) work out the effect from the cells, and
-// applies it at every tile position of the picture. Whatever fails, the
+// One renderer pass over the picture: copies the picture's top-left tile and
+// takes the cell block, lets render(cells, tile) work on the tile, and copies
+// the tile into the picture at every tile position. Whatever fails, the
 // picture is left as it was and the progress ends at 100.
 template <class Cell, class Render>
 RenderResult RenderThroughCells(const Tricot& grid, std::int32_t tileWidth, std::int32_t tileHeight, bool backView,
@@ -188,11 +188,10 @@ RenderResult RenderThroughCells(const Tricot& grid, std::int32_t tileWidth, std:
         return RenderResult::Unchanged;
     TileEffect tile;
     CellBlock<Cell> cells;
-    bool done = TileEffect::CanApplyTo(picture) && tile.Create(tileWidth, tileHeight, backView)
-                && cells.Take(grid.Wales(), grid.Courses());
+    bool done = tile.Create(picture, tileWidth, tileHeight, backView) && cells.Take(grid.Wales(), grid.Courses());
     if (done) {
         render(cells, tile);
-        done = tile.ApplyTo(picture);
+        done = tile.CopyInto(picture);
     }
     if (progress)
         progress->SetPercent(100);

@@ -8,9 +8,9 @@
 // run-in ratio with heights taken from the stitches' brightness totals.
 //
 // Both are operations of the yarn map (Yarnmap::ShadeSpandex and
-// Yarnmap::ShadeRunIn), which read its grid, tile size and view. Both work
-// out the shading of one repeat tile and apply it at every tile position of
-// the picture; see TileEffect. Their steps are declared here, so that their
+// Yarnmap::ShadeRunIn), which read its grid, tile size and view. Both shade a
+// copy of the picture's top-left repeat tile and refill the whole picture
+// with it; see TileEffect. Their steps are declared here, so that their
 // rules can be checked one by one.
 
 #include "simulation/CellBlock.h"

@@ -36,10 +36,9 @@ bool ReadSimulationData(SimulationData& data, platform::BinaryStream& file)
     // Every stored version is read: one above ours holds at least our fields.
     return platform::ReadVersionedRecord(
         file, data, std::numeric_limits<std::int32_t>::max(), [&](SimulationData& d, std::int32_t stored) {
+            // The reset keeps the randomness: a section older than version 6
+            // holds none, so the option stays as the design before left it.
             ResetSimulationData(d);
-            // A section older than version 6 holds no randomness: the design
-            // opened before must not lend it its own.
-            d.Randomness = 0;
             const std::int32_t v = std::min(stored, kSimulationDataSectionVersion);
             if (v >= 1 && !ReadFields(d, file, v))
                 return false;

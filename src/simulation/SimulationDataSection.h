@@ -26,7 +26,8 @@ inline constexpr std::int32_t kSimulationDataSectionVersion = 6;
 bool WriteSimulationData(const SimulationData& data, platform::BinaryStream& file);
 
 // Reads the section of any stored version: the settings start from
-// ResetSimulationData with the randomness off, take what the stored version
+// ResetSimulationData (which keeps the randomness, so a section older than
+// version 6 leaves it as it was), take what the stored version
 // holds (a version above 6 is read as 6) and are held within the ranges of
 // ClampSimulationData; the version is 6 afterwards. The pixel sizes keep
 // their values when the section has none (version 0 or less). False, with

@@ -109,7 +109,7 @@ SimulationOutcome RunSimulation(const SimulationJob& job, TDravinaBitmap& pictur
 
         Title(progress, titles.Placing);
         grid.PlaceYarns(job.Layer, brightness, progress);
-        treatment.PrepareTricot(job.Treatment, grid, s.BackView);
+        treatment.PrepareTricot(job.Treatment, TreatmentCourseCount(job.Layer, job.CurrentBar), grid, s.BackView);
 
         Title(progress, titles.Solving);
         grid.Optimize(s.Optimize, s.Effect, noTension, progress);

@@ -71,10 +71,11 @@ SimulationProgressTitles ProgressTitlesOf(const TStringTable& simulationTexts);
 struct SimulationJob {
     KivLayer& Layer;
     const GuideBarData& GuideBar;
-    const TreatmentData& Treatment;
+    TreatmentData& Treatment; // its records are fitted to the current bar's courses
     const SimulationData& Settings;
     std::int32_t RepeatWales;
     std::int32_t Courses;
+    std::int32_t CurrentBar = 0; // the main window's
 };
 
 enum class SimulationOutcome {

@@ -3,21 +3,34 @@
 #include "pictures/DravinaBitmap.h"
 #include "simulation/Tricot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
-bool TileEffect::Create(std::int32_t width, std::int32_t height, bool backView)
+bool TileEffect::Create(TDravinaBitmap& picture, std::int32_t width, std::int32_t height, bool backView)
 {
-    texels_.reset();
+    bgr_.clear();
     width_ = height_ = 0;
-    if (width < 1 || height < 1)
+    if (width < 1 || height < 1 || !CanApplyTo(picture))
         return false;
-    texels_.reset(new (std::nothrow) Texel[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
-    if (!texels_)
+    try {
+        bgr_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
+    } catch (const std::bad_alloc&) {
         return false;
+    }
+    if (!picture.BeginRowAccess()) {
+        bgr_.clear();
+        return false;
+    }
     width_ = width;
     height_ = height;
     backView_ = backView;
+    const auto rowBytes = static_cast<std::size_t>(std::min(width, picture.Width)) * 3;
+    for (std::int32_t y = 0; y < std::min(height, picture.Height); ++y)
+        if (const std::uint8_t* row = picture.GetRow(y))
+            std::memcpy(&bgr_[Index(0, y)], row, rowBytes);
+    picture.EndRowAccess();
     return true;
 }
 
@@ -34,20 +47,17 @@ std::int32_t TileEffect::Row(std::int64_t y) const
 
 void TileEffect::Multiply(std::int32_t column, std::int32_t row, double factor)
 {
-    Texel& texel = texels_[Index(column, row)];
-    if (texel.op != kUntouched)
-        return;
-    texel.op = kMultiplied;
-    texel.factor = static_cast<float>(factor);
+    std::uint8_t* pixel = &bgr_[Index(column, row)];
+    for (int b = 0; b < 3; ++b)
+        pixel[b] = ScaledByte(pixel[b], factor);
 }
 
 void TileEffect::Paint(std::int32_t column, std::int32_t row, std::uint8_t blue, std::uint8_t green, std::uint8_t red)
 {
-    Texel& texel = texels_[Index(column, row)];
-    texel.op = kPainted;
-    texel.bgr[0] = blue;
-    texel.bgr[1] = green;
-    texel.bgr[2] = red;
+    std::uint8_t* pixel = &bgr_[Index(column, row)];
+    pixel[0] = blue;
+    pixel[1] = green;
+    pixel[2] = red;
 }
 
 std::uint8_t ScaledByte(std::uint8_t byte, double factor)
@@ -63,24 +73,20 @@ bool TileEffect::CanApplyTo(const TDravinaBitmap& picture)
     return picture.BitsPerPixel == 24 && picture.Width > 0 && picture.Height > 0 && picture.BytesPerRow() > 0;
 }
 
-bool TileEffect::ApplyTo(TDravinaBitmap& picture) const
+bool TileEffect::CopyInto(TDravinaBitmap& picture) const
 {
-    if (!texels_ || !CanApplyTo(picture) || !picture.BeginRowAccess())
+    if (bgr_.empty() || !CanApplyTo(picture) || !picture.BeginRowAccess())
         return false;
+    const auto tileRow = static_cast<std::size_t>(width_) * 3;
     for (std::int32_t y = 0; y < picture.Height; ++y) {
         std::uint8_t* pixels = picture.GetRow(y);
         if (!pixels)
             continue;
-        const Texel* line = texels_.get() + static_cast<std::size_t>(y % height_) * static_cast<std::size_t>(width_);
-        for (std::int32_t x = 0; x < picture.Width; ++x) {
-            const Texel& texel = line[x % width_];
-            std::uint8_t* pixel = pixels + std::size_t(x) * 3;
-            if (texel.op == kMultiplied)
-                for (int b = 0; b < 3; ++b)
-                    pixel[b] = ScaledByte(pixel[b], texel.factor);
-            else if (texel.op == kPainted)
-                for (int b = 0; b < 3; ++b)
-                    pixel[b] = texel.bgr[b];
+        const std::uint8_t* line = &bgr_[Index(0, y % height_)];
+        // Whole tiles, then the clipped one at the right edge.
+        for (std::int32_t x = 0; x < picture.Width; x += width_) {
+            const std::size_t bytes = std::min(tileRow, static_cast<std::size_t>(picture.Width - x) * 3);
+            std::memcpy(pixels + static_cast<std::size_t>(x) * 3, line, bytes);
         }
         picture.PutRow(y);
     }

@@ -3,6 +3,7 @@
 #include "common/ProgressReport.h"
 #include "simulation/LoopRaising.h"
 #include "simulation/Shearing.h"
+#include "simulation/TileEffect.h"
 #include "simulation/Tricot.h"
 
 namespace {
@@ -36,11 +37,16 @@ bool DecidingFlag(const Octopus& cell, const TreatmentData::CourseRecord& record
     return flag;
 }
 
-void TreatmentEffect::PrepareTricot(const TreatmentData& treatment, Tricot& grid, std::uint8_t backView)
+void TreatmentEffect::PrepareTricot(TreatmentData& treatment, std::int32_t courseCount, Tricot& grid,
+                                    std::uint8_t backView)
 {
     BackView = backView;
     Grid = &grid;
-    if (BackView != 0 || treatment.Method != kMethodShearing || treatment.Courses.empty())
+    if (BackView != 0 || treatment.Method == kMethodNone)
+        return;
+    if (static_cast<std::int64_t>(treatment.Courses.size()) != courseCount)
+        treatment.SetCourseCount(courseCount);
+    if (treatment.Method != kMethodShearing || treatment.Courses.empty())
         return;
     for (std::int32_t i = 0; i < grid.Wales(); ++i)
         for (std::int32_t j = 0; j < grid.Courses(); ++j) {
@@ -61,9 +67,17 @@ RenderResult TreatmentEffect::RenderEffect(const TreatmentData& treatment, TDrav
         progress->SetPercent(0);
     if (BackView != 0 || Grid == nullptr || Grid->Wales() < 2 || Grid->Courses() < 2)
         return RenderResult::Unchanged;
+    if (treatment.Method == kMethodNone)
+        return RenderResult::Unchanged;
     if (treatment.Method == kMethodShearing)
         return RenderShearing(treatment, *Grid, picture, width, height, progress);
     if (treatment.Method == kMethodRaising)
         return RenderRaising(treatment, *Grid, picture, width, height, progress);
-    return RenderResult::Unchanged;
+    // A stored method the window does not list adds no finish, but the
+    // picture is still refilled with copies of its first tile.
+    TileEffect tile;
+    const bool done = tile.Create(picture, width, height, false) && tile.CopyInto(picture);
+    if (progress)
+        progress->SetPercent(100);
+    return done ? RenderResult::Rendered : RenderResult::NoMemory;
 }

@@ -7,9 +7,10 @@
 //
 // The treatment window owns one of these and calls PrepareTricot after yarn
 // placement and RenderEffect after the shading passes of the same run; the
-// grid stored in between belongs to the run. The treatment records are only
-// read: grid course j uses record j mod their count, whatever the design's
-// course count and whichever bar is selected.
+// grid stored in between belongs to the run. Before a run uses the records
+// they are fitted to the current bar's course count (zero records appended or
+// records dropped from the end), as the treatment window fits them before it
+// draws; grid course j then uses record j mod their count.
 
 #include "document/TreatmentData.h"
 #include "simulation/RenderResult.h"
@@ -23,11 +24,14 @@ class Tricot;
 
 class TreatmentEffect {
 public:
-    // Stores the view and the grid; for shearing disables the cut underlaps.
-    void PrepareTricot(const TreatmentData& treatment, Tricot& grid, std::uint8_t backView);
-    // Paints the finish into the picture; width and height are the repeat
-    // tile's size in pixels. Unchanged for the back view, a grid of fewer
-    // than 2 wales or courses, or a method other than shearing and raising.
+    // Stores the view and the grid. Unless the view is the back or the method
+    // is none, fits the records to `courseCount`; for shearing then disables
+    // the cut underlaps.
+    void PrepareTricot(TreatmentData& treatment, std::int32_t courseCount, Tricot& grid, std::uint8_t backView);
+    // Paints the finish into a copy of the picture's top-left tile (width and
+    // height are the repeat tile's size in pixels) and refills the picture
+    // with it, for any method but none. Unchanged for the back view, a grid
+    // of fewer than 2 wales or courses, or the method none.
     RenderResult RenderEffect(const TreatmentData& treatment, TDravinaBitmap& picture, std::int32_t width,
                               std::int32_t height, IProgressReport* progress) const;
 

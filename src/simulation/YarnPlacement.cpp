@@ -21,6 +21,12 @@ void AddBrightness(Octopus& cell, const BarFlags& brightness, std::int32_t bar, 
 
 } // namespace
 
+PlacementMemories& ProgramPlacementMemories()
+{
+    static PlacementMemories memories;
+    return memories;
+}
+
 BarLapping::BarLapping(const Kiv& bar, std::int32_t gridCourses)
     : links_(static_cast<std::int64_t>(bar.ChainLinks.size()))
 {
@@ -50,7 +56,12 @@ void YarnPlacement::Run()
     counts_.Underlaps.assign(grid_.CellCount(), 0);
     counts_.Inlays.assign(grid_.CellCount(), 0);
     counts_.Overlaps.assign(grid_.CellCount(), 0);
+    // Counting moves the memories as placing will; both passes start from
+    // the program's.
+    PlacementMemories& program = ProgramPlacementMemories();
     mode_ = Mode::Count;
+    inlayMemory_ = program.Inlay;
+    chainMemory_ = program.Chain;
     for (std::size_t b = 0; b < layer_.Bars.size(); ++b)
         PlaceBar(b);
     grid_.ReserveRecords(counts_.Underlaps, counts_.Inlays, counts_.Overlaps);
@@ -66,10 +77,11 @@ void YarnPlacement::Run()
     counts_ = {};
 
     mode_ = Mode::Place;
-    inlayMemory_ = true;
-    chainMemory_ = true;
+    inlayMemory_ = program.Inlay;
+    chainMemory_ = program.Chain;
     for (std::size_t b = 0; b < layer_.Bars.size(); ++b)
         PlaceBar(b);
+    program = {inlayMemory_, chainMemory_};
     if (progress_)
         progress_->SetPercent(100);
 }

@@ -13,11 +13,12 @@
 // over at the end of the bar.
 //
 // One placement serves one call of Tricot::PlaceYarns. Its two direction
-// memories (of in-lay bars and of the in-lay chains of middle bars) start set
-// in every call, so one design always gives one picture; within the call they
-// carry over from needle to needle and bar to bar. A needle changes a memory
-// the same way whatever its position, so a dry run over the courses gives the
-// memory every needle starts with.
+// memories (of in-lay bars and of the in-lay chains of middle bars) belong to
+// the program, not to the call: both are set when the program starts and
+// carry over from needle to needle, bar to bar and call to call, so a second
+// run of a design whose in-lays leave a memory cleared may cross them the
+// other way. A needle changes a memory the same way whatever its position,
+// so a dry run over the courses gives the memory every needle starts with.
 
 #include "simulation/Tricot.h"
 
@@ -76,6 +77,14 @@ private:
     std::int64_t links_;
     std::vector<Course> courses_;
 };
+
+// The program's two direction memories of placement.
+struct PlacementMemories {
+    bool Inlay = true; // of in-lay bars
+    bool Chain = true; // of the in-lay chains of middle bars
+};
+// Set when the program starts; every placement reads and leaves them here.
+PlacementMemories& ProgramPlacementMemories();
 
 class YarnPlacement {
 public:
@@ -148,7 +157,7 @@ private:
     KivLayer& layer_;
     const BarFlags& brightness_;
     IProgressReport* progress_;
-    bool inlayMemory_ = true;
+    bool inlayMemory_ = true; // the program's, while a pass runs
     bool chainMemory_ = true;
     Mode mode_ = Mode::Count;
     RecordCounts counts_;                        // while counting

@@ -339,11 +339,11 @@ Yarnmap::YarnLook Yarnmap::LookOf(::Yarn& yarn) const
 
     // A picture yarn is as wide as the diameter its count gives at the
     // picture's resolution, taken in millimetres. One without a picture
-    // column, a resolution or a count of 1 to 32,767 has no such width and
+    // column, a resolution or a count of 1 to 2,147,483,647 has no such width and
     // is drawn plain.
     const double count = std::trunc(yarn.Count);
-    if (yarn.Designed && yarn.PictureWidth() >= 1 && yarn.Resolution > 0 && count >= 1 && count <= INT16_MAX) {
-        const double pixels = YarnDiameter(yarn.Resolution, static_cast<std::int16_t>(count), yarn.CountUnit);
+    if (yarn.Designed && yarn.PictureWidth() >= 1 && yarn.Resolution > 0 && count >= 1 && count <= INT32_MAX) {
+        const double pixels = YarnDiameter(yarn.Resolution, static_cast<std::int32_t>(count), yarn.CountUnit);
         const double millimetres = pixels * 25.4 / yarn.Resolution;
         const double width = millimetres * kPixelsPerCm * Zoom;
         if (pixels > 0 && std::isfinite(width)) {

@@ -7,6 +7,7 @@
 #include "document/KivLayer.h"
 #include "document/UndoData.h"
 #include "lapping/forms/DesignForm.h"
+#include "lapping/forms/DesignViewForm.h"
 #include "lapping/forms/EditorForm.h"
 #include "lapping/forms/GuideBarForm.h"
 #include "lapping/forms/TreatmentForm.h"
@@ -125,6 +126,57 @@ TEST_F(DesignFileWindowTest, SavedDesignOpensAgainUnderThePathThatWasOpened)
     EXPECT_EQ(reopenTop(), copy);
     EXPECT_FALSE(Main->UndoStore->CanUndo());
     EXPECT_EQ(Main->CurrentBar, 0);
+}
+
+// A threading Repeat beyond the bound of the complete needle count warns and
+// is carried out; the design then draws, simulates and saves as any other.
+// Bar 1 totals the prime 9,973 and bar 0 one run of 11 needles repeated 92
+// times, 1,012 needles: the complete needle count is 9,973 x 1,012 =
+// 10,092,676, beyond 10,066,325.
+TEST_F(DesignFileWindowTest, AThreadingBeyondTheBoundDrawsSimulatesAndSaves)
+{
+    KivLayer& layer = *Main->CurrentLayer;
+    ASSERT_GE(layer.Bars.size(), 2u);
+    for (auto& bar : layer.Bars)
+        bar->Threading = {WaleState{}};
+    layer.Bars[0]->Threading = {WaleState{0, 11, 1, 0}};
+    layer.Bars[1]->Threading = {WaleState{0, 9973, 1, 0}};
+    layer.RepeatMode = 1;
+    GuideBar_F->FormPaint();
+    GuideBar_F->sgThreading.setSelection({2, 1, 2, 1});
+    {
+        DialogResponder r;
+        r.answerInput("92").answerMessage(ModalResult::Ok);
+        GuideBar_F->pmRepeat.click();
+        ASSERT_EQ(r.shown().size(), 2u);
+        EXPECT_EQ(r.shown()[1].text, "Data Out Of Bound!");
+    }
+    ASSERT_EQ(layer.Bars[0]->Threading.size(), 92u);
+    ASSERT_EQ(layer.AutomaticNeedleRepeat(), 10'092'676);
+
+    // The chart and the design view draw it; the simulation's picture would
+    // pass its limits, so the run says it has no memory for it, also when
+    // the save's question asks for a new run.
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok).answerMessage(ModalResult::Ok).answerMessage(ModalResult::Ok);
+    DesignForm->RedrawChart(true, true);
+    DesignView_F->RenderView();
+    SimulationForm->sbSimulationClick();
+    EXPECT_EQ(SimulationForm->Picture.Width, 0);
+    const std::string path = data.file("beyond.trc");
+    ASSERT_TRUE(Main->SaveDesignFile(path, 0));
+    ASSERT_EQ(r.shown().size(), 3u);
+    EXPECT_EQ(r.shown()[0].text, "Not enough memory for the picture.");
+    EXPECT_EQ(r.shown()[1].text, "Run the simulation again before saving?\r\nCancel saves the current simulation picture.");
+    EXPECT_EQ(r.shown()[2].text, "Not enough memory for the picture.");
+    {
+        DialogResponder none;
+        none.answerMessage(ModalResult::No);
+        Main->mNewClick();
+    }
+    ASSERT_TRUE(Main->OpenDesignFile(path));
+    EXPECT_EQ(Main->CurrentLayer->Bars[0]->Threading.size(), 92u);
+    EXPECT_EQ(Main->CurrentLayer->AutomaticNeedleRepeat(), 10'092'676);
 }
 
 // OK to the question before saving renders the design: the file holds the

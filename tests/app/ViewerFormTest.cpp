@@ -129,7 +129,8 @@ TEST_F(Viewer, OtherWindowsFillItThroughThePictureViewer)
     EXPECT_EQ(area, &v.ImageBitmap());
     EXPECT_EQ(area->Width, 1800);
     EXPECT_EQ(area->BitsPerPixel, 24);
-    const int w = platform::Application::ScreenWidth() - 20, h = platform::Application::ScreenHeight() - 20;
+    // The tests' screen is 800 x 600.
+    const int w = 800 - 20, h = 600 - 20;
     EXPECT_EQ(v.clientWidth(), w);
     EXPECT_EQ(v.clientHeight(), h);
     // Without a window manager's frame it lies 10 pixels in from the screen's edges.

@@ -277,7 +277,7 @@ TEST(LegacyDesignTest, OldLayoutFilesOpenIntoTheHeaderSettingsLayerTreatmentAndP
 
 // The old header's simulation figures are held within the settings' ranges;
 // a wales per inch of 0 or less gives no width and keeps the default one.
-TEST(LegacyDesignTest, OldHeaderSettingsOutsideTheirRangesAreClampedAndRandomnessIsOff)
+TEST(LegacyDesignTest, OldHeaderSettingsOutsideTheirRangesAreClampedAndRandomnessIsKept)
 {
     const struct {
         const char* name;
@@ -309,7 +309,7 @@ TEST(LegacyDesignTest, OldHeaderSettingsOutsideTheirRangesAreClampedAndRandomnes
         EXPECT_EQ(s.Width, c.expectedWidth);
         EXPECT_EQ(s.CoursesPerCm, c.expectedCpc);
         EXPECT_EQ(s.Zoom, c.expectedZoom);
-        EXPECT_EQ(s.Randomness, 0);
+        EXPECT_EQ(s.Randomness, 1); // the old header holds none: it stays as it was
         EXPECT_EQ(back.header.Gauge, c.gauge);
     }
 }

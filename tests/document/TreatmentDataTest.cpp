@@ -60,9 +60,10 @@ TEST(TreatmentDataTest, EveryStoredVersionAndTheOlderLayoutRead)
         {"no records", 102, Bytes().i32(4).i32(2).i32(0), 2, {}},
         {"older layout", 5, Bytes().i32(2).u8(1).u8(1).u8(1).u8(1), 2, {}},
         {"older layout, version 1", 1, Bytes().i32(0).zeros(4), 0, {}},
-        {"method above 2", 102, Bytes().i32(4).i32(7).i32(0), 2, {}},
-        {"method below 0", 102, Bytes().i32(4).i32(-3).i32(0), 0, {}},
-        {"older method above 2", 99, Bytes().i32(1000).zeros(4), 2, {}},
+        // A method outside the window's items is kept as stored.
+        {"method above 2", 102, Bytes().i32(4).i32(7).i32(0), 7, {}},
+        {"method below 0", 102, Bytes().i32(4).i32(-3).i32(0), -3, {}},
+        {"older method above 2", 99, Bytes().i32(1000).zeros(4), 1000, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

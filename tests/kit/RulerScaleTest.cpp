@@ -222,6 +222,46 @@ TEST(RulerScale, OneAxisLayouts)
     EXPECT_EQ(down.back().from.y, 100);
 }
 
+TEST(RulerScale, LabelsThinnedWhereMajorStepsLieCloserThanTheirLabels)
+{
+    // The chart's ruler counts cells: one inch per cell, DPI = cell width, so
+    // majors lie one cell apart: 5, 10 and 20 pixels at X 1/4, X 1/2 and X 1.
+    // k is the least whole number with k x spacing >= extent + gap.
+    struct Case {
+        const char* name;
+        int dpi;
+        int extent;
+        int gap;
+        std::int64_t every;
+    };
+    const Case cases[] = {
+        {"X 1, three digits of 5 pixels: 20 >= 15 + 4", 20, 15, 4, 1},
+        {"X 1, exactly the gap: 20 >= 16 + 4", 20, 16, 4, 1},
+        {"X 1, one pixel short: 2 x 20 >= 17 + 4", 20, 17, 4, 2},
+        {"X 1/2, two digits: ceil((10 + 4) / 10)", 10, 10, 4, 2},
+        {"X 1/2, three digits: ceil((15 + 4) / 10)", 10, 15, 4, 2},
+        {"X 1/4, three digits: ceil((15 + 4) / 5)", 5, 15, 4, 4},
+        {"X 1/4, labels 11 high upright: ceil((11 + 4) / 5)", 5, 11, 4, 3},
+        {"no gap asked: ceil(15 / 5)", 5, 15, 0, 3},
+        {"inches at 160 DPI: 160 pixels apart", 160, 40, 4, 1},
+        {"no labels at all", 5, 0, 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RulerLabelEvery(Scale(uInch, c.dpi, 1), c.extent, c.gap), c.every) << c.name;
+    // The default gap is a few pixels.
+    EXPECT_EQ(RulerLabelEvery(Scale(uInch, 10, 1), 10), 2);
+
+    // The labelled majors are the multiples of k majors from the scale's zero,
+    // on both sides of it; minor steps never carry a label.
+    const RulerScale cell = Scale(uInch, 5, 1);
+    const std::pair<std::int64_t, bool> kept[] = {
+        {0, true}, {8, false}, {16, false}, {24, true}, {-24, true}, {-8, false}, {48, true}, {3, false}, {27, false},
+    };
+    for (const auto& [n, label] : kept)
+        EXPECT_EQ(RulerLabelKept(cell, 3, n), label) << n;
+    EXPECT_TRUE(RulerLabelKept(cell, 1, 8));
+}
+
 TEST(RulerScale, NegativeStartKeepsTheSignOfLabels)
 {
     const std::vector<RulerTick> ticks = RulerTicks(Scale(uInch, 160, 1, RulerKind::OneAxis), soRHori, 400, 24, -160);

@@ -79,6 +79,28 @@ TEST(Ruler, TicksAndLabelsForEachUnitZoomAndLayout)
     }
 }
 
+TEST(Ruler, LabelsCloserThanTheirWidthAreThinned)
+{
+    testpictures::ScopedBoxGlyphs glyphs;
+    // Inches at 8 DPI: a major every 8 pixels from x = 0 to 200, labels 0 to
+    // 25; the widest, "25", is 10 wide: k = ceil((10 + 4) / 8) = 2, so the
+    // even inches keep their labels, 3 pixels right of their tick.
+    RecordingDC dc;
+    TRuler ruler;
+    Configure(ruler, uInch, 1, soRHori, 200, 24, 0);
+    ruler.SetDPI(8);
+    ruler.SetPaintContext(&dc);
+    ruler.Paint();
+    const std::vector<Drawn> parts = SplitAtFills(dc);
+    ASSERT_EQ(parts.size(), 2u);
+    // Every tick stays: steps of 1 pixel from x = 0 to 200.
+    EXPECT_EQ(parts[1].lines.size() - 3, 201u);
+    std::vector<Label> expected;
+    for (int inch = 0; inch <= 24; inch += 2)
+        expected.push_back({8 * inch + 3, 1, std::to_string(inch)});
+    EXPECT_EQ(parts[1].labels, expected);
+}
+
 TEST(Ruler, PaintedPixels)
 {
     testpictures::ScopedBoxGlyphs glyphs;

@@ -96,6 +96,77 @@ TEST(VRuler2D, TicksAndLabelsForEachUnitZoomAndCorner)
     }
 }
 
+TEST(VRuler2D, ChartRulerAtSmallCellsLabelsEveryKthCell)
+{
+    // The design chart's ruler: inches of one cell (DPI = cell width), bottom
+    // right, strips 28 wide. Box glyphs: 5 pixels a character, 11 high.
+    testpictures::ScopedBoxGlyphs glyphs;
+    struct Case {
+        const char* name;
+        int cell;
+        bool degree;
+        std::size_t acrossTicks;
+        std::vector<Label> across;  // the first labels across
+        std::size_t acrossLabels;
+        std::vector<Label> upright;  // the first labels upright
+    };
+    // Across: majors at x = 172 - m x cell (172 = 200 - 28), leftward to x = 0;
+    // labels centred on their tick (x - width / 2), at y = 160 - 11 - 1 = 148.
+    // Upright: majors at y = 131 - m x cell (131 = 160 - 28 - 1), labels at
+    // y - 11 / 2 = y - 5.
+    const Case cases[] = {
+        // Cell 20: majors 0..8; the widest label "8" is 5 wide, 5 + 4 <= 20.
+        {"X 1: every cell labelled", 20, false, 0, {{170, 148, "0"}, {150, 148, "1"}, {130, 148, "2"}}, 9,
+         {{173, 126, "0"}, {173, 106, "1"}}},
+        // Cell 10: majors 0..17; widest "17" is 10, k = ceil(14 / 10) = 2;
+        // upright labels are 11 high, k = ceil(15 / 10) = 2.
+        {"X 1/2: every second cell", 10, false, 0, {{170, 148, "0"}, {150, 148, "2"}, {130, 148, "4"}}, 9,
+         {{173, 126, "0"}, {173, 106, "2"}}},
+        // Cell 5: majors 0..34; widest "34", k = ceil(14 / 5) = 3; upright
+        // k = ceil(15 / 5) = 3. Label "12" at 172 - 60 - 5.
+        {"X 1/4: every third cell", 5, false, 0,
+         {{170, 148, "0"}, {155, 148, "3"}, {140, 148, "6"}, {125, 148, "9"}, {107, 148, "12"}}, 12,
+         {{173, 126, "0"}, {173, 111, "3"}}},
+        // With tick lines every tick stays: steps of 5 / 8 pixel from x = 172
+        // to x = trunc(172 - 276 x 0.625) = trunc(-0.5) = 0: 277 ticks.
+        {"X 1/4 with ticks: all ticks, the same labels", 5, true, 277,
+         {{170, 148, "0"}, {155, 148, "3"}}, 12, {{173, 126, "0"}, {173, 111, "3"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDC dc;
+        TVRuler2D ruler;
+        Configure(ruler, uInch, 1, csBottomRight, 0, 0);
+        ruler.SetThick(28);
+        ruler.SetDPI(c.cell);
+        ruler.SetDegree(c.degree);
+        ruler.SetPaintContext(&dc);
+        ruler.Paint();
+        const std::vector<Drawn> parts = SplitAtFills(dc);
+        ASSERT_EQ(parts.size(), 4u);
+        const Drawn& across = parts[2];
+        const Drawn& upright = parts[3];
+        EXPECT_EQ(across.lines.size() - 4, c.acrossTicks);
+        EXPECT_EQ(across.labels.size(), c.acrossLabels);
+        for (std::size_t k = 0; k < c.across.size(); ++k) {
+            ASSERT_LT(k, across.labels.size());
+            EXPECT_EQ(across.labels[k], c.across[k]) << k;
+        }
+        for (std::size_t k = 0; k < c.upright.size(); ++k) {
+            ASSERT_LT(k, upright.labels.size());
+            EXPECT_EQ(upright.labels[k], c.upright[k]) << k;
+        }
+        // No two labels drawn closer than the gap, across or upright.
+        for (std::size_t k = 1; k < across.labels.size(); ++k) {
+            const Label& right = across.labels[k - 1];
+            const Label& left = across.labels[k];
+            EXPECT_GE(right.x - (left.x + 5 * std::int64_t(left.text.size())), 4) << left;
+        }
+        for (std::size_t k = 1; k < upright.labels.size(); ++k)
+            EXPECT_GE(upright.labels[k - 1].y - (upright.labels[k].y + 11), 4) << upright.labels[k];
+    }
+}
+
 TEST(VRuler2D, StripsAndOutlinesOfEachCorner)
 {
     struct Case {

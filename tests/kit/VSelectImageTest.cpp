@@ -293,11 +293,12 @@ TEST(VSelectImageOutline, EightPhasesOnAPictureWithARegion)
         s.view.OutlineBitmapRgn();
         EXPECT_EQ(s.view.FramePhase, i % 8);
     }
-    // The outline lies on the region's own border pixels, in the pattern's stripes.
+    // The outline runs in the pattern's stripes along the region's border,
+    // one row lower at 1:1 (y offset 0 - (0 - 1) x 1 / 1 = 1).
     for (std::int32_t x = 4; x < 12; ++x)
-        EXPECT_EQ(s.screen.at(x, 4), (x + 4) % 8 >= 4 ? clWhite : clBlack) << x;
+        EXPECT_EQ(s.screen.at(x, 5), (x + 5) % 8 >= 4 ? clWhite : clBlack) << x;
     EXPECT_EQ(s.screen.at(8, 8), kScreenFill);
-    EXPECT_EQ(s.screen.at(8, 3), kScreenFill);
+    EXPECT_EQ(s.screen.at(8, 4), kScreenFill);
 
     DrawContext* held = s.view.Bitmap->GetDC();
     s.view.OutlineBitmapRgn();
@@ -315,6 +316,38 @@ TEST(VSelectImageOutline, EightPhasesOnAPictureWithARegion)
     EXPECT_EQ(s.screen.at(5, 10), kScreenFill);
     EXPECT_NE(s.screen.at(10, 8), kScreenFill);
     EXPECT_EQ(s.screen.at(10, 7), kScreenFill);
+}
+
+// The outline's y offset is PictureTop - (SourceRow - 1) x ZoomIn / ZoomOut,
+// less ZoomIn more when the view magnifies. A region of rows 4 to 11 on a
+// top-down picture (SourceRow = PositionY, PictureTop = 0):
+TEST(VSelectImageOutline, VerticalOffsetFollowsTheSourceRow)
+{
+    const struct {
+        std::int32_t zoomIn, zoomOut, positionY;
+        std::int32_t topRow; // first outlined control row over the region's third column
+    } cases[] = {
+        {1, 1, 0, 5},  // offset 0 - (-1) = 1: row 4 + 1
+        {1, 1, 2, 3},  // offset -(2 - 1) = -1: row 4 - 1
+        {2, 1, 0, 8},  // offset -(-1) x 2 - 2 = 0: row 4 x 2
+        {2, 1, 3, 2},  // offset -(2 x 2) - 2 = -6: row 8 - 6
+        {3, 1, 1, 9},  // offset -(0 x 3) - 3 = -3: row 12 - 3
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zoomIn << ":" << c.zoomOut << " at " << c.positionY);
+        SelectView s(20, 20, 20, 40);
+        ASSERT_TRUE(s.view.Bitmap->SetRegion(Region::fromRect({4, 4, 12, 12}), 1));
+        s.view.SetZoom(c.zoomIn, c.zoomOut, nullptr);
+        s.view.SetPosition(0, c.positionY);
+        ASSERT_EQ(s.view.SourceRow, c.positionY);
+        s.screen.clear();
+        s.view.OutlineBitmapRgn();
+        const std::int32_t column = 6 * c.zoomIn; // picture column 6
+        std::int32_t top = 0;
+        while (top < 20 && s.screen.at(column, top) == kScreenFill)
+            ++top;
+        EXPECT_EQ(top, c.topRow);
+    }
 }
 
 } // namespace

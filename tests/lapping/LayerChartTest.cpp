@@ -3,6 +3,8 @@
 #include "lapping/BarLapping.h"
 #include "lapping/ChartSamples.h"
 #include "pictures/HeldContext.h"
+#include "pictures/Imaging.h"
+#include "pictures/PictureDC.h"
 #include "pictures/RecordingDC.h"
 
 #include <gtest/gtest.h>
@@ -193,12 +195,13 @@ TEST(LayerChart, BlackYarnsLieOnTopOfEveryOtherBar)
 {
     // Bar 1 draws a red pillar on gap 1 after bar 0, whose overlap from needle
     // 2 to needle 0 crosses it at the loops' top height, y = 49 - 5.
-    const auto render = [](std::int32_t colour, std::uint8_t shown) {
+    const auto render = [](std::int32_t colour, std::uint8_t crossingShown, std::uint8_t pillarShown = 1) {
         KivLayer layer;
         SetYarns(layer, {colour, kRed});
         Kiv& crossing = AddBar(layer, {{3, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}}, {Needles(0, 1)});
-        crossing.Shown = shown;
-        AddBar(layer, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, {Needles(1, 1)});
+        crossing.Shown = crossingShown;
+        Kiv& pillar = AddBar(layer, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, {Needles(1, 1)});
+        pillar.Shown = pillarShown;
         auto picture = Picture(100, 80);
         EXPECT_TRUE(RenderChart(layer, *picture, 20, TRect{0, 0, 100, 80}));
         return picture;
@@ -206,15 +209,19 @@ TEST(LayerChart, BlackYarnsLieOnTopOfEveryOtherBar)
     auto black = render(kBlack, 1);
     auto blue = render(kBlue, 1);
     auto pillarOnly = render(kBlack, 0);
+    // The crossing yarn alone, in blue: every pixel its lines take, also
+    // those the pillar covers when both are drawn in colour.
+    auto crossingOnly = render(kBlue, 1, 0);
     EXPECT_EQ(Pixel(*blue, 79, 44), TColor(kRed));
+    EXPECT_EQ(Pixel(*crossingOnly, 79, 44), TColor(kBlue));
     EXPECT_EQ(Pixel(*black, 79, 44), clBlack);
     int blackPixels = 0;
     for (std::int32_t y = 0; y < 80; ++y)
         for (std::int32_t x = 0; x < 100; ++x) {
             const TColor p = Pixel(*black, x, y);
-            // Black where the blue yarn lies, the rest as without the bar:
-            // the inverted picture came back as it was.
-            const bool underYarn = Pixel(*blue, x, y) == TColor(kBlue) || (p == clBlack && Pixel(*pillarOnly, x, y) == TColor(kRed));
+            // Black wherever the crossing yarn lies, on top of the pillar; the
+            // rest as without the bar: the inverted picture came back as it was.
+            const bool underYarn = Pixel(*crossingOnly, x, y) == TColor(kBlue);
             ASSERT_EQ(p, underYarn ? clBlack : Pixel(*pillarOnly, x, y)) << x << "," << y;
             blackPixels += p == clBlack ? 1 : 0;
         }
@@ -428,6 +435,131 @@ TEST(LayerChart, ABarWithoutRunsDrawsNothingAndLeavesTheOthersAlone)
     for (std::uint8_t repeatShown : {0, 1}) {
         SCOPED_TRACE(repeatShown);
         EXPECT_EQ(render(true, repeatShown), render(false, repeatShown));
+    }
+}
+
+// Draws into a picture through the ordinary drawing calls only, so that the
+// renderer cannot write the picture's pixels itself and lays its tiles with
+// the raster copies (mask ANDed, tile ORed; the black pass between two
+// inversions).
+class CopiesOnlyDC final : public DrawContext {
+public:
+    explicit CopiesOnlyDC(ImageRecord& record) : inner_(record) {}
+
+    void lineTo(std::int32_t x, std::int32_t y) override { sync(); inner_.lineTo(x, y); moveTo(x, y); }
+    void polyline(const std::vector<TPoint>& points) override { sync(); inner_.polyline(points); }
+    void rectangle(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) override { sync(); inner_.rectangle(l, t, r, b); }
+    void ellipse(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) override { sync(); inner_.ellipse(l, t, r, b); }
+    void polygon(const std::vector<TPoint>& points) override { sync(); inner_.polygon(points); }
+    void arc(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b, std::int32_t xs, std::int32_t ys,
+             std::int32_t xe, std::int32_t ye) override
+    {
+        sync();
+        inner_.arc(l, t, r, b, xs, ys, xe, ye);
+    }
+    void fillRect(const TRect& rect, const BrushSpec& brush) override { sync(); inner_.fillRect(rect, brush); }
+    void frameRegion(const Region& region, const BrushSpec& brush, std::int32_t w, std::int32_t h) override
+    {
+        sync();
+        inner_.frameRegion(region, brush, w, h);
+    }
+    TColor setPixel(std::int32_t x, std::int32_t y, TColor color) override { return inner_.setPixel(x, y, color); }
+    TColor getPixel(std::int32_t x, std::int32_t y) const override { return inner_.getPixel(x, y); }
+    void textOut(std::int32_t x, std::int32_t y, const std::string& text) override { sync(); inner_.textOut(x, y, text); }
+    void textRect(const TRect& clip, std::int32_t x, std::int32_t y, const std::string& text, bool fill) override
+    {
+        sync();
+        inner_.textRect(clip, x, y, text, fill);
+    }
+    bool bitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, DrawContext* source, std::int32_t sx,
+                std::int32_t sy, std::uint32_t rop) override
+    {
+        sync();
+        return inner_.bitBlt(x, y, w, h, source, sx, sy, rop);
+    }
+    bool stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, DrawContext* source,
+                    std::int32_t sx, std::int32_t sy, std::int32_t sw, std::int32_t sh, std::uint32_t rop) override
+    {
+        sync();
+        return inner_.stretchBlt(x, y, w, h, source, sx, sy, sw, sh, rop);
+    }
+    const ImageRecord* surface() const override { return inner_.surface(); }
+
+private:
+    void sync()
+    {
+        inner_.selectPen(pen());
+        inner_.selectBrush(brush());
+        inner_.selectFont(font());
+        inner_.setTextColor(textColor());
+        inner_.setBkColor(bkColor());
+        inner_.setBkMode(bkMode());
+        inner_.setRop2(rop2());
+        inner_.moveTo(currentPosition().x, currentPosition().y);
+    }
+
+    PictureDC inner_;
+};
+
+// A background of many colours, so that a pixel the tiles should keep and one
+// they should replace cannot be told apart by colour alone.
+std::unique_ptr<TDravinaBitmap> Patterned(std::int32_t width, std::int32_t height)
+{
+    auto picture = Picture(width, height);
+    ImageRecord& r = *picture->GetHandle();
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) {
+            std::uint8_t* p = r.row(y) + 3 * x;
+            p[0] = 0x40;
+            p[1] = static_cast<std::uint8_t>(y * 11);
+            p[2] = static_cast<std::uint8_t>(x * 37);
+        }
+    return picture;
+}
+
+TEST(LayerChart, TilesLaidOnThePictureEqualTheRasterCopies)
+{
+    struct Case {
+        const char* name;
+        std::int32_t yarn0, yarn1;
+        std::uint8_t repeat1;
+        std::int32_t width;
+    };
+    const Case cases[] = {
+        {"coloured bars, a chart of whole tiles", kRed, kBlue, 1, 240},
+        {"coloured bars, the left tile cut by the chart's edge", kRed, kBlue, 1, 250},
+        {"a black yarn in repeat view", kBlack, kBlue, 1, 250},
+        {"black yarns in repeat view and on a single line", kBlack, kBlack, 0, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto design = [&c](KivLayer& layer) {
+            SetYarns(layer, {c.yarn0, c.yarn1, kGreen});
+            AddBar(layer, kTricot, {Needles(0, 2), Needles(2, 2)}, 1);
+            AddBar(layer, kLocknit, {Needles(1, 3), Needles(2, 3, 0)}, c.repeat1, 1);
+            AddBar(layer, {{3, 0, 0}, {0, 3, 0}, {3, 0, 0}, {0, 3, 0}}, {Needles(2, 1)}, 1);
+        };
+        KivLayer direct, copies;
+        design(direct);
+        design(copies);
+        const TRect rect{0, 0, c.width, 40};
+        auto onPicture = Patterned(c.width, 40);
+        auto throughCopies = Patterned(c.width, 40);
+        {
+            HeldContext dc(*onPicture);
+            ASSERT_TRUE(RenderLayerBars(direct, *dc.get(), 10, 0, 0, 10, rect));
+        }
+        CopiesOnlyDC dc(*throughCopies->GetHandle());
+        ASSERT_TRUE(RenderLayerBars(copies, dc, 10, 0, 0, 10, rect));
+        auto background = Patterned(c.width, 40);
+        int drawn = 0;
+        for (std::int32_t y = 0; y < 40; ++y)
+            for (std::int32_t x = 0; x < c.width; ++x) {
+                ASSERT_EQ(Pixel(*onPicture, x, y), Pixel(*throughCopies, x, y)) << x << "," << y;
+                drawn += Pixel(*onPicture, x, y) != Pixel(*background, x, y) ? 1 : 0;
+            }
+        // The lapping is there: lines of three bars across the chart.
+        EXPECT_GT(drawn, 300);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 std::uint8_t Grey(const TDravinaBitmap& picture, int x, int y)
@@ -69,4 +71,44 @@ TEST(PointPaper, CellsAreFilledFromTheBottomRightAndTheGridSurvivesEveryZoom)
     TDravinaBitmap chart;
     ASSERT_TRUE(chart.Create(10, 10, 24));
     EXPECT_FALSE(FillPointPaper(chart, tile, 0, 5));
+}
+
+TEST(PointPaper, EveryCellTakesTheNearestTilePixels)
+{
+    // A tile whose every pixel differs: blue = 10 x column, green = 10 x row.
+    TDravinaBitmap tile;
+    ASSERT_TRUE(tile.Create(kPointPaperTile, kPointPaperTile, 24));
+    for (int y = 0; y < kPointPaperTile; ++y)
+        for (int x = 0; x < kPointPaperTile; ++x) {
+            std::uint8_t* p = tile.GetHandle()->row(y) + 3 * x;
+            p[0] = static_cast<std::uint8_t>(10 * x);
+            p[1] = static_cast<std::uint8_t>(10 * y);
+            p[2] = 7;
+        }
+    // Cells of 7 x 3: four whole cells and 2 pixels across, five whole cells
+    // and 1 row up. Pixel (x, y) of the cells shows tile pixel
+    // ((x - 2) mod 7 x 20 / 7, (y - 1) mod 3 x 20 / 3): the tile's columns
+    // 0, 2, 5, 8, 11, 14, 17 and rows 0, 6, 13.
+    TDravinaBitmap chart;
+    ASSERT_TRUE(chart.Create(30, 16, 24));
+    chart.FillRect(0x0000FF, {0, 0, chart.Width, chart.Height});
+    ASSERT_TRUE(FillPointPaper(chart, tile, 7, 3));
+    const int columns[] = {0, 2, 5, 8, 11, 14, 17};
+    const int rows[] = {0, 6, 13};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const TColor p = imaging::pixelColor(*chart.GetHandle(), x, y);
+            if (x < 2 || y < 1) {
+                ASSERT_EQ(p, 0x0000FFu) << x << "," << y;
+                continue;
+            }
+            const int tx = columns[(x - 2) % 7], ty = rows[(y - 1) % 3];
+            ASSERT_EQ(p, RGBColor(7, static_cast<std::uint8_t>(10 * ty), static_cast<std::uint8_t>(10 * tx)))
+                << x << "," << y;
+        }
+    // Cells larger than the picture leave it as it was.
+    const ImageRecord& r = *chart.GetHandle();
+    const std::vector<std::uint8_t> before(r.row(0), r.row(16));
+    ASSERT_TRUE(FillPointPaper(chart, tile, 40, 40));
+    EXPECT_EQ(std::vector<std::uint8_t>(r.row(0), r.row(16)), before);
 }

@@ -145,11 +145,15 @@ TEST_F(RunInDefaultsTest, FormulaUsesTheMeanThreadedYarn)
     bar(0).Threading = {{0, 5, 1, 0}, {1, 1, 1, 0}};
     SetDefaultWithFormula(bar(0), layer.Yarns, design, kFormulaD3);
     EXPECT_EQ(defaults(0)[0], 1667);
+    // d2 with 17 filaments, gauge 28, 20 courses per cm, N = 2:
+    //   d = 0.019 x sqrt(12 x 17 - 3) / 3 = 0.019 x 14.1774469 / 3 = 0.0897905,
+    //   d^2 = 0.000361 x 201 / 9 = 0.0080623
+    //   L = sqrt(0.25 + 4 x (25.4 / 28)^2) + 2.05 x sqrt(0.25 + 4 d^2) + 7.28 d
+    //     = 1.8819226 + 2.05 x 0.5312714 + 0.6536748 = 3.6247038
+    //   x 480 = 1739.86, stored as 1739 (17.5 read as 18 filaments would give
+    //   3.6476420 x 480 = 1750.87, 1750).
     SetDefaultWithFormula(bar(0), layer.Yarns, design, kFormulaD2);
-    const double d2 = RunInPerCourse(bar(0), 0, 17, 40, 20.0, 28, kFormulaD2) * 480;
-    EXPECT_EQ(defaults(0)[0], static_cast<std::int32_t>(d2));
-    const double d2With18 = RunInPerCourse(bar(0), 0, 18, 40, 20.0, 28, kFormulaD2) * 480;
-    EXPECT_NE(static_cast<std::int32_t>(d2), static_cast<std::int32_t>(d2With18));
+    EXPECT_EQ(defaults(0)[0], 1739);
 }
 
 TEST_F(RunInDefaultsTest, FormulaSkipsCoursesWithoutState)
@@ -242,18 +246,16 @@ TEST_F(RunInDefaultsTest, OptimisationTakesTheFormulaAroundCoursesWithoutLateral
     // Course 1 has a = b; course 0 leads into it. Course 3 leads into course 0.
     bar(0).ChainLinks = {{1, 0, 0}, {2, 2, 0}, {1, 0, 0}, {2, 3, 0}};
     optimise(0);
-    const MeanYarn yarn = MeanThreadedYarn(bar(0), layer.Yarns);
-    auto formula = [&](int k) {
-        return static_cast<std::int32_t>(
-            RunInPerCourse(bar(0), k, static_cast<std::int32_t>(yarn.Filaments), yarn.Denier, 20.0, 28, kFormulaD3) *
-            480);
-    };
-    EXPECT_EQ(defaults(0), (std::vector<std::int32_t>{formula(0), formula(1), 1002, 1003}));
-    EXPECT_NE(formula(0), 1000);
+    // The formula under d3 for 40 denier, gauge 28, 20 courses per cm:
+    // 1-0 into 2-2 moves the middle by |4 - 1| x 0.5 + 0.1 = 1.6, N = 1:
+    //   sqrt(0.25 + (25.4 / 28)^2) + 2.05 x sqrt(0.25 + 4 x 0.0114^2 x 40) + 7.28 x 0.0114 x sqrt(40)
+    //   = 1.0358128 + 2.05 x 0.5203783 + 0.5248875 = 2.6274759, x 480 = 1261.19: 1261.
+    // 2-2 into 1-0 (a = b, N = 1): (sqrt(T x 0 + 1) + 0.3) x 1000 x 0.01 / 20 = 0.65, x 480 = 312.
+    EXPECT_EQ(defaults(0), (std::vector<std::int32_t>{1261, 312, 1002, 1003}));
 
     bar(0).ChainLinks = {{1, 0, 0}, {2, 3, 0}, {1, 0, 0}, {2, 2, 0}};
     optimise(0);
-    EXPECT_EQ(defaults(0), (std::vector<std::int32_t>{1000, 1001, formula(2), formula(3)}));
+    EXPECT_EQ(defaults(0), (std::vector<std::int32_t>{1000, 1001, 1261, 312}));
 }
 
 TEST_F(RunInDefaultsTest, OptimisationSetsLoopVectorsFromTheStitchBelow)

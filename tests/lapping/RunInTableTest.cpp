@@ -3,9 +3,40 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 
 namespace {
+
+// The measured table as it is published, row by row: gauges down, course
+// densities across. Every stored cell is read back exactly at its whole
+// density, so a mistyped digit in the program's copy fails here.
+constexpr int kStoredDensities[] = {3, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32};
+const struct {
+    int gauge;
+    double cells[15];
+} kStoredRows[] = {
+    {6, {1.61, 6.45, 11.49, 17.89, 25.81, 35.16, 45.83, 58.06, 71.74, 86.68, 103.23, 121.22, 140.42, 161.29, 183.51}},
+    {8, {0.9, 3.65, 6.45, 10.11, 14.51, 19.8, 25.81, 32.72, 40.32, 48.86, 58.06, 68.23, 79.03, 90.82, 103.22}},
+    {9, {0.72, 2.86, 5.12, 7.95, 11.49, 15.6, 20.43, 25.81, 31.81, 38.56, 45.83, 53.88, 62.41, 71.74, 81.49}},
+    {12, {0.41, 1.61, 2.89, 4.49, 6.45, 8.76, 11.49, 14.52, 17.89, 21.72, 25.81, 30.25, 35.16, 40.32, 45.87}},
+    {14, {0.29, 1.19, 2.1, 3.28, 4.75, 6.45, 8.48, 10.69, 13.18, 15.92, 18.92, 22.28, 25.81, 29.59, 33.7}},
+    {16, {0.23, 0.9, 1.61, 2.53, 3.65, 4.93, 6.45, 8.18, 10.11, 12.18, 14.52, 17.06, 19.8, 22.66, 25.8}},
+    {18, {0.18, 0.72, 1.28, 1.99, 2.86, 3.92, 5.12, 6.45, 7.95, 9.61, 11.49, 13.47, 15.6, 17.89, 20.38}},
+    {20, {0.14, 0.58, 1.04, 1.61, 2.31, 3.17, 4.12, 5.24, 6.45, 7.78, 9.3, 10.89, 12.67, 14.52, 16.51}},
+    {22, {0.12, 0.48, 0.85, 1.32, 1.93, 2.62, 3.42, 4.33, 5.34, 6.45, 7.67, 9.0, 10.43, 11.97, 13.64}},
+    {28, {0.07, 0.29, 0.53, 0.83, 1.19, 1.61, 2.1, 2.66, 3.28, 4.0, 4.75, 5.57, 6.45, 7.4, 8.42}},
+    {32, {0.06, 0.23, 0.41, 0.62, 0.9, 1.23, 1.61, 2.04, 2.53, 3.06, 3.65, 4.24, 4.93, 5.66, 6.45}},
+};
+
+TEST(RunInTable, EveryStoredCellReadsBackAsPublished)
+{
+    for (const auto& row : kStoredRows)
+        for (std::size_t i = 0; i < std::size(kStoredDensities); ++i)
+            EXPECT_DOUBLE_EQ(RunInTableLookup(row.gauge, kStoredDensities[i]), row.cells[i])
+                << "gauge " << row.gauge << ", " << kStoredDensities[i] << " courses per cm";
+}
 
 // Expected values worked out by hand from the measured rows: stored cells,
 // cells filled along the densities, filled gauges, and interpolations.

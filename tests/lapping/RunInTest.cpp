@@ -24,6 +24,32 @@ Kiv barWithLinks(std::initializer_list<ChainLink> links)
 // of the lapping by 2 needle spaces.
 const Kiv kTwoNeedleShift = barWithLinks({{1, 0, 0}, {2, 3, 0}});
 
+// One lapped course at gauge 28, 20 courses per cm, 40 denier, 20 filaments,
+// moving N = 2 needle spaces, worked by hand:
+//   P = 10 / 20 = 0.5, W = 25.4 / 28 = 0.9071429, W^2 = 0.8229082
+//   sqrt(P^2 + N^2 W^2) = sqrt(0.25 + 3.2916327) = sqrt(3.5416327) = 1.8819226
+//   sqrt(40) = 6.3245553
+//   d1 = 0.01371 x 6.3245553 = 0.0867097, d1^2 = 0.01371^2 x 40 = 0.0075186
+//   d2 = 0.019 x sqrt(12 x 20 - 3) / 3 = 0.019 x 15.3948043 / 3 = 0.0975004,
+//        d2^2 = 0.000361 x 237 / 9 = 0.0095063
+//   d3 = 0.0114 x 6.3245553 = 0.0720999, d3^2 = 0.0114^2 x 40 = 0.0051984
+//   L = 1.8819226 + 2.05 x sqrt(0.25 + 4 d^2) + 7.28 d:
+//   d1: 1.8819226 + 2.05 x 0.5292204 + 0.6312463 = 3.5980707
+//   d2: 1.8819226 + 2.05 x 0.5366799 + 0.7098031 = 3.6919195
+//   d3: 1.8819226 + 2.05 x 0.5203783 + 0.5248875 = 3.4735857
+constexpr double kLappedD1 = 3.5980707;
+constexpr double kLappedD2 = 3.6919195;
+constexpr double kLappedD3 = 3.4735857;
+// The same course under d3 without a move (|1 - 1| x 0.5 + 0.1 cuts to N = 0):
+// 0.5 + 2.05 x 0.5203783 + 0.5248875 = 2.0916631.
+constexpr double kUnmovedD3 = 2.0916631;
+// An in-lay course (a = b) moving 2 needle spaces: the table gives 3.28 for
+// gauge 28 at 20 courses per cm, (N - 1)^2 = 1:
+// (sqrt(3.28 x 1 + 1) + 0.3) x 1000 x 0.01 / 20 = (2.0688161 + 0.3) / 2 = 1.1844080.
+constexpr double kInlayTwo = 1.1844080;
+// Hand-worked values carry seven decimals.
+constexpr double kWorked = 1e-6;
+
 TEST(RunIn, PerCourse)
 {
     const double nan = std::nan("");
@@ -39,21 +65,20 @@ TEST(RunIn, PerCourse)
         double expected;
     } cases[] = {
         // The three diameters for gauge 28, 20 courses per cm, 40 denier, 20 filaments.
-        {"d1", kTwoNeedleShift, 0, 20, 40, 20.0, 28, kFormulaD1, 3.5980707388378494},
-        {"d2", kTwoNeedleShift, 0, 20, 40, 20.0, 28, kFormulaD2, 3.691919535861123},
-        {"d3", kTwoNeedleShift, 0, 20, 40, 20.0, 28, kFormulaD3, 3.473585654034405},
-        {"unknown formula is d1", kTwoNeedleShift, 0, 20, 40, 20.0, 28, 7, 3.5980707388378494},
-        {"last course leads to the first", kTwoNeedleShift, 1, 20, 40, 20.0, 28, kFormulaD3, 3.473585654034405},
-        {"course beyond the links wraps", kTwoNeedleShift, 3, 20, 40, 20.0, 28, kFormulaD3, 3.473585654034405},
-        {"negative course wraps", kTwoNeedleShift, -1, 20, 40, 20.0, 28, kFormulaD3, 3.473585654034405},
+        {"d1", kTwoNeedleShift, 0, 20, 40, 20.0, 28, kFormulaD1, kLappedD1},
+        {"d2", kTwoNeedleShift, 0, 20, 40, 20.0, 28, kFormulaD2, kLappedD2},
+        {"d3", kTwoNeedleShift, 0, 20, 40, 20.0, 28, kFormulaD3, kLappedD3},
+        {"unknown formula is d1", kTwoNeedleShift, 0, 20, 40, 20.0, 28, 7, kLappedD1},
+        {"last course leads to the first", kTwoNeedleShift, 1, 20, 40, 20.0, 28, kFormulaD3, kLappedD3},
+        {"course beyond the links wraps", kTwoNeedleShift, 3, 20, 40, 20.0, 28, kFormulaD3, kLappedD3},
+        {"negative course wraps", kTwoNeedleShift, -1, 20, 40, 20.0, 28, kFormulaD3, kLappedD3},
         // No lateral lapping and no move: the course spacing.
         {"pillar without move", barWithLinks({{1, 1, 0}, {0, 2, 0}}), 0, 20, 40, 20.0, 28, kFormulaD3, 0.5},
         // No lateral lapping, the middle moves 2 needle spaces: the table
         // factor of gauge 28 at 20 courses per cm is 3.28.
-        {"in-lay move", barWithLinks({{1, 1, 0}, {3, 3, 0}}), 0, 20, 40, 20.0, 28, kFormulaD3,
-         (std::sqrt(3.28 * 1 + 1) + 0.3) * 1000 * 0.01 / 20},
+        {"in-lay move", barWithLinks({{1, 1, 0}, {3, 3, 0}}), 0, 20, 40, 20.0, 28, kFormulaD3, kInlayTwo},
         {"half-needle moves round down", barWithLinks({{1, 0, 0}, {1, 1, 0}}), 0, 20, 40, 20.0, 28, kFormulaD3,
-         std::sqrt(0.25) + 2.05 * std::sqrt(0.25 + 4 * 0.0114 * 0.0114 * 40) + 7.28 * 0.0114 * std::sqrt(40.0)},
+         kUnmovedD3},
         // Inputs that give no geometry or no diameter.
         {"gauge 0", kTwoNeedleShift, 0, 20, 40, 20.0, 0, kFormulaD3, 0},
         {"negative gauge", kTwoNeedleShift, 0, 20, 40, 20.0, -28, kFormulaD3, 0},
@@ -67,13 +92,15 @@ TEST(RunIn, PerCourse)
         {"0 filaments do not matter without lateral lapping", barWithLinks({{1, 1, 0}, {0, 2, 0}}), 0, 0, 40, 20.0,
          28, kFormulaD2, 0.5},
         {"no chain links", barWithLinks({}), 0, 20, 40, 20.0, 28, kFormulaD3, 0},
+        // N = 2^32 - 1 without overflow: (N - 1) x sqrt(3.28) = 4294967294 x 1.8110770
+        // = 7778516600.6 (the + 1 under the root is lost), (7778516600.6 + 0.3) / 2.
         {"extreme links", barWithLinks({{INT32_MIN, INT32_MIN, 0}, {INT32_MAX, INT32_MAX, 0}}), 0, 20, 40, 20.0, 28,
-         kFormulaD3, (std::sqrt(3.28 * (4294967295.0 - 1) * (4294967295.0 - 1) + 1) + 0.3) * 1000 * 0.01 / 20},
+         kFormulaD3, 3889258300.44},
     };
     for (const auto& c : cases) {
         const double length =
             RunInPerCourse(c.bar, c.course, c.filaments, c.denier, c.cpc, c.gauge, c.formula);
-        EXPECT_NEAR(length, c.expected, 1e-12 * std::max(1.0, c.expected)) << c.name;
+        EXPECT_NEAR(length, c.expected, kWorked * std::max(1.0, c.expected)) << c.name;
     }
 }
 
@@ -88,15 +115,13 @@ TEST(RunIn, TheWorkedCourseStores1667PerRack)
 TEST(RunIn, PerRackIsTheMeanOverTheCourses)
 {
     EXPECT_EQ(RunInPerRack(barWithLinks({}), 20, 28, kFormulaD3, 20.0, 40), 0.0);
-    // Both courses move 2 needle spaces (the second back to the first).
-    EXPECT_NEAR(RunInPerRack(kTwoNeedleShift, 20, 28, kFormulaD3, 20.0, 40), 3.473585654034405 * 480, 1e-9);
+    // Both courses move 2 needle spaces (the second back to the first):
+    // 3.4735857 x 480 = 1667.3211.
+    EXPECT_NEAR(RunInPerRack(kTwoNeedleShift, 20, 28, kFormulaD3, 20.0, 40), 1667.3211, 1e-3);
     // A pillar course of 0.5 mm, a lapped course moving 2 needle spaces and an
-    // in-lay course moving back.
+    // in-lay course moving back: (0.5 + 3.4735857 + 1.1844080) / 3 x 480 = 825.2790.
     const Kiv mixed = barWithLinks({{1, 1, 0}, {0, 2, 0}, {3, 3, 0}});
-    const double lapped = std::sqrt(0.25 + 4 * std::pow(25.4 / 28, 2)) +
-                          2.05 * std::sqrt(0.25 + 4 * 0.0114 * 0.0114 * 40) + 7.28 * 0.0114 * std::sqrt(40.0);
-    const double inlay = (std::sqrt(3.28 * 1 + 1) + 0.3) * 1000 * 0.01 / 20;
-    EXPECT_NEAR(RunInPerRack(mixed, 20, 28, kFormulaD3, 20.0, 40), (0.5 + lapped + inlay) / 3 * 480, 1e-9);
+    EXPECT_NEAR(RunInPerRack(mixed, 20, 28, kFormulaD3, 20.0, 40), 825.2790, 1e-3);
     EXPECT_EQ(RunInPerRack(kTwoNeedleShift, 0, 28, kFormulaD2, 20.0, 40), 0.0);
 }
 
@@ -104,9 +129,9 @@ TEST(RunIn, AppliedPerRackAndYield)
 {
     Kiv bar = kTwoNeedleShift;
     EXPECT_EQ(AppliedRunInPerRack(bar), 0.0);
-    // Without course states the yield comes from the formula.
-    const double formulaRack = 3.473585654034405 * 480;
-    EXPECT_NEAR(YarnLengthPerYard(bar, 20, 28, kFormulaD3, 20.0, 40), formulaRack / 480 * 20 * 91.44 * 0.001, 1e-12);
+    // Without course states the yield comes from the formula:
+    // 1667.3211 / 480 x 20 x 91.44 x 0.001 = 3.4735857 x 1.8288 = 6.3524935 m.
+    EXPECT_NEAR(YarnLengthPerYard(bar, 20, 28, kFormulaD3, 20.0, 40), 6.3524935, kWorked);
 
     bar.CourseStates = {{1700, 0, 100}, {1800, 0, 100}};
     EXPECT_EQ(AppliedRunInPerRack(bar), 1750.0);

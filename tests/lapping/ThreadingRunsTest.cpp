@@ -250,13 +250,15 @@ TEST_F(ThreadingCommands, RepeatAppendsCopiesOfTheSelectionAtTheEnd)
     }
 }
 
-// The complete needle count of the design after an edit may not pass
-// 10,066,325. The other bar totals the prime 9,973 in most rows, so the
-// current bar's total t gives 9,973 x t for a t that 9,973 does not divide:
-// 1,009 gives 10,062,757 (within), 1,010 gives 10,072,730 (beyond).
+// The complete needle count of the design after an edit is held against
+// 10,066,325: a typed needle count beyond it is refused, Repeat beyond it is
+// carried out and warns, and the other edits are not checked. The other bar
+// totals the prime 9,973 in most rows, so the current bar's total t gives
+// 9,973 x t for a t that 9,973 does not divide: 1,009 gives 10,062,757
+// (within), 1,010 gives 10,072,730 (beyond).
 class NeedleBound : public Design {};
 
-TEST_F(NeedleBound, EveryThreadingChangeIsCheckedWithTheTotalsAfterIt)
+TEST_F(NeedleBound, OnlyTheNeedleCountIsRefusedAndRepeatWarnsBeyondTheBound)
 {
     using Edit = GridEditResult (*)(KivLayer&);
     const struct {
@@ -266,6 +268,7 @@ TEST_F(NeedleBound, EveryThreadingChangeIsCheckedWithTheTotalsAfterIt)
         Edit edit;
         GridEditStatus status;
         const char* after;
+        bool beyond = false;
     } cases[] = {
         // Entering 1,013 in a run of 1 needle makes the total 1,013, not
         // 1 + 1,013: 10,102,649 is beyond the bound all the same.
@@ -285,20 +288,19 @@ TEST_F(NeedleBound, EveryThreadingChangeIsCheckedWithTheTotalsAfterIt)
         {"entry past 32 bits in total", "1A", "1A",
          [](KivLayer& l) { return EnterThreadingCell(l, 0, 2, 1, 3, "2147483647"); }, GridEditStatus::OutOfBound,
          "1A"},
+        // 1,010 needles: beyond, not checked.
         {"yarn letter appending a run", "1009A", "9973A",
-         [](KivLayer& l) { return EnterThreadingCell(l, 0, 3, 2, 2, "B"); }, GridEditStatus::OutOfBound, "1009A"},
+         [](KivLayer& l) { return EnterThreadingCell(l, 0, 3, 2, 2, "B"); }, GridEditStatus::Done, "1009A 1B"},
         {"mouse append", "1009A", "9973A", [](KivLayer& l) { return ClickThreadingCell(l, 0, 4, 2); },
-         GridEditStatus::OutOfBound, "1009A"},
-        {"Add", "1009A", "9973A", [](KivLayer& l) { return AddRun(l, 0, 1); }, GridEditStatus::OutOfBound,
-         "1009A"},
-        {"Add within", "1008A", "9973A", [](KivLayer& l) { return AddRun(l, 0, 1); }, GridEditStatus::Done,
-         "1A 1008A"},
+         GridEditStatus::Done, "1009A 1A"},
+        {"Add", "1009A", "9973A", [](KivLayer& l) { return AddRun(l, 0, 1); }, GridEditStatus::Done, "1A 1009A"},
         // 9,972 and 1 give 9,973 (the other bar's total); 9,972 alone gives
-        // 9,973 x 9,972.
+        // 9,973 x 9,972, beyond, not checked.
         {"Delete raising the multiple", "9972A 1B", "9973A", [](KivLayer& l) { return DeleteRuns(l, 0, 2, 2); },
-         GridEditStatus::OutOfBound, "9972A 1B"},
+         GridEditStatus::Done, "9972A"},
+        // 92 x 11 = 1,012 needles: beyond; 91 x 11 = 1,001: within.
         {"Repeat beyond", "11A", "9973A", [](KivLayer& l) { return RepeatRuns(l, 0, 1, 1, "92"); },
-         GridEditStatus::OutOfBound, "11A"},
+         GridEditStatus::Done, nullptr, true},
         {"Repeat within", "11A", "9973A", [](KivLayer& l) { return RepeatRuns(l, 0, 1, 1, "91"); },
          GridEditStatus::Done, nullptr},
         // Marks and In/Out leave the totals alone.
@@ -310,6 +312,7 @@ TEST_F(NeedleBound, EveryThreadingChangeIsCheckedWithTheTotalsAfterIt)
         SetRuns(c.current, c.other);
         const GridEditResult result = c.edit(layer);
         EXPECT_EQ(result.Status, c.status);
+        EXPECT_EQ(result.BeyondBound, c.beyond);
         if (c.after) {
             EXPECT_EQ(Describe(Current()), c.after);
         }
@@ -317,6 +320,12 @@ TEST_F(NeedleBound, EveryThreadingChangeIsCheckedWithTheTotalsAfterIt)
             EXPECT_EQ(result.Copies, 0);
         }
     }
+    // The repeat beyond the bound is carried out: 92 runs of 11 needles.
+    SetRuns("11A", "9973A");
+    const GridEditResult repeat = RepeatRuns(layer, 0, 1, 1, "92");
+    EXPECT_EQ(repeat.Copies, 91);
+    EXPECT_EQ(Current().Threading.size(), 92u);
+    EXPECT_EQ(Current().ThreadingTotal(), 1012);
 }
 
 TEST(ThreadingCellTextTest, CellsShowTheRunsAndTheHeaderTheTable)

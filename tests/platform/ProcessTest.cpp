@@ -1,40 +1,29 @@
 #include "platform/sys/Process.h"
 
+#include "support/AdoptedPrograms.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Waits up to two seconds for a file the started program writes.
-bool AppearsSoon(const std::string& path)
-{
-    for (int i = 0; i < 200; ++i) {
-        if (fs::exists(path) && fs::file_size(path) > 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
 
 TEST(ProcessTest, StartsAnExecutableWithEachArgumentAsItIsInItsFolder)
 {
     testenv::ScratchFolder folder;
     const std::string script = folder.file("tool");
     // Writes its working folder and its first argument, one per line.
-    folder.write("tool", "#!/bin/sh\npwd > \"$0.out.tmp\"\nprintf '%s\\n' \"$1\" >> \"$0.out.tmp\"\nmv \"$0.out.tmp\" \"$0.out\"\n");
+    folder.write("tool", "#!/bin/sh\npwd > \"$0.out\"\nprintf '%s\\n' \"$1\" >> \"$0.out\"\n");
     fs::permissions(script, fs::perms::owner_all);
     fs::create_directory(folder.file("work"));
     // Shell characters reach the program as they are and run nothing.
     const std::string argument = folder.file("a picture; touch ") + folder.file("ran") + " $(id).bmp";
+    const testenv::AdoptedPrograms started;
     ASSERT_TRUE(platform::StartProgram(script, {argument}, folder.file("work")));
-    ASSERT_TRUE(AppearsSoon(script + ".out"));
+    ASSERT_EQ(started.WaitForOne(), 0);
     EXPECT_EQ(folder.read("tool.out"), fs::canonical(folder.file("work")).string() + "\n" + argument + "\n");
     EXPECT_FALSE(fs::exists(folder.file("ran")));
 }

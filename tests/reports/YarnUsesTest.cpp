@@ -138,17 +138,21 @@ TEST_F(YarnUsesTest, Figures)
     const double gramsA = 6.477 * 100 * 40 / 9000;
     EXPECT_NEAR(a.GramsPerYard, gramsA, 1e-12);
 
-    // From the formula d1 for 70 denier on 2-3 / 1-0; weighed 0.8 times.
+    // From the formula d1 for 70 denier on 2-3 / 1-0 (N = 2 both courses) at
+    // gauge 28 and 20 courses per cm; weighed 0.8 times:
+    //   d = 0.01371 x sqrt(70) = 0.01371 x 8.3666003 = 0.1147061, d^2 = 0.01371^2 x 70 = 0.0131575
+    //   L = sqrt(0.25 + 4 x (25.4 / 28)^2) + 2.05 x sqrt(0.25 + 4 d^2) + 7.28 d
+    //     = 1.8819226 + 2.05 x 0.5501181 + 0.8350603 = 3.8447251 mm, x 480 = 1845.468
+    //   metres per yard: 3.8447251 x 20 x 0.09144 = 7.0312332
+    //   grams per yard: 7.0312332 x 300 x 70 / 9000 x 0.8 = 13.1249687
     const YarnUse& u = *layer.YarnUses[1];
-    const double rack = RunInPerRack(bar(1), 24, 28, kFormulaD1, 20.0, 70);
-    EXPECT_GT(rack, 0);
-    EXPECT_EQ(u.MmPerRack, static_cast<std::int32_t>(rack));
-    EXPECT_NEAR(u.MetresPerYard, rack / 480 * 20 * 91.44 * 0.001, 1e-12);
-    const double gramsB = u.MetresPerYard * 300 * 70 / 9000 * 0.8;
-    EXPECT_NEAR(u.GramsPerYard, gramsB, 1e-12);
+    EXPECT_EQ(u.MmPerRack, 1845);
+    EXPECT_NEAR(u.MetresPerYard, 7.0312332, 1e-6);
+    const double gramsB = 13.1249687;
+    EXPECT_NEAR(u.GramsPerYard, gramsB, 1e-6);
 
-    EXPECT_NEAR(a.Percent, gramsA / (gramsA + gramsB) * 100, 1e-9);
-    EXPECT_NEAR(u.Percent, gramsB / (gramsA + gramsB) * 100, 1e-9);
+    EXPECT_NEAR(a.Percent, gramsA / (gramsA + gramsB) * 100, 1e-5);
+    EXPECT_NEAR(u.Percent, gramsB / (gramsA + gramsB) * 100, 1e-5);
     EXPECT_NEAR(a.Percent + u.Percent, 100, 1e-9);
 }
 

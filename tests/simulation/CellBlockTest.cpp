@@ -1,5 +1,8 @@
 #include "simulation/CellBlock.h"
 
+#include "simulation/LitCell.h"
+#include "simulation/RaiseCell.h"
+
 #include "simulation/RenderSamples.h"
 
 #include <gtest/gtest.h>
@@ -108,8 +111,9 @@ TEST(CellBlockTest, RegularQuadsCoverTheTile)
 {
     const auto grid = samples::StitchGrid(2, 2, 5.0, 4.0);
     const CellBlock<QuadCell> cells = QuadsOf(*grid, 10, 8);
+    const auto picture = samples::MakePicture(10, 8, [](std::int32_t, std::int32_t) { return samples::Bgr{}; });
     TileEffect tile;
-    ASSERT_TRUE(tile.Create(10, 8, false));
+    ASSERT_TRUE(tile.Create(*picture, 10, 8, false));
     const auto once = Visits(cells, tile, false);
     EXPECT_EQ(once.size(), 80u);
     for (const auto& [at, n] : once)
@@ -122,6 +126,31 @@ TEST(CellBlockTest, RegularQuadsCoverTheTile)
     EXPECT_EQ(twice.at({6, 5}), 1);  // (3, 2): inside one
 }
 
+// A pixel that several quads share is multiplied by each of their lights in
+// turn, each product cut to whole bytes. Every cell lit 0.5 over a grey of
+// 200: inside one quad 100, on the side of two 200 -> 100 -> 50, at a corner
+// of four 200 -> 100 -> 50 -> 25 -> 12.
+TEST(CellBlockTest, SharedPixelsTakeTheLightOfEveryQuad)
+{
+    const auto grid = samples::StitchGrid(2, 2, 5.0, 4.0);
+    CellBlock<RaiseCell> cells;
+    ASSERT_TRUE(cells.Take(2, 2));
+    cells.MarkStitches(*grid, [](RaiseCell& cell, const Octopus&, std::int32_t) { cell.Light = 0.5; });
+    cells.CompleteQuads(*grid, 10, 8);
+    for (const bool withMaximum : {true, false}) {
+        SCOPED_TRACE(withMaximum ? "largest corners included" : "largest corners left out");
+        auto picture = samples::MakePicture(10, 8, [](std::int32_t, std::int32_t) { return samples::Bgr{200, 200, 200}; });
+        TileEffect tile;
+        ASSERT_TRUE(tile.Create(*picture, 10, 8, false));
+        MultiplyByLight(cells, tile, withMaximum, nullptr);
+        ASSERT_TRUE(tile.CopyInto(*picture));
+        const auto grey = [&](int column, int row) { return samples::PixelOf(*picture, column, row)[0]; };
+        EXPECT_EQ(grey(9, 7), withMaximum ? 12 : 100); // grid pixel (0, 0)
+        EXPECT_EQ(grey(4, 6), withMaximum ? 50 : 100); // (5, 1)
+        EXPECT_EQ(grey(6, 5), 100);                    // (3, 2)
+    }
+}
+
 // A stitch point far outside its repeat makes quads wider than the tile:
 // those are skipped, the others are covered as before.
 TEST(CellBlockTest, QuadsWiderThanTheTileAreSkipped)
@@ -129,8 +158,9 @@ TEST(CellBlockTest, QuadsWiderThanTheTileAreSkipped)
     const auto grid = samples::StitchGrid(3, 3, 5.0, 4.0);
     grid->GetCell(1, 1).X = -1.0e9;
     const CellBlock<QuadCell> cells = QuadsOf(*grid, 15, 12);
+    const auto picture = samples::MakePicture(15, 12, [](std::int32_t, std::int32_t) { return samples::Bgr{}; });
     TileEffect tile;
-    ASSERT_TRUE(tile.Create(15, 12, false));
+    ASSERT_TRUE(tile.Create(*picture, 15, 12, false));
     std::set<std::pair<int, int>> visited;
     cells.ForEachQuadPixel(tile, false, nullptr,
                            [&](std::int32_t i, std::int32_t j, const QuadCell&, std::int32_t, std::int32_t,

@@ -1,7 +1,7 @@
 // Every pass after the yarn drawing (spandex shading, solid and wave, run-in
 // shading, shearing, loop raising) on one small fabric: each keeps a
-// repeating picture repeating, and each treats every tile of a picture with
-// random variants as it treats that tile alone.
+// repeating picture repeating, and each replaces the random variants of a
+// picture with copies of its treated top-left tile.
 
 #include "common/Random.h"
 #include "simulation/TreatmentEffect.h"
@@ -42,7 +42,7 @@ std::unique_ptr<Fabric> MakeFabric(std::int32_t method)
     fabric->grid->PlaceYarns(fabric->layer, BarFlags{0, 1}, nullptr);
     fabric->treatment.Method = method;
     fabric->treatment.Courses = {{0, 1, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}};
-    fabric->effect.PrepareTricot(fabric->treatment, *fabric->grid, 0);
+    fabric->effect.PrepareTricot(fabric->treatment, 2, *fabric->grid, 0);
     fabric->grid->Optimize(1, 1, BarFlags{}, nullptr);
     return fabric;
 }
@@ -101,9 +101,10 @@ TEST(RenderPassesTest, RepeatingPictureKeepsRepeating)
     }
 }
 
-// The drawing's random variants survive: every tile of the picture comes
-// out as that tile would alone (with the generator in the same state).
-TEST(RenderPassesTest, EveryTileIsTreatedAsItWouldBeAlone)
+// The drawing's random variants do not survive a pass: every tile of the
+// picture comes out as the top-left tile (variant 0) would alone, with the
+// generator in the same state.
+TEST(RenderPassesTest, EveryTileBecomesTheTreatedFirstTile)
 {
     const auto variant = [](std::int32_t x, std::int32_t y) { return (x / kTileWidth + 2 * (y / kTileHeight)) % 3; };
     for (const Pass& pass : Passes()) {
@@ -113,21 +114,15 @@ TEST(RenderPassesTest, EveryTileIsTreatedAsItWouldBeAlone)
             return Pattern(x, y, variant(x, y));
         });
         ASSERT_EQ(pass.run(*picture), RenderResult::Rendered);
-        for (int v = 0; v < 3; ++v) {
-            ProgramRandom::Seed(11);
-            auto alone = samples::MakePicture(kTileWidth, kTileHeight, [&](std::int32_t x, std::int32_t y) {
-                return Pattern(x, y, v);
-            });
-            ASSERT_EQ(pass.run(*alone), RenderResult::Rendered);
-            for (std::int32_t y = 0; y < picture->Height; ++y)
-                for (std::int32_t x = 0; x < picture->Width; ++x) {
-                    if (variant(x, y) != v)
-                        continue;
-                    ASSERT_EQ(samples::PixelOf(*picture, x, y),
-                              samples::PixelOf(*alone, x % kTileWidth, y % kTileHeight))
-                        << x << ", " << y;
-                }
-        }
+        ProgramRandom::Seed(11);
+        auto alone = samples::MakePicture(kTileWidth, kTileHeight, [&](std::int32_t x, std::int32_t y) {
+            return Pattern(x, y, 0);
+        });
+        ASSERT_EQ(pass.run(*alone), RenderResult::Rendered);
+        for (std::int32_t y = 0; y < picture->Height; ++y)
+            for (std::int32_t x = 0; x < picture->Width; ++x)
+                ASSERT_EQ(samples::PixelOf(*picture, x, y), samples::PixelOf(*alone, x % kTileWidth, y % kTileHeight))
+                    << x << ", " << y;
     }
 }
 

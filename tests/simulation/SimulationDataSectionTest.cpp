@@ -74,7 +74,7 @@ TEST(SimulationDataSectionTest, WritesVersionSixInFileOrder)
 }
 
 // Each stored version is read by its own length; what it lacks takes the
-// defaults, the randomness included, and the version is 6 afterwards.
+// defaults, and the version is 6 afterwards.
 TEST(SimulationDataSectionTest, EveryVersionReadsItsOwnLengthIntoDefaults)
 {
     const struct {
@@ -109,7 +109,28 @@ TEST(SimulationDataSectionTest, EveryVersionReadsItsOwnLengthIntoDefaults)
         EXPECT_EQ(d.Intensity, v >= 3 ? 9 : 4);
         EXPECT_EQ(d.Invert, v >= 4 ? 1 : 0);
         EXPECT_EQ(d.Optimize, v >= 4 ? 0 : 1);
-        EXPECT_EQ(d.Randomness, v >= 6 ? 1 : 0);
+        EXPECT_EQ(d.Randomness, 1); // stored by version 6, kept from Before() by the others
+    }
+}
+
+// A section without the randomness leaves it as the design opened before left
+// it; version 6 brings its own.
+TEST(SimulationDataSectionTest, RandomnessStaysUnlessTheSectionHoldsIt)
+{
+    const struct {
+        std::int32_t version;
+        std::uint8_t before;
+        std::uint8_t expected;
+    } cases[] = {
+        {0, 1, 1}, {1, 1, 1}, {5, 1, 1}, {5, 0, 0}, {6, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << ", before " << int(c.before));
+        SimulationData d;
+        d.Randomness = c.before;
+        auto in = SectionOfVersion(c.version).stream(); // a version 6 section stores 1
+        ASSERT_TRUE(ReadSimulationData(d, in));
+        EXPECT_EQ(d.Randomness, c.expected);
     }
 }
 

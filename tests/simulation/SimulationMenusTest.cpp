@@ -4,13 +4,12 @@
 #include "simulation/SimulationMenus.h"
 
 #include "platform/sys/Registry.h"
+#include "support/AdoptedPrograms.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -55,9 +54,22 @@ void Install(const std::string& version, const std::string& folder)
     registry.writeString(version + "\\Directory", "bin", folder);
 }
 
+// Removes the mapping programs' store when the test ends, however it ends.
+struct InstalledStoreRemoval {
+    InstalledStoreRemoval() = default;
+    InstalledStoreRemoval(const InstalledStoreRemoval&) = delete;
+    InstalledStoreRemoval& operator=(const InstalledStoreRemoval&) = delete;
+    ~InstalledStoreRemoval()
+    {
+        std::error_code ec;
+        fs::remove_all(platform::RegistryIni::storeFolder(kKiv3DKey), ec);
+    }
+};
+
 TEST(SimulationMenusTest, TheInstalledVersionsComeFromTheRegistryStoreWhichIsNotMade)
 {
     testenv::ScratchFolder scope; // nothing of the store exists yet
+    const InstalledStoreRemoval removal;
     EXPECT_TRUE(InstalledKiv3DVersions().empty());
     EXPECT_FALSE(fs::exists(platform::RegistryIni::storeFolder(kKiv3DKey)));
 
@@ -68,25 +80,24 @@ TEST(SimulationMenusTest, TheInstalledVersionsComeFromTheRegistryStoreWhichIsNot
     EXPECT_EQ(Kiv3DProgramPath("3.0"), "/opt/kiv3d-3/kiv3d.exe");
     EXPECT_EQ(Kiv3DProgramPath("Tools"), "");
     EXPECT_EQ(Kiv3DProgramPath("4.0"), "");
-    fs::remove_all(platform::RegistryIni::storeFolder(kKiv3DKey));
 }
 
 TEST(SimulationMenusTest, OnlyAnExecutableProgramIsStartedWithThePictureAsItsArgument)
 {
     testenv::ScratchFolder folder;
+    const InstalledStoreRemoval removal;
     Install("5.1", folder.path());
     const std::string picture = folder.file("sim $(x); y.bmp");
     // Not there yet, then not executable: nothing starts.
     EXPECT_FALSE(StartKiv3D("5.1", picture));
-    folder.write("kiv3d.exe", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.arg\"\n");
+    folder.write("kiv3d.exe", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.arg\"\n");
     EXPECT_FALSE(StartKiv3D("5.1", picture));
     fs::permissions(folder.file("kiv3d.exe"), fs::perms::owner_all);
+    const testenv::AdoptedPrograms started;
     ASSERT_TRUE(StartKiv3D("5.1", picture));
-    for (int i = 0; i < 200 && !fs::exists(folder.file("kiv3d.exe.arg")); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(started.WaitForOne(), 0);
     EXPECT_EQ(folder.read("kiv3d.exe.arg"), picture);
     EXPECT_FALSE(StartKiv3D("9.9", picture));
-    fs::remove_all(platform::RegistryIni::storeFolder(kKiv3DKey));
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -134,6 +134,88 @@ std::uint64_t PixelHash(const TDravinaBitmap& picture)
     return hash;
 }
 
+// The design rendered with the generator seeded.
+std::unique_ptr<TDravinaBitmap> Render(Design& d, const char* zoom, unsigned seed = 1234)
+{
+    d.Check(zoom);
+    ProgramRandom::Seed(seed);
+    auto picture = std::make_unique<TDravinaBitmap>();
+    EXPECT_EQ(d.Run(*picture), SimulationOutcome::Rendered);
+    return picture;
+}
+
+struct Tile {
+    std::int32_t width = 0, height = 0;
+};
+
+Tile TileOf(const Design& d)
+{
+    const SimulationSize size = SimulationSizeOf(d.settings, d.figures.RepeatWales, d.figures.Courses);
+    return {static_cast<std::int32_t>(size.TileWidth), static_cast<std::int32_t>(size.TileHeight)};
+}
+
+// A pixel of a strongly coloured yarn: the channel (0 blue, 1 green, 2 red)
+// stands out of both others by more than 60 levels. Shading multiplies the
+// three channels alike, so it keeps this.
+bool OfHue(const samples::Bgr& p, int channel)
+{
+    for (int other = 0; other < 3; ++other)
+        if (other != channel && p[channel] <= p[other] + 60)
+            return false;
+    return true;
+}
+
+// Where across the tile the pixels of a hue gather: the circular mean of
+// their columns (the tile wraps), in pixels from the tile's left edge;
+// -1 when there are none.
+double HueColumn(const TDravinaBitmap& picture, Tile tile, int channel)
+{
+    constexpr double kTurn = 2 * 3.14159265358979323846;
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (std::int32_t y = 0; y < tile.height; ++y)
+        for (std::int32_t x = 0; x < tile.width; ++x)
+            if (OfHue(samples::PixelOf(picture, x, y), channel)) {
+                sx += std::cos(kTurn * x / tile.width);
+                sy += std::sin(kTurn * x / tile.width);
+                ++n;
+            }
+    if (n == 0)
+        return -1;
+    const double angle = std::atan2(sy, sx);
+    return (angle < 0 ? angle + kTurn : angle) * tile.width / kTurn;
+}
+
+// The distance of two columns across a wrapping tile.
+double ColumnDistance(double a, double b, std::int32_t width)
+{
+    const double d = std::fmod(std::abs(a - b), width);
+    return std::min(d, width - d);
+}
+
+// The rows of the picture in which two pictures of one size differ by more
+// than `tolerance` levels in some byte, as grid rows of the tile (grid y
+// counts up from the tile's bottom row, course 0).
+std::set<std::int32_t> GridRowsChanged(const TDravinaBitmap& a, const TDravinaBitmap& b, Tile tile,
+                                       int tolerance, int* largest = nullptr)
+{
+    std::set<std::int32_t> rows;
+    int most = 0;
+    for (std::int32_t y = 0; y < a.Height; ++y)
+        for (std::int32_t x = 0; x < a.Width; ++x) {
+            const samples::Bgr p = samples::PixelOf(a, x, y), q = samples::PixelOf(b, x, y);
+            for (int c = 0; c < 3; ++c) {
+                const int diff = std::abs(int(p[c]) - int(q[c]));
+                most = std::max(most, diff);
+                if (diff > tolerance)
+                    rows.insert(tile.height - 1 - y % tile.height);
+            }
+        }
+    if (largest)
+        *largest = most;
+    return rows;
+}
+
 TEST(SimulationRunTest, SizesAreComputedIn64Bits)
 {
     SimulationData data;
@@ -188,7 +270,7 @@ TEST(SimulationRunTest, TheLimitsArePixelsOfThePictureAndCellsOfTheGrid)
 }
 
 // The settings' maximum on the largest design is refused before anything is
-// allocated: at once, with the old picture kept.
+// allocated or computed: no stage starts, and the old picture is kept.
 TEST(SimulationRunTest, APictureBeyondTheLimitsIsRefusedAtOnceAndKeepsTheOldPicture)
 {
     for (const bool wideRepeat : {false, true}) {
@@ -203,9 +285,7 @@ TEST(SimulationRunTest, APictureBeyondTheLimitsIsRefusedAtOnceAndKeepsTheOldPict
         TDravinaBitmap picture;
         ASSERT_TRUE(picture.Create(5, 4, 24));
         RecordedStages progress;
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(d.Run(picture, &progress), SimulationOutcome::TooLarge);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
         EXPECT_TRUE(NeedsMemoryMessage(SimulationOutcome::TooLarge));
         EXPECT_EQ(picture.Width, 5);
         EXPECT_EQ(picture.Height, 4);
@@ -313,6 +393,12 @@ TEST(SimulationRunTest, AOneWaleRepeatStillShowsRunInSpandexAndTreatment)
     }
 }
 
+// The hashes are tripwires: any change of a drawn pixel trips them, and the
+// checks above say what the pictures must show. Floating-point work may round
+// differently under another compiler or optimisation level, and a deliberate
+// change of the rendering changes them too. To renew one, run this test, take
+// the hash it prints, save that picture (TDravinaBitmap::SaveToFile) and look
+// at it: renew only when the picture is right and the checks above pass.
 TEST(SimulationRunTest, GoldenPictures)
 {
     const struct {
@@ -329,15 +415,15 @@ TEST(SimulationRunTest, GoldenPictures)
              d.settings.Fuzz = 20;
          },
          "2.5", 0x116f89f14105adbbull},
-        {"three bars", ThreeBars, [](Design&) {}, "4.0", 0x30f3750a2c032811ull},
-        {"three bars, random tiling", ThreeBars, [](Design& d) { d.settings.Randomness = 1; }, "4.0", 0x7c8ae265afd39c0cull},
+        {"three bars", ThreeBars, [](Design&) {}, "4.0", 0x2b9e3cd1fb57c83bull},
+        {"three bars, random tiling", ThreeBars, [](Design& d) { d.settings.Randomness = 1; }, "4.0", 0xcd0c98e9aa794e21ull},
         {"three bars, solid spandex, shearing", ThreeBars,
          [](Design& d) {
              d.settings.Effect = 1;
              d.settings.Intensity = 6;
              d.treatment.Method = 1;
          },
-         "4.0", 0xf929e28d179434f1ull},
+         "4.0", 0x8356ce99fd496825ull},
         {"three bars, wave spandex inverted, loop raising, no optimisation", ThreeBars,
          [](Design& d) {
              d.settings.Effect = 2;
@@ -345,7 +431,7 @@ TEST(SimulationRunTest, GoldenPictures)
              d.settings.Optimize = 0;
              d.treatment.Method = 2;
          },
-         "3.0", 0x597d0b7df83b7637ull},
+         "3.0", 0x1bb9f288bd8b97cbull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -363,6 +449,155 @@ TEST(SimulationRunTest, GoldenPictures)
         ASSERT_EQ(d->Run(again), SimulationOutcome::Rendered);
         EXPECT_EQ(PixelHash(again), PixelHash(picture));
     }
+}
+
+// What the golden pictures must show, beside their hashes.
+
+// Two bars, front and back: the picture is one tile repeated; the locknit's
+// red yarn (first needle) and blue yarn (second needle) loop in neighbouring
+// wales of the two-wale repeat, so their pixels gather half a tile apart; and
+// the back view shows the front's wales mirrored across the tile.
+TEST(SimulationRunTest, GoldenTwoBarsShowEachThreadedColourInItsWale)
+{
+    constexpr int kRed = 2, kBlue = 0;
+    auto front = TwoBars();
+    const auto plain = Render(*front, "4.0");
+    const Tile tile = TileOf(*front);
+    ASSERT_EQ(tile.width, 29);
+    EXPECT_TRUE(samples::RepeatsTile(*plain, tile.width, tile.height));
+    const double red = HueColumn(*plain, tile, kRed), blue = HueColumn(*plain, tile, kBlue);
+    ASSERT_GE(red, 0);
+    ASSERT_GE(blue, 0);
+    EXPECT_NEAR(ColumnDistance(red, blue, tile.width), tile.width / 2.0, tile.width / 8.0);
+    // The white tricot shows too.
+    const auto pixels = samples::PixelsOf(*plain);
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(),
+                            [](const samples::Bgr& p) { return p[0] > 0xC0 && p[1] > 0xC0 && p[2] > 0xC0; }));
+
+    // The back view with fuzz (golden) against the front with the same fuzz
+    // and seed: the same fabric seen from behind, so the background shows
+    // through at the mirror places of each tile (column x of the front is
+    // column width - 1 - x of the back).
+    auto back = TwoBars();
+    back->settings.BackView = 1;
+    back->settings.Fuzz = 20;
+    const auto backPicture = Render(*back, "2.5");
+    auto fuzzed = TwoBars();
+    fuzzed->settings.Fuzz = 20;
+    const auto frontPicture = Render(*fuzzed, "2.5");
+    const Tile small = TileOf(*back);
+    EXPECT_TRUE(samples::RepeatsTile(*backPicture, small.width, small.height));
+    const double backRed = HueColumn(*backPicture, small, kRed), backBlue = HueColumn(*backPicture, small, kBlue);
+    ASSERT_GE(backRed, 0);
+    ASSERT_GE(backBlue, 0);
+    EXPECT_NEAR(ColumnDistance(backRed, backBlue, small.width), small.width / 2.0, small.width / 8.0);
+    const samples::Bgr grey{0x80, 0x80, 0x80};
+    int shows = 0;
+    for (std::int32_t y = 0; y < small.height; ++y)
+        for (std::int32_t x = 0; x < small.width; ++x) {
+            const bool behind = samples::PixelOf(*backPicture, small.width - 1 - x, y) == grey;
+            ASSERT_EQ(behind, samples::PixelOf(*frontPicture, x, y) == grey) << x << ", " << y;
+            shows += behind ? 1 : 0;
+        }
+    EXPECT_GT(shows, 0);
+}
+
+// Three bars: the picture is one tile repeated and shows the satin's green.
+// The satin's run-in brightens course 2 only: against the same design without
+// the brightness flag, bytes move by more than the shading's random term (at
+// most 2 levels) only in the quads that have a corner in course 2, which lie
+// between the points of courses 1 and 3.
+TEST(SimulationRunTest, GoldenThreeBarsBrightenOnlyTheCourseOfTheRunIn)
+{
+    auto flagged = ThreeBars();
+    const auto shaded = Render(*flagged, "4.0");
+    const Tile tile = TileOf(*flagged);
+    EXPECT_TRUE(samples::RepeatsTile(*shaded, tile.width, tile.height));
+    const auto pixels = samples::PixelsOf(*shaded);
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](const samples::Bgr& p) { return OfHue(p, 1); }));
+
+    auto unflagged = ThreeBars();
+    unflagged->guideBar.ShowRunin[1] = 0;
+    const auto unshaded = Render(*unflagged, "4.0");
+    const SimulationSize size = SimulationSizeOf(flagged->settings, flagged->figures.RepeatWales, 6);
+    const double course = GridSpacingOf(size, flagged->figures.RepeatWales, 6).Course;
+    int largest = 0;
+    const std::set<std::int32_t> rows = GridRowsChanged(*shaded, *unshaded, tile, 2, &largest);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GT(largest, 10);
+    EXPECT_GE(*rows.begin(), static_cast<std::int32_t>(1 * course));
+    EXPECT_LE(*rows.rbegin(), static_cast<std::int32_t>(3 * course));
+
+    // Random tiling (golden): each tile of the picture is one of the eight
+    // variants, and each shows the satin.
+    auto random = ThreeBars();
+    random->settings.Randomness = 1;
+    const auto varied = Render(*random, "4.0");
+    std::set<std::uint64_t> variants;
+    for (std::int32_t top = 0; top + tile.height <= varied->Height; top += tile.height)
+        for (std::int32_t left = 0; left + tile.width <= varied->Width; left += tile.width) {
+            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(tile.width) * tile.height * 3);
+            varied->GetRectRows(bytes.data(), tile.width * 3, {left, top, left + tile.width, top + tile.height});
+            variants.insert(samples::BytesHash(bytes.data(), bytes.size()));
+            bool green = false;
+            for (std::size_t i = 0; i + 2 < bytes.size() && !green; i += 3)
+                green = OfHue({bytes[i], bytes[i + 1], bytes[i + 2]}, 1);
+            EXPECT_TRUE(green) << left << ", " << top;
+        }
+    EXPECT_LE(variants.size(), 8u);
+}
+
+// The treated course 1 flags only the satin, the second of three bars. A stitch's
+// treatment is decided by the highest bar underlapping there, and the spandex
+// tricot above the satin underlaps at every stitch with its flag clear: so
+// shearing cuts nothing and leaves the picture exactly as untreated, and loop
+// raising raises nothing, leaving only its faint random relief (lights of
+// about 0.82 to 1.16). Flagging the spandex bar too raises course 1's stitches
+// to a lit plateau (about 1.4).
+TEST(SimulationRunTest, GoldenTreatmentsFollowTheDecidingBar)
+{
+    const auto render = [](int method, bool spandexFlagged, const std::function<void(Design&)>& set,
+                           const char* zoom) {
+        auto d = ThreeBars();
+        set(*d);
+        d->treatment.Method = method;
+        if (spandexFlagged)
+            d->treatment.Courses[1][2] = 1;
+        auto picture = Render(*d, zoom);
+        return std::make_pair(std::move(picture), TileOf(*d));
+    };
+    const auto solid = [](Design& d) {
+        d.settings.Effect = 1;
+        d.settings.Intensity = 6;
+    };
+    const auto [sheared, shearedTile] = render(1, false, solid, "4.0");
+    const auto [untreated, untreatedTile] = render(0, false, solid, "4.0");
+    EXPECT_TRUE(samples::RepeatsTile(*sheared, shearedTile.width, shearedTile.height));
+    EXPECT_EQ(PixelHash(*sheared), PixelHash(*untreated));
+
+    const auto wave = [](Design& d) {
+        d.settings.Effect = 2;
+        d.settings.Invert = 1;
+        d.settings.Optimize = 0;
+    };
+    const auto [raised, raisedTile] = render(2, false, wave, "3.0");
+    const auto [flat, flatTile] = render(0, false, wave, "3.0");
+    const auto [plateau, plateauTile] = render(2, true, wave, "3.0");
+    EXPECT_TRUE(samples::RepeatsTile(*raised, raisedTile.width, raisedTile.height));
+    // The largest ratio of a byte to its untreated value (bytes of 40 or more).
+    const auto brightest = [&](const TDravinaBitmap& picture) {
+        double most = 0;
+        for (std::int32_t y = 0; y < picture.Height; ++y)
+            for (std::int32_t x = 0; x < picture.Width; ++x) {
+                const samples::Bgr p = samples::PixelOf(picture, x, y), q = samples::PixelOf(*flat, x, y);
+                for (int c = 0; c < 3; ++c)
+                    if (q[c] >= 40)
+                        most = std::max(most, double(p[c]) / q[c]);
+            }
+        return most;
+    };
+    EXPECT_LT(brightest(*raised), 1.2);
+    EXPECT_GT(brightest(*plateau), 1.3);
 }
 
 // The picture is stored with its rows' padding (a row of 87 pixels holds
@@ -398,13 +633,26 @@ TEST(SimulationRunTest, TheRowsPaddingIsZeroAndTwoRendersAreTheSameBytes)
 }
 
 // Random tiling with a designed yarn puts different variants of the tile side
-// by side; without it every tile is the same.
+// by side; without it every tile is the same. A shading pass (here the
+// run-in shading of the design's second bar) replaces the variants with
+// copies of the shaded top-left tile.
 TEST(SimulationRunTest, RandomTilingVariesTheTiles)
 {
-    for (const bool randomness : {false, true}) {
-        SCOPED_TRACE(randomness ? "random" : "plain");
+    const struct {
+        const char* name;
+        bool randomness;
+        bool runInShading;
+        bool varied;
+    } cases[] = {
+        {"plain", false, false, false},
+        {"random", true, false, true},
+        {"random, shaded", true, true, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
         auto d = ThreeBars();
-        d->settings.Randomness = randomness ? 1 : 0;
+        d->settings.Randomness = t.randomness ? 1 : 0;
+        d->guideBar.ShowRunin[1] = t.runInShading ? 1 : 0;
         d->Check("4.0", 200);
         ProgramRandom::Seed(99);
         TDravinaBitmap picture;
@@ -419,7 +667,7 @@ TEST(SimulationRunTest, RandomTilingVariesTheTiles)
                 picture.GetRectRows(tile.data(), w * 3, {c * w, r * h, (c + 1) * w, (r + 1) * h});
                 tiles.insert(samples::BytesHash(tile.data(), tile.size()));
             }
-        EXPECT_EQ(tiles.size() > 1, randomness);
+        EXPECT_EQ(tiles.size() > 1, t.varied);
     }
 }
 

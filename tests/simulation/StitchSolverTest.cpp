@@ -1,6 +1,8 @@
 #include "simulation/StitchSolver.h"
 
 #include "simulation/LappingSamples.h"
+#include "simulation/RenderSamples.h"
+#include "simulation/YarnPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -37,43 +39,71 @@ void FillMixedDesign(KivLayer& layer)
     AddBar(layer, {{1, 0}, {1, 2}, {1, 0}, {1, 2}, {1, 0}, {1, 2}, {1, 0}, {1, 2}, {1, 0}}, {{1, 1, 1, 0}});
 }
 
-// The relaxation as the plain sequence of single solves, course by course
-// and wale by wale, 32 times.
-void RelaxOneByOne(Tricot& grid, bool moveY, const BarFlags& noTension)
+// Two stitches on a grid of two wales and two courses (spacings 1 and 0.5),
+// joined by one underlap from the stitch that the sweep visits first (course 0)
+// to the other (course 1); no other cell has a stitch, so nothing else pulls.
+// Each stitch has one pull, so each solve steps 80 % of the way to the other
+// stitch: the first closes the gap g to 0.2 g, the second that to 0.04 g.
+// Sweep by sweep the first stitch moves 0.8 g, 0.8 x 0.04 g, ..., in all
+// 0.8 g / (1 - 0.04) = 5/6 g, and after 32 sweeps (0.04^32 is far below any
+// rounding) both lie 5/6 of the way from the first stitch to the second. Had
+// the sweep used the old positions, both would meet half way; had it visited
+// the other stitch first, 1/6 of the way.
+TEST(StitchSolverTest, RelaxationSweepsCourseByCourseWithTheValuesAlreadyMoved)
 {
-    for (int sweep = 0; sweep < StitchSolver::kSweeps; ++sweep)
-        for (std::int32_t c = 0; c < grid.Courses(); ++c)
-            for (std::int32_t w = 0; w < grid.Wales(); ++w) {
-                Octopus& cell = grid.GetCell(w, c);
-                if (!cell.Stitch)
-                    continue;
-                const double x = grid.SolveX(cell, w, c, noTension);
-                if (moveY)
-                    cell.Y = grid.SolveY(cell, w, c, noTension);
-                cell.X = x;
-            }
+    const struct {
+        const char* name;
+        std::int32_t firstWale; // the second stitch is the other wale, course 1
+        std::int32_t effect;
+        double x, y; // where both end
+    } cases[] = {
+        // x from 0 to 1: 5/6; without an effect y stays.
+        {"rightwards", 0, 0, 5.0 / 6, -1},
+        // x from 1 to 0: 1 - 5/6.
+        {"leftwards", 1, 0, 1.0 / 6, -1},
+        // y from 0 to 0.5 as well: 5/6 x 0.5.
+        {"rightwards and up", 0, 2, 5.0 / 6, 5.0 / 12},
+        {"leftwards and up", 1, 1, 1.0 / 6, 5.0 / 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tricot grid(2, 2, 1.0, 0.5);
+        Yarn yarn;
+        const std::int32_t secondWale = 1 - c.firstWale;
+        grid.GetCell(c.firstWale, 0).Stitch = 1;
+        grid.GetCell(secondWale, 1).Stitch = 1;
+        samples::SetRecords(grid, {{c.firstWale, 0, {}, {{&yarn, 0, secondWale, 1, 100, kKindOrdinary, 0, 0}}, {}}});
+        grid.Optimize(1, c.effect, {}, nullptr);
+        const Octopus& first = grid.GetCell(c.firstWale, 0);
+        const Octopus& second = grid.GetCell(secondWale, 1);
+        // The closed-form cube root of a near-zero cubic loses about half the
+        // digits once the gap is tiny: a micrometre of a wale is plenty.
+        EXPECT_NEAR(first.X, c.x, 1e-6);
+        EXPECT_NEAR(second.X, c.x, 1e-6);
+        EXPECT_NEAR(first.Y, c.effect == 0 ? 0.0 : c.y, 1e-6);
+        EXPECT_NEAR(second.Y, c.effect == 0 ? 0.5 : c.y, 1e-6);
+    }
 }
 
-TEST(StitchSolverTest, RelaxationMovesEveryStitchAsSingleSolvesWould)
+// A larger design moves its stitches sideways, and up and down only with an
+// effect.
+TEST(StitchSolverTest, RelaxationMovesYOnlyWithAnEffect)
 {
     for (const std::int32_t effect : {0, 2}) {
         SCOPED_TRACE(testing::Message() << "effect " << effect);
         KivLayer layer;
         FillMixedDesign(layer);
         const BarFlags noTension{0, 0, 0, 1, 0, 0};
+        // The placement starts from the direction memories the program
+        // starts with, which otherwise carry over from an earlier placement.
+        ProgramPlacementMemories() = {};
         const auto swept = Place(layer, 7, 9);
         swept->Optimize(1, effect, noTension, nullptr);
-        const auto single = Place(layer, 7, 9);
-        single->BuildTensionLinks(noTension);
-        RelaxOneByOne(*single, effect != 0, noTension);
         bool movedX = false;
         bool movedY = false;
         for (std::int32_t c = 0; c < 9; ++c)
             for (std::int32_t w = 0; w < 7; ++w) {
                 const Octopus& a = swept->GetCell(w, c);
-                const Octopus& b = single->GetCell(w, c);
-                ASSERT_EQ(a.X, b.X) << w << ", " << c;
-                ASSERT_EQ(a.Y, b.Y) << w << ", " << c;
                 movedX = movedX || a.X != w * 1.0;
                 movedY = movedY || a.Y != c * 0.5;
             }

@@ -82,40 +82,56 @@ std::vector<std::pair<int, int>> KindsOf(const Tricot& grid)
 }
 
 // Shearing cuts, at a stitch whose deciding flag is set, every underlap of a
-// flagged bar. Course j uses record j mod the record count, and the records
-// are never resized.
+// flagged bar. Unless the view is the back or the method none, the records
+// are first fitted to the current bar's course count (zero records appended,
+// or dropped from the end); grid course j then uses record j mod their count.
 TEST(TreatmentEffectTest, ShearingDisablesTheFlaggedUnderlapsOfDecidedStitches)
 {
     using Kinds = std::vector<std::pair<int, int>>;
     constexpr int on = kKindOrdinary, off = kKindDisabled;
+    const Record both = {0, 0, 1, 0, 1, 0};
     struct Case {
         const char* name;
         TreatmentData treatment;
+        std::int32_t courseCount;
         std::uint8_t backView;
+        std::size_t records; // after the preparation
         Kinds kinds;
     };
     const Case cases[] = {
-        {"bar 4 in the first of two records",
-         Treatment(1, {{0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 0}}), 0, {{on, off}, {on, on}, {on, off}, {on, on}}},
-        {"bars 2 and 4", Treatment(1, {{0, 0, 1, 0, 1, 0}}), 0, {{off, off}, {off, off}, {off, off}, {off, off}}},
-        {"bar 2 only: the deciding bar 4 is clear", Treatment(1, {{0, 0, 1, 0, 0, 0}}), 0,
+        {"bar 4 in the first of two records", Treatment(1, {{0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 0}}), 2, 0, 2,
+         {{on, off}, {on, on}, {on, off}, {on, on}}},
+        {"bars 2 and 4", Treatment(1, {both}), 1, 0, 1, {{off, off}, {off, off}, {off, off}, {off, off}}},
+        {"bar 2 only: the deciding bar 4 is clear", Treatment(1, {{0, 0, 1, 0, 0, 0}}), 1, 0, 1,
          {{on, on}, {on, on}, {on, on}, {on, on}}},
-        {"more records than courses", Treatment(1, {{}, {0, 0, 1, 0, 1, 0}, {}, {}, {}, {}, {}}), 0,
+        {"more records than courses", Treatment(1, {{}, both, {}, {}, {}, {}, {}}), 7, 0, 7,
          {{on, on}, {off, off}, {on, on}, {on, on}}},
-        {"back view", Treatment(1, {{0, 0, 1, 0, 1, 0}}), 1, {{on, on}, {on, on}, {on, on}, {on, on}}},
-        {"loop raising", Treatment(2, {{0, 0, 1, 0, 1, 0}}), 0, {{on, on}, {on, on}, {on, on}, {on, on}}},
-        {"no records", Treatment(1, {}), 0, {{on, on}, {on, on}, {on, on}, {on, on}}},
+        // Records 0 and 1 stay: courses 0 to 3 use records 0, 1, 0, 1.
+        {"a course count of 2 drops records from the end", Treatment(1, {{}, both, {}, {}, {}, {}, {}}), 2, 0, 2,
+         {{on, on}, {off, off}, {on, on}, {off, off}}},
+        // Records: both, 0, 0; courses 0 to 3 use records 0, 1, 2, 0.
+        {"a course count of 3 appends zero records", Treatment(1, {both}), 3, 0, 3,
+         {{off, off}, {on, on}, {on, on}, {off, off}}},
+        {"back view: kept as it is", Treatment(1, {both}), 3, 1, 1, {{on, on}, {on, on}, {on, on}, {on, on}}},
+        {"none: kept as it is", Treatment(0, {both}), 3, 0, 1, {{on, on}, {on, on}, {on, on}, {on, on}}},
+        {"loop raising: fitted, nothing cut", Treatment(2, {both}), 3, 0, 3,
+         {{on, on}, {on, on}, {on, on}, {on, on}}},
+        {"no records", Treatment(1, {}), 0, 0, 0, {{on, on}, {on, on}, {on, on}, {on, on}}},
+        {"zero records appended", Treatment(1, {}), 4, 0, 4, {{on, on}, {on, on}, {on, on}, {on, on}}},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
         const auto grid = TwoBarGrid();
-        const std::size_t records = t.treatment.Courses.size();
+        TreatmentData treatment = t.treatment;
         TreatmentEffect effect;
-        effect.PrepareTricot(t.treatment, *grid, t.backView);
+        effect.PrepareTricot(treatment, t.courseCount, *grid, t.backView);
         EXPECT_EQ(effect.Grid, grid.get());
         EXPECT_EQ(effect.BackView, t.backView);
-        EXPECT_EQ(t.treatment.Courses.size(), records);
+        EXPECT_EQ(treatment.Courses.size(), t.records);
         EXPECT_EQ(KindsOf(*grid), t.kinds);
+        if (t.records > t.treatment.Courses.size()) {
+            EXPECT_EQ(treatment.Courses.back(), Record{});
+        }
     }
 }
 
@@ -208,8 +224,8 @@ TEST(TreatmentEffectTest, ShearedStitchWithoutCutYarnDrawsNothing)
             cells.push_back({i, j, {}, {Underlap(1)}, {}});
     samples::SetRecords(*grid, cells);
     TreatmentEffect effect;
-    const TreatmentData treatment = Treatment(1, {{0, 1, 0, 0, 0, 0}});
-    effect.PrepareTricot(treatment, *grid, 0);
+    TreatmentData treatment = Treatment(1, {{0, 1, 0, 0, 0, 0}});
+    effect.PrepareTricot(treatment, 1, *grid, 0);
     auto picture = samples::MakePicture(12, 10, [](std::int32_t, std::int32_t) { return Bgr{9, 9, 9}; });
     EXPECT_EQ(effect.RenderEffect(treatment, *picture, 12, 10, nullptr), RenderResult::Rendered);
     for (const Bgr& pixel : samples::PixelsOf(*picture))
@@ -217,8 +233,8 @@ TEST(TreatmentEffectTest, ShearedStitchWithoutCutYarnDrawsNothing)
 }
 
 // Fibres take the cut yarn's colour, each pixel shifted by one offset of -32
-// to 31; stitches without flags receive none and the picture stays as it
-// was (no copy of its first tile over the others).
+// to 31; stitches without flags receive none, but the picture is still
+// refilled with copies of its first tile.
 TEST(TreatmentEffectTest, ShearingStrewsFibresOfTheCutYarns)
 {
     Yarn red;
@@ -231,15 +247,18 @@ TEST(TreatmentEffectTest, ShearingStrewsFibresOfTheCutYarns)
     samples::SetRecords(*grid, cells);
     const auto rule = [](std::int32_t x, std::int32_t y) { return Bgr{std::uint8_t(x), std::uint8_t(y), 0}; };
 
-    const TreatmentData unflagged = Treatment(1, {{0, 0, 0, 0, 0, 0}});
+    TreatmentData unflagged = Treatment(1, {{0, 0, 0, 0, 0, 0}});
     TreatmentEffect effect;
-    effect.PrepareTricot(unflagged, *grid, 0);
+    effect.PrepareTricot(unflagged, 1, *grid, 0);
     auto picture = samples::MakePicture(30, 25, rule);
     EXPECT_EQ(effect.RenderEffect(unflagged, *picture, 12, 10, nullptr), RenderResult::Rendered);
-    EXPECT_EQ(samples::PixelsOf(*picture), samples::PixelsOf(*samples::MakePicture(30, 25, rule)));
+    EXPECT_EQ(samples::PixelsOf(*picture), samples::PixelsOf(*samples::MakePicture(30, 25, [&](std::int32_t x,
+                                                                                                 std::int32_t y) {
+                  return rule(x % 12, y % 10);
+              })));
 
-    const TreatmentData flagged = Treatment(1, {{0, 1, 0, 0, 0, 0}});
-    effect.PrepareTricot(flagged, *grid, 0);
+    TreatmentData flagged = Treatment(1, {{0, 1, 0, 0, 0, 0}});
+    effect.PrepareTricot(flagged, 1, *grid, 0);
     samples::RecordedProgress progress;
     EXPECT_EQ(effect.RenderEffect(flagged, *picture, 12, 10, &progress), RenderResult::Rendered);
     EXPECT_EQ(progress.Percents.front(), 0);
@@ -267,15 +286,34 @@ TEST(TreatmentEffectTest, BackViewLeavesGridAndPictureAlone)
     const auto rule = [](std::int32_t x, std::int32_t y) { return Bgr{std::uint8_t(x * 7), std::uint8_t(y * 5), 77}; };
     for (const std::int32_t method : {1, 2}) {
         SCOPED_TRACE(method);
-        const TreatmentData treatment = Treatment(method, {{1, 1, 1, 1, 1, 1}});
+        TreatmentData treatment = Treatment(method, {{1, 1, 1, 1, 1, 1}});
         TreatmentEffect effect;
-        effect.PrepareTricot(treatment, *grid, 1);
+        effect.PrepareTricot(treatment, 1, *grid, 1);
         auto picture = samples::MakePicture(24, 40, rule);
         samples::RecordedProgress progress;
         EXPECT_EQ(effect.RenderEffect(treatment, *picture, 12, 20, &progress), RenderResult::Unchanged);
         EXPECT_EQ(progress.Percents, std::vector<std::int32_t>{0});
         EXPECT_EQ(samples::PixelsOf(*picture), samples::PixelsOf(*samples::MakePicture(24, 40, rule)));
         EXPECT_EQ(KindsOf(*grid), (std::vector<std::pair<int, int>>(4, {kKindOrdinary, kKindOrdinary})));
+    }
+}
+
+// A stored method the treatment window does not list adds no finish and cuts
+// nothing; the picture is only refilled with copies of its first tile.
+TEST(TreatmentEffectTest, AnUnlistedMethodOnlyRefillsThePicture)
+{
+    const auto rule = [](std::int32_t x, std::int32_t y) { return Bgr{std::uint8_t(x * 7), std::uint8_t(y * 5), 77}; };
+    for (const std::int32_t method : {3, -1}) {
+        SCOPED_TRACE(method);
+        const auto grid = TwoBarGrid();
+        TreatmentData treatment = Treatment(method, {{1, 1, 1, 1, 1, 1}});
+        TreatmentEffect effect;
+        effect.PrepareTricot(treatment, 1, *grid, 0);
+        EXPECT_EQ(KindsOf(*grid), (std::vector<std::pair<int, int>>(4, {kKindOrdinary, kKindOrdinary})));
+        auto picture = samples::MakePicture(24, 40, rule);
+        EXPECT_EQ(effect.RenderEffect(treatment, *picture, 12, 20, nullptr), RenderResult::Rendered);
+        const auto firstTile = [&](std::int32_t x, std::int32_t y) { return rule(x % 12, y % 20); };
+        EXPECT_EQ(samples::PixelsOf(*picture), samples::PixelsOf(*samples::MakePicture(24, 40, firstTile)));
     }
 }
 

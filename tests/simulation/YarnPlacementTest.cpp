@@ -151,10 +151,11 @@ TEST(YarnPlacementTest, BarThatNeverMovesLaysInMidway)
 
 // An in-lay bar that moves crosses the wale lines near the side it comes
 // from; where the bar stays put the direction memory decides, and the memory
-// carries on from needle to needle. It starts set in every placement, so a
-// second placement gives the same records.
+// carries on from needle to needle and from one placement to the next: it is
+// set only when the program starts.
 TEST(YarnPlacementTest, MovingInlayBarFollowsItsDirection)
 {
+    ProgramPlacementMemories() = {}; // as the program starts
     KivLayer layer;
     AddBar(layer, {{0, 0}, {0, 0}, {1, 1}}, {{0, 1, 1, 0}, {0, 2, 0, 0}}); // needle 0 of 3 threaded
     const std::vector<Inlay> expected = {
@@ -165,10 +166,19 @@ TEST(YarnPlacementTest, MovingInlayBarFollowsItsDirection)
     };
     const auto grid = Place(layer, 3, 3);
     EXPECT_EQ(InlaysOf(*grid), expected);
-    EXPECT_EQ(InlaysOf(*Place(layer, 3, 3)), expected);
+    EXPECT_FALSE(ProgramPlacementMemories().Inlay);
+    // The second placement starts with the memory the first left, cleared.
+    const std::vector<Inlay> second = {
+        {0, 0, {0, 1}, 1, 1, 1}, // b(0) = a(1) = 0: stays, memory clear
+        {0, 1, {1, 2}, 1, 1, 3}, // stays: memory clear; then moves right: set
+        {1, 2, {0, 3}, 1, 3, 1}, // came from the left; moves left: cleared
+    };
+    EXPECT_EQ(InlaysOf(*Place(layer, 3, 3)), second);
+    EXPECT_TRUE(ProgramPlacementMemories().Chain); // no middle bar's chain ran
 
     // Two threaded needles: the second starts with the memory the first
     // left, cleared.
+    ProgramPlacementMemories() = {};
     KivLayer two;
     AddBar(two, {{0, 0}, {0, 0}, {1, 1}}, {{0, 2, 1, 0}, {0, 4, 0, 0}});
     const std::vector<Inlay> both = {
@@ -225,6 +235,7 @@ TEST(YarnPlacementTest, MiddleBarFloatsOverRaisedCoursesAndLaysInOtherwise)
 {
     for (const bool raised : {true, false}) {
         SCOPED_TRACE(raised ? "raised" : "not raised");
+        ProgramPlacementMemories() = {}; // as the program starts
         KivLayer layer;
         const samples::Laps tricot = {{1, 0}, {1, 2}, {1, 0}, {1, 2}};
         AddBar(layer, tricot);

@@ -161,6 +161,13 @@ TEST(YarnmapDrawTest, PictureYarnWidthAndDiameter)
     auto tile = NewPicture(40, 40);
     map.DrawSegment(*tile, yarn, 5, 20, 35, 20);
     EXPECT_NEAR(yarn.Diameter, 0.153774, 1e-6);
+    // A count beyond 16 bits keeps its width: sqrt(40000) x 160 / 2023 pixels
+    // at 160 per inch, x 25.4 / 160 = 2.51112 mm.
+    Yarn thick = PictureYarn(10, Gradient);
+    thick.Count = 40000;
+    auto other = NewPicture(40, 40);
+    map.DrawSegment(*other, thick, 5, 20, 35, 20);
+    EXPECT_NEAR(thick.Diameter, 2.51112, 1e-5);
     // 25.2 pixels wide: 12.6 either side of the axis.
     for (std::int32_t y = 0; y < 40; ++y)
         EXPECT_EQ(PixelAt(*tile, 20, y) != kGreyPixel, y >= 8 && y <= 32) << y;
@@ -181,7 +188,7 @@ TEST(YarnmapDrawTest, PictureYarnsWithoutAWidthAreDrawnPlain)
         {"299 picture bytes", 150, 0x01, 160, 299, true},
         {"no picture", 150, 0x01, 160, 0, true},
         {"resolution 0", 150, 0x01, 0, 300, true},
-        {"count beyond 16 bits", 40000, 0x01, 160, 300, true},
+        {"count beyond 32 bits", 3e9, 0x01, 160, 300, true},
         {"count below 1", 0.5, 0x01, 160, 300, true},
         {"count 0", 0, 0x01, 160, 300, false},
         {"indirect count 0", 0, 0x80, 160, 300, false},

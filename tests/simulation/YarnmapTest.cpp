@@ -10,6 +10,18 @@
 
 namespace {
 
+// 2 x sqrt(count x (3 ln(filaments) + 2) / (1.38 x 3.14 x 9000 x 100)), worked
+// by hand; the divisor is 4.3332 x 900000 = 3899880:
+//   40 denier, 20 filaments: ln 20 = 2.9957323, 3 x 2.9957323 + 2 = 10.9871968,
+//     x 40 = 439.487873, / 3899880 = 1.12692666e-4, sqrt = 0.0106156802,
+//     x 2 = 0.0212313604
+//   150 denier, 1 filament (ln 1 = 0; 0 or fewer filaments count as ln 0):
+//     150 x 2 = 300, / 3899880 = 7.6925444e-5, sqrt = 0.00877072, x 2 = 0.01754143
+constexpr double kFortyDenierCm = 0.0212313604;
+constexpr double kOneFilamentCm = 0.01754143;
+// The width of a 40 denier, 20 filament yarn at zoom 4: 0.0212313604 x 41 x 4.
+constexpr double kFortyDenierAtZoom4 = 3.481943098;
+
 using samples::AddBar;
 using samples::Place;
 
@@ -93,7 +105,7 @@ TEST(YarnmapTest, TricotOnFourWalesAndTwoCourses)
         for (const YarnSegment& s : *list) {
             EXPECT_EQ(s.Bar, 0);
             EXPECT_EQ(s.Yarn, layer.Yarns[0].get());
-            EXPECT_DOUBLE_EQ(s.Thickness, YarnThickness(40.0, 20) * 41 * 4);
+            EXPECT_NEAR(s.Thickness, kFortyDenierAtZoom4, 1e-6);
         }
 }
 
@@ -177,22 +189,16 @@ TEST(YarnmapTest, LargeJitterCoversItsWholeRange)
 
 TEST(YarnmapTest, YarnThicknessInCentimetres)
 {
-    const double k = 1.38 * 3.14 * 9000 * 100;
     const struct {
         double count;
         std::int32_t filaments;
         double cm;
     } cases[] = {
-        {40, 20, 2 * std::sqrt(40 * (3 * std::log(20.0) + 2) / k)},
-        {150, 1, 2 * std::sqrt(2 * 150 / k)},
-        {150, 0, 2 * std::sqrt(2 * 150 / k)},
-        {150, -3, 2 * std::sqrt(2 * 150 / k)},
-        {0, 20, 0},
-        {-5, 20, 0},
+        {40, 20, kFortyDenierCm}, {150, 1, kOneFilamentCm}, {150, 0, kOneFilamentCm},
+        {150, -3, kOneFilamentCm}, {0, 20, 0},           {-5, 20, 0},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(YarnThickness(c.count, c.filaments), c.cm) << c.count << " / " << c.filaments;
-    EXPECT_NEAR(YarnThickness(40, 20), 0.021231, 1e-6);
+        EXPECT_NEAR(YarnThickness(c.count, c.filaments), c.cm, 1e-8) << c.count << " / " << c.filaments;
 }
 
 // Loops of later bars at a stitch are larger, by the order in which the bars
@@ -222,7 +228,7 @@ TEST(YarnmapTest, LoopSizeFollowsTheOrderOfTheBarsAtTheStitch)
     }
     // The loop is widest at the next stitch: f w + 0.3 f t u out, w being
     // (-0.5, 0) and u its direction.
-    const double t = YarnThickness(40, 20) * 41 * 4;
+    const double t = kFortyDenierAtZoom4;
     ExpectPoint(map.List3[2].X2, map.List3[2].Y2, -0.8 * (0.5 + 0.3 * t), 10);
     ExpectPoint(map.List3[3].X2, map.List3[3].Y2, 0.8 * (0.5 + 0.3 * t), 10);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -26,17 +27,46 @@ std::string makeTempFolder(const char* prefix)
 }
 } // namespace
 
+namespace {
+// The process's home folder, removed when the process ends normally: after the
+// last test, whether the tests passed or failed, and on std::exit. A child
+// forked by a test inherits this object, so only the process that made the
+// folder removes it.
+class HomeFolder {
+public:
+    HomeFolder() : path_(makeTempFolder("lorvane-home-")), owner_(::getpid())
+    {
+        fs::create_directories(path_ + "/.config");
+        fs::create_directories(path_ + "/.local/share");
+        fs::create_directories(path_ + "/.runtime");
+        fs::permissions(path_ + "/.runtime", fs::perms::owner_all, fs::perm_options::replace);
+    }
+    ~HomeFolder()
+    {
+        if (::getpid() != owner_)
+            return;
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    pid_t owner_;
+};
+} // namespace
+
 void PinProcess()
 {
-    static std::string home;
-    if (home.empty()) {
-        home = makeTempFolder("lorvane-home-");
-        fs::create_directories(home + "/.config");
-        fs::create_directories(home + "/.local/share");
-    }
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    static const HomeFolder home;
+    ::setenv("HOME", home.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home.path() + "/.config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home.path() + "/.local/share").c_str(), 1);
+    // Without a runtime folder the toolkit makes one of its own in the
+    // temporary folder and leaves it there.
+    ::setenv("XDG_RUNTIME_DIR", (home.path() + "/.runtime").c_str(), 1);
     ::setenv("LC_ALL", "C", 1);
     std::setlocale(LC_ALL, "C");
     ProgramRandom::Seed(12345);

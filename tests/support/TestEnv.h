@@ -6,9 +6,14 @@
 
 namespace testenv {
 
-// Points HOME, XDG_CONFIG_HOME and XDG_DATA_HOME at a fresh temporary folder,
-// pins the C locale and seeds the program's random generator.
+// Points HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR into a fresh
+// temporary folder, removed when the process ends; pins the C locale and seeds
+// the program's random generator.
 void PinProcess();
+
+// The size of the screen that window tests run on, whatever the machine's.
+inline constexpr int kScreenWidth = 800;
+inline constexpr int kScreenHeight = 600;
 
 // The source copy of the data folder (language files, pictures).
 std::string SourceDataFolder();

@@ -1,17 +1,27 @@
-// Test main for window tests: the toolkit runs offscreen with a fixed font,
-// and any dialog that a test did not script fails that test at once.
+// Test main for window tests: the toolkit runs offscreen on a screen of a fixed
+// size with a fixed font, and any dialog that a test did not script fails that
+// test at once.
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     testenv::PinProcess();
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Offscreen even where a developer's shell exports another platform, on a
+    // screen of a fixed size and resolution: a window test depends on neither
+    // the display nor its size.
+    const std::string screen = std::string(std::getenv("HOME")) + "/offscreen-screen.json";
+    std::ofstream(screen) << "{\"screens\": [{\"name\": \"TestScreen\", \"x\": 0, \"y\": 0, \"width\": "
+                          << testenv::kScreenWidth << ", \"height\": " << testenv::kScreenHeight
+                          << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     platform::Application app(argc, argv);
     platform::Font font;

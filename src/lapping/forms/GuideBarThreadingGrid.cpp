@@ -112,6 +112,9 @@ void TGuideBar_F::pmRepeatClick()
     const GridEditResult result = RepeatRuns(layer(), barIndex(), selection.Top, selection.Bottom, count);
     if (!runEditDone(result))
         return;
+    // Beyond the bound the repeat only warns: it stays carried out.
+    if (result.BeyondBound)
+        platform::Dialogs::ShowMessage(kOutOfBoundMessage);
     for (int copy = 0; copy < result.Copies; ++copy) {
         if (!moveDown(sgThreading)) {
             FormPaint();

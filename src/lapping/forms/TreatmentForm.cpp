@@ -157,7 +157,10 @@ void TTreatment_F::sbAllClick()
 void TTreatment_F::rgTreatmentMethodClick()
 {
     const int index = rgTreatmentMethod.itemIndex();
-    Data.Method = index >= 0 && index < TreatmentData::kMethodCount ? index : 0;
+    // Clearing the group for a method it does not list is no choice of the
+    // user's: the stored method stays.
+    if (index >= 0 && index < TreatmentData::kMethodCount)
+        Data.Method = index;
 }
 
 void TTreatment_F::SetCourseCount(std::int32_t count) { Data.SetCourseCount(count); }
@@ -171,14 +174,12 @@ void TTreatment_F::Reset()
 
 void TTreatment_F::PrepareTricot(Tricot& grid, std::uint8_t backView)
 {
-    fitToCourses();
-    Effect.PrepareTricot(Data, grid, backView);
+    Effect.PrepareTricot(Data, courseCount(), grid, backView);
 }
 
 RenderResult TTreatment_F::RenderEffect(TDravinaBitmap& picture, std::int32_t width, std::int32_t height,
                                         IProgressReport* progress)
 {
-    fitToCourses();
     return Effect.RenderEffect(Data, picture, width, height, progress);
 }
 
@@ -193,11 +194,7 @@ std::int32_t TTreatment_F::courseCount() const
     IMainWindow* main = MainWindow();
     if (!main)
         return courses();
-    const KivLayer& layer = main->document().layer;
-    const std::int32_t bar = currentBar();
-    if (bar >= 0 && static_cast<std::size_t>(bar) < layer.Bars.size())
-        return static_cast<std::int32_t>(layer.Bars[static_cast<std::size_t>(bar)]->ChainLinks.size());
-    return layer.GetCourseCount();
+    return TreatmentCourseCount(main->document().layer, currentBar());
 }
 
 void TTreatment_F::fitToCourses()
@@ -209,8 +206,9 @@ void TTreatment_F::fitToCourses()
 
 void TTreatment_F::showMethod()
 {
-    // A method outside the group's items shows, and is then written, as none.
-    const int method = Data.Method >= 0 && Data.Method < TreatmentData::kMethodCount ? Data.Method : 0;
+    // A method outside the group's items leaves the group without a
+    // selection (and is written as none).
+    const int method = Data.MethodListed() ? Data.Method : -1;
     if (rgTreatmentMethod.count() > 0 && rgTreatmentMethod.itemIndex() != method)
         rgTreatmentMethod.setItemIndex(method);
 }

@@ -50,7 +50,8 @@ public:
     void Reset();
 
     // The simulation's treatment pass over the open design's treatment; the
-    // records first take the current bar's course count.
+    // preparation first fits the records to the current bar's course count,
+    // unless the view is the back or the method none.
     void PrepareTricot(Tricot& grid, std::uint8_t backView);
     RenderResult RenderEffect(TDravinaBitmap& picture, std::int32_t width, std::int32_t height,
                               IProgressReport* progress);

@@ -332,8 +332,10 @@ void TSimulationForm::Simulate()
         platform::BusyCursor hourglass;
         DesignDocument& design = CurrentDesign();
         const SimulationDesignFigures figures = DesignFiguresOf(design.header, design.layer);
-        const SimulationJob job{design.layer, design.guideBar, design.treatment, Data, figures.RepeatWales,
-                                figures.Courses};
+        const IMainWindow* main = MainWindow();
+        const SimulationJob job{
+            design.layer, design.guideBar, design.treatment, Data, figures.RepeatWales, figures.Courses,
+            main ? main->currentBar() : 0};
         ProgressPercentage progress(this, "");
         outcome = RunSimulation(job, Picture, &progress, ProgressTitlesOf(Strings));
     }

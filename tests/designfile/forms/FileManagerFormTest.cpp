@@ -710,8 +710,9 @@ TEST_F(FileManager, WithoutSettingsItOpensCentredAtTheDesignFolder)
     TFileManagerForm& w = Open();
     EXPECT_EQ(w.width(), 866);
     EXPECT_EQ(w.height(), 745);
-    EXPECT_EQ(w.left(), (platform::Application::ScreenWidth() - 866) / 2);
-    EXPECT_EQ(w.top(), (platform::Application::ScreenHeight() - 745) / 2);
+    // Centred on the tests' 800 x 600 screen: (800 - 866) / 2 and (600 - 745) / 2.
+    EXPECT_EQ(w.left(), -33);
+    EXPECT_EQ(w.top(), -72);
     EXPECT_EQ(w.ComboBoxView.itemIndex(), 0);
     EXPECT_EQ(w.ListView.viewStyle(), platform::ViewStyle::Icon);
     EXPECT_EQ(w.DirectoryListBox.directory(), tricot);

@@ -172,9 +172,35 @@ TEST_F(DesignChart, LaysTheChartOutAtXOneWithTheBottomRightInView)
     EXPECT_EQ(form->ChartRuler.DPI(), 20);
     EXPECT_EQ(form->ChartRuler.StartX(), 0);
     EXPECT_EQ(form->ChartRuler.StartY(), 10);
-    // The picture shows lapping over the point paper: not one colour.
-    const std::vector<std::uint8_t> pixels = shown();
-    EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels[0]), static_cast<long>(pixels.size()));
+}
+
+// The shown picture is the lapping over the point paper: the shown bar, in
+// repeat view, alternates a red and a blue yarn on its needles, and each
+// course row of the chart holds lines of both colours.
+TEST_F(DesignChart, ShowsTheLappingInEachThreadedYarnsColourInEveryCourse)
+{
+    const std::uint8_t kRed[3] = {0x20, 0x20, 0xD0}, kBlue[3] = {0xD0, 0x20, 0x20}; // blue, green, red bytes
+    layer().Yarns[0]->Colour = 0x2020D0;
+    layer().Yarns.push_back(std::make_unique<Yarn>());
+    layer().Yarns[1]->Colour = 0xD02020;
+    ASSERT_EQ(bar(0).Shown, 1);
+    bar(0).Threading = {{0, 1, 1, 0}, {1, 1, 1, 0}};
+    bar(0).RepeatShown = 1;
+    form->RedrawChart(true, true);
+    const ImageRecord& r = *form->ChartPicture.GetHandle();
+    const int cell = form->CellHeight;
+    // Each course band of the visible picture, from its bottom row.
+    for (int band = 0; band + cell <= r.height; band += cell) {
+        bool red = false, blue = false;
+        for (int y = band; y < band + cell; ++y)
+            for (int x = 0; x < r.width; ++x) {
+                const std::uint8_t* p = r.row(y) + 3 * x;
+                red = red || std::equal(p, p + 3, kRed);
+                blue = blue || std::equal(p, p + 3, kBlue);
+            }
+        EXPECT_TRUE(red) << "rows from " << band;
+        EXPECT_TRUE(blue) << "rows from " << band;
+    }
 }
 
 TEST_F(DesignChart, TheZoomItemsResizeTheCellsAndKeepTheZoomInTheSection)

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,23 @@ protected:
         return n;
     }
 
+    // The bands of `cell` rows of the view picture, from its top, that hold
+    // no pixel of the colour.
+    std::vector<int> bandsWithout(TColor colour, int cell) const
+    {
+        const ImageRecord& r = *view->ViewBitmap().GetHandle();
+        std::vector<int> missing;
+        for (int top = 0; top + cell <= r.height; top += cell) {
+            bool found = false;
+            for (int y = top; y < top + cell && !found; ++y)
+                for (int x = 0; x < r.width && !found; ++x)
+                    found = imaging::pixelColor(r, x, y) == colour;
+            if (!found)
+                missing.push_back(top);
+        }
+        return missing;
+    }
+
     static std::string readFile(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -146,24 +164,26 @@ TEST_F(DesignViewTest, ShowDesignLaysTheViewOutForTheDesignAndTheScreen)
     // Repeat 12 plus positions 0 to 2: 140 x 160, shown 3 x 3.
     EXPECT_EQ(view->Repeats().Across, 3);
     EXPECT_EQ(view->Repeats().Up, 3);
+    // On the tests' 800 x 600 screen with cells of 10: (800 - 30) / 10 = 77
+    // columns, visible 770 x 10 x ((600 - 55) / 10) = 770 x 540, client
+    // 786 x 556. The 3 x 3 repeats (420 x 480) fit: the picture is the visible
+    // area, max(480, 540) = 540 high, and neither scroll bar has room to move.
     const DesignViewLayout& l = view->Layout();
-    const DesignViewLayout expected = LayoutDesignView(platform::Application::ScreenWidth(),
-                                                       platform::Application::ScreenHeight(), 10, 10, 140, 160,
-                                                       {3, 3}, TDesignView_F::kRulerThick);
-    EXPECT_EQ(l.VisibleWidth, expected.VisibleWidth);
-    EXPECT_EQ(l.ImageHeight, expected.ImageHeight);
-    EXPECT_EQ(view->clientWidth(), l.ClientWidth);
-    EXPECT_EQ(view->clientHeight(), l.ClientHeight);
-    EXPECT_EQ(view->ViewBitmap().Width, l.ViewWidth);
-    EXPECT_EQ(view->ViewBitmap().Height, l.ViewHeight);
-    EXPECT_EQ(view->DesignViewRulerXHost.bounds(), (platform::Rect{0, l.VisibleHeight - 28, l.VisibleWidth, 28}));
-    EXPECT_EQ(view->DesignViewRulerYHost.bounds(), (platform::Rect{l.VisibleWidth - 28, 0, 28, l.VisibleHeight}));
-    EXPECT_EQ(view->DesignViewRulerX.Width, l.VisibleWidth);
-    EXPECT_EQ(view->DesignViewRulerY.Height, l.VisibleHeight);
-    EXPECT_EQ(view->scHori.bounds(), (platform::Rect{0, l.VisibleHeight, l.VisibleWidth, 16}));
-    EXPECT_EQ(view->ChartVScrollBar.bounds(), (platform::Rect{l.VisibleWidth, 0, 16, l.VisibleHeight}));
-    EXPECT_EQ(view->scHori.max(), l.HorzMax);
-    EXPECT_EQ(view->ChartVScrollBar.max(), l.VertMax);
+    EXPECT_EQ(l.VisibleWidth, 770);
+    EXPECT_EQ(l.VisibleHeight, 540);
+    EXPECT_EQ(l.ImageHeight, 540);
+    EXPECT_EQ(view->clientWidth(), 786);
+    EXPECT_EQ(view->clientHeight(), 556);
+    EXPECT_EQ(view->ViewBitmap().Width, 770);
+    EXPECT_EQ(view->ViewBitmap().Height, 540);
+    EXPECT_EQ(view->DesignViewRulerXHost.bounds(), (platform::Rect{0, 540 - 28, 770, 28}));
+    EXPECT_EQ(view->DesignViewRulerYHost.bounds(), (platform::Rect{770 - 28, 0, 28, 540}));
+    EXPECT_EQ(view->DesignViewRulerX.Width, 770);
+    EXPECT_EQ(view->DesignViewRulerY.Height, 540);
+    EXPECT_EQ(view->scHori.bounds(), (platform::Rect{0, 540, 770, 16}));
+    EXPECT_EQ(view->ChartVScrollBar.bounds(), (platform::Rect{770, 0, 16, 540}));
+    EXPECT_EQ(view->scHori.max(), 0);
+    EXPECT_EQ(view->ChartVScrollBar.max(), 0);
     EXPECT_EQ(view->scHori.position(), view->scHori.max());
     EXPECT_EQ(view->ChartVScrollBar.position(), view->ChartVScrollBar.max());
 
@@ -177,8 +197,10 @@ TEST_F(DesignViewTest, PaintsEveryBarInItsYarnsColourOnThePointPaper)
     show(16, 12, 10);
     ASSERT_TRUE(view->RenderView());
     const int red = count(kRed), blue = count(kBlue);
-    EXPECT_GT(red, 0);
-    EXPECT_GT(blue, 0);
+    // Both bars lap in every course row the view shows.
+    EXPECT_EQ(bandsWithout(kRed, 10), std::vector<int>{});
+    EXPECT_EQ(bandsWithout(kBlue, 10), std::vector<int>{});
+    ASSERT_GT(blue, 0);
     // A hidden bar is not drawn, and no longer covers the other.
     layer().Bars[1]->Shown = 0;
     ASSERT_TRUE(view->RenderView());

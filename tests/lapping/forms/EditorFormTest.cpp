@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 using platform::DialogResponder;
 using platform::ModalResult;
@@ -176,11 +177,14 @@ TEST_F(EditorFormTest, PairTextsRepeatOverTheBarAndRowsWithoutABarDoNothing)
     char enter = platform::keys::Enter;
     editor->edHorzData(1).onKeyPress(enter);
     EXPECT_EQ(PairsOf(0), (Pairs{{1, 0}, {2, 3}, {1, 0}, {2, 3}, {1, 0}}));
-    // The third values are derived again.
-    Kiv derived = Bar(0);
-    UpdateChainLinks(derived);
-    for (std::size_t k = 0; k < derived.ChainLinks.size(); ++k)
-        EXPECT_EQ(Bar(0).ChainLinks[k].c, derived.ChainLinks[k].c) << k;
+    // The third values are derived again. Every lap is closed (the next
+    // course's a lies back toward this course's a), so c sits one gap back
+    // from b: 1-0 followed by 2: 0 + 1 = 1; 2-3 followed by 1: 3 - 1 = 2; the
+    // last 1-0 is followed by the first course's 1: 1.
+    std::vector<std::int32_t> thirds;
+    for (const ChainLink& link : Bar(0).ChainLinks)
+        thirds.push_back(link.c);
+    EXPECT_EQ(thirds, (std::vector<std::int32_t>{1, 2, 1, 2, 1}));
     editor->memoHorzData(2).setText("12 3 ");
     editor->memoHorzData(2).typeKey(platform::keys::Enter);
     EXPECT_EQ(PairsOf(1), (Pairs{{1, 2}, {3, 0}, {1, 2}, {3, 0}, {1, 2}}));

@@ -301,11 +301,13 @@ TEST_F(GuideBarWindow, PopupAddDeleteAndRepeat)
     EXPECT_EQ(Describe(bar(0)), "2B 3A 1A 2B 3A 2B 3A");
 }
 
-// Every change of the threading and the manual repeat is refused when the
-// complete needle count after it passes 10,066,325. The other bar totals the
-// prime 9,973: with 1,009 needles on the current bar the count is 10,062,757,
-// with 1,010 it is 10,072,730.
-TEST_F(GuideBarWindow, EveryChangePathRefusesBeyondTheBound)
+// A needle count and the manual repeat are refused when the complete needle
+// count after them passes 10,066,325; Repeat shows the message and is
+// carried out; the yarn letter's appended run, the mouse append, Add and
+// Delete are not checked. The other bar totals the prime 9,973: with 1,009
+// needles on the current bar the count is 10,062,757, with 1,010 (or 9,972,
+// or 11 x 92 = 1,012) it is beyond.
+TEST_F(GuideBarWindow, TheBoundRefusesNeedleCountsAndWarnsForRepeat)
 {
     TGuideBar_F& w = *window;
     const struct {
@@ -313,6 +315,8 @@ TEST_F(GuideBarWindow, EveryChangePathRefusesBeyondTheBound)
         const char* runs;
         std::function<void(TGuideBar_F&)> change;
         const char* repeatCount = nullptr; // the answer of the input box
+        const char* after = nullptr;       // carried out: the runs after it; refused: null
+        bool warns = true;
     } cases[] = {
         {"typed needle count", "1A",
          [](TGuideBar_F& f) {
@@ -329,24 +333,27 @@ TEST_F(GuideBarWindow, EveryChangePathRefusesBeyondTheBound)
          [](TGuideBar_F& f) {
              f.sgThreading.setSelection({3, 2, 3, 2});
              Enter(f.edThreadingInput, "B");
-         }},
-        {"mouse append", "1009A", [](TGuideBar_F& f) { Press(f.sgThreading, 4, 2); }},
+         },
+         nullptr, "1009A 1B", false},
+        {"mouse append", "1009A", [](TGuideBar_F& f) { Press(f.sgThreading, 4, 2); }, nullptr, "1009A 1A", false},
         {"Add", "1009A",
          [](TGuideBar_F& f) {
              Press(f.sgThreading, 2, 1, MouseButton::Right);
              f.pmAdd.click();
-         }},
+         },
+         nullptr, "1A 1009A", false},
         {"Delete", "9972A 1B",
          [](TGuideBar_F& f) {
              f.sgThreading.setSelection({2, 2, 2, 2});
              f.pmDelete.click();
-         }},
+         },
+         nullptr, "9972A", false},
         {"Repeat", "11A",
          [](TGuideBar_F& f) {
              f.sgThreading.setSelection({2, 1, 2, 1});
              f.pmRepeat.click();
          },
-         "92"},
+         "92", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,11 +362,19 @@ TEST_F(GuideBarWindow, EveryChangePathRefusesBeyondTheBound)
         DialogResponder r;
         if (c.repeatCount)
             r.answerInput(c.repeatCount);
-        r.answerMessage(ModalResult::Ok);
+        if (c.warns)
+            r.answerMessage(ModalResult::Ok);
         c.change(w);
-        ASSERT_FALSE(r.shown().empty());
-        EXPECT_EQ(r.shown().back().text, kOutOfBound);
-        EXPECT_EQ(Describe(bar(0)), c.runs);
+        if (c.warns) {
+            ASSERT_FALSE(r.shown().empty());
+            EXPECT_EQ(r.shown().back().text, kOutOfBound);
+        }
+        if (c.repeatCount) {
+            EXPECT_EQ(bar(0).Threading.size(), 92u); // carried out all the same
+            EXPECT_EQ(w.rbCompleteNeedle1.caption(), "Optimization   10092676"); // 9,973 x 1,012
+        } else {
+            EXPECT_EQ(Describe(bar(0)), c.after ? c.after : c.runs);
+        }
         EXPECT_EQ(w.edThreadingInput.text(), "");
     }
 

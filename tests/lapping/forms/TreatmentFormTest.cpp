@@ -186,6 +186,16 @@ TEST_F(TreatmentWindowTest, TheMethodIsTheDesignsAndResetClearsIt)
     form->Data.Method = 2;
     form->FormPaint();
     EXPECT_EQ(form->rgTreatmentMethod.itemIndex(), 2);
+    // A stored method outside the items leaves the group without a selection
+    // and stays as stored until the user picks one.
+    for (const std::int32_t stored : {3, -1}) {
+        form->Data.Method = stored;
+        form->FormPaint();
+        EXPECT_EQ(form->rgTreatmentMethod.itemIndex(), -1) << stored;
+        EXPECT_EQ(form->Data.Method, stored);
+    }
+    form->rgTreatmentMethod.setItemIndex(1);
+    EXPECT_EQ(form->Data.Method, 1);
 
     form->sbAll.click();
     form->Reset();
@@ -216,15 +226,25 @@ TEST_F(TreatmentWindowTest, ACourseCountChangeKeepsTheRemainingCoursesFlags)
     EXPECT_EQ(markedCourses(), (std::vector<int>{1, 8, 9, 10}));
 }
 
+// The run fits the records to the current bar's courses unless it shows the
+// back or the method is none.
 TEST_F(TreatmentWindowTest, TheSimulationsPassFitsTheRecordsAndKeepsItsGrid)
 {
     setCourses(6);
     main.design.layer.SetCourseCount(8);
     Tricot grid(4, 8, 1.0, 1.0);
+    form->Data.Method = 1;
     form->PrepareTricot(grid, 1);
-    EXPECT_EQ(records().size(), 8u);
+    EXPECT_EQ(records().size(), 6u);
     EXPECT_EQ(form->Effect.Grid, &grid);
     EXPECT_EQ(form->Effect.BackView, 1);
+    form->Data.Method = 0;
+    form->PrepareTricot(grid, 0);
+    EXPECT_EQ(records().size(), 6u);
+    form->Data.Method = 1;
+    form->PrepareTricot(grid, 0);
+    EXPECT_EQ(records().size(), 8u);
+    EXPECT_EQ(form->Effect.BackView, 0);
 }
 
 } // namespace

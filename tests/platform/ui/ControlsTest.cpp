@@ -9,7 +9,11 @@
 #include "platform/ui/TrackBar.h"
 #include "platform/sys/Convert.h"
 
+#include <QFontDatabase>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace platform;
 
@@ -139,14 +143,30 @@ TEST_F(Controls, SpeedButtonGroups)
     EXPECT_FALSE(b.down());
 }
 
+// Each face the program names is drawn with the first installed of its sans
+// stand-ins, never with what fontconfig would pick for the unknown name (a
+// serif face for "SimSun"). DejaVu Sans, which the program requires, ends each
+// list, so the expected face is known on any machine that can run it.
 TEST_F(Controls, TheProgramsFacesAreDrawnWithInstalledSansFaces)
 {
-    for (const char* face : {"MS Sans Serif", "Microsoft Sans Serif", "SimSun", "Gulim"}) {
+    const struct {
+        const char* face;
+        std::vector<const char*> standIns;
+    } cases[] = {
+        {"MS Sans Serif", {"DejaVu Sans"}},
+        {"Microsoft Sans Serif", {"DejaVu Sans"}},
+        {"SimSun", {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "DejaVu Sans"}},
+        {"Gulim", {"Noto Sans CJK KR", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "DejaVu Sans"}},
+    };
+    ASSERT_TRUE(QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")));
+    for (const auto& c : cases) {
+        const auto installed = std::find_if(c.standIns.begin(), c.standIns.end(), [](const char* standIn) {
+            return QFontDatabase::hasFamily(QString::fromUtf8(standIn));
+        });
+        ASSERT_NE(installed, c.standIns.end()) << c.face;
         Font f;
-        f.name = face;
-        const std::string shown = Application::ShownFace(f);
-        EXPECT_EQ(shown.find("Serif"), std::string::npos) << face << " is drawn with " << shown;
-        EXPECT_FALSE(shown.empty()) << face;
+        f.name = c.face;
+        EXPECT_EQ(Application::ShownFace(f), *installed) << c.face;
     }
 }
 

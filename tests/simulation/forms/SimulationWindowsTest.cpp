@@ -15,10 +15,13 @@
 #include "platform/ui/ToolkitClipboard.h"
 #include "simulation/LappingSamples.h"
 #include "simulation/SimulationMenus.h"
+#include "simulation/SimulationRun.h"
+#include "simulation/SimulationSettings.h"
 #include "support/StandInMainWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -424,20 +427,51 @@ TEST_F(SimulationWindow, TheAdvancedOptionsWriteTheRecordAtOnce)
     EXPECT_FALSE(adv->visible());
 }
 
+// The pixels of the picture that are exactly the colour, as a mask.
+std::vector<bool> PixelsOfColour(const TDravinaBitmap& picture, std::uint32_t colour)
+{
+    std::vector<bool> mask;
+    for (std::int32_t y = 0; y < picture.Height; ++y)
+        for (std::int32_t x = 0; x < picture.Width; ++x)
+            mask.push_back(picture.GetPixel(x, y) == colour);
+    return mask;
+}
+
 TEST_F(SimulationWindow, TheBackgroundSwatchAndTheBackViewBoxRender)
 {
+    form->sbSimulation.click();
+    const std::vector<bool> grey = PixelsOfColour(form->Picture, 0x808080);
+    ASSERT_NE(std::count(grey.begin(), grey.end(), true), 0);
+
+    // The picked colour fills exactly where the grey background showed.
     DialogResponder r;
     r.answerColor(0x0000FF);
     form->spBGColor.fire([&] { form->spBGColor.onMouseDown(platform::MouseButton::Left, {}, 3, 3); });
     EXPECT_EQ(form->Data.BackgroundColor, 0x0000FF);
-    EXPECT_GT(form->Picture.Width, 0);
+    const std::vector<bool> front = PixelsOfColour(form->Picture, 0x0000FF);
+    EXPECT_EQ(front, grey);
     // The right button picks nothing.
     form->spBGColor.fire([&] { form->spBGColor.onMouseDown(platform::MouseButton::Right, {}, 3, 3); });
 
+    // The back view shows the same fabric from behind: the background shows
+    // through at the mirror places of each tile (column x of a tile becomes
+    // column tile width - 1 - x).
+    const SimulationSize size = SimulationSizeOf(form->Data, RepeatWalesOf(main.design.layer), 4);
+    const auto tileWidth = static_cast<std::int32_t>(size.TileWidth);
     form->Picture.Free();
     form->cbBack.setChecked(true);
     EXPECT_EQ(form->Data.BackView, 1);
-    EXPECT_GT(form->Picture.Width, 0);
+    ASSERT_EQ(form->Picture.Width % tileWidth, 0);
+    const std::vector<bool> back = PixelsOfColour(form->Picture, 0x0000FF);
+    ASSERT_EQ(back.size(), front.size());
+    std::vector<bool> mirrored(front.size());
+    const std::int32_t width = form->Picture.Width;
+    for (std::size_t k = 0; k < front.size(); ++k) {
+        const std::int32_t x = static_cast<std::int32_t>(k % width);
+        const std::int32_t mirror = x - x % tileWidth + tileWidth - 1 - x % tileWidth;
+        mirrored[k - x + mirror] = front[k];
+    }
+    EXPECT_EQ(back, mirrored);
 
     // Showing a record with the back view set renders nothing.
     form->Picture.Free();
