@@ -25,7 +25,12 @@ function(lv_forms_library name)
   set_property(GLOBAL APPEND PROPERTY LV_FORMS_LIBRARIES ${name})
 endfunction()
 
-# A GoogleTest program; every test in it becomes one CTest test, run headless.
+# Every test fails after this many seconds instead of blocking the run (a
+# modal loop nobody answers, a dead lock): ctest has no limit of its own.
+set(LV_TEST_TIMEOUT 300 CACHE STRING "Seconds after which ctest stops a test and counts it failed")
+
+# A GoogleTest program; every test in it becomes one CTest test, run headless
+# and stopped after LV_TEST_TIMEOUT seconds.
 function(lv_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -36,6 +41,7 @@ function(lv_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LV_TEST_DATA=${PROJECT_SOURCE_DIR}/data"
+               TIMEOUT ${LV_TEST_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -71,11 +71,13 @@ TMain::TMain() : platform::Form(platform::FormKind::MdiFrame)
     onPaint = [this] { FormPaint(); };
     onResize = [this] { FormResize(); };
     Timer.onTimer = [this] { TimerTimer(); };
+    noticeTicket_ = Document.notices.Listen([this](const DesignNotice& notice) { Follow(notice); });
     SetMainWindow(this);
 }
 
 TMain::~TMain()
 {
+    Document.notices.StopListening(noticeTicket_);
     if (Main == this)
         Main = nullptr;
     if (MainWindow() == this)
@@ -447,13 +449,7 @@ void TMain::edBarKeyPress(char& key)
     if (!changes)
         return;
     CurrentBar = bars - 1;
-    UpdateBarButtons();
-    RepaintIfVisible(GuideBar_F);
-    RepaintIfVisible(YarnCompositionData_F);
-    if (DesignForm)
-        DesignForm->RedrawChart(false, true);
-    if (EditorForm)
-        EditorForm->tsELShow();
+    Document.notices.Raise(DesignChange::BarCount);
 }
 
 void TMain::edCourseKeyPress(char& key)
@@ -467,14 +463,8 @@ void TMain::edCourseKeyPress(char& key)
     UndoStore->Reset();
     if (SetDesignCourseCount(Design, *CurrentLayer, value) != value)
         edCourse.setText(std::to_string(Design.Course));
-    if (DesignForm)
-        DesignForm->RedrawChart(false, true);
-    RepaintIfVisible(GuideBar_F);
-    RepaintIfVisible(YarnCompositionData_F);
-    RepaintIfVisible(Treatment_F);
     edMGauge.setFocus();
-    if (EditorForm)
-        EditorForm->tsELShow();
+    Document.notices.Raise(DesignChange::CourseCount);
 }
 
 bool TMain::StoreGaugeAndDensity()
@@ -493,7 +483,7 @@ void TMain::edMGaugeKeyPress(char& key)
     if (key != 13 || !StoreGaugeAndDensity())
         return;
     if (SimulationForm && SimulationForm->CheckSettings()) {
-        RepaintIfVisible(YarnCompositionData_F);
+        Document.notices.Raise(DesignChange::Measures);
         edMCPC.setFocus();
     }
 }
@@ -502,7 +492,7 @@ void TMain::edMCPCKeyPress(char& key)
 {
     if (key != 13 || !StoreGaugeAndDensity())
         return;
-    RepaintIfVisible(YarnCompositionData_F);
+    Document.notices.Raise(DesignChange::Measures);
     edMWidth.setFocus();
 }
 
@@ -519,7 +509,7 @@ void TMain::edMWidthKeyPress(char& key)
     }
     Design.Width = width;
     if (SimulationForm && SimulationForm->CheckSettings())
-        RepaintIfVisible(YarnCompositionData_F);
+        Document.notices.Raise(DesignChange::Measures);
 }
 
 // ----- Commands ----------------------------------------------------------------------------------
@@ -537,24 +527,7 @@ void TMain::mNewClick()
     Document.Reset();
     NewDesignFlag = 1;
     CurrentBar = Design.Bar - 1;
-
-    UpdateBarButtons();
-    if (DesignForm) {
-        DesignForm->UpdateBarChecks();
-        DesignForm->RedrawChart(false, true);
-    }
-    if (SimulationForm)
-        SimulationForm->Reset();
-    if (GuideBar_F)
-        GuideBar_F->ShowBarOptions();
-    RepaintIfVisible(GuideBar_F);
-    RepaintIfVisible(YarnListForm);
-    RepaintIfVisible(YarnCompositionData_F);
-    RepaintIfVisible(Treatment_F);
-    if (MetaDataForm)
-        MetaDataForm->ShowData();
-    if (Cost_F)
-        Cost_F->ShowData();
+    Document.notices.Raise(DesignChange::NewDesign);
     UpdateRecentFiles();
     UndoStore->Reset();
     SelectFirstBar();
@@ -668,7 +641,6 @@ void TMain::sbTreatmentClick()
 }
 
 void TMain::mYarnClick() { if (YarnCompositionData_F) YarnCompositionData_F->showForm(); }
-void TMain::repaintYarnComposition() { RepaintIfVisible(YarnCompositionData_F); }
 void TMain::mPropertyClick() { if (MetaDataForm) MetaDataForm->showForm(); }
 void TMain::mCostClick() { if (Cost_F) Cost_F->showForm(); }
 void TMain::mEnvironmentClick() { if (Environment) Environment->showForm(); }
@@ -678,8 +650,21 @@ void TMain::sbViewYarnListClick() { if (YarnListForm) YarnListForm->showForm(); 
 
 void TMain::ReopenClick(platform::MenuItem* item)
 {
-    if (item && !item->caption().empty())
-        OpenDesignFile(item->caption());
+    if (!item || item->caption().empty())
+        return;
+    const std::string path = item->caption();
+    // A file that is gone is said so before any question; the design stays.
+    if (!platform::FileExists(path)) {
+        platform::Dialogs::Message(MessageKind::Error, StringTableText(MessageStrings, 5) + "\r\n" + path);
+        return;
+    }
+    // The same question as the file manager's Open: Cancel keeps the design
+    // and its undo history.
+    if (platform::Dialogs::Message(MessageKind::Warning, StringTableText(MessageStrings, 75),
+                                   platform::Buttons::OkCancel)
+        != platform::ModalResult::Ok)
+        return;
+    OpenDesignFile(path);
 }
 
 void TMain::sbLoadSaveClick() { RunOpenSave(); }
@@ -715,27 +700,7 @@ void TMain::UpdateRecentFiles()
 void TMain::RefreshAfterOpen()
 {
     UpdateRecentFiles();
-    if (SimulationForm)
-        SimulationForm->ShowSettings();
-    if (MetaDataForm)
-        MetaDataForm->ShowData();
-    if (DesignForm) {
-        DesignForm->ShowSection();
-        DesignForm->RedrawChart(true, true);
-        DesignForm->UpdateBarChecks();
-        DesignForm->UpdateZoomMenu();
-        DesignForm->ShowShift();
-    }
-    if (GuideBar_F) {
-        GuideBar_F->ShowBarOptions();
-        GuideBar_F->RefreshBar();
-    }
-    RepaintIfVisible(GuideBar_F);
-    RepaintIfVisible(YarnCompositionData_F);
-    RepaintIfVisible(Treatment_F);
-    if (Cost_F)
-        Cost_F->ShowData();
-    UpdateBarButtons();
+    Document.notices.Raise(DesignChange::OpenedDesign);
 }
 
 void TMain::UpdateAllForms()
@@ -745,12 +710,6 @@ void TMain::UpdateAllForms()
                                                                     YarnListForm, Treatment_F, YarnCompositionData_F})
         if (f)
             f->processPendingRepaints();
-}
-
-void TMain::lappingChanged()
-{
-    if (CaptureForm)
-        CaptureForm->RefreshPath();
 }
 
 void TMain::UpdateProductionData()

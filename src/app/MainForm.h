@@ -1,12 +1,12 @@
 #pragma once
 // The main window: the multiple-document frame that owns the open design
 // (every record of it, in one DesignDocument) and the undo store, the panel of
-// commands on its right edge, the main menu, and the refreshes that keep every
-// other window in step with the design.
+// commands on its right edge, the main menu, and the table of who follows
+// which change of the design (MainFormFollow.cpp).
 
 #include "common/StringTable.h"
 #include "common/forms/MainWindow.h"
-#include "designfile/DesignDocument.h"
+#include "document/DesignDocument.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
@@ -30,14 +30,11 @@ public:
     int clientHeight() const override { return platform::Form::clientHeight(); }
     std::int32_t currentBar() const override { return CurrentBar; }
     std::int32_t layerMode() const override { return LayerMode; }
-    void barsChanged() override { UpdateBarButtons(); }
     DesignDocument& document() override { return Document; }
     undodata* undoStore() override { return UndoStore; }
     void selectBarButton(int k) override { LayerMode == 0 ? SelectLayerButton(k) : SelectGbButton(k); }
     void updateAllForms() override { UpdateAllForms(); }
     void updateProductionData() override { UpdateProductionData(); }
-    void lappingChanged() override;
-    void repaintYarnComposition() override;
     void toggleYarnList() override { mYarnListClick(); }
 
     // The open design. New resets it in place and Open swaps a whole new one
@@ -98,6 +95,9 @@ public:
     void UpdateProductionData();
     void ArrangeMainPanel();
     void ArrangeChildWindows();
+    // Lets every window that shows the changed part follow (the table in
+    // MainFormFollow.cpp).
+    void Follow(const DesignNotice& notice);
 
     // Bar selection.
     void SelectLayerButton(int k); // sbL1Click .. sbL6Click
@@ -194,9 +194,11 @@ private:
     void RepaintIfVisible(platform::Form* form);
     void ToggleChildWindow(platform::Form* form);
     void ToggleToolWindow(platform::Form* form);
+    void RunStep(int step, const void* from);
 
     bool firstPaintDone_ = false;
     bool lastOpenSaveSaved_ = false;
+    int noticeTicket_ = 0;
 };
 
 extern TMain* Main;

@@ -106,8 +106,6 @@ bool TMain::OpenDesignFile(const std::string& path)
         EditorForm->ReadELSection(Document.chart);
     SelectFirstBar();
     RefreshAfterOpen();
-    if (SimulationForm)
-        SimulationForm->ShowPicture();
     return true;
 }
 

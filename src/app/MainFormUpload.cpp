@@ -103,7 +103,7 @@ bool saveCorner(TDravinaBitmap* source, const std::string& path)
         const std::int32_t y = std::max(0, source->Height - kPictureHeight);
         picture.BlitFrom(source, x, y, SRCCOPY);
     }
-    return jpeg::saveFile(path, *picture.GetHandle(), jpeg::kClassLibraryQuality);
+    return jpeg::saveFile(path, *picture.GetHandle(), jpeg::kDefaultJpegQuality);
 }
 
 } // namespace

@@ -218,7 +218,7 @@ void TViewer_F::pmvSaveClick()
     const ImageRecord* r = bitmap_.GetHandle();
     bool saved = false;
     if (SavePictureDialog.filterIndex == kSaveAsJpeg)
-        saved = r && jpeg::saveFile(SavePictureDialog.fileName, *r, jpeg::kClassLibraryQuality);
+        saved = r && jpeg::saveFile(SavePictureDialog.fileName, *r, jpeg::kDefaultJpegQuality);
     else if (SavePictureDialog.filterIndex == kSaveAsBitmap)
         saved = r && bmp::saveFile(SavePictureDialog.fileName, *r);
     else

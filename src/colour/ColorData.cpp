@@ -81,8 +81,8 @@ void TColorData::Copy(const TColorData& source)
     }
 }
 
-void TColorData::SetBookColor(std::uint16_t kind, std::uint16_t page, std::uint8_t number, std::uint8_t r,
-                              std::uint8_t g, std::uint8_t b)
+void TColorData::SetKindedColor(std::uint16_t kind, std::uint16_t page, std::uint8_t number, std::uint8_t r,
+                                std::uint8_t g, std::uint8_t b)
 {
     DeleteUserColor();
     SetKind(kind);
@@ -93,43 +93,7 @@ void TColorData::SetBookColor(std::uint16_t kind, std::uint16_t page, std::uint8
 
 void TColorData::SetNormal(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
-    SetBookColor(0, 0, 0, r, g, b);
-}
-
-void TColorData::SetPrinterColor(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                                 std::uint8_t b)
-{
-    SetBookColor(0, page, number, r, g, b);
-}
-
-void TColorData::SetPantone1000(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                                std::uint8_t b)
-{
-    SetBookColor(1, page, number, r, g, b);
-}
-
-void TColorData::SetPantoneTextile(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                                   std::uint8_t b)
-{
-    SetBookColor(2, page, number, r, g, b);
-}
-
-void TColorData::SetDVStandardColor(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                                    std::uint8_t b)
-{
-    SetBookColor(3, page, number, r, g, b);
-}
-
-void TColorData::SetDVTextileColor(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                                   std::uint8_t b)
-{
-    SetBookColor(4, page, number, r, g, b);
-}
-
-void TColorData::SetPantoneColor(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                                 std::uint8_t b)
-{
-    SetBookColor(5, page, number, r, g, b);
+    SetKindedColor(0, 0, 0, r, g, b);
 }
 
 void TColorData::SetUserColor(std::uint16_t kind, std::uint16_t page, std::uint8_t number, std::uint8_t r,
@@ -137,7 +101,7 @@ void TColorData::SetUserColor(std::uint16_t kind, std::uint16_t page, std::uint8
                               std::string_view colorName, std::string_view pantoneColorName,
                               std::string_view bookName)
 {
-    SetBookColor(static_cast<std::uint16_t>(kind | kUserBit), page, number, r, g, b);
+    SetKindedColor(static_cast<std::uint16_t>(kind | kUserBit), page, number, r, g, b);
     LibraryFileName = libraryFileName;
     ColorName = colorName;
     if (!pantoneColorName.empty()) {

@@ -49,6 +49,17 @@ static_assert(sizeof(TKivColor) == 8, "TKivColor is the 8-byte record of the leg
 // standard page i + 21.
 extern const std::array<std::uint16_t, 148> PantoneBookPageTable;
 
+// The colour books an entry can belong to, by their kind (bits 0-3 of the
+// kind word).
+enum class ColourBook : std::uint16_t {
+    Printer = 0,
+    Pantone1000 = 1,
+    PantoneTextile = 2,
+    DVStandard = 3,
+    DVTextile = 4,
+    Pantone = 5,
+};
+
 class TColorData {
 public:
     static constexpr std::uint16_t kKindMask = 0x1F;
@@ -92,12 +103,37 @@ public:
     // Each setter replaces the entry but for the flag bits 5-7 of its kind word
     // and writes the reserved colour byte as 0.
     void SetNormal(std::uint8_t r, std::uint8_t g, std::uint8_t b);
-    void SetPrinterColor(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g, std::uint8_t b);
-    void SetPantone1000(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g, std::uint8_t b);
-    void SetPantoneTextile(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g, std::uint8_t b);
-    void SetDVStandardColor(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g, std::uint8_t b);
-    void SetDVTextileColor(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g, std::uint8_t b);
-    void SetPantoneColor(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    // An entry of a colour book: the book's kind, its page and number.
+    void SetBookColor(ColourBook book, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
+                      std::uint8_t b)
+    {
+        SetKindedColor(static_cast<std::uint16_t>(book), page, number, r, g, b);
+    }
+    // The book setters by the names the palette code calls them.
+    void SetPrinterColor(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        SetBookColor(ColourBook::Printer, page, number, r, g, b);
+    }
+    void SetPantone1000(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        SetBookColor(ColourBook::Pantone1000, page, number, r, g, b);
+    }
+    void SetPantoneTextile(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        SetBookColor(ColourBook::PantoneTextile, page, number, r, g, b);
+    }
+    void SetDVStandardColor(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        SetBookColor(ColourBook::DVStandard, page, number, r, g, b);
+    }
+    void SetDVTextileColor(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        SetBookColor(ColourBook::DVTextile, page, number, r, g, b);
+    }
+    void SetPantoneColor(std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+    {
+        SetBookColor(ColourBook::Pantone, page, number, r, g, b);
+    }
     // A user colour of the given base kind. The PANTONE text and the book name
     // are taken only when a PANTONE text is given (not empty).
     void SetUserColor(std::uint16_t kind, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
@@ -139,8 +175,9 @@ public:
     bool PassAdditionalColorData(platform::BinaryStream& file) const;
 
 private:
-    void SetBookColor(std::uint16_t kind, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                      std::uint8_t b);
+    // Any kind word's entry: the user bit and the flags as SetKind keeps them.
+    void SetKindedColor(std::uint16_t kind, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
+                        std::uint8_t b);
     // Reads a record's fields and texts into this (fresh) entry; no remapping.
     bool ReadRecord(platform::BinaryStream& file, bool full);
 };

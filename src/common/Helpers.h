@@ -22,7 +22,7 @@ void SegmentNormal(double x1, double y1, double x2, double y2, double& nx, doubl
 std::string JoinPath(const std::string& folder, const std::string& name);
 // Digits and at most one point; otherwise value -1 and false. An empty text or
 // a lone point passes the character check and then fails the conversion with
-// platform::EConvertError, as the class library did.
+// platform::EConvertError, so the caller shows the conversion message.
 bool TextToFloatChecked(const std::string& text, float& value);
 // Digits only; otherwise value -1 and false. An empty text or a number beyond
 // 32 bits throws platform::EConvertError.

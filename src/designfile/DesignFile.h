@@ -15,7 +15,7 @@
 // The reader fills a fresh DesignDocument; OpenDesign swaps it into the open
 // design only after the whole file was read.
 
-#include "designfile/DesignDocument.h"
+#include "document/DesignDocument.h"
 #include "platform/sys/BinaryStream.h"
 
 #include <cstdint>

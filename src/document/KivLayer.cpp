@@ -37,6 +37,12 @@ void KivLayer::SetCourseCount(int n)
         bar->SetCourseCount(n);
 }
 
+Kiv* KivLayer::BarAt(std::int32_t index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < Bars.size() ? Bars[static_cast<std::size_t>(index)].get()
+                                                                      : nullptr;
+}
+
 int KivLayer::GetCourseCount() const
 {
     return Bars.empty() ? 0 : Bars.front()->GetCourseCount();

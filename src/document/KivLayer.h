@@ -32,6 +32,8 @@ public:
     // Removes the bar at `index`; an index outside the bars changes nothing.
     void DeleteBar(int index);
     void SetCourseCount(int n);
+    // The bar at `index`; null for an index outside the bars.
+    Kiv* BarAt(std::int32_t index) const;
     // The course count of the first bar; 0 for a layer without bars.
     int GetCourseCount() const;
     void SetBarShown(int index, std::uint8_t flag);

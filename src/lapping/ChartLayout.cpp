@@ -102,7 +102,7 @@ std::optional<std::int64_t> ChartDigits(const std::string& text) { return Digits
 
 std::optional<std::int64_t> ChartInteger(const std::string& text)
 {
-    // Blanks around the number are allowed, as the class library's conversion allowed them.
+    // Blanks around the number are allowed, as in every other number field.
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
         return std::nullopt;

@@ -8,7 +8,7 @@
 // 4 and the brightness flags from 5; bars a version does not hold keep their
 // reset values.
 
-#include "lapping/GuideBarData.h"
+#include "document/GuideBarData.h"
 #include "platform/sys/BinaryStream.h"
 
 inline constexpr std::int32_t kGuideBarSectionVersion = 7;

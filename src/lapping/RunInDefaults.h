@@ -5,7 +5,7 @@
 
 #include "document/KivLayer.h"
 #include "document/MainData.h"
-#include "lapping/GuideBarData.h"
+#include "document/GuideBarData.h"
 #include "lapping/StitchModel.h"
 
 #include <cstdint>

@@ -50,8 +50,7 @@ void TCanvas::applyFont()
 {
     Handle->selectFont(glyphFont(Font));
     Handle->setTextColor(Font.color);
-    // The class library draws text on the brush: a clear brush leaves the
-    // background alone.
+    // Text is drawn on the brush: a clear brush leaves the background alone.
     if (Brush.Style == BrushStyle::Clear) {
         Handle->setBkMode(BackgroundMode::Transparent);
     } else {
@@ -130,7 +129,8 @@ void TCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
         return;
     applyFont();
     Handle->textOut(x, y, text);
-    // The class library leaves the pen position after the text.
+    // The pen moves to the end of the text, so texts written one after the
+    // other follow each other.
     Handle->moveTo(x + Handle->textExtent(text).x, y);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// TCanvas: the class library's canvas over a device context. It keeps a pen,
-// a brush and a font as plain values and hands them to the context before each
-// call, as the class library did, so code written for that canvas reads the
-// same here. Pictures give one out through TDravinaBitmap::GetCanvas; window
+// TCanvas: a canvas over a device context. It keeps a pen, a brush and a font
+// as plain values and hands them to the context before each call, so drawing
+// code sets a tool once and every later call draws with it. Pictures give one out through TDravinaBitmap::GetCanvas; window
 // canvases of the platform layer can wrap their own DrawContext the same way.
 
 #include "pictures/DrawContext.h"

@@ -101,7 +101,7 @@ public:
     // fills the text's cell with the background colour first.
     virtual void textOut(std::int32_t x, std::int32_t y, const std::string& utf8) = 0;
     // The same cut to a rectangle; with fill, the whole rectangle first takes
-    // the background colour (the class library's rectangle text output).
+    // the background colour.
     virtual void textRect(const TRect& clip, std::int32_t x, std::int32_t y, const std::string& utf8, bool fill) = 0;
     // Width and height of the text's cell in the current font.
     virtual TPoint textExtent(const std::string& utf8) const;

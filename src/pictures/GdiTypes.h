@@ -1,6 +1,6 @@
 #pragma once
 // The small value types that pictures and drawing share with the window code:
-// rectangles and points in the class library's shape, palette entries in the
+// rectangles (left, top, right, bottom) and points, palette entries in the
 // Windows RGBQUAD byte order, colour values with red in the low byte, and the
 // raster-operation codes.
 

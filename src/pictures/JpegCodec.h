@@ -10,8 +10,8 @@
 
 namespace jpeg {
 
-// The quality the class library's JPEG image used by default.
-inline constexpr int kClassLibraryQuality = 90;
+// The quality JPEG pictures are saved with unless a caller asks for another.
+inline constexpr int kDefaultJpegQuality = 90;
 
 // The libjpeg quality for an imaging quality factor (2 = the best, 255 = the
 // smallest file): factors up to 2 give 98, larger ones fall in a straight

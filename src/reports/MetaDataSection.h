@@ -11,7 +11,7 @@
 //   length its own file header gives (version 6).
 
 #include "platform/sys/BinaryStream.h"
-#include "reports/MetaData.h"
+#include "document/MetaData.h"
 
 inline constexpr std::int32_t kMetaDataSectionVersion = 6;
 
@@ -22,5 +22,3 @@ bool WriteMetaDataSection(const MetaData& data, platform::BinaryStream& file);
 // keeps what was read.
 bool ReadMetaDataSection(MetaData& data, platform::BinaryStream& file);
 
-// Exchanges every member of two records (the records own their logo).
-void SwapMetaData(MetaData& a, MetaData& b);

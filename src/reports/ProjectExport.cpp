@@ -3,12 +3,12 @@
 #include "common/Helpers.h"
 #include "document/KivLayer.h"
 #include "document/MainData.h"
-#include "lapping/GuideBarData.h"
+#include "document/GuideBarData.h"
 #include "platform/sys/AsciiText.h"
 #include "platform/sys/Convert.h"
-#include "reports/MetaData.h"
+#include "document/MetaData.h"
 #include "reports/YarnTexts.h"
-#include "simulation/SimulationData.h"
+#include "document/SimulationData.h"
 
 #include <algorithm>
 #include <charconv>
@@ -74,7 +74,7 @@ namespace {
 constexpr int kNumberPrecision = 8; // significant digits
 constexpr int kNumberDecimals = 1;
 
-// The short exponent form of the class library: "1.2345679E9".
+// The short exponent form the project file uses: "1.2345679E9".
 std::string exponentForm(double x)
 {
     char buf[64];

@@ -7,7 +7,7 @@
 
 #include "document/KivLayer.h"
 #include "document/MainData.h"
-#include "lapping/GuideBarData.h"
+#include "document/GuideBarData.h"
 
 // 1. Drops the uses whose yarn or bar no longer exists or whose bar has no run
 //    of the yarn (threaded or not), and repeated uses of one yarn and bar.

@@ -4,7 +4,7 @@
 // shadow at their edges. A float keeps the stitches of its wale down over the
 // courses it spans.
 
-#include "lapping/TreatmentData.h"
+#include "document/TreatmentData.h"
 #include "simulation/CellBlock.h"
 #include "simulation/RaiseCell.h"
 #include "simulation/RenderResult.h"

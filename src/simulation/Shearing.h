@@ -5,7 +5,7 @@
 // grows with the number of sheared corners (0.65 for one, 0.95 for four),
 // from a corner chosen by how near the pixel lies to it.
 
-#include "lapping/TreatmentData.h"
+#include "document/TreatmentData.h"
 #include "simulation/CellBlock.h"
 #include "simulation/RenderResult.h"
 #include "simulation/ShearCell.h"

@@ -18,7 +18,7 @@
 // this one.
 
 #include "platform/sys/BinaryStream.h"
-#include "simulation/SimulationData.h"
+#include "document/SimulationData.h"
 
 inline constexpr std::int32_t kSimulationDataSectionVersion = 6;
 

@@ -11,11 +11,6 @@ std::uint8_t BlockModeFor(std::int32_t fileVersion)
 
 } // namespace
 
-bool HasSimulationPicture(const TDravinaBitmap& picture)
-{
-    return picture.Width > 0 && picture.Height > 0 && picture.BitsPerPixel == 24;
-}
-
 bool WriteSimulationPicture(const TDravinaBitmap& picture, platform::BinaryStream& file, std::int32_t fileVersion,
                             std::uint8_t blockMode)
 {

@@ -9,14 +9,13 @@
 //   file versions 1 and 2: the rows as a block of mode 2 without the byte.
 // Files of version 0 or less have no such section.
 
+#include "document/SimulationPicture.h"
 #include "pictures/DravinaBitmap.h"
 #include "platform/sys/BinaryStream.h"
 #include "simulation/SimulationLimits.h"
 
 #include <cstdint>
 
-// Whether the picture is one the section can hold: allocated and 24 bits.
-bool HasSimulationPicture(const TDravinaBitmap& picture);
 
 // Decides first whether there is a picture: without one it writes the single
 // byte 0; with one, the whole section. False on any failed write (the section

@@ -15,9 +15,9 @@
 // test seeds.
 
 #include "common/ProgressReport.h"
-#include "lapping/GuideBarData.h"
-#include "lapping/TreatmentData.h"
-#include "simulation/SimulationData.h"
+#include "document/GuideBarData.h"
+#include "document/TreatmentData.h"
+#include "document/SimulationData.h"
 #include "simulation/SimulationLimits.h"
 
 #include <array>

@@ -10,7 +10,7 @@
 // courses down; the picture holds as many tiles as fill the view once, and
 // one more each way.
 
-#include "simulation/SimulationData.h"
+#include "document/SimulationData.h"
 
 #include <cstdint>
 #include <optional>

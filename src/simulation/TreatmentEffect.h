@@ -12,7 +12,7 @@
 // records dropped from the end), as the treatment window fits them before it
 // draws; grid course j then uses record j mod their count.
 
-#include "lapping/TreatmentData.h"
+#include "document/TreatmentData.h"
 #include "simulation/RenderResult.h"
 
 #include <cstdint>

@@ -478,3 +478,49 @@ TEST(DefaultExtensionForTest, CompletesNamesWithoutADotByFileType)
 }
 
 } // namespace
+
+namespace {
+
+// Reopen replaces the open design only after the question of the file
+// manager's Open, and never for a file that is gone.
+TEST_F(DesignFileWindowTest, ReopenAsksFirstAndLeavesTheDesignForCancelOrAMissingFile)
+{
+    markDesign();
+    const std::string saved = data.file("lace.trc");
+    ASSERT_TRUE(save(saved));
+    ASSERT_EQ(reopenTop(), saved);
+    // Edits after the save, with their undo step.
+    Main->CurrentLayer->Bars[1]->ChainLinks[3] = {5, 6, 0};
+    ASSERT_TRUE(Main->UndoStore->PushState(*Main->CurrentLayer));
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Cancel);
+        Main->mReopen.item(0)->click();
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown()[0].messageKind, platform::MessageKind::Warning);
+        EXPECT_EQ(r.shown()[0].text, StringTableText(MessageStrings, 75));
+        EXPECT_EQ(Main->CurrentLayer->Bars[1]->ChainLinks[3].a, 5);
+        EXPECT_TRUE(Main->UndoStore->CanUndo());
+    }
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        Main->mReopen.item(0)->click();
+        EXPECT_EQ(Main->CurrentLayer->Bars[1]->ChainLinks[3].b, 8); // as saved
+        EXPECT_FALSE(Main->UndoStore->CanUndo());
+    }
+    // The file is gone: said so, no question, the design stays.
+    Main->CurrentLayer->Bars[1]->ChainLinks[3] = {5, 6, 0};
+    ASSERT_TRUE(Main->UndoStore->PushState(*Main->CurrentLayer));
+    std::filesystem::remove(saved);
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    Main->mReopen.item(0)->click();
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.shown()[0].messageKind, platform::MessageKind::Error);
+    EXPECT_NE(r.shown()[0].text.find(saved), std::string::npos);
+    EXPECT_EQ(Main->CurrentLayer->Bars[1]->ChainLinks[3].a, 5);
+    EXPECT_TRUE(Main->UndoStore->CanUndo());
+}
+
+} // namespace

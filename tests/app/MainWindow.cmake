@@ -1,4 +1,4 @@
 # Tests of the main window and start-up.
 lv_test(main_window_tests
-  SOURCES MainFormTest.cpp BarSelectionTest.cpp
+  SOURCES MainFormTest.cpp BarSelectionTest.cpp FollowTest.cpp
   LIBS lv_testmain_ui lv_app)

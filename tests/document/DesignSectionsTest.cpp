@@ -5,7 +5,7 @@
 #include "DocumentSamples.h"
 #include "document/DesignFileText.h"
 #include "document/MainDataSection.h"
-#include "lapping/DesignChartData.h"
+#include "document/DesignChartData.h"
 #include "lapping/GuideBarSection.h"
 #include "reports/MetaDataSection.h"
 #include "simulation/SimulationPictureSection.h"

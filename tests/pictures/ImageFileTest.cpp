@@ -232,9 +232,9 @@ TEST(JpegCodec, QualityFactorAndRoundTripWithinATolerance)
                 worst = std::max(worst, std::abs(int((value(back, x, y) >> (8 * k)) & 0xFF) - int((value(b, x, y) >> (8 * k)) & 0xFF)));
     EXPECT_LE(worst, 6);
 
-    // The class library's default quality gives a baseline file too.
+    // The default quality gives a baseline file too.
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(jpeg::encode(*b.GetHandle(), jpeg::kClassLibraryQuality, bytes));
+    ASSERT_TRUE(jpeg::encode(*b.GetHandle(), jpeg::kDefaultJpegQuality, bytes));
     ImageRecord decoded;
     ASSERT_TRUE(jpeg::decode(bytes.data(), bytes.size(), decoded));
     // A corrupt file fails without a crash.

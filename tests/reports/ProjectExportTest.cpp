@@ -4,10 +4,10 @@
 #include "document/NewDesign.h"
 #include "document/KivLayer.h"
 #include "document/MainData.h"
-#include "lapping/GuideBarData.h"
-#include "reports/MetaData.h"
+#include "document/GuideBarData.h"
+#include "document/MetaData.h"
 #include "reports/YarnUses.h"
-#include "simulation/SimulationData.h"
+#include "document/SimulationData.h"
 
 #include <gtest/gtest.h>
 

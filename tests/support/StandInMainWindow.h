@@ -1,17 +1,22 @@
 #pragma once
 // A stand-in for the main window, so that a test of one subsystem's windows
 // links none of the others: it registers itself as the program's main window
-// while it lives, owns an open design, reports a fixed client area and counts
-// the requests.
+// while it lives, owns an open design, reports a fixed client area, counts
+// the requests and keeps every change notice its design raised (and counts
+// them by what the main window would let follow).
 
 #include "common/forms/MainWindow.h"
-#include "designfile/DesignDocument.h"
+#include "document/DesignDocument.h"
 
 #include <vector>
 
 class StandInMainWindow : public IMainWindow {
 public:
-    StandInMainWindow() { SetMainWindow(this); }
+    StandInMainWindow()
+    {
+        SetMainWindow(this);
+        design.notices.Listen([this](const DesignNotice& n) { note(n); });
+    }
     ~StandInMainWindow() override
     {
         if (MainWindow() == this)
@@ -24,17 +29,15 @@ public:
     int clientHeight() const override { return height; }
     std::int32_t currentBar() const override { return bar; }
     std::int32_t layerMode() const override { return mode; }
-    void barsChanged() override { ++barChanges; }
     DesignDocument& document() override { return design; }
     undodata* undoStore() override { return undo; }
     void selectBarButton(int k) override { selectedButtons.push_back(k); }
     void updateAllForms() override { ++formUpdates; }
     void updateProductionData() override { ++productionUpdates; }
-    void lappingChanged() override { ++lappingChanges; }
-    void repaintYarnComposition() override { ++yarnCompositionRepaints; }
     void toggleYarnList() override { ++yarnListToggles; }
 
     DesignDocument design;
+    std::vector<DesignNotice> notices;
     std::vector<int> selectedButtons;
     int width = 1000;
     int height = 700;
@@ -47,4 +50,22 @@ public:
     int lappingChanges = 0;
     int yarnCompositionRepaints = 0;
     int yarnListToggles = 0;
+
+private:
+    void note(const DesignNotice& n)
+    {
+        notices.push_back(n);
+        using C = DesignChange;
+        const C c = n.change;
+        // The bar buttons follow a redrawn chart and a change of the bars.
+        if (c == C::ChartDrawn || c == C::BarsShown || c == C::BarCount)
+            ++barChanges;
+        // The capture window's stitch grid follows the lapping and threading.
+        if (c == C::Lapping || c == C::Threading)
+            ++lappingChanges;
+        // The yarn composition follows everything that its figures count.
+        if (c == C::ChartDrawn || c == C::BarCount || c == C::CourseCount || c == C::Measures || c == C::Threading
+            || c == C::CourseValues || c == C::RunIn || c == C::SimulationSettings)
+            ++yarnCompositionRepaints;
+    }
 };

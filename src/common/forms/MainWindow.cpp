@@ -1,5 +1,7 @@
 #include "common/forms/MainWindow.h"
 
+#include "document/DesignDocument.h"
+
 #include <stdexcept>
 
 namespace {
@@ -14,4 +16,10 @@ DesignDocument& CurrentDesign()
     if (!mainWindow)
         throw std::logic_error("A window that shows the design was made before the main window");
     return mainWindow->document();
+}
+
+void RaiseDesignChange(DesignChange change, std::int32_t bar, const void* from)
+{
+    if (mainWindow)
+        mainWindow->document().notices.Raise(change, bar, from);
 }

@@ -3,6 +3,14 @@
 // implements it and registers itself while it exists; the windows reach it
 // only through MainWindow(), so no window library depends on the main
 // window's. A test of one subsystem's windows registers a stand-in.
+//
+// A window that changed the design does not call the windows that show it:
+// it raises a notice (RaiseDesignChange below) and the main window lets every
+// window that shows that part follow. What a window asks here is only what
+// every window needs: sizes, the current bar and numbering, the document,
+// the undo store, and the requests that open, toggle or select.
+
+#include "document/DesignChange.h"
 
 #include <cstdint>
 
@@ -24,8 +32,6 @@ public:
     // numbers it "GB" (bar count - b).
     virtual std::int32_t layerMode() const = 0;
 
-    // After the bars shown or the bar count changed: the bar buttons follow.
-    virtual void barsChanged() = 0;
     // The open design, owned by the main window for its whole life.
     virtual DesignDocument& document() = 0;
     // The undo store that edits of the lapping record their snapshots in;
@@ -41,15 +47,8 @@ public:
     // up to date.
     virtual void updateProductionData() = 0;
 
-    // After the threading or the per-course values of a bar changed: the
-    // yarn composition window repaints when it is shown.
-    virtual void repaintYarnComposition() = 0;
     // The yarn-list command: shows the yarn list window, or hides it.
     virtual void toggleYarnList() = 0;
-
-    // After the design chart changed a bar's lapping or threading: the
-    // capture window's stitch grid follows.
-    virtual void lappingChanged() = 0;
 };
 
 // The main window; null before it is created and after it is gone.
@@ -59,3 +58,8 @@ void SetMainWindow(IMainWindow* window);
 // The main window's open design, for the windows that bind their records to
 // it when they are made; throws std::logic_error without a main window.
 DesignDocument& CurrentDesign();
+
+// Tells the main window's design channel that `change` happened (to bar
+// index `bar`, or to every bar), made by window `from`, which has already
+// brought itself up to date; nothing without a main window.
+void RaiseDesignChange(DesignChange change, std::int32_t bar = DesignNotice::kEveryBar, const void* from = nullptr);

@@ -5,7 +5,7 @@
 #include "common/forms/FloatingWindow.h"
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
-#include "designfile/DesignDocument.h"
+#include "document/DesignDocument.h"
 #include "document/UndoData.h"
 #include "lapping/ChartLayout.h"
 #include "lapping/GuideBarRules.h"
@@ -274,8 +274,7 @@ void TDesignForm::FormCreate()
     setZoomValue(kZoomFull);
     SetCellSize();
     UpdateZoomMenu();
-    if (IMainWindow* main = MainWindow())
-        main->barsChanged();
+    RaiseDesignChange(DesignChange::BarsShown, DesignNotice::kEveryBar, this);
     UpdateBarChecks();
     // A child window of the main frame is shown from its creation on, at its
     // arranged place.
@@ -374,12 +373,8 @@ KivLayer* TDesignForm::layer() const
 
 Kiv* TDesignForm::currentKiv() const
 {
-    KivLayer* l = layer();
-    if (!l)
-        return nullptr;
-    const std::int32_t bar = MainWindow()->currentBar();
-    return bar >= 0 && static_cast<std::size_t>(bar) < l->Bars.size() ? l->Bars[static_cast<std::size_t>(bar)].get()
-                                                                      : nullptr;
+    IMainWindow* main = MainWindow();
+    return main ? main->document().BarAt(main->currentBar()) : nullptr;
 }
 
 std::int32_t TDesignForm::needleNumber() const
@@ -391,7 +386,7 @@ std::int32_t TDesignForm::needleNumber() const
 std::int32_t TDesignForm::barCount() const
 {
     IMainWindow* main = MainWindow();
-    return main ? main->document().header.Bar : 0;
+    return main ? main->document().BarCount() : 0;
 }
 
 TRect TDesignForm::chartRect() const
@@ -488,8 +483,7 @@ void TDesignForm::cbOverlapLayerClick()
 {
     if (settingChecks_)
         return;
-    if (IMainWindow* main = MainWindow())
-        main->barsChanged();
+    RaiseDesignChange(DesignChange::BarsShown, DesignNotice::kEveryBar, this);
     UpdateBarChecks();
     if (!Busy)
         RedrawChart(false, true);
@@ -501,8 +495,7 @@ void TDesignForm::cbRepeatLayerClick()
 {
     if (settingChecks_)
         return;
-    if (IMainWindow* main = MainWindow())
-        main->barsChanged();
+    RaiseDesignChange(DesignChange::BarsShown, DesignNotice::kEveryBar, this);
     UpdateBarChecks();
     RedrawChart(false, true);
 }
@@ -567,8 +560,10 @@ bool TDesignForm::PrepareChart(bool rebuild)
         return false;
     const std::int32_t courses = l->GetCourseCount();
     const ChartBitmapSize size = ChartBitmapSizeFor(CellWidth, CellHeight, needleNumber(), courses);
-    if (size.Width < 1 || size.Height < 1)
+    if (size.Width < 1 || size.Height < 1) {
+        showEmptyChart();
         return false;
+    }
     if (firstPrepare_ || ChartBitmap.Width != size.Width || FullChartHeight != size.FullHeight) {
         firstPrepare_ = false;
         FullChartHeight = size.FullHeight;
@@ -616,6 +611,24 @@ bool TDesignForm::PrepareChart(bool rebuild)
     return true;
 }
 
+void TDesignForm::showEmptyChart()
+{
+    // A design without courses has no chart: the panel shows nothing rather
+    // than the lapping of courses that are gone, and the next course count
+    // lays the chart out anew.
+    ChartBitmap.Free();
+    firstPrepare_ = true;
+    lastCourses_ = 0;
+    {
+        HeldContext pictureDC(ChartPicture);
+        if (pictureDC.get())
+            pictureDC.get()->fillRect(TRect{0, 0, ChartPicture.Width, ChartPicture.Height},
+                                      BrushSpec{BrushStyle::Solid, kChartPanelColour});
+    }
+    Chart.showPicture(ChartPicture.GetHandle());
+    Chart.invalidate();
+}
+
 void TDesignForm::RedrawChart(bool rebuild, bool relap)
 {
     if (!PrepareChart(rebuild))
@@ -656,12 +669,7 @@ void TDesignForm::RedrawChart(bool rebuild, bool relap)
     }
     Chart.showPicture(ChartPicture.GetHandle());
     Chart.invalidate();
-    if (GuideBar_F && GuideBar_F->visible())
-        GuideBar_F->repaint();
-    if (IMainWindow* main = MainWindow()) {
-        main->repaintYarnComposition();
-        main->barsChanged();
-    }
+    RaiseDesignChange(DesignChange::ChartDrawn, DesignNotice::kEveryBar, this);
 }
 
 void TDesignForm::ChartHScrollBarChange()
@@ -753,8 +761,8 @@ bool TDesignForm::pushUndo()
 void TDesignForm::afterLappingEdit()
 {
     RedrawChart(false, true);
-    if (EditorForm && EditorForm->visible())
-        EditorForm->ShowLapping();
+    if (IMainWindow* main = MainWindow())
+        RaiseDesignChange(DesignChange::Lapping, main->currentBar(), this);
 }
 
 void TDesignForm::ChartMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y)
@@ -766,6 +774,7 @@ void TDesignForm::ChartMouseDown(platform::MouseButton button, platform::ShiftSt
     leaveELMode();
     const ChartModifiers keys = Modifiers(shift);
     l->HalfStep = shift.alt || shift.ctrl ? 1 : 0;
+    DesignChange change = DesignChange::Lapping;
     if (button == platform::MouseButton::Left) {
         const int cx = x + ChartHScrollBar.position(), cy = y + ChartVScrollBar.position();
         if (!CurrentBarRepeatShown()) {
@@ -781,13 +790,14 @@ void TDesignForm::ChartMouseDown(platform::MouseButton button, platform::ShiftSt
                 pushUndo();
                 ToggleThreadingAtCell(*bar, chartCellAt(*l, cx, cy));
                 RedrawChart(false, true);
+                change = DesignChange::Threading;
             }
         }
     }
     // Every other press, whatever its button or outcome, ends with the
-    // capture window's stitch path following the bar.
-    if (IMainWindow* main = MainWindow())
-        main->lappingChanged();
+    // windows that follow the bar following it (the lapping editor's boxes,
+    // the capture window's stitch path).
+    RaiseDesignChange(change, MainWindow()->currentBar(), this);
 }
 
 void TDesignForm::pickLapping(ChartModifiers keys, int cx, int cy)
@@ -812,7 +822,8 @@ void TDesignForm::pickLapping(ChartModifiers keys, int cx, int cy)
         edXVia.setText(std::to_string(link.b));
         edY.setText(std::to_string(std::int64_t{cell.Course} + 1));
     }
-    afterLappingEdit();
+    // The press itself tells the windows that follow once it is done.
+    RedrawChart(false, true);
     if (edit == LapEdit::OutOfBounds)
         showPositionLimit();
 }
@@ -856,10 +867,9 @@ void TDesignForm::ChartRulerMouseDown(platform::MouseButton, platform::ShiftStat
         return;
     // Right of the chart the gap would count below 0; a shift is never negative.
     bar->ThreadingShift = std::max(cell.Column, 0);
-    if (GuideBar_F)
-        GuideBar_F->RefreshBar();
     ShowShift();
     RedrawChart(false, true);
+    RaiseDesignChange(DesignChange::Threading, MainWindow()->currentBar(), this);
 }
 
 // ----- Entry fields ---------------------------------------------------------------------------
@@ -941,8 +951,7 @@ void TDesignForm::edXViaKeyPress(char& key)
     edXIn.setFocus();
     setScrollPosition(ChartVScrollBar, ChartPositionForCourse(ChartVScrollBar.max(), r.NextY, bar->GetCourseCount()));
     RedrawChart(false, true);
-    if (EditorForm && EditorForm->visible())
-        EditorForm->ShowLapping();
+    RaiseDesignChange(DesignChange::Lapping, MainWindow()->currentBar(), this);
 }
 
 void TDesignForm::edShiftKeyPress(char& key)
@@ -956,9 +965,8 @@ void TDesignForm::edShiftKeyPress(char& key)
     // shows as the guide-bar window's shift field does; the shift stays.
     if (!ApplyThreadingShift(*bar, edShift.text()))
         return;
-    if (GuideBar_F)
-        GuideBar_F->RefreshBar();
     RedrawChart(false, true);
+    RaiseDesignChange(DesignChange::Threading, MainWindow()->currentBar(), this);
 }
 
 // ----- Popup menu -------------------------------------------------------------------------------
@@ -1027,6 +1035,7 @@ void TDesignForm::pmcUndoClick()
     // The store makes the bars anew: the check boxes are applied again.
     UpdateBarChecks();
     RedrawChart(false, true);
+    layerRestored();
 }
 
 void TDesignForm::pmcRedoClick()
@@ -1037,6 +1046,14 @@ void TDesignForm::pmcRedoClick()
         return;
     UpdateBarChecks();
     RedrawChart(false, true);
+    layerRestored();
+}
+
+void TDesignForm::layerRestored()
+{
+    // Undo and redo bring back every bar's lapping and threading.
+    RaiseDesignChange(DesignChange::Lapping, DesignNotice::kEveryBar, this);
+    RaiseDesignChange(DesignChange::Threading, DesignNotice::kEveryBar, this);
 }
 
 void TDesignForm::pmcToClipBoardClick()
@@ -1054,7 +1071,7 @@ void TDesignForm::pmcSaveClick()
     const ImageRecord* picture = ChartPicture.GetHandle();
     bool saved = false;
     if (SavePictureDialog.filterIndex == kJpegFilter)
-        saved = picture && jpeg::saveFile(SavePictureDialog.fileName, *picture, jpeg::kClassLibraryQuality);
+        saved = picture && jpeg::saveFile(SavePictureDialog.fileName, *picture, jpeg::kDefaultJpegQuality);
     else if (SavePictureDialog.filterIndex == kBitmapFilter)
         saved = picture && bmp::saveFile(SavePictureDialog.fileName, *picture);
     else
@@ -1175,8 +1192,7 @@ void TDesignForm::ShowSection()
     loadCellTile();
     if (DesignChartData::IsZoom(Data.Zoom))
         Zoom = Data.Zoom;
-    if (IMainWindow* main = MainWindow())
-        main->barsChanged();
+    RaiseDesignChange(DesignChange::BarsShown, DesignNotice::kEveryBar, this);
     UpdateBarChecks();
     UpdateZoomMenu();
     SetCellSize();

@@ -22,7 +22,7 @@
 #include "common/StringTable.h"
 #include "kit/VRuler2D.h"
 #include "lapping/ChartPicking.h"
-#include "lapping/DesignChartData.h"
+#include "document/DesignChartData.h"
 #include "pictures/DravinaBitmap.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
@@ -214,6 +214,10 @@ private:
     void showPositionLimit();
     void loadCellTile();
     void afterLappingEdit();
+    // Shows the empty chart panel of a design without courses.
+    void showEmptyChart();
+    // After undo or redo put a whole layer back: every window that shows it follows.
+    void layerRestored();
     bool pushUndo();
     // A left press outside repeat view: sets the clicked course's overlap
     // (or starts a Shift selection) and shows the course in the fields.

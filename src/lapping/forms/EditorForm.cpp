@@ -3,7 +3,7 @@
 #include "common/Common.h"
 #include "common/Helpers.h"
 #include "common/forms/MainWindow.h"
-#include "designfile/DesignDocument.h"
+#include "document/DesignDocument.h"
 #include "document/UndoData.h"
 #include "lapping/ChainLinks.h"
 #include "lapping/ELPage.h"
@@ -188,7 +188,7 @@ bool TEditorForm::GbNumbering() const
 std::int32_t TEditorForm::BarCount() const
 {
     IMainWindow* main = MainWindow();
-    return main ? main->document().header.Bar : 0;
+    return main ? main->document().BarCount() : 0;
 }
 
 std::int32_t TEditorForm::CourseCount() const
@@ -200,10 +200,7 @@ std::int32_t TEditorForm::CourseCount() const
 Kiv* TEditorForm::BarAt(std::int32_t index) const
 {
     IMainWindow* main = MainWindow();
-    if (!main || index < 0)
-        return nullptr;
-    const KivList& bars = main->document().layer.Bars;
-    return static_cast<std::size_t>(index) < bars.size() ? bars[static_cast<std::size_t>(index)].get() : nullptr;
+    return main ? main->document().BarAt(index) : nullptr;
 }
 
 std::int32_t TEditorForm::PageBar(int k) const
@@ -220,10 +217,12 @@ void TEditorForm::PushUndo()
         undo->PushState(main->document().layer);
 }
 
-void TEditorForm::RedrawChart()
+void TEditorForm::LappingChanged(std::int32_t bar)
 {
-    if (DesignForm)
-        DesignForm->RedrawChart(false, true);
+    // The other windows follow; the boxes here show what is now in force, so
+    // no box keeps text that would write the old lapping back.
+    RaiseDesignChange(DesignChange::Lapping, bar, this);
+    RefreshLapping();
 }
 
 // ----- Mode 1 and Mode 2 ---------------------------------------------------------------------------
@@ -234,6 +233,13 @@ void TEditorForm::ShowLapping()
     if (!main)
         return;
     CurrentKivIndex = main->currentBar();
+    RefreshLapping();
+}
+
+void TEditorForm::RefreshLapping()
+{
+    if (!MainWindow())
+        return;
     const Kiv* current = BarAt(CurrentKivIndex);
     mmData.setLines(current ? FormatVertLines(*current) : std::vector<std::string>{});
     for (int k = 1; k <= kELPages; ++k) {
@@ -264,29 +270,30 @@ void TEditorForm::sbOKClick()
     }
     PushUndo();
     ApplyVertText();
-    RedrawChart();
+    LappingChanged(CurrentKivIndex);
+}
+
+bool TEditorForm::WriteHorzText(const std::string& text, std::int32_t barIndex, bool memo)
+{
+    Kiv* bar = BarAt(barIndex);
+    if (!bar)
+        return false;
+    PushUndo();
+    if (memo ? ApplyHorzMemoTextToBar(text, *bar) : ApplyHorzTextToBar(text, *bar))
+        UpdateChainLinks(*bar);
+    return true;
 }
 
 void TEditorForm::ApplyHorzText(const platform::Edit& control, std::int32_t barIndex)
 {
-    Kiv* bar = BarAt(barIndex);
-    if (!bar)
-        return;
-    PushUndo();
-    if (ApplyHorzTextToBar(control.text(), *bar))
-        UpdateChainLinks(*bar);
-    RedrawChart();
+    if (WriteHorzText(control.text(), barIndex, false))
+        LappingChanged(barIndex);
 }
 
 void TEditorForm::ApplyHorzMemoText(const platform::Memo& control, std::int32_t barIndex)
 {
-    Kiv* bar = BarAt(barIndex);
-    if (!bar)
-        return;
-    PushUndo();
-    if (ApplyHorzMemoTextToBar(control.text(), *bar))
-        UpdateChainLinks(*bar);
-    RedrawChart();
+    if (WriteHorzText(control.text(), barIndex, true))
+        LappingChanged(barIndex);
 }
 
 void TEditorForm::edHorzDataKeyPress(int k, char& key)

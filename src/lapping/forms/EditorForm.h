@@ -136,6 +136,10 @@ public:
 
     // Filling and applying.
     void ShowLapping();
+    // Fills the Mode 1 page (from the bar it was filled from) and the Mode 2
+    // rows again from the lapping in force, after a change of the lapping
+    // anywhere: no box keeps a text that would write old lapping back.
+    void RefreshLapping();
     bool ApplyVertText();
     void ApplyHorzText(const platform::Edit& control, std::int32_t barIndex);
     void ApplyHorzMemoText(const platform::Memo& control, std::int32_t barIndex);
@@ -192,7 +196,12 @@ private:
     std::int32_t PageBar(int k) const;
     // Records an undo snapshot of the open design's layer.
     void PushUndo();
-    void RedrawChart();
+    // A Mode 2 text (the single-line notation, or the memo's) to a bar, after
+    // an undo snapshot; false when there is no such bar.
+    bool WriteHorzText(const std::string& text, std::int32_t barIndex, bool memo);
+    // After this window changed a bar's lapping: the other windows follow and
+    // the boxes here are filled again from the lapping in force.
+    void LappingChanged(std::int32_t bar);
     // Writes page k's decoded text to its bar when Apply's condition holds.
     bool ApplyELPage(int k);
     void CreateInputWindow();

@@ -7,8 +7,8 @@
 
 #include "common/forms/FloatingWindow.h"
 #include "common/forms/MainWindow.h"
-#include "designfile/DesignDocument.h"
-#include "lapping/DesignChartData.h"
+#include "document/DesignDocument.h"
+#include "document/DesignChartData.h"
 #include "lapping/ELPage.h"
 #include "lapping/forms/InputMode3DataForm.h"
 #include "platform/sys/Convert.h"
@@ -86,8 +86,16 @@ bool TEditorForm::ApplyELPage(int k)
     const std::string decoded = lb3D(k).caption();
     edHorzData(k).setText(decoded);
     memoHorzData(k).setText(decoded);
-    ApplyHorzText(edHorzData(k), bar);
-    ApplyHorzMemoText(memoHorzData(k), bar);
+    // Both rows are written before the boxes are filled again from the
+    // lapping: the memo must write the decoded text, not the refilled one.
+    const bool line = WriteHorzText(edHorzData(k).text(), bar, false);
+    const bool memo = WriteHorzText(memoHorzData(k).text(), bar, true);
+    if (line || memo)
+        LappingChanged(bar);
+    // The row keeps the decoded text it just wrote: one pair a course, it is
+    // the lapping in force in the page's own notation.
+    edHorzData(k).setText(decoded);
+    memoHorzData(k).setText(decoded);
     return true;
 }
 

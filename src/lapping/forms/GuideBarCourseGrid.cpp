@@ -8,7 +8,7 @@
 
 #include "common/Common.h"
 #include "common/forms/EntryGrids.h"
-#include "designfile/DesignDocument.h"
+#include "document/DesignDocument.h"
 
 void TGuideBar_F::sgCourseDrawCell(int col, int row, const TRect& rect, const platform::GridDrawState&)
 {
@@ -48,7 +48,7 @@ void TGuideBar_F::edCourseInputKeyPress(platform::Edit& sender, char& key)
 
     if (IsCourseRangeEntry(edCourseStart.text(), edCourseEnd.text())) {
         // A bound or mm per rack value that is not a whole number stops here
-        // with the class library's conversion error; nothing has changed.
+        // with the conversion error message; nothing has changed.
         const GridEditResult result = EnterCourseRange(*bar, design().Course, edCourseStart.text(),
                                                        edCourseEnd.text(), cbbData.itemIndex(), value);
         if (result.Status == GridEditStatus::Ignored)
@@ -61,7 +61,7 @@ void TGuideBar_F::edCourseInputKeyPress(platform::Edit& sender, char& key)
         sgCourse.invalidate();
         edCourseStart.setText({});
         edCourseEnd.setText({});
-        documentChanged();
+        documentChanged(DesignChange::CourseValues);
         return;
     }
 
@@ -78,7 +78,7 @@ void TGuideBar_F::edCourseInputKeyPress(platform::Edit& sender, char& key)
         edCourseInput.setText({});
         sgCourse.invalidate();
         moveDown(sgCourse);
-        documentChanged();
+        documentChanged(DesignChange::CourseValues);
     }
     followCurrentCell(edCourseCell, sgCourse);
     repaintYarnComposition();
@@ -92,7 +92,7 @@ void TGuideBar_F::sgCourseMouseDown(platform::MouseButton button, int x, int y)
     Kiv* bar = currentBar();
     if (button == platform::MouseButton::Left && bar
         && ClickCourseCell(*bar, ClickedCol, ClickedRow).Status == GridEditStatus::Done)
-        documentChanged();
+        documentChanged(DesignChange::CourseValues);
     repaintYarnComposition();
     sgCourse.invalidate();
 }
@@ -116,5 +116,5 @@ void TGuideBar_F::sbDefaultClick()
         return;
     ApplyDefaultMmPerRack(*bar);
     sgCourse.invalidate();
-    documentChanged();
+    documentChanged(DesignChange::CourseValues);
 }

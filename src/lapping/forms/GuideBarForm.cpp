@@ -7,7 +7,7 @@
 #include "common/Common.h"
 #include "common/forms/EntryGrids.h"
 #include "common/forms/MainWindow.h"
-#include "designfile/DesignDocument.h"
+#include "document/DesignDocument.h"
 #include "lapping/RunInDefaults.h"
 #include "lapping/StitchModel.h"
 #include "lapping/forms/DesignForm.h"
@@ -422,10 +422,7 @@ void TGuideBar_F::edShiftKeyPress(char& key)
         return;
     edShift.setText(std::to_string(bar->ThreadingShift));
     RefreshBar();
-    if (DesignForm) {
-        DesignForm->ShowShift();
-        DesignForm->RedrawChart(false, true);
-    }
+    RaiseDesignChange(DesignChange::Threading, barIndex(), this);
 }
 
 void TGuideBar_F::edCompleteNeedleKeyPress(char& key)
@@ -437,7 +434,7 @@ void TGuideBar_F::edCompleteNeedleKeyPress(char& key)
     edCompleteNeedle.setText(std::to_string(layer().NeedleRepeat));
     if (reportRefusal(result))
         return;
-    redrawChart();
+    RaiseDesignChange(DesignChange::Threading, DesignNotice::kEveryBar, this);
 }
 
 void TGuideBar_F::rbCompleteNeedle1Click() { setRepeatMode(1); }
@@ -450,7 +447,7 @@ void TGuideBar_F::setRepeatMode(std::uint8_t mode)
     if (layer().RepeatMode == mode)
         return;
     layer().RepeatMode = mode;
-    redrawChart();
+    RaiseDesignChange(DesignChange::Threading, DesignNotice::kEveryBar, this);
 }
 
 void TGuideBar_F::edInOutDescriptionKeyPress(char& key)
@@ -489,8 +486,10 @@ void TGuideBar_F::sbViewYarnListClick()
 
 void TGuideBar_F::RunBtnClick()
 {
+    // Run asks the design chart to draw again; nothing of the design changed.
     const platform::BusyCursor busy;
-    redrawChart();
+    if (DesignForm)
+        DesignForm->RedrawChart(false, true);
 }
 
 void TGuideBar_F::sbSetDefaultWithFormulaClick()
@@ -500,7 +499,7 @@ void TGuideBar_F::sbSetDefaultWithFormulaClick()
         return;
     SetDefaultWithFormula(*bar, layer().Yarns, design(), Data.FormulaOf(barIndex()));
     sgCourse.invalidate();
-    documentChanged();
+    documentChanged(DesignChange::CourseValues);
 }
 
 void TGuideBar_F::sbSetDefaultWithOptimizationClick()
@@ -523,7 +522,7 @@ void TGuideBar_F::sbSetDefaultWithOptimizationClick()
         break;
     }
     sgCourse.invalidate();
-    documentChanged();
+    documentChanged(DesignChange::CourseValues);
 }
 
 // ----- Shared by both grids -------------------------------------------------------------------------
@@ -538,21 +537,13 @@ bool TGuideBar_F::reportRefusal(const GridEditResult& result)
 
 void TGuideBar_F::repaintYarnComposition()
 {
-    if (IMainWindow* main = MainWindow())
-        main->repaintYarnComposition();
+    RaiseDesignChange(DesignChange::RunIn, barIndex(), this);
 }
 
-void TGuideBar_F::redrawChart()
-{
-    if (DesignForm)
-        DesignForm->RedrawChart(false, true);
-}
-
-void TGuideBar_F::documentChanged()
+void TGuideBar_F::documentChanged(DesignChange change)
 {
     rememberShownBar();
-    repaintYarnComposition();
-    redrawChart();
+    RaiseDesignChange(change, barIndex(), this);
 }
 
 void TGuideBar_F::placeCellEditor(platform::Edit& editor, const platform::StringGrid& grid, int col, int row)

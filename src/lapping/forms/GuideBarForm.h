@@ -17,7 +17,8 @@
 // The window's own edits move the current row as they say.
 
 #include "common/StringTable.h"
-#include "lapping/GuideBarData.h"
+#include "document/DesignChange.h"
+#include "document/GuideBarData.h"
 #include "lapping/GuideBarRules.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
@@ -161,10 +162,12 @@ private:
     void renewCompleteNeedleCaption(int blanks = 3);
     // Shows the message of a refused edit; true when it was refused.
     bool reportRefusal(const GridEditResult& result);
-    // After an edit that changed the document: the yarn composition window
-    // and the design chart follow.
-    void documentChanged();
-    void redrawChart();
+    // After an edit that changed the bar's threading or per-course values:
+    // the windows that show them follow (the yarn composition and the design
+    // chart among them).
+    void documentChanged(DesignChange change);
+    // After any entry in the grids: the yarn composition follows the figures
+    // it counts.
     void repaintYarnComposition();
     // Lays an in-cell editor over a cell of its grid.
     void placeCellEditor(platform::Edit& editor, const platform::StringGrid& grid, int col, int row);

@@ -7,7 +7,7 @@
 
 #include "common/Common.h"
 #include "common/forms/EntryGrids.h"
-#include "designfile/DesignDocument.h"
+#include "document/DesignDocument.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -51,7 +51,7 @@ void TGuideBar_F::edThreadingInputKeyPress(platform::Edit& sender, char& key)
         break;
     case GridEditStatus::Done:
         edThreadingInput.setText({});
-        documentChanged();
+        documentChanged(DesignChange::Threading);
         sgThreading.invalidate();
         // On the grid's last row the grid grows instead, with the current
         // row on the first row without a run.
@@ -131,7 +131,7 @@ bool TGuideBar_F::runEditDone(const GridEditResult& result)
 
 void TGuideBar_F::runsChanged()
 {
-    documentChanged();
+    documentChanged(DesignChange::Threading);
     sgThreading.invalidate();
     renewCompleteNeedleCaption();
 }

@@ -4,7 +4,7 @@
 #include "common/forms/EntryGrids.h"
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
-#include "designfile/DesignDocument.h"
+#include "document/DesignDocument.h"
 
 #include <algorithm>
 #include <string>

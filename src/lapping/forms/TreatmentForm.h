@@ -13,7 +13,7 @@
 // renderer's work fields (`Effect`) kept here between the two.
 
 #include "common/StringTable.h"
-#include "lapping/TreatmentData.h"
+#include "document/TreatmentData.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdControls.h"

@@ -113,7 +113,7 @@ std::string FloatToStr(double value)
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     (void)ec;
     std::string s(buf, end);
-    // to_chars writes "1e+20"; the class library writes "1E20".
+    // to_chars writes "1e+20"; the texts we show and store read "1E20".
     if (auto pos = s.find('e'); pos != std::string::npos) {
         std::string mantissa = s.substr(0, pos);
         std::string exponent = s.substr(pos + 1);

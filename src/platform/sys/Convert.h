@@ -1,5 +1,5 @@
 #pragma once
-// Text-to-number conversions with the class library's rules, and number
+// Text-to-number conversions with one set of rules for every field, and number
 // formatting that never depends on the user's locale.
 //
 // StrToInt and StrToFloat throw EConvertError on a text that is not a number;

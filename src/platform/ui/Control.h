@@ -1,8 +1,8 @@
 #pragma once
 // The base of every control and form: a thin handle over one toolkit widget.
 //
-// Every control has the mouse, key, wheel, enter/leave and drag events of
-// the class library, and a paint hook, onDraw. The windowless controls of
+// Every control has mouse, key, wheel, enter/leave and drag events and a
+// paint hook, onDraw. The windowless controls of
 // the kit (src/kit) are domain code: they draw through a DrawContext and
 // take plain events, so a host control forwards its events to them and lets
 // them paint in its onDraw; the same control draws into a picture for a
@@ -11,7 +11,7 @@
 // A control is created with its parent container and owned by the C++ object
 // that declares it (usually a member of its form); destroying the handle
 // destroys the widget. Positions are in pixels relative to the parent's
-// client area, as the class library placed them. Handlers are plain
+// client area, the numbers the window code lays its controls out in. Handlers are plain
 // std::function members; the layer calls them through the handler guard, so
 // an exception in a handler never crosses into the toolkit.
 

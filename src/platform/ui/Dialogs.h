@@ -24,7 +24,7 @@ enum class MessageKind { Error, Warning, Information, Confirmation, Plain };
 // Button sets of message boxes.
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 
-// Open and save dialogs. The filter uses the class library's form
+// Open and save dialogs. A filter is written as pairs
 // "Description|mask|Description|mask"; filterIndex counts from 1.
 struct FileDialogOptions {
     std::string title;
@@ -54,7 +54,7 @@ void ShowMessage(const std::string& text);
 // The input box: the typed text, or nothing on Cancel.
 std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                       const std::string& value);
-// The class library's input box: Cancel gives the default back.
+// A one-line input box: Cancel gives the default back.
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& value);
 bool OpenFile(FileDialogOptions& options);
 bool SaveFile(FileDialogOptions& options);
@@ -64,7 +64,7 @@ bool ChooseColor(Color& color);
 // The printer set-up dialog: in, the current settings; out, the chosen ones.
 bool PrinterSetup(PrinterSettings& settings);
 void Beep();
-// The toolkit's name filters for a filter of the class library's form:
+// The toolkit's name filters for a filter written as pairs:
 // "Bitmaps (*.bmp)|*.bmp" gives "Bitmaps (*.bmp)", "Layer Files|*.lay;*.ly"
 // gives "Layer Files (*.lay *.ly)". The dialog reports the chosen one's
 // position from 1.

@@ -13,7 +13,7 @@
 // constructor with the form as parent. The creation handler runs after the
 // constructor, once the program-wide pointer to the form is set
 // (Application::createForm). Free() runs the destruction handler before the
-// form's members go away, as the class library did.
+// form's members go away, so the handler may still use them.
 
 #include "platform/ui/Control.h"
 
@@ -91,7 +91,7 @@ public:
     // through a DialogResponder script.
     ModalResult showModal();
     bool inModalLoop() const { return modalLoop_ != nullptr; }
-    // Ends a modal run when not None (the class library's ModalResult property).
+    // Ends a modal run when not None; the run returns this result.
     void setModalResult(ModalResult result);
     ModalResult modalResult() const { return modalResult_; }
     // Paints pending areas now, while the program is busy.

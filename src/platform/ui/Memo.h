@@ -1,7 +1,8 @@
 #pragma once
 // A multi-line text field.
 //
-// Its text is the class library's: lines joined by CR LF, and every position
+// Its text has lines joined by CR LF (the form lapping texts and .lay files
+// use), and every position
 // (selection start and length, the caret) counts a line break as two
 // characters and a character as its UTF-8 bytes, so positions index text()
 // directly. Lines are the text's own lines, never wrapped screen lines. Adding

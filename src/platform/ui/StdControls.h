@@ -2,7 +2,7 @@
 // The standard controls: containers, labels, edits, check boxes, combo boxes,
 // radio groups, scroll bars, progress and status bars, splitters.
 //
-// Change handlers follow the class library: a check box's click handler and a
+// When change handlers run: a check box's click handler and a
 // radio group's click handler run on every change of state, also when the
 // program makes it, and never for a state it already has; a radio button's
 // when it becomes checked; an edit's change handler on every change of its text;

@@ -38,7 +38,7 @@ int barExtent(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM_Scro
 
 GridWidget::GridWidget(StringGrid* owner) : owner_(owner)
 {
-    setFrameStyle(QFrame::WinPanel | QFrame::Sunken); // two pixels, as the class library drew it
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken); // a two-pixel sunken frame
     auto* area = new CellArea(this);
     area->paintCells = [this, area] {
         if (!owner_)

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// Results of modal forms and message boxes, with the class library's values.
+// Results of modal forms and message boxes; the numbers are fixed, since
+// windows compare and store them.
 enum class ModalResult : int { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 struct Rect {
@@ -71,8 +72,8 @@ inline constexpr Color BtnFace = 0x8000000F, Window = 0x80000005, WindowText = 0
                        BtnShadow = 0x80000010, BtnHighlight = 0x80000014;
 } // namespace colors
 
-// How a control fills its parent, laid out in the class library's order:
-// top, bottom, left, right, then client.
+// How a control fills its parent. Aligned controls are laid out in this
+// order: top, bottom, left, right, then client.
 enum class Align { None, Top, Bottom, Left, Right, Client };
 
 enum class Cursor { Default, Arrow, HourGlass, SizeAll, HandPoint, IBeam, Cross, SizeWE, SizeNS, SizeNWSE, SizeNESW };

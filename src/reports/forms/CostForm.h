@@ -2,7 +2,7 @@
 // The window of the cost record.
 
 #include "platform/ui/Form.h"
-#include "reports/CostData.h"
+#include "document/CostData.h"
 #include "common/StringTable.h"
 
 class TCost_F : public platform::Form {

@@ -2,7 +2,7 @@
 // The window of the production record.
 
 #include "platform/ui/Form.h"
-#include "reports/MetaData.h"
+#include "document/MetaData.h"
 #include "common/StringTable.h"
 
 class TMetaDataForm : public platform::Form {

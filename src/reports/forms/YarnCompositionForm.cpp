@@ -3,7 +3,7 @@
 #include "common/Common.h"
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
-#include "designfile/DesignDocument.h"
+#include "document/DesignDocument.h"
 #include "reports/YarnTexts.h"
 #include "reports/YarnUses.h"
 

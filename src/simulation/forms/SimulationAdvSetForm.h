@@ -11,7 +11,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/TrackBar.h"
-#include "simulation/SimulationData.h"
+#include "document/SimulationData.h"
 
 class TSimulationAdvSetForm : public platform::Form {
 public:

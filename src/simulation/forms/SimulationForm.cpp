@@ -7,14 +7,13 @@
 #include "common/forms/PictureViewer.h"
 #include "common/forms/ProgressForm.h"
 #include "common/forms/WindowTexts.h"
-#include "designfile/DesignDocument.h"
+#include "document/DesignDocument.h"
 #include "pictures/BmpCodec.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
-#include "reports/forms/YarnCompositionForm.h"
 #include "simulation/SimulationLayout.h"
 #include "simulation/SimulationMenus.h"
 #include "simulation/SimulationPictureSection.h"
@@ -458,8 +457,7 @@ bool TSimulationForm::AcceptFabricEntry(char& key)
     if (!CheckSettings())
         return false;
     // The yarn composition shows figures of the finished width and density.
-    if (YarnCompositionData_F && YarnCompositionData_F->visible())
-        YarnCompositionData_F->repaint();
+    RaiseDesignChange(DesignChange::SimulationSettings, DesignNotice::kEveryBar, this);
     sbSimulationClick();
     return true;
 }
@@ -567,7 +565,7 @@ void TSimulationForm::pmsmSaveClick()
         return;
     bool saved = false;
     if (SavePictureDialog.filterIndex == kJpegFilter)
-        saved = jpeg::saveFile(SavePictureDialog.fileName, *part.GetHandle(), jpeg::kClassLibraryQuality);
+        saved = jpeg::saveFile(SavePictureDialog.fileName, *part.GetHandle(), jpeg::kDefaultJpegQuality);
     else if (SavePictureDialog.filterIndex == kBitmapFilter)
         saved = bmp::saveFile(SavePictureDialog.fileName, *part.GetHandle());
     else

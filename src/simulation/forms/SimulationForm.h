@@ -22,7 +22,7 @@
 #include "platform/ui/Shape.h"
 #include "platform/ui/StdControls.h"
 #include "platform/sys/BinaryStream.h"
-#include "simulation/SimulationData.h"
+#include "document/SimulationData.h"
 #include "simulation/SimulationSettings.h"
 
 #include <array>

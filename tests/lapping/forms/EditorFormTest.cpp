@@ -646,3 +646,52 @@ TEST_F(EditorFormTest, ElModeShowsThePageOfTheCurrentBarAndPagesFollowTheBarButt
 }
 
 } // namespace
+
+namespace {
+
+// An apply in one box fills every box again from the lapping in force, so
+// that no box can write the lapping it was filled with back over the change.
+TEST_F(EditorFormTest, AnApplyRefillsEveryBoxAndTellsTheOthersWhichBarChanged)
+{
+    SetBars(2, 4);
+    SetPairs(0, {{1, 0}, {1, 0}, {1, 0}, {1, 0}});
+    main.bar = 0;
+    editor->ShowLapping();
+    editor->edHorzData(1).setText("12 34");
+    char enter = platform::keys::Enter;
+    editor->edHorzData(1).onKeyPress(enter);
+    const Pairs written = {{1, 2}, {3, 4}, {1, 2}, {3, 4}};
+    ASSERT_EQ(PairsOf(0), written);
+    // The memo below shows the new pairs (one pair a course, as written), and
+    // Enter in it keeps them.
+    EXPECT_EQ(editor->memoHorzData(1).text(), "12 34 12 34 ");
+    editor->memoHorzData(1).typeKey(platform::keys::Enter);
+    EXPECT_EQ(PairsOf(0), written);
+    // So does the Mode 1 page of that bar.
+    EXPECT_EQ(editor->mmData.lines().at(1), "3 4" + std::string(16, ' ') + "(2)");
+    // Each apply told the main window: the lapping of bar index 0.
+    ASSERT_EQ(main.notices.size(), 2u);
+    for (const DesignNotice& n : main.notices) {
+        EXPECT_EQ(n.change, DesignChange::Lapping);
+        EXPECT_EQ(n.bar, 0);
+        EXPECT_EQ(n.from, editor);
+    }
+}
+
+TEST_F(EditorFormTest, ElApplyWritesTheDecodedTextOnceAndRefillsThePages)
+{
+    SetBars(2, 4);
+    Type(1, "(10 23) * 2");
+    editor->sbEL(1).click();
+    ASSERT_TRUE(editor->sbEL(1).down());
+    EXPECT_EQ(PairsOf(0), (Pairs{{1, 0}, {2, 3}, {1, 0}, {2, 3}}));
+    EXPECT_EQ(editor->memoHorzData(1).text(), "10 23 10 23");
+    // The line and the memo were both applied (two undo steps), and the other
+    // windows were told once.
+    ASSERT_TRUE(undo.Undo(main.design.layer));
+    ASSERT_TRUE(undo.Undo(main.design.layer));
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_EQ(main.notices.size(), 1u);
+}
+
+} // namespace

@@ -36,3 +36,6 @@ public:
 // Empties the texts, the remarks and the logo and sets the numeric defaults;
 // the version stays.
 void ResetMetaData(MetaData& data);
+
+// Exchanges every member of two records (the records own their logo).
+void SwapMetaData(MetaData& a, MetaData& b);

@@ -1,4 +1,4 @@
-#include "lapping/DesignChartData.h"
+#include "document/DesignChartData.h"
 
 #include "document/DesignFileText.h"
 #include "platform/sys/VersionedRecord.h"

@@ -10,16 +10,20 @@
 // read (OpenDesign in DesignFile.h), so a failed read changes nothing.
 //
 // The same type serves as the scratch design of a reader, a preview or a test.
+//
+// Its notice channel (`notices`) belongs to the object, not to the design in
+// it: New and Open keep the listeners.
 
+#include "document/DesignChange.h"
 #include "document/KivLayer.h"
 #include "document/MainData.h"
-#include "lapping/DesignChartData.h"
-#include "lapping/GuideBarData.h"
-#include "lapping/TreatmentData.h"
+#include "document/DesignChartData.h"
+#include "document/GuideBarData.h"
+#include "document/TreatmentData.h"
 #include "pictures/DravinaBitmap.h"
-#include "reports/CostData.h"
-#include "reports/MetaData.h"
-#include "simulation/SimulationData.h"
+#include "document/CostData.h"
+#include "document/MetaData.h"
+#include "document/SimulationData.h"
 
 class DesignDocument {
 public:
@@ -36,6 +40,12 @@ public:
     TDravinaBitmap picture;   // the simulation window's `Picture`; empty until rendered
     CostData cost;            // the cost window's `Data`
     DesignChartData chart;    // the design chart window's `Data`
+    DesignNotices notices;    // who follows a change of the records above
+
+    // The number of bars of the design (the header's, 1 to 6) and the bar of
+    // an index, null outside the layer's list.
+    std::int32_t BarCount() const { return header.Bar; }
+    Kiv* BarAt(std::int32_t index) const { return layer.BarAt(index); }
 
     // A new design: the header takes the defaults of the settings
     // (MainData::Reset), the layer is made anew with the header's bars and

@@ -1,4 +1,4 @@
-#include "lapping/GuideBarData.h"
+#include "document/GuideBarData.h"
 
 void GuideBarData::Reset()
 {

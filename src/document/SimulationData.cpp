@@ -1,4 +1,4 @@
-#include "simulation/SimulationData.h"
+#include "document/SimulationData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "reports/CostData.h"
+#include "document/CostData.h"
 
 #include <algorithm>
 #include <cstring>

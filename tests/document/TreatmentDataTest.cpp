@@ -1,4 +1,4 @@
-#include "lapping/TreatmentData.h"
+#include "document/TreatmentData.h"
 
 #include "document/DocumentSamples.h"
 

@@ -1,8 +1,7 @@
-#include "designfile/DesignDocument.h"
+#include "document/DesignDocument.h"
 
 #include "document/DesignSize.h"
-#include "reports/MetaDataSection.h"
-#include "simulation/SimulationPictureSection.h"
+#include "document/SimulationPicture.h"
 
 #include <utility>
 
