@@ -549,9 +549,7 @@ TEST_F(EditorFormTest, TheInputWindowLivesWhileElModeIsOnAndKeepsUndoPerLayer)
     EXPECT_EQ(editor->ELMemo(1).text(), "(10 23) * 8 + (10 12) * 4");
     EXPECT_EQ(editor->lb3T(1).caption(), "24");
 
-    // A Repeat that is not a number and a Data that fails the check are refused.
-    input.RzEditRepeat.setText("x");
-    input.RzEditBtn.click();
+    // A Data that fails the check is refused.
     input.RzEditRepeat.setText("2");
     input.RzEditData.setText("1 23");
     input.RzEditBtn.click();
@@ -572,6 +570,14 @@ TEST_F(EditorFormTest, TheInputWindowLivesWhileElModeIsOnAndKeepsUndoPerLayer)
     editor->ShowPage(2);
     input.RedoBtn.click();
     EXPECT_EQ(editor->ELMemo(2).text(), "(55) * 2");
+
+    // A Repeat that is not a number goes into the memo as typed: the unit is
+    // there to be mended, and the total counts only what it can read.
+    input.RzEditData.setText("10");
+    input.RzEditRepeat.setText("x");
+    input.RzEditBtn.click();
+    EXPECT_EQ(editor->ELMemo(2).text(), "(55) * 2 + (10) * x");
+    EXPECT_EQ(editor->lb3T(2).caption(), "2");
 
     input.RzClearBtn.click();
     EXPECT_EQ(input.RzEditData.text(), "");
