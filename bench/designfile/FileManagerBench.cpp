@@ -80,7 +80,7 @@ void BM_DesignFileFacts(benchmark::State& state)
         names.push_back(e.name);
     for (auto _ : state) {
         for (const std::string& name : names) {
-            DesignFileFacts facts = ReadDesignFileFacts(folder->tricot, name, ReadDesignPreviewFile, true);
+            DesignFileFacts facts = ReadDesignFileFacts(folder->tricot, name, ReadDesignPreview, true);
             benchmark::DoNotOptimize(facts.thumbnail.data());
         }
     }
@@ -91,7 +91,7 @@ BENCHMARK(BM_DesignFileFacts)->Unit(benchmark::kMillisecond);
 void BM_FileManagerListsFolder(benchmark::State& state)
 {
     TFileManagerForm* form = platform::CreateForm<TFileManagerForm>();
-    form->ReadPreview = ReadDesignPreviewFile;
+    form->ReadPreview = ReadDesignPreview;
     form->FormShow();
     if (form->ListView.count() != kFileCount || form->LargeImageList.count() != kFileCount)
         state.SkipWithError("the folder was not listed whole");

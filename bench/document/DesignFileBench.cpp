@@ -2,8 +2,9 @@
 // 3,000 x 3,000 simulation picture, raw and compressed, each beside its floor:
 // the same picture bytes compressed (or not) and written through the same
 // safe save, and read back and inflated from the same file into memory that
-// is not cleared first (the reader fills every byte). The counter "ratio" of a save or open is its time over the floor's, measured in the
-// same run.
+// is not cleared first (the reader fills every byte); and opening into a
+// design that is open already, as the program does. The counter "ratio" of
+// a save or open is its time over the floor's, measured in the same run.
 
 #include "pictures/CompressedBlock.h"
 #include "designfile/DesignFile.h"
@@ -125,11 +126,28 @@ void BM_OpenDesign(benchmark::State& state)
     Ratio(state, "open " + std::to_string(mode), "open floor " + std::to_string(mode));
 }
 
+// Opening as the program does: into the open design, which holds a design
+// with its picture already and gets the new one in its place.
+void BM_OpenDesignOverOpenOne(benchmark::State& state)
+{
+    const auto mode = static_cast<std::uint8_t>(state.range(0));
+    samples::DesignSample open;
+    if (OpenDesign(DesignPath(mode), open).result != DesignReadResult::Ok)
+        state.SkipWithError("open failed");
+    Timed(state, "open over " + std::to_string(mode), [&] {
+        if (OpenDesign(DesignPath(mode), open).result != DesignReadResult::Ok)
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(open.picture.Width);
+    });
+    Ratio(state, "open over " + std::to_string(mode), "open floor " + std::to_string(mode));
+}
+
 // Floors first, so that each ratio has its floor from the same run.
 BENCHMARK(BM_SaveFloor)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveDesign)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_OpenFloor)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_OpenDesign)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenDesignOverOpenOne)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

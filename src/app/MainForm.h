@@ -19,6 +19,7 @@
 
 class TDravinaBitmap;
 class undodata;
+namespace platform { class BinaryStream; }
 
 class TMain : public platform::Form, public IMainWindow {
 public:
@@ -129,7 +130,7 @@ public:
     static std::string DefaultExtensionFor(const std::string& name, std::uint8_t fileType);
     // The thumbnail and header of a design file, for the file manager's list;
     // never touches the open design.
-    static bool ReadDesignPreview(const std::string& path, TDravinaBitmap* thumbnail, MainData& header);
+    static bool ReadDesignPreview(platform::BinaryStream& file, TDravinaBitmap* thumbnail, MainData& header);
 
     // Project export and upload.
     bool WriteProjectXML(const std::string& name, const std::string& path);

@@ -109,7 +109,7 @@ bool TMain::OpenDesignFile(const std::string& path)
     return true;
 }
 
-bool TMain::ReadDesignPreview(const std::string& path, TDravinaBitmap* thumbnail, MainData& header)
+bool TMain::ReadDesignPreview(platform::BinaryStream& file, TDravinaBitmap* thumbnail, MainData& header)
 {
-    return ReadDesignPreviewFile(path, thumbnail, header);
+    return ::ReadDesignPreview(file, thumbnail, header);
 }

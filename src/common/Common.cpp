@@ -1,6 +1,7 @@
 #include "common/Common.h"
 
 #include "common/Helpers.h"
+#include "common/LanguageTables.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Registry.h"
@@ -53,7 +54,7 @@ std::string LanguageFolder()
 
 bool LoadLanguageTable(TStringTable& table, const std::string& section)
 {
-    return table.Load(LanguageFolder(), LanguageName, section);
+    return ProgramLanguageTables().Load(table, LanguageFolder(), LanguageName, section);
 }
 
 std::string DefaultUiFontName(int osMajorVersion)

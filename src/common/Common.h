@@ -53,7 +53,8 @@ inline constexpr const char* kDataSubfolders[] = {"tricot", "bmp", "layer", "Upl
 std::string DataFile(const DataFolders& folders, const std::string& relative);
 std::string DataFile(const std::string& relative);
 // The folder that holds the chosen language's file (the data folder's copy
-// first), and `section` of that file loaded into a table.
+// first), and `section` of that file loaded into a table. The files are read
+// once and the tables shared (LanguageTables.h).
 std::string LanguageFolder();
 bool LoadLanguageTable(TStringTable& table, const std::string& section);
 

@@ -39,16 +39,25 @@ bool IsBareLanguageName(const std::string& language)
         && language.find('\\') == std::string::npos && language.find("..") == std::string::npos;
 }
 
+std::string LanguageFilePath(const std::string& folder, const std::string& language)
+{
+    return JoinPath(folder, (IsBareLanguageName(language) ? language : std::string("English")) + ".kdw");
+}
+
 bool TStringTable::Load(const std::string& folder, const std::string& language, const std::string& section)
 {
-    texts_.clear();
-    count_ = 0;
-    const std::string chosen = IsBareLanguageName(language) ? language : "English";
-    const platform::IniFile own(JoinPath(folder, chosen + ".kdw"));
+    const platform::IniFile own(LanguageFilePath(folder, language));
+    const platform::IniFile english(JoinPath(folder, "English.kdw"));
+    return Load(own, english, section);
+}
+
+bool TStringTable::Load(const platform::IniFile& own, const platform::IniFile& english, const std::string& section)
+{
+    texts_.reset();
     const int length = own.readInteger(section, "Length", 0);
     if (length <= 0)
         return false;
-    const platform::IniFile english(JoinPath(folder, "English.kdw"));
+    auto texts = std::make_shared<Texts>();
     // Text i is key i of the chosen language, or of English when that is
     // empty; only the keys either file holds can give one.
     for (const platform::IniFile* file : {&own, &english}) {
@@ -56,8 +65,8 @@ bool TStringTable::Load(const std::string& folder, const std::string& language, 
             const int index = TextIndex(key, length);
             if (index < 0)
                 continue;
-            count_ = std::max(count_, index + 1);
-            if (texts_.count(index))
+            texts->count = std::max(texts->count, index + 1);
+            if (texts->byIndex.count(index))
                 continue;
             std::string text = own.readString(section, key, "");
             if (text.empty())
@@ -65,16 +74,19 @@ bool TStringTable::Load(const std::string& folder, const std::string& language, 
             if (text.empty())
                 continue;
             expandLineBreaks(text);
-            texts_.emplace(index, std::move(text));
+            texts->byIndex.emplace(index, std::move(text));
         }
     }
+    texts_ = std::move(texts);
     return true;
 }
 
 const std::string& TStringTable::Text(int index) const
 {
-    const auto it = texts_.find(index);
-    return it == texts_.end() ? kEmpty : it->second;
+    if (!texts_)
+        return kEmpty;
+    const auto it = texts_->byIndex.find(index);
+    return it == texts_->byIndex.end() ? kEmpty : it->second;
 }
 
 std::string StringTableText(const TStringTable& table, int index)

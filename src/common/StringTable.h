@@ -10,8 +10,15 @@
 // after the last of them: a `Length` far beyond the keys present (a damaged
 // or hostile file) costs no more than the keys themselves.
 
+//
+// A table's texts are never changed once read, so copies of a table share
+// them: the windows' tables come from one read of the files (LanguageTables.h).
+
 #include <map>
+#include <memory>
 #include <string>
+
+namespace platform { class IniFile; }
 
 class TStringTable {
 public:
@@ -22,14 +29,23 @@ public:
     // language name that is not a bare name (a "/", a backslash or "..") is
     // treated as "English", as it becomes part of a file name.
     bool Load(const std::string& folder, const std::string& language, const std::string& section);
+    // The same from the two files read already: the chosen language's and English.
+    bool Load(const platform::IniFile& own, const platform::IniFile& english, const std::string& section);
 
-    int Count() const { return count_; }
+    int Count() const { return texts_ ? texts_->count : 0; }
     const std::string& Text(int index) const;
 
 private:
-    int count_ = 0;
-    std::map<int, std::string> texts_; // the texts that are not empty, by index
+    struct Texts {
+        int count = 0;
+        std::map<int, std::string> byIndex; // the texts that are not empty
+    };
+    std::shared_ptr<const Texts> texts_;
 };
+
+// The chosen language's file name in `folder`: "<language>.kdw", English for a
+// name that is not a bare name.
+std::string LanguageFilePath(const std::string& folder, const std::string& language);
 
 // The text at `index`, or an empty text when the index is at or beyond the
 // count (also for an empty table).

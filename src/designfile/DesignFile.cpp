@@ -116,12 +116,6 @@ bool ReadDesignPreview(platform::BinaryStream& stream, TDravinaBitmap* thumbnail
     return MakeThumbnail(scratch.picture, *thumbnail) && ok;
 }
 
-bool ReadDesignPreviewFile(const std::string& path, TDravinaBitmap* thumbnail, MainData& header)
-{
-    platform::BinaryFile file(path, platform::BinaryFile::Mode::Read);
-    return file.isOpen() && ReadDesignPreview(file, thumbnail, header);
-}
-
 DesignReadOutcome OpenDesign(const std::string& path, DesignDocument& design)
 {
     platform::BinaryFile file(path, platform::BinaryFile::Mode::Read);

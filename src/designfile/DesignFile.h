@@ -84,5 +84,3 @@ bool SaveDesign(const std::string& path, DesignDocument& design, std::uint8_t bl
 // shrunk; without a thumbnail to fill nothing is read from it. Touches
 // nothing but its arguments. False when the file is unreadable.
 bool ReadDesignPreview(platform::BinaryStream& file, TDravinaBitmap* thumbnail, MainData& header);
-// The same for the design file at `path`; false when it cannot be opened.
-bool ReadDesignPreviewFile(const std::string& path, TDravinaBitmap* thumbnail, MainData& header);

@@ -47,16 +47,6 @@ DesignFileFacts ReadDesignFileFacts(const std::string& folder, const std::string
     DesignFileFacts facts;
     facts.name = name;
     const std::string path = JoinPath(folder, name);
-    MainData header;
-    if (withThumbnail) {
-        TDravinaBitmap picture;
-        // A file the preview cannot read is still listed, without a picture.
-        if (preview && preview(path, &picture, header))
-            facts.thumbnail = ThumbnailRows(picture);
-    } else if (preview) {
-        preview(path, nullptr, header);
-    }
-
     platform::BinaryFile file;
     if (!file.open(path, platform::BinaryFile::Mode::Read))
         return facts;
@@ -64,6 +54,17 @@ DesignFileFacts ReadDesignFileFacts(const std::string& folder, const std::string
     std::int32_t version = 0;
     if (file.readI32(version))
         facts.version = version;
+    MainData header;
+    // A file the preview cannot read is still listed, without a picture.
+    if (preview && file.seek(0)) {
+        if (withThumbnail) {
+            TDravinaBitmap picture;
+            if (preview(file, &picture, header))
+                facts.thumbnail = ThumbnailRows(picture);
+        } else {
+            preview(file, nullptr, header);
+        }
+    }
     file.close();
     facts.remark = header.FirstRemark;
     facts.sizeText = FileSizeText(platform::FileSize(path).value_or(0));

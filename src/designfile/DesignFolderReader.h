@@ -13,11 +13,12 @@
 
 class MainData;
 class TDravinaBitmap;
+namespace platform { class BinaryStream; }
 
 // Fills `header` and, when given, `thumbnail` (an 80 x 100 24-bit picture)
-// from the design file at `path`; false when the file could not be read.
+// from a design file opened at its start; false when it could not be read.
 using DesignPreviewFunction =
-    std::function<bool(const std::string& path, TDravinaBitmap* thumbnail, MainData& header)>;
+    std::function<bool(platform::BinaryStream& file, TDravinaBitmap* thumbnail, MainData& header)>;
 
 inline constexpr int kThumbnailWidth = 80;
 inline constexpr int kThumbnailHeight = 100;
@@ -36,6 +37,7 @@ struct DesignFileFacts {
     std::vector<std::uint8_t> thumbnail;
 };
 
-// Reads the facts of the file `name` in `folder`; the thumbnail only when asked.
+// Reads the facts of the file `name` in `folder`; the thumbnail only when
+// asked. The file is opened and read once: its version, then the preview.
 DesignFileFacts ReadDesignFileFacts(const std::string& folder, const std::string& name,
                                     const DesignPreviewFunction& preview, bool withThumbnail);

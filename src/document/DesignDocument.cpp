@@ -7,17 +7,28 @@
 
 namespace {
 
+// The two designs trade their simulation pictures; a picture that is no
+// simulation picture is not carried over. The pixels move, so opening a
+// design never holds its picture twice; only while a picture is being drawn
+// into (never the case when a design is opened or made) is it copied.
 void ExchangePictures(TDravinaBitmap& a, TDravinaBitmap& b)
 {
-    TDravinaBitmap held;
-    if (HasSimulationPicture(a))
-        held.Assign(&a);
-    a.Free();
-    if (HasSimulationPicture(b))
-        a.Assign(&b);
-    b.Free();
-    if (HasSimulationPicture(held))
-        b.Assign(&held);
+    if (!a.Exchange(b)) {
+        TDravinaBitmap held;
+        if (HasSimulationPicture(a))
+            held.Assign(&a);
+        a.Free();
+        if (HasSimulationPicture(b))
+            a.Assign(&b);
+        b.Free();
+        if (HasSimulationPicture(held))
+            b.Assign(&held);
+        return;
+    }
+    if (!HasSimulationPicture(a))
+        a.Free();
+    if (!HasSimulationPicture(b))
+        b.Free();
 }
 
 } // namespace

@@ -82,7 +82,8 @@ bool TVLayer::WritePixels(platform::BinaryStream& file, const TRect* rect)
         && (!MaskBitmap || block(*MaskBitmap));
 }
 
-LayerFileStatus TVLayer::ReadRecord(platform::BinaryStream& file, const RGBQUAD* palette)
+LayerFileStatus TVLayer::ReadRecord(platform::BinaryStream& file, const RGBQUAD* palette, const TVLayer* bottom,
+                                    std::uint32_t layerCount)
 {
     std::uint32_t length = 0;
     if (!file.readU32(length))
@@ -99,10 +100,11 @@ LayerFileStatus TVLayer::ReadRecord(platform::BinaryStream& file, const RGBQUAD*
         return LayerFileStatus::BadFlags;
     Name = std::move(name);
     Visible = visible ? 1 : 0;
-    return ReadPixels(file, palette);
+    return ReadPixels(file, palette, bottom, layerCount);
 }
 
-LayerFileStatus TVLayer::ReadPixels(platform::BinaryStream& file, const RGBQUAD* palette)
+LayerFileStatus TVLayer::ReadPixels(platform::BinaryStream& file, const RGBQUAD* palette, const TVLayer* bottom,
+                                    std::uint32_t layerCount)
 {
     std::uint32_t width = 0, height = 0;
     std::uint8_t bits = 0;
@@ -112,6 +114,15 @@ LayerFileStatus TVLayer::ReadPixels(platform::BinaryStream& file, const RGBQUAD*
         return LayerFileStatus::BadSize;
     if (bits != 8 && bits != 24)
         return LayerFileStatus::BadDepth;
+    if (bottom) {
+        const TDravinaBitmap& first = *bottom->Bitmap;
+        if (std::int64_t(width) != first.Width || std::int64_t(height) != first.Height)
+            return LayerFileStatus::BadSize;
+        if (bits != first.BitsPerPixel)
+            return LayerFileStatus::BadDepth;
+    } else if (std::int64_t(layerCount) * width * height > kMaxStackPixels) {
+        return LayerFileStatus::TooLarge;
+    }
     const auto w = static_cast<std::int32_t>(width), h = static_cast<std::int32_t>(height);
     LayerFileStatus status = ReadPicture(*Bitmap, file, w, h, bits, palette);
     if (status == LayerFileStatus::Ok && MaskBitmap)
@@ -133,16 +144,9 @@ LayerFileStatus TVLayerImage::ReadLayerStack(platform::BinaryStream& file, const
     std::vector<std::unique_ptr<TVLayer>> read;
     for (std::uint32_t i = 0; i < count; ++i) {
         auto layer = std::make_unique<TVLayer>(i > 0);
-        const LayerFileStatus status = layer->ReadRecord(file, palette);
+        const LayerFileStatus status = layer->ReadRecord(file, palette, i > 0 ? read.front().get() : nullptr, count);
         if (status != LayerFileStatus::Ok)
             return status;
-        if (i > 0) {
-            const TDravinaBitmap& bottom = *read.front()->Bitmap;
-            if (layer->Bitmap->Width != bottom.Width || layer->Bitmap->Height != bottom.Height)
-                return LayerFileStatus::BadSize;
-            if (layer->Bitmap->BitsPerPixel != bottom.BitsPerPixel)
-                return LayerFileStatus::BadDepth;
-        }
         read.push_back(std::move(layer));
     }
     // Thumbnails only for a stack that was read whole.

@@ -33,6 +33,11 @@
 inline constexpr std::uint32_t kMaxLayerNameLength = 1024;
 inline constexpr std::int32_t kMaxLayerSide = 65536;
 inline constexpr std::int64_t kMaxLayerPixels = std::int64_t(1) << 27;
+// The whole stack is held in memory before a view takes it over: the count
+// times the bottom layer's size (every layer has that size) may not pass this,
+// about 800 MB of 24-bit pictures and their masks. It is checked from the
+// stack's count and the bottom layer's header, before any layer is allocated.
+inline constexpr std::int64_t kMaxStackPixels = std::int64_t(1) << 28;
 
 // Why a stack could not be read.
 enum class LayerFileStatus {
@@ -45,6 +50,7 @@ enum class LayerFileStatus {
                  // rule that only the bottom layer has no mask
     BadSize,     // a side below 1 or beyond the limits, or a size other than
                  // the first layer's
+    TooLarge,    // the count times the layers' size passes kMaxStackPixels
     BadDepth,    // bits other than 8 or 24, or a depth other than the first layer's
     BadPixels,   // a block that does not hold the rows it should
     NoMemory,    // a picture could not be made

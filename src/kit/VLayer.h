@@ -54,9 +54,13 @@ public:
     // Reads one record into this new layer: name and flags, then ReadPixels,
     // which makes the picture and, as the has-mask byte says, the mask (8-bit
     // ones with `palette`). Nothing is allocated before the stream is known
-    // to hold the rows.
-    LayerFileStatus ReadRecord(platform::BinaryStream& file, const RGBQUAD* palette);
-    LayerFileStatus ReadPixels(platform::BinaryStream& file, const RGBQUAD* palette);
+    // to hold the rows and the header is known to fit the stack: the size and
+    // depth of `bottom` (null for the bottom layer itself), and for the
+    // bottom layer `layerCount` layers of its size within kMaxStackPixels.
+    LayerFileStatus ReadRecord(platform::BinaryStream& file, const RGBQUAD* palette, const TVLayer* bottom,
+                               std::uint32_t layerCount);
+    LayerFileStatus ReadPixels(platform::BinaryStream& file, const RGBQUAD* palette, const TVLayer* bottom,
+                               std::uint32_t layerCount);
 
     bool SwapIn() { return true; }
     bool SwapOut() { return true; }

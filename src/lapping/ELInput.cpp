@@ -43,11 +43,6 @@ bool CheckData(const std::string& data)
     return true;
 }
 
-bool CheckRepeat(const std::string& repeat)
-{
-    return !repeat.empty() && std::all_of(repeat.begin(), repeat.end(), IsDigit);
-}
-
 std::string AppendELTerm(const std::string& memoText, const std::string& data, const std::string& repeat)
 {
     return memoText + (memoText.empty() ? "(" : " + (") + data + ") * " + repeat;

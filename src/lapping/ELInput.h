@@ -12,12 +12,10 @@
 // and an empty field passes.
 bool CheckData(const std::string& data);
 
-// The Repeat field must be a count: one or more decimal digits. Anything else
-// would be appended as it is and dropped or misread by the notation.
-bool CheckRepeat(const std::string& repeat);
-
 // The memo's text with the term '(data) * repeat' appended, joined by " + "
-// to what is there.
+// to what is there. The count is not examined: what the designer typed is
+// kept in the memo, where a count the notation cannot read ('x') leaves a
+// unit that is shown but not counted, and can be mended there.
 std::string AppendELTerm(const std::string& memoText, const std::string& data, const std::string& repeat);
 
 // The undo and redo texts of one memo. The window keeps one pair per layer

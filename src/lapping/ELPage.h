@@ -29,7 +29,8 @@ struct ELLayerState {
 };
 // The memo's EL text read by ParseELText and expanded; in raw data mode the
 // memo holds flat codes, which FindELRepeats writes as EL text. Throws
-// platform::EConvertError for a number beyond 32 bits.
+// platform::EConvertError for a number beyond 32 bits and ELTooBig for a text
+// beyond the course limit (TricotELData.h).
 ELLayerState RecalcLayerText(const std::string& memoText, bool rawDataMode);
 
 // Apply (and a set applied flag) writes the decoded text to the page's bar

@@ -56,7 +56,13 @@ Square ShortestSquareAt(const std::vector<UnitCode>& codes, std::size_t from, st
 
 TricotELData FindELRepeats(const std::string& flatText)
 {
+    // Every code is a course: more than a design holds is refused before the
+    // search, whose cost grows with the square of the codes.
+    if (flatText.size() > kMaxELTextLength)
+        throw ELTooBig();
     const std::vector<UnitCode> codes = ParseUnitCodes(flatText);
+    if (codes.size() > static_cast<std::size_t>(kMaxELCourses))
+        throw ELTooBig();
     TricotELData data;
     std::vector<std::size_t> z;
     std::size_t j = 0;

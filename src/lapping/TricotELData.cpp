@@ -2,6 +2,8 @@
 
 #include "platform/sys/Convert.h"
 
+#include <algorithm>
+
 void TricotELData::AddUnit(CodeArray codes, std::int32_t repeat)
 {
     Units.emplace_back(std::move(codes), repeat, -1, -1);
@@ -58,6 +60,8 @@ std::int32_t TricotELData::UnitEndOfCourse(std::int64_t course) const
 
 TricotELData ParseELText(const std::string& text)
 {
+    if (text.size() > kMaxELTextLength)
+        throw ELTooBig();
     // State 0 between units, 1 inside the brackets, 2 after ")", 3 in the count.
     TricotELData data;
     int state = 0;
@@ -111,7 +115,17 @@ TricotELData ParseELText(const std::string& text)
 
 std::string ExpandELText(const TricotELData& data)
 {
+    // The length of the expansion, worked out before any of it is made: each
+    // repetition is the unit's text and one space before it (none before the
+    // very first). Counts are at most 2500 and texts bounded, so the sums
+    // cannot overflow.
+    std::int64_t length = 0;
+    for (const ArrayUnitRepeat& unit : data.Units)
+        length += static_cast<std::int64_t>(unit.Repeat) * (static_cast<std::int64_t>(unit.GetText().size()) + 1);
+    if (data.TotalCourses() > kMaxELCourses || length - 1 > static_cast<std::int64_t>(kMaxELTextLength))
+        throw ELTooBig();
     std::string flat;
+    flat.reserve(static_cast<std::size_t>(std::max<std::int64_t>(length - 1, 0)));
     bool first = true;
     for (const ArrayUnitRepeat& unit : data.Units) {
         const std::string codes = unit.GetText();

@@ -8,11 +8,32 @@
 // Text positions are indexes into the text as given; the memo adapter hands
 // over its text with a line break as CR LF, so they match its selection.
 
+#include "document/DocumentLimits.h"
 #include "lapping/ArrayUnitRepeat.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+// No design holds more than 5,000 courses, so no text that describes one
+// needs to be long: one course as a unit of its own, with the widest code
+// the notation writes, is '(-2147483648,-2147483648) * 1 + ' (1 + 23 + 4 + 1
+// + 3 = 32 characters), and 5,000 of them take 160,000. A flat code text
+// ('-2147483648,-2147483648 ', 24 characters a course) is shorter still.
+// Longer texts, and texts whose units add up to more courses or to a longer
+// expansion, are refused before anything grows with them.
+inline constexpr std::int64_t kMaxELCourses = kMaxCourseCount;
+inline constexpr std::size_t kMaxELTextLength = std::size_t(kMaxCourseCount) * 32;
+
+// The notice shown for a refused text, with the caption of the count notice.
+inline constexpr const char* kELTooBigText = "Too big number! The EL text is beyond 5000 courses";
+
+// Thrown for a text the notation refuses by those limits; nothing was built.
+class ELTooBig : public std::length_error {
+public:
+    ELTooBig() : std::length_error(kELTooBigText) {}
+};
 
 class TricotELData {
 public:
@@ -38,14 +59,17 @@ private:
     const ArrayUnitRepeat* UnitOfCourse(std::int64_t course) const;
 };
 
-// Reads an EL text. A unit needs "(", ")", "*" and a count; a "+" before the
+// Reads an EL text; a text longer than kMaxELTextLength throws ELTooBig
+// before it is read. A unit needs "(", ")", "*" and a count; a "+" before the
 // count has begun drops the unit, and everything after "*" up to the next "+"
 // that is not a digit is skipped, so the digits of a following unit that lacks
 // its "+" join the count.
 TricotELData ParseELText(const std::string& text);
 
 // The flat code text: each unit's codes repeated by its count, everything
-// joined by single spaces ('10 23 10 23 12').
+// joined by single spaces ('10 23 10 23 12'). Units of more than 5,000
+// courses in all, or an expansion longer than kMaxELTextLength (units without
+// codes expand to spaces alone), throw ELTooBig before anything is expanded.
 std::string ExpandELText(const TricotELData& data);
 
 // The EL text of the units: '(10 23) * 8 + (12) * 1'.
@@ -54,5 +78,7 @@ std::string FormatELRepeats(const TricotELData& data);
 // The units that repeat at once in a flat code text, read left to right: at
 // each code the shortest unit that follows itself at least once is taken with
 // all its complete repetitions; a code that starts no such unit stands alone
-// with the count 1. Units carry the positions -1.
+// with the count 1. Units carry the positions -1. A text longer than
+// kMaxELTextLength, or of more than 5,000 codes (each is a course), throws
+// ELTooBig before the search starts.
 TricotELData FindELRepeats(const std::string& flatText);

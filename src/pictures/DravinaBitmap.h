@@ -99,6 +99,12 @@ public:
     bool ReadBlock(platform::BinaryStream& file, std::uint8_t mode);
     bool WriteRectBlock(platform::BinaryStream& file, std::uint8_t mode, const TRect& rect) const;
 
+    // Trades pictures with `other` (pixels, palette, region, sizes and tag)
+    // without copying a pixel, and tells both of the change. Refused, with
+    // nothing changed, while either has a drawing context or canvas out or
+    // its rows are being accessed: those were made for the picture it holds.
+    bool Exchange(TDravinaBitmap& other);
+
     // Copies between pictures.
     bool Assign(TDravinaBitmap* source, std::uint32_t rop = SRCCOPY);
     bool BlitFrom(TDravinaBitmap* source, std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop);

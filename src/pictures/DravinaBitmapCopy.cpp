@@ -4,6 +4,8 @@
 
 #include "pictures/DravinaBitmap.h"
 
+#include <utility>
+
 #include "pictures/BlitEngine.h"
 #include "pictures/DrawContext.h"
 #include "pictures/Imaging.h"
@@ -40,6 +42,21 @@ bool TDravinaBitmap::copyThroughContexts(TDravinaBitmap* source, std::int32_t x,
     record_.region = std::move(saved);
     source->ReleaseDC(sourceDC);
     return ok;
+}
+
+bool TDravinaBitmap::Exchange(TDravinaBitmap& other)
+{
+    if (&other == this)
+        return true;
+    if (DCOut || other.DCOut || RowAccessDepth || other.RowAccessDepth)
+        return false;
+    std::swap(record_, other.record_);
+    std::swap(Tag, other.Tag);
+    cacheSizes();
+    other.cacheSizes();
+    fireChange();
+    other.fireChange();
+    return true;
 }
 
 bool TDravinaBitmap::Assign(TDravinaBitmap* source, std::uint32_t rop)

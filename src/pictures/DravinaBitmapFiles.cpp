@@ -7,6 +7,8 @@
 #include "pictures/Imaging.h"
 #include "platform/sys/BinaryStream.h"
 
+#include <cstring>
+
 void TDravinaBitmap::LoadFromFile(const std::string& fileName)
 {
     imaging::free(record_);
@@ -45,24 +47,25 @@ bool TDravinaBitmap::ReadBlock(platform::BinaryStream& file, std::uint8_t mode)
 {
     if (!record_.allocated)
         return ::ReadBlock(file, nullptr, 0, mode);  // the empty block of an empty picture
+    // The block goes straight into the rows, compressed or not, so a picture
+    // needs its memory only once. A block cut short fails before any row is
+    // written (the stream refuses a short read, and a compressed block's
+    // stored length is checked against the stream first), so the picture
+    // stays as it was. A compressed stream that breaks part way may have
+    // written some rows: they are cleared, never left half old, half new.
     const auto length = static_cast<std::uint64_t>(record_.byteSize());
-    // A block stored raw goes straight into the rows: the stream refuses a
-    // short read before it copies anything, so a failure leaves the picture
-    // as it was. A compressed block inflates into a separate buffer first.
-    bool raw = mode != kBlockZlib;
+    bool inflates = false;
     if (mode == kBlockZlib) {
         const std::int64_t at = file.position();
         std::uint32_t stored = 0;
-        raw = file.readU32(stored) && stored == length;
+        inflates = file.readU32(stored) && stored < length && static_cast<std::int64_t>(stored) <= file.remaining();
         file.seek(at);
     }
-    if (raw)
-        return ::ReadBlock(file, record_.pixels.get(), length, mode);
-    PixelBlock block = AllocatePixels(record_.byteSize());
-    if (!block || !::ReadBlock(file, block.get(), length, mode))
-        return false;
-    record_.pixels = std::move(block);
-    return true;
+    if (::ReadBlock(file, record_.pixels.get(), length, mode))
+        return true;
+    if (inflates)
+        std::memset(record_.pixels.get(), 0, static_cast<std::size_t>(length));
+    return false;
 }
 
 bool TDravinaBitmap::WriteRectBlock(platform::BinaryStream& file, std::uint8_t mode, const TRect& rect) const

@@ -13,6 +13,7 @@
 #include "lapping/forms/TreatmentForm.h"
 #include "reports/forms/CostForm.h"
 #include "reports/forms/MetaDataForm.h"
+#include "platform/sys/BinaryFile.h"
 #include "simulation/forms/SimulationForm.h"
 
 #include <csignal>
@@ -24,6 +25,14 @@ using platform::DialogResponder;
 using platform::ModalResult;
 
 namespace {
+
+// The main window's preview of the design file at `path`, as the file
+// manager hands it the file it opened.
+bool PreviewOf(const std::string& path, TDravinaBitmap* thumbnail, MainData& header)
+{
+    platform::BinaryFile file(path, platform::BinaryFile::Mode::Read);
+    return file.isOpen() && TMain::ReadDesignPreview(file, thumbnail, header);
+}
 
 std::vector<std::uint8_t> ReadAll(const std::string& path)
 {
@@ -197,7 +206,7 @@ TEST_F(DesignFileWindowTest, SavingAfterARunStoresThePictureAndItsThumbnailAndNe
               std::min(SimulationForm->Picture.Width, SimulationForm->SimulationScrollBox.width()));
     TDravinaBitmap thumbnail;
     MainData header;
-    ASSERT_TRUE(TMain::ReadDesignPreview(path, &thumbnail, header));
+    ASSERT_TRUE(PreviewOf(path, &thumbnail, header));
     // A design never simulated has a white thumbnail; this one shows yarn on
     // the grey background.
     bool grey = false;
@@ -435,14 +444,14 @@ TEST_F(DesignFileWindowTest, PreviewNeverTouchesTheOpenDesign)
         SCOPED_TRACE(name);
         TDravinaBitmap thumbnail;
         MainData header;
-        EXPECT_TRUE(TMain::ReadDesignPreview(data.file(name), &thumbnail, header));
+        EXPECT_TRUE(PreviewOf(data.file(name), &thumbnail, header));
         EXPECT_EQ(thumbnail.Width, 80);
         EXPECT_EQ(thumbnail.Height, 100);
         expectMarked();
     }
     TDravinaBitmap thumbnail;
     MainData header;
-    EXPECT_FALSE(TMain::ReadDesignPreview(data.file("nowhere.trc"), &thumbnail, header));
+    EXPECT_FALSE(PreviewOf(data.file("nowhere.trc"), &thumbnail, header));
 }
 
 TEST_F(DesignFileWindowTest, OpenSaveCommandSavesUnderTheChosenNameWithItsExtension)

@@ -1,10 +1,13 @@
 #include "common/Common.h"
+#include "common/LanguageTables.h"
 #include "common/StringTable.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Registry.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -99,6 +102,34 @@ TEST_F(LanguageFiles, LanguageNamesThatAreNotBareFallBackToEnglish)
     }
     EXPECT_TRUE(IsBareLanguageName("Korean"));
     EXPECT_FALSE(IsBareLanguageName(""));
+}
+
+TEST_F(LanguageFiles, TheWindowsTablesAreReadOnceAndShared)
+{
+    LanguageTables tables;
+    TStringTable a, b, direct;
+    ASSERT_TRUE(tables.Load(a, dir.path(), "Korean", "Main"));
+    ASSERT_TRUE(tables.Load(b, dir.path(), "Korean", "Main"));
+    ASSERT_TRUE(direct.Load(dir.path(), "Korean", "Main"));
+    // The texts are those the files give, and the two tables hold one copy.
+    ASSERT_EQ(a.Count(), direct.Count());
+    for (int i = 0; i < direct.Count(); ++i)
+        EXPECT_EQ(a.Text(i), direct.Text(i)) << i;
+    EXPECT_EQ(&a.Text(1), &b.Text(1));
+    EXPECT_FALSE(tables.Load(a, dir.path(), "Korean", "OnlyEnglish"));
+    EXPECT_EQ(a.Count(), 0);
+
+    // A file that changed is read again; one that went gives no tables.
+    dir.write("Korean.kdw", "[Main]\nLength=1\n0=changed\n");
+    ASSERT_TRUE(tables.Load(a, dir.path(), "Korean", "Main"));
+    EXPECT_EQ(a.Count(), 1);
+    EXPECT_EQ(StringTableText(a, 0), "changed");
+    EXPECT_EQ(StringTableText(b, 0), "\xEC\x83\x88\xEB\xA1\x9C"); // a table handed out keeps its texts
+    std::filesystem::remove(dir.file("Korean.kdw"));
+    EXPECT_FALSE(tables.Load(a, dir.path(), "Korean", "Main"));
+    // Another language or folder is another file.
+    ASSERT_TRUE(tables.Load(a, dir.path(), "English", "Main"));
+    EXPECT_EQ(StringTableText(a, 3), "Quit");
 }
 
 TEST(ProgramFont, FaceFromSettingsRegistryAndLanguage)

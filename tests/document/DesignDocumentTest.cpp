@@ -54,7 +54,7 @@ TEST_F(DesignDocumentTest, ResetMakesANewDesignOfTheSettingsAndKeepsTheChart)
     EXPECT_EQ(design.chart.Zoom, 1);
 }
 
-TEST_F(DesignDocumentTest, SwapExchangesEveryRecordAndCopiesThePictures)
+TEST_F(DesignDocumentTest, SwapExchangesEveryRecordAndMovesThePictures)
 {
     DesignSample rich, plain;
     samples::FillRichDesign(rich, 5, 30, 37, 23);
@@ -62,6 +62,7 @@ TEST_F(DesignDocumentTest, SwapExchangesEveryRecordAndCopiesThePictures)
     plain.layer.SetCourseCount(plain.header.Course);
     const std::vector<std::uint8_t> richBytes = Bytes(rich), plainBytes = Bytes(plain);
     TDravinaBitmap* picture = &rich.picture;
+    const std::uint8_t* pixels = rich.picture.GetHandle()->pixels.get();
 
     rich.Swap(plain);
     EXPECT_EQ(Bytes(rich), plainBytes);
@@ -69,6 +70,16 @@ TEST_F(DesignDocumentTest, SwapExchangesEveryRecordAndCopiesThePictures)
     EXPECT_EQ(&rich.picture, picture);
     EXPECT_EQ(rich.picture.Width, 0);
     EXPECT_EQ(plain.picture.Width, 37);
+    // The picture's rows moved: one block, never a copy beside the first.
+    EXPECT_EQ(plain.picture.GetHandle()->pixels.get(), pixels);
+
+    // A picture that is no simulation picture (8 bits) is not carried over.
+    DesignSample other;
+    ASSERT_TRUE(other.picture.Create(5, 4, 8));
+    plain.Swap(other);
+    EXPECT_EQ(plain.picture.Width, 0);
+    EXPECT_EQ(other.picture.Width, 37);
+    EXPECT_EQ(other.picture.GetHandle()->pixels.get(), pixels);
 }
 
 TEST_F(DesignDocumentTest, OpenAndSaveGoThroughTheFileAndKeepTheDesignOnFailure)

@@ -342,6 +342,22 @@ TEST(LayerFile, DamagedStacksAreRefusedForWhatIsWrong)
              s.records[0].picture = garbage;
          },
          LayerFileStatus::BadSize},
+        // 99 x 11,585 x 11,585 = 13.3 billion pixels, above 2^28 = 268,435,456:
+        // told by the count and the bottom layer's header, before its block.
+        {"99 layers of the largest side each",
+         [&](StackSpec& s) {
+             s.count = 99;
+             s.records[0].width = s.records[0].height = 11585;
+             s.records[0].picture = garbage;
+         },
+         LayerFileStatus::TooLarge},
+        // 2 x 11,585 x 11,585 = 268,424,450 is within it: the block is read.
+        {"2 layers of the largest side each",
+         [&](StackSpec& s) {
+             s.records[0].width = s.records[0].height = 11585;
+             s.records[0].picture = garbage;
+         },
+         LayerFileStatus::BadPixels},
         {"layers of two sizes", [](StackSpec& s) { s.records[1].width = 4; }, LayerFileStatus::BadSize},
         {"depth 1", [](StackSpec& s) { s.records[0].bits = 1; }, LayerFileStatus::BadDepth},
         {"depth 32", [](StackSpec& s) { s.records[1].bits = 32; }, LayerFileStatus::BadDepth},

@@ -34,7 +34,7 @@ TEST(ELInputTest, CheckDataTable)
 TEST(ELInputTest, EditAppendsATermThatTheNotationReads)
 {
     std::string memo;
-    ASSERT_TRUE(CheckData("10 23") && CheckRepeat("8"));
+    ASSERT_TRUE(CheckData("10 23"));
     memo = AppendELTerm(memo, "10 23", "8");
     EXPECT_EQ(memo, "(10 23) * 8");
     memo = AppendELTerm(memo, "10 12", "4");
@@ -45,12 +45,26 @@ TEST(ELInputTest, EditAppendsATermThatTheNotationReads)
     EXPECT_EQ(AppendELTerm("", "", "3"), "() * 3");
 }
 
-TEST(ELInputTest, ARepeatThatIsNotACountIsRefused)
+TEST(ELInputTest, TheRepeatIsAppendedAsTyped)
 {
-    for (const char* repeat : {"1", "8", "2500", "0", "007"})
-        EXPECT_TRUE(CheckRepeat(repeat)) << repeat;
-    for (const char* repeat : {"", "x", "-3", " 8", "8 ", "$A", "1.5"})
-        EXPECT_FALSE(CheckRepeat(repeat)) << repeat;
+    // The count is never examined: the term keeps what was typed, and the
+    // notation counts only the units whose count it can read.
+    struct Case {
+        const char* repeat;
+        const char* memo;
+        std::int64_t total;
+    };
+    const Case cases[] = {
+        {"x", "(10 23) * 8 + (10) * x", 16},   // a unit without a count: not read
+        {"", "(10 23) * 8 + (10) * ", 16},
+        {"3x", "(10 23) * 8 + (10) * 3x", 19}, // the digits are the count: 16 + 3
+        {"007", "(10 23) * 8 + (10) * 007", 23},
+    };
+    for (const Case& c : cases) {
+        const std::string memo = AppendELTerm("(10 23) * 8", "10", c.repeat);
+        EXPECT_EQ(memo, c.memo) << "'" << c.repeat << "'";
+        EXPECT_EQ(ParseELText(memo).TotalCourses(), c.total) << "'" << c.repeat << "'";
+    }
 }
 
 TEST(ELInputTest, UndoAndRedoSwitchTheMemoBetweenItsTwoTexts)

@@ -122,4 +122,18 @@ TEST(ELRepeatFinderTest, ALongRunGetsTheCountMessage)
     EXPECT_EQ(notice.Shown.size(), 1u);
 }
 
+TEST(ELRepeatFinderTest, TheSearchStopsAtTheCourseLimit)
+{
+    RecordingNotice notice;
+    // Every code is a course: 5,000 are searched, one more is refused, as is
+    // a text longer than any 5,000 codes need.
+    std::string flat;
+    for (int i = 0; i < 2500; ++i)
+        flat += "10 23 ";
+    EXPECT_EQ(FormatELRepeats(FindELRepeats(flat)), "(10 23) * 2500");
+    EXPECT_THROW(FindELRepeats(flat + "12"), ELTooBig);
+    EXPECT_THROW(FindELRepeats(std::string(160001, ' ')), ELTooBig);
+    EXPECT_TRUE(notice.Shown.empty());
+}
+
 } // namespace

@@ -146,4 +146,52 @@ TEST(TricotELDataTest, TheUnitOfACourse)
     EXPECT_EQ(TricotELData().UnitStartOfCourse(1), -1);
 }
 
+// The limits that keep a hostile text from growing: a text longer than any
+// 5,000-course design needs is refused before it is read, and units that add
+// up to more than 5,000 courses, or to an expansion longer than that bound,
+// before anything is expanded.
+TEST(TricotELDataTest, TextsBeyondTheCourseLimitAreRefusedBeforeTheyGrow)
+{
+    RecordingNotice notice;
+    // 160,000 characters: 5,000 courses of the widest unit, 32 characters each.
+    EXPECT_TRUE(ParseELText(std::string(160000, ' ')).Units.empty());
+    EXPECT_THROW(ParseELText(std::string(160001, ' ')), ELTooBig);
+    // A megabyte of codes in one unit: refused unread.
+    EXPECT_THROW(ParseELText("(" + Repeated("10", 350000) + ") * 2500"), ELTooBig);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::int64_t total;      // read, whether or not it expands
+        std::int64_t expanded;   // the expansion's length, -1 when refused
+    };
+    std::string empties64, empties65;
+    for (int i = 0; i < 65; ++i)
+        (i < 64 ? empties64 : empties65) += "() * 2500 + ";
+    empties65 = empties64 + empties65;
+    const Case cases[] = {
+        // 2 x 2500 codes '10', 3 characters each but the last: 15,000 - 1.
+        {"exactly 5,000 courses", "(10) * 2500 + (10) * 2500", 5000, 14999},
+        {"one course more", "(10) * 2500 + (10) * 2500 + (10) * 1", 5001, -1},
+        // 1,000 codes in a unit counted 2,500 times: 2.5 million courses.
+        {"a long unit counted often", "(" + Repeated("10", 1000) + ") * 2500", 2500000, -1},
+        // Units without codes are no courses, but each repetition adds a
+        // space: 64 x 2500 - 1 = 159,999 spaces fit, 65 x 2500 - 1 do not.
+        {"64 empty units", empties64, 0, 159999},
+        {"65 empty units", empties65, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TricotELData data = ParseELText(c.text);
+        EXPECT_EQ(data.TotalCourses(), c.total);
+        if (c.expanded < 0) {
+            EXPECT_THROW(ExpandELText(data), ELTooBig);
+        } else {
+            const std::string flat = ExpandELText(data);
+            EXPECT_EQ(static_cast<std::int64_t>(flat.size()), c.expanded);
+        }
+    }
+    EXPECT_TRUE(notice.Shown.empty());
+}
+
 } // namespace

@@ -255,4 +255,33 @@ TEST(CompressedBlock, APictureBlockRoundTripsAndAFailedReadKeepsThePicture)
     }
 }
 
+TEST(CompressedBlock, ACompressedPictureInflatesIntoItsOwnRows)
+{
+    TDravinaBitmap from;
+    ASSERT_TRUE(from.Create(64, 40, 24));
+    from.FillRect(0x123456, {0, 0, 64, 40});  // one colour: compresses well
+    platform::MemoryStream s;
+    ASSERT_TRUE(from.WriteBlock(s, 2));
+    ASSERT_LT(s.bytes().size(), 64u * 3 * 40);
+
+    TDravinaBitmap to;
+    ASSERT_TRUE(to.Create(64, 40, 24));
+    const std::uint8_t* rows = to.GetHandle()->pixels.get();
+    s.seek(0);
+    ASSERT_TRUE(to.ReadBlock(s, 2));
+    EXPECT_EQ(to.GetHandle()->pixels.get(), rows);
+    EXPECT_EQ(pixelBytes(to), pixelBytes(from));
+
+    // A compressed stream broken at its end: the rows it wrote are cleared,
+    // never left half of one picture and half of the other.
+    std::vector<std::uint8_t> broken = s.bytes();
+    broken[broken.size() - 3] ^= 0xFF;  // the stream's checksum
+    TDravinaBitmap kept;
+    ASSERT_TRUE(kept.Create(64, 40, 24));
+    fillPattern(kept, 5);
+    platform::MemoryStream in(broken);
+    EXPECT_FALSE(kept.ReadBlock(in, 2));
+    EXPECT_EQ(pixelBytes(kept), std::vector<std::uint8_t>(pixelBytes(kept).size(), 0));
+}
+
 } // namespace

@@ -300,6 +300,55 @@ TEST(DravinaBitmap, FlipAndMirrorOnEveryDepth)
     EXPECT_FALSE(empty.Mirror());
 }
 
+TEST(DravinaBitmap, ExchangeTradesPicturesWithoutCopyingAndTellsBoth)
+{
+    TDravinaBitmap a, b;
+    ASSERT_TRUE(a.Create(7, 5, 24));
+    ASSERT_TRUE(b.Create(3, 2, 8));
+    fillPattern(a);
+    fillPattern(b, 4);
+    a.Tag = 1;
+    b.Tag = 2;
+    const std::vector<std::uint8_t> aBytes = pixelBytes(a), bBytes = pixelBytes(b);
+    const std::uint8_t* aPixels = a.GetHandle()->pixels.get();
+    int aChanges = 0, bChanges = 0;
+    a.OnChange = [&] { ++aChanges; };
+    b.OnChange = [&] { ++bChanges; };
+
+    ASSERT_TRUE(a.Exchange(b));
+    EXPECT_EQ(a.Width, 3);
+    EXPECT_EQ(a.Height, 2);
+    EXPECT_EQ(a.BitsPerPixel, 8);
+    EXPECT_EQ(b.Width, 7);
+    EXPECT_EQ(b.BitsPerPixel, 24);
+    EXPECT_EQ(a.Tag, 2);
+    EXPECT_EQ(b.Tag, 1);
+    EXPECT_EQ(pixelBytes(a), bBytes);
+    EXPECT_EQ(pixelBytes(b), aBytes);
+    EXPECT_EQ(b.GetHandle()->pixels.get(), aPixels);
+    EXPECT_EQ(aChanges, 1);
+    EXPECT_EQ(bChanges, 1);
+
+    // Not while a context is out or rows are being read: nothing changes.
+    DrawContext* dc = a.GetDC();
+    ASSERT_NE(dc, nullptr);
+    EXPECT_FALSE(a.Exchange(b));
+    EXPECT_FALSE(b.Exchange(a));
+    a.ReleaseDC(dc);
+    ASSERT_TRUE(b.BeginRowAccess());
+    EXPECT_FALSE(a.Exchange(b));
+    b.EndRowAccess();
+    EXPECT_EQ(a.Width, 3);
+    EXPECT_EQ(b.GetHandle()->pixels.get(), aPixels);
+
+    // With an empty picture: the other one becomes empty.
+    TDravinaBitmap empty;
+    ASSERT_TRUE(empty.Exchange(b));
+    EXPECT_EQ(empty.Width, 7);
+    EXPECT_EQ(b.Width, 0);
+    EXPECT_EQ(b.GetHandle(), nullptr);
+}
+
 TEST(DravinaBitmap, DeleteBitmapClearsThePointer)
 {
     TDravinaBitmap* none = nullptr;

@@ -38,18 +38,29 @@ void TEditorForm::ClearEL()
 void TEditorForm::RecalcLayer(int k)
 {
     ELData.reset();
+    // The labels must not keep the reading of the text before when the new
+    // text cannot be read: Apply would write a lapping that the page no
+    // longer shows. The page reads as an empty one until its text can be read
+    // again; the bar keeps the lapping it has.
+    auto clearReading = [this, k] {
+        const ELLayerTexts cleared = ClearedELLayer();
+        lb3D(k).setCaption(cleared.Decoded);
+        lb3T(k).setCaption(cleared.Total);
+    };
     ELLayerState state;
     try {
         state = RecalcLayerText(ELMemo(k).text(), CheckBox1.checked());
     } catch (const platform::EConvertError&) {
-        // The labels must not keep the reading of the text before: Apply
-        // would write a lapping that the page no longer shows. The page
-        // reads as an empty one until its text can be read again; the error
-        // still goes up to be reported.
-        const ELLayerTexts cleared = ClearedELLayer();
-        lb3D(k).setCaption(cleared.Decoded);
-        lb3T(k).setCaption(cleared.Total);
+        // The conversion error goes up to be reported.
+        clearReading();
         throw;
+    } catch (const ELTooBig& refused) {
+        // Beyond any design: refused before it could grow; the text stays
+        // in the memo to be mended.
+        clearReading();
+        if (IRepeatNotice* notice = RepeatNotice())
+            notice->ShowNotice(refused.what(), kTooBigNumberCaption);
+        return;
     }
     lb3D(k).setCaption(state.Decoded);
     lb3T(k).setCaption(state.Total);
@@ -75,6 +86,7 @@ void TEditorForm::ELMemoMouseDown(int k)
         ELData = ParseELText(ELMemo(k).text());
         ELDataPage = k;
     } catch (const platform::EConvertError&) {
+    } catch (const ELTooBig&) {
     }
 }
 

@@ -98,9 +98,8 @@ void TInputMode3DataForm::RzEditRepeatClick() { RzEditRepeat.setFocus(); }
 
 void TInputMode3DataForm::RzEditBtnClick()
 {
-    // A count that is not a number would be appended as it is and then
-    // dropped or misread by the notation: it is refused as a bad Data is.
-    if (!CheckData() || !CheckRepeat(RzEditRepeat.text()))
+    // Only Data is checked; the count goes into the memo as typed.
+    if (!CheckData())
         return;
     platform::Memo* memo = ActiveLayerMemo();
     ELUndoPair* pair = ActiveUndoPair();

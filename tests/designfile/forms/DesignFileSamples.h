@@ -10,6 +10,7 @@
 
 #include "pictures/DravinaBitmap.h"
 #include "document/MainData.h"
+#include "platform/sys/BinaryStream.h"
 
 #include <cstdint>
 #include <cstring>
@@ -61,13 +62,12 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline bool ReadExact(std::ifstream& in, void* data, std::size_t count)
+inline bool ReadExact(platform::BinaryStream& in, void* data, std::size_t count)
 {
-    in.read(static_cast<char*>(data), static_cast<std::streamsize>(count));
-    return static_cast<std::size_t>(in.gcount()) == count;
+    return in.readBytes(data, count);
 }
 
-inline bool ReadText(std::ifstream& in, std::string& text)
+inline bool ReadText(platform::BinaryStream& in, std::string& text)
 {
     std::int32_t length = 0;
     if (!ReadExact(in, &length, 4) || length < 0 || length > 255)
@@ -81,12 +81,11 @@ inline bool ReadText(std::ifstream& in, std::string& text)
 
 // The stand-in preview: the thumbnail and the header's texts; false for a
 // file it cannot read whole.
-inline bool ReadSamplePreview(const std::string& path, TDravinaBitmap* thumbnail, MainData& header)
+inline bool ReadSamplePreview(platform::BinaryStream& in, TDravinaBitmap* thumbnail, MainData& header)
 {
     header.Reset();
-    std::ifstream in(path, std::ios::binary);
     std::int32_t version = 0;
-    if (!in || !ReadExact(in, &version, 4))
+    if (!ReadExact(in, &version, 4))
         return false;
     if (version < 100) {
         std::uint8_t colour[3];
@@ -106,7 +105,7 @@ inline bool ReadSamplePreview(const std::string& path, TDravinaBitmap* thumbnail
             return false;
         thumbnail->PutRows(rows.data(), 240, false);
     }
-    in.seekg(25000);
+    in.seek(25000);
     std::int32_t sectionVersion = 0;
     std::string path_, spare, code, remark;
     if (!ReadExact(in, &sectionVersion, 4) || !ReadText(in, path_) || !ReadText(in, spare) || !ReadText(in, code) ||

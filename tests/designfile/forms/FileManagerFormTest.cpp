@@ -497,6 +497,30 @@ TEST_F(FileManager, ThumbnailsAreFramedSoThatAWhiteOneShows)
     EXPECT_EQ(pixel(1, 1), 0xFF);
 }
 
+TEST_F(FileManager, EachListedFileIsReadOnceForItsVersionAndPreview)
+{
+    samples::WriteFile(JoinPath(tricot, "net.trc"), samples::DesignBytes(102, "net remark"));
+    samples::WriteFile(JoinPath(tricot, "cut.trc"), samples::DesignBytes(102, "net remark").substr(0, 30));
+    // The preview is handed the file the version came from, at its start.
+    std::vector<std::int64_t> sizes;
+    const DesignPreviewFunction preview = [&](platform::BinaryStream& file, TDravinaBitmap* thumbnail,
+                                              MainData& header) {
+        EXPECT_EQ(file.position(), 0);
+        sizes.push_back(file.size());
+        return samples::ReadSamplePreview(file, thumbnail, header);
+    };
+    const DesignFileFacts net = ReadDesignFileFacts(tricot, "net.trc", preview, true);
+    EXPECT_EQ(net.version, 102);
+    EXPECT_EQ(net.remark, "net remark");
+    EXPECT_FALSE(net.thumbnail.empty());
+    // A file the preview cannot read is listed with its version.
+    const DesignFileFacts cut = ReadDesignFileFacts(tricot, "cut.trc", preview, false);
+    EXPECT_TRUE(cut.opened);
+    EXPECT_EQ(cut.version, 102);
+    EXPECT_EQ(cut.remark, "");
+    EXPECT_EQ(sizes, (std::vector<std::int64_t>{std::int64_t(samples::DesignBytes(102, "net remark").size()), 30}));
+}
+
 TEST_F(FileManager, TypedNamesThatLeaveTheFolderAreRefused)
 {
     Design("net.trc", 102, "");

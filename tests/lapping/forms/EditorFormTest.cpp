@@ -370,6 +370,38 @@ TEST_F(EditorFormTest, TheCountMessageComesUpAsANoticeBox)
     EXPECT_EQ(editor->lb3T(1).caption(), "2500");
 }
 
+TEST_F(EditorFormTest, ATextBeyondTheCourseLimitIsRefusedWithANotice)
+{
+    editor->ELMemo(1).setText("(10 23) * 8");
+    ASSERT_EQ(editor->lb3T(1).caption(), "16");
+    // 3 x 2500 = 7,500 courses: no design holds them, and no reading is made
+    // of them; the page shows no reading, so Apply cannot write the one before.
+    DialogResponder responder;
+    responder.answerMessage(ModalResult::Ok);
+    editor->ELMemo(1).setText("(10 23 12) * 2500");
+    ASSERT_EQ(responder.shown().size(), 1u);
+    EXPECT_EQ(responder.shown()[0].text, "Too big number! The EL text is beyond 5000 courses");
+    EXPECT_EQ(responder.shown()[0].caption, "Notice");
+    EXPECT_EQ(editor->ELMemo(1).text(), "(10 23 12) * 2500");
+    EXPECT_EQ(editor->lb3D(1).caption(), "");
+    EXPECT_EQ(editor->lb3T(1).caption(), "0");
+
+    // The same text carried by a design's chart record, as on open, longer
+    // than any design needs (180,000 characters): kept in the memo, not read,
+    // and the stored reading stands in as it does for every page.
+    DesignChartData stored;
+    for (int i = 0; i < 60000; ++i)
+        stored.ELTexts[0] += "10 ";
+    stored.ELDecoded[0] = "10";
+    stored.ELTotals[0] = "1";
+    responder.answerMessage(ModalResult::Ok);
+    editor->ReadELSection(stored);
+    ASSERT_EQ(responder.shown().size(), 2u);
+    EXPECT_EQ(responder.shown()[1].text, "Too big number! The EL text is beyond 5000 courses");
+    EXPECT_EQ(editor->ELMemo(1).text(), stored.ELTexts[0]);
+    EXPECT_EQ(editor->lb3T(1).caption(), "1");
+}
+
 TEST_F(EditorFormTest, SectionSlotsFollowTheNumberingAndTextsDoNotGrow)
 {
     SetBars(3, 4);
@@ -567,9 +599,7 @@ TEST_F(EditorFormTest, TheInputWindowLivesWhileElModeIsOnAndKeepsUndoPerLayer)
     EXPECT_EQ(editor->ELMemo(1).text(), "(10 23) * 8 + (10 12) * 4");
     EXPECT_EQ(editor->lb3T(1).caption(), "24");
 
-    // A Repeat that is not a number and a Data that fails the check are refused.
-    input.RzEditRepeat.setText("x");
-    input.RzEditBtn.click();
+    // A Data that fails the check is refused.
     input.RzEditRepeat.setText("2");
     input.RzEditData.setText("1 23");
     input.RzEditBtn.click();
@@ -590,6 +620,14 @@ TEST_F(EditorFormTest, TheInputWindowLivesWhileElModeIsOnAndKeepsUndoPerLayer)
     editor->ShowPage(2);
     input.RedoBtn.click();
     EXPECT_EQ(editor->ELMemo(2).text(), "(55) * 2");
+
+    // A Repeat that is not a number goes into the memo as typed: the unit is
+    // there to be mended, and the total counts only what it can read.
+    input.RzEditData.setText("10");
+    input.RzEditRepeat.setText("x");
+    input.RzEditBtn.click();
+    EXPECT_EQ(editor->ELMemo(2).text(), "(55) * 2 + (10) * x");
+    EXPECT_EQ(editor->lb3T(2).caption(), "2");
 
     input.RzClearBtn.click();
     EXPECT_EQ(input.RzEditData.text(), "");

@@ -1,0 +1,69 @@
+// Start-up without a screen: the main window and every window the program
+// makes at start-up, in their order, as main() makes them after the splash.
+// The windows are destroyed again between the iterations, outside the time.
+// The data folder is a scratch folder holding the shipped files.
+
+#include "app/StartupWindows.h"
+#include "common/Common.h"
+#include "pictures/TextGlyphs.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ToolkitGlyphs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+void BM_StartupWindows(benchmark::State& state)
+{
+    platform::Application& app = *platform::Application::Instance();
+    for (auto _ : state) {
+        CreateStartupWindows(app);
+        state.PauseTiming();
+        app.destroyForms();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupWindows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// A scratch home for the settings and the data folder; removed at exit.
+struct ScratchHome {
+    std::string root;
+    ScratchHome()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lorvane-startup-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("no scratch folder");
+        root = pattern;
+        const std::filesystem::path data = std::filesystem::path(root) / "data" / "Harnick" / "Lorvane";
+        std::filesystem::create_directories(data);
+        std::filesystem::copy(LV_SOURCE_DATA_DIR, data, std::filesystem::copy_options::recursive);
+        ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    }
+    ~ScratchHome()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ScratchHome home;
+    platform::Application app(argc, argv);
+    platform::ToolkitTextGlyphs glyphs;
+    SetTextGlyphs(&glyphs);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    app.destroyForms();
+    return 0;
+}
