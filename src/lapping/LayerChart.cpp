@@ -106,55 +106,74 @@ std::vector<std::int32_t> TilePositions(const ChartPlan& plan, std::int64_t righ
 // Sixteen bytes worked on at once (the compiler's vector extension).
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 
+// The tile is 0 wherever the mask is, so t & m is t.
+template <bool BlackPass, class V>
+V MergeTile(V d, V t, V m)
+{
+    if constexpr (BlackPass)
+        return static_cast<V>(d & ~t);
+    else
+        return static_cast<V>((d & ~m) | t);
+}
+
+// Lays row y of the tile at each of the x positions; `mask` is scratch of
+// the tile row's length.
 template <bool BlackPass>
-void LayTileRows(ImageRecord& picture, const ImageRecord& tile, const std::vector<std::int32_t>& xs,
-                 std::int32_t rows)
+void LayTileRow(ImageRecord& picture, const ImageRecord& tile, const std::vector<std::int32_t>& xs, std::int32_t y,
+                std::vector<std::uint8_t>& mask)
 {
     const std::size_t n = static_cast<std::size_t>(tile.width) * 3;
     const std::int64_t pictureBytes = std::int64_t{picture.width} * 3;
-    std::vector<std::uint8_t> mask(n);
-    // The tile is 0 wherever the mask is, so t & m is t.
-    const auto merge = [](auto d, auto t, auto m) {
-        if constexpr (BlackPass)
-            return d & ~t;
-        else
-            return (d & ~m) | t;
-    };
-    for (std::int32_t y = 0; y < rows && y < picture.height && y < tile.height; ++y) {
-        const std::uint8_t* in = tile.row(y);
-        bool any = false;
-        for (std::size_t i = 0; i < n; i += 3) {
-            const std::uint8_t m = (in[i] | in[i + 1] | in[i + 2]) != 0 ? 0xFF : 0;
-            mask[i] = mask[i + 1] = mask[i + 2] = m;
-            any = any || m != 0;
-        }
-        if (!any)
-            continue;
-        const std::size_t wide = n - n % sizeof(Bytes16);
-        std::uint8_t* out = picture.row(y);
-        for (const std::int32_t x : xs) {
-            const std::int64_t start = std::int64_t{x} * 3;
-            if (start >= 0 && start + static_cast<std::int64_t>(n) <= pictureBytes) {
-                // Lapping lies close: the whole row is merged, a word at a
-                // time, with no test per word.
-                std::uint8_t* d = out + start;
-                for (std::size_t w = 0; w < wide; w += sizeof(Bytes16)) {
-                    Bytes16 dv, tv, mv;
-                    std::memcpy(&dv, d + w, sizeof dv);
-                    std::memcpy(&tv, in + w, sizeof tv);
-                    std::memcpy(&mv, mask.data() + w, sizeof mv);
-                    dv = merge(dv, tv, mv);
-                    std::memcpy(d + w, &dv, sizeof dv);
-                }
-                for (std::size_t i = wide; i < n; ++i)
-                    d[i] = static_cast<std::uint8_t>(merge(d[i], in[i], mask[i]));
-                continue;
+    const std::uint8_t* in = tile.row(y);
+    bool any = false;
+    for (std::size_t i = 0; i < n; i += 3) {
+        const std::uint8_t m = (in[i] | in[i + 1] | in[i + 2]) != 0 ? 0xFF : 0;
+        mask[i] = mask[i + 1] = mask[i + 2] = m;
+        any = any || m != 0;
+    }
+    if (!any)
+        return;
+    const std::size_t wide = n - n % sizeof(Bytes16);
+    std::uint8_t* out = picture.row(y);
+    for (const std::int32_t x : xs) {
+        const std::int64_t start = std::int64_t{x} * 3;
+        if (start >= 0 && start + static_cast<std::int64_t>(n) <= pictureBytes) {
+            // Lapping lies close: the whole row is merged, a word at a
+            // time, with no test per word.
+            std::uint8_t* d = out + start;
+            for (std::size_t w = 0; w < wide; w += sizeof(Bytes16)) {
+                Bytes16 dv, tv, mv;
+                std::memcpy(&dv, d + w, sizeof dv);
+                std::memcpy(&tv, in + w, sizeof tv);
+                std::memcpy(&mv, mask.data() + w, sizeof mv);
+                dv = MergeTile<BlackPass>(dv, tv, mv);
+                std::memcpy(d + w, &dv, sizeof dv);
             }
-            const std::int64_t from = std::max<std::int64_t>(0, -start);
-            const std::int64_t to = std::min<std::int64_t>(static_cast<std::int64_t>(n), pictureBytes - start);
-            for (std::int64_t i = from; i < to; ++i)
-                out[start + i] = static_cast<std::uint8_t>(merge(out[start + i], in[i], mask[static_cast<std::size_t>(i)]));
+            for (std::size_t i = wide; i < n; ++i)
+                d[i] = MergeTile<BlackPass>(d[i], in[i], mask[i]);
+            continue;
         }
+        const std::int64_t from = std::max<std::int64_t>(0, -start);
+        const std::int64_t to = std::min<std::int64_t>(static_cast<std::int64_t>(n), pictureBytes - start);
+        for (std::int64_t i = from; i < to; ++i)
+            out[start + i] = MergeTile<BlackPass>(out[start + i], in[i], mask[static_cast<std::size_t>(i)]);
+    }
+}
+
+// With `copyTo`, every row of the picture is copied there as soon as it is
+// laid, while it is still in the processor's cache: the chart cache is then
+// made in the same pass instead of a second pass over the whole picture.
+template <bool BlackPass>
+void LayTileRows(ImageRecord& picture, const ImageRecord& tile, const std::vector<std::int32_t>& xs,
+                 std::int32_t rows, ImageRecord* copyTo = nullptr)
+{
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(tile.width) * 3);
+    for (std::int32_t y = 0; y < rows && y < picture.height; ++y) {
+        if (y < tile.height)
+            LayTileRow<BlackPass>(picture, tile, xs, y, mask);
+        if (copyTo && y < copyTo->height)
+            std::memcpy(copyTo->row(y), picture.row(y),
+                        static_cast<std::size_t>(std::min(picture.width, copyTo->width)) * 3);
     }
 }
 
@@ -207,11 +226,13 @@ void DrawChartFrame(KivLayer& layer, DrawContext& dc, int W, int H, const TRect&
                  ChartCoord(rect.Right - x1 * W + half), ChartCoord(hb - y1 * H));
 }
 
-} // namespace
-
-bool RenderLayerBars(KivLayer& layer, DrawContext& dc, int W, int firstCoursePixel, int height, int H,
-                     const TRect& rect)
+// RenderLayerBars; with `cacheRows`, the rendered rows are also copied
+// there when the tiles are the last thing drawn on a picture, and `cached`
+// tells whether they were.
+bool RenderBars(KivLayer& layer, DrawContext& dc, int W, int firstCoursePixel, int height, int H, const TRect& rect,
+                ImageRecord* cacheRows, bool& cached)
 {
+    cached = false;
     if (layer.Bars.empty())
         return true;
     const std::int64_t h = height < 1 ? std::int64_t{rect.Bottom} - rect.Top : height;
@@ -258,7 +279,13 @@ bool RenderLayerBars(KivLayer& layer, DrawContext& dc, int W, int firstCoursePix
         MakeMask(*tile.GetHandle(), *mask.GetHandle());
 
         if (ImageRecord* picture = DirectPicture(dc)) {
-            LayTileRows<false>(*picture, *tile.GetHandle(), tiles, rows);
+            // Nothing is drawn after the tiles when no bar shows in single
+            // lines and no repeat-view bar left black columns out.
+            const bool last = cacheRows && black.repeatView.empty()
+                && std::none_of(layer.Bars.begin(), layer.Bars.end(),
+                                [](const auto& bar) { return bar->Shown && !bar->RepeatShown; });
+            LayTileRows<false>(*picture, *tile.GetHandle(), tiles, rows, last ? cacheRows : nullptr);
+            cached = last;
         } else {
             // A mask bit of 0 becomes the text colour (black) and clears what
             // lies under the tile's lines; 1 becomes the background colour and
@@ -306,6 +333,15 @@ bool RenderLayerBars(KivLayer& layer, DrawContext& dc, int W, int firstCoursePix
     return true;
 }
 
+} // namespace
+
+bool RenderLayerBars(KivLayer& layer, DrawContext& dc, int W, int firstCoursePixel, int height, int H,
+                     const TRect& rect)
+{
+    bool cached = false;
+    return RenderBars(layer, dc, W, firstCoursePixel, height, H, rect, nullptr, cached);
+}
+
 bool RenderLayerChart(KivLayer& layer, DrawContext& dc, int W, std::uint8_t drawFrame, std::uint8_t rebuild, int H,
                       const TRect& rect)
 {
@@ -323,9 +359,11 @@ bool RenderLayerChart(KivLayer& layer, DrawContext& dc, int W, std::uint8_t draw
         // leaves dc as it was.
         if (width > 0 && rows > 0 && !cache.CreateIfResized(width, rows, 24))
             return false;
-        if (!RenderLayerBars(layer, dc, W, -100, 0, H, rect))
+        const bool cacheMade = width > 0 && rows > 0;
+        bool cached = false;
+        if (!RenderBars(layer, dc, W, -100, 0, H, rect, cacheMade ? cache.GetHandle() : nullptr, cached))
             return false;
-        if (width > 0 && rows > 0) {
+        if (cacheMade && !cached) {
             HeldContext cacheDC(cache);
             if (cacheDC.get())
                 cacheDC.get()->bitBlt(0, 0, width, rows, &dc, 0, 0, SRCCOPY);

@@ -563,6 +563,41 @@ TEST(LayerChart, TilesLaidOnThePictureEqualTheRasterCopies)
     }
 }
 
+// Whichever way the chart is drawn (the tiles last on the picture, a bar on
+// single lines after them, the black pass, a chart narrower than the
+// picture), the cache holds the chart as drawn: a frame-only render onto
+// another background gives it back byte for byte over the chart's width.
+TEST(LayerChart, TheCacheHoldsTheChartAsDrawnOnEveryPath)
+{
+    struct Case {
+        const char* name;
+        std::int32_t yarn0;
+        std::uint8_t repeat1;
+        std::int32_t chartWidth;
+    };
+    const Case cases[] = {
+        {"repeat view only: the tiles are drawn last", kRed, 1, 250},
+        {"a bar on single lines after the tiles", kRed, 0, 250},
+        {"a black yarn: the black pass follows", kBlack, 1, 250},
+        {"a chart narrower than the picture", kRed, 1, 170},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KivLayer layer;
+        SetYarns(layer, {c.yarn0, kBlue, kGreen});
+        AddBar(layer, kTricot, {Needles(0, 2), Needles(2, 2)}, 1);
+        AddBar(layer, kLocknit, {Needles(1, 3), Needles(2, 3, 0)}, c.repeat1, 1);
+        const TRect rect{0, 0, c.chartWidth, 40};
+        auto drawn = Patterned(250, 40);
+        ASSERT_TRUE(RenderChart(layer, *drawn, 10, rect));
+        auto restored = Picture(250, 40, clWhite);
+        ASSERT_TRUE(RenderChart(layer, *restored, 10, rect, 0, 0));
+        for (std::int32_t y = 0; y < 40; ++y)
+            for (std::int32_t x = 0; x < c.chartWidth; ++x)
+                ASSERT_EQ(Pixel(*restored, x, y), Pixel(*drawn, x, y)) << x << "," << y;
+    }
+}
+
 TEST(LayerChart, ALayerWithoutBarsDrawsNothing)
 {
     KivLayer layer;
