@@ -118,21 +118,24 @@ std::string ExpandELText(const TricotELData& data)
     // The length of the expansion, worked out before any of it is made: each
     // repetition is the unit's text and one space before it (none before the
     // very first). Counts are at most 2500 and texts bounded, so the sums
-    // cannot overflow.
+    // cannot overflow. Each unit's text is formatted once, for both.
+    std::vector<std::string> texts;
+    texts.reserve(data.Units.size());
     std::int64_t length = 0;
-    for (const ArrayUnitRepeat& unit : data.Units)
-        length += static_cast<std::int64_t>(unit.Repeat) * (static_cast<std::int64_t>(unit.GetText().size()) + 1);
+    for (const ArrayUnitRepeat& unit : data.Units) {
+        texts.push_back(unit.GetText());
+        length += static_cast<std::int64_t>(unit.Repeat) * (static_cast<std::int64_t>(texts.back().size()) + 1);
+    }
     if (data.TotalCourses() > kMaxELCourses || length - 1 > static_cast<std::int64_t>(kMaxELTextLength))
         throw ELTooBig();
     std::string flat;
     flat.reserve(static_cast<std::size_t>(std::max<std::int64_t>(length - 1, 0)));
     bool first = true;
-    for (const ArrayUnitRepeat& unit : data.Units) {
-        const std::string codes = unit.GetText();
-        for (std::int32_t r = 0; r < unit.Repeat; ++r) {
+    for (std::size_t u = 0; u < data.Units.size(); ++u) {
+        for (std::int32_t r = 0; r < data.Units[u].Repeat; ++r) {
             if (!first)
                 flat += ' ';
-            flat += codes;
+            flat += texts[u];
             first = false;
         }
     }
