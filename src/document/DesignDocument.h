@@ -54,8 +54,9 @@ public:
     // them across New.
     void Reset();
 
-    // Exchanges every record with `other`. A simulation picture is copied
-    // across (a 24-bit picture or none), so a drawing context that is out
-    // stays with its picture object.
+    // Exchanges every record with `other`. The simulation pictures (a 24-bit
+    // picture or none) trade their pixels; only while a drawing context of
+    // one is out are they copied instead, so the context stays with its
+    // picture object.
     void Swap(DesignDocument& other);
 };

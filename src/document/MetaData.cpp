@@ -28,21 +28,5 @@ void ResetMetaData(MetaData& d)
 
 void SwapMetaData(MetaData& a, MetaData& b)
 {
-    using std::swap;
-    swap(a.Version, b.Version);
-    swap(a.MachineName, b.MachineName);
-    swap(a.ProductionDate, b.ProductionDate);
-    swap(a.Department, b.Department);
-    swap(a.Remarks, b.Remarks);
-    swap(a.RPM, b.RPM);
-    swap(a.CoursesPerCm, b.CoursesPerCm);
-    swap(a.Hours, b.Hours);
-    swap(a.Efficiency, b.Efficiency);
-    swap(a.WidthCount, b.WidthCount);
-    swap(a.DailyProduction, b.DailyProduction);
-    swap(a.TestWidth, b.TestWidth);
-    swap(a.TestHeight, b.TestHeight);
-    swap(a.TestWeight, b.TestWeight);
-    swap(a.CutYard, b.CutYard);
-    swap(a.Logo, b.Logo);
+    std::swap(a, b);
 }

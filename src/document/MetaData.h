@@ -14,6 +14,8 @@ public:
     MetaData();
     MetaData(const MetaData&) = delete;
     MetaData& operator=(const MetaData&) = delete;
+    MetaData(MetaData&&) = default;
+    MetaData& operator=(MetaData&&) = default;
 
     std::int32_t Version = 6;
     std::string MachineName;
@@ -37,5 +39,5 @@ public:
 // the version stays.
 void ResetMetaData(MetaData& data);
 
-// Exchanges every member of two records (the records own their logo).
+// Exchanges two records whole (the records own their logo).
 void SwapMetaData(MetaData& a, MetaData& b);

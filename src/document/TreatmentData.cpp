@@ -56,9 +56,8 @@ void TreatmentData::CheckAll(std::int32_t bar)
 
 std::int32_t TreatmentCourseCount(const KivLayer& layer, std::int32_t bar)
 {
-    if (bar >= 0 && static_cast<std::size_t>(bar) < layer.Bars.size() && layer.Bars[static_cast<std::size_t>(bar)])
-        return layer.Bars[static_cast<std::size_t>(bar)]->GetCourseCount();
-    return layer.GetCourseCount();
+    const Kiv* b = layer.BarAt(bar);
+    return b ? b->GetCourseCount() : layer.GetCourseCount();
 }
 
 bool TreatmentEntryMarks(const std::string& text)
