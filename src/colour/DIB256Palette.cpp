@@ -72,35 +72,10 @@ void TDIB256Palette::SetNormal(int index, std::uint8_t r, std::uint8_t g, std::u
 {
     edit([&](TPalette& p) { p.SetNormal(index, r, g, b); });
 }
-void TDIB256Palette::SetPrinterColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r,
-                                     std::uint8_t g, std::uint8_t b)
+void TDIB256Palette::SetBookColor(int index, ColourBook book, std::uint16_t page, std::uint8_t number,
+                                  std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
-    edit([&](TPalette& p) { p.SetPrinterColor(index, page, number, r, g, b); });
-}
-void TDIB256Palette::SetPantone1000(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r,
-                                    std::uint8_t g, std::uint8_t b)
-{
-    edit([&](TPalette& p) { p.SetPantone1000(index, page, number, r, g, b); });
-}
-void TDIB256Palette::SetPantoneTextile(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r,
-                                       std::uint8_t g, std::uint8_t b)
-{
-    edit([&](TPalette& p) { p.SetPantoneTextile(index, page, number, r, g, b); });
-}
-void TDIB256Palette::SetDVStandardColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r,
-                                        std::uint8_t g, std::uint8_t b)
-{
-    edit([&](TPalette& p) { p.SetDVStandardColor(index, page, number, r, g, b); });
-}
-void TDIB256Palette::SetDVTextileColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r,
-                                       std::uint8_t g, std::uint8_t b)
-{
-    edit([&](TPalette& p) { p.SetDVTextileColor(index, page, number, r, g, b); });
-}
-void TDIB256Palette::SetPantoneColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r,
-                                     std::uint8_t g, std::uint8_t b)
-{
-    edit([&](TPalette& p) { p.SetPantoneColor(index, page, number, r, g, b); });
+    edit([&](TPalette& p) { p.SetBookColor(index, book, page, number, r, g, b); });
 }
 void TDIB256Palette::SetUserColor(int index, std::uint16_t kind, std::uint16_t page, std::uint8_t number,
                                   std::uint8_t r, std::uint8_t g, std::uint8_t b, std::string_view libraryFileName,

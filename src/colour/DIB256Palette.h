@@ -68,18 +68,38 @@ public:
 
     void Copy(int index, const TColorData& entry);
     void SetNormal(int index, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    void SetBookColor(int index, ColourBook book, std::uint16_t page, std::uint8_t number, std::uint8_t r,
+                      std::uint8_t g, std::uint8_t b);
     void SetPrinterColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                         std::uint8_t b);
+                         std::uint8_t b)
+    {
+        SetBookColor(index, ColourBook::Printer, page, number, r, g, b);
+    }
     void SetPantone1000(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                        std::uint8_t b);
+                        std::uint8_t b)
+    {
+        SetBookColor(index, ColourBook::Pantone1000, page, number, r, g, b);
+    }
     void SetPantoneTextile(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                           std::uint8_t b);
+                           std::uint8_t b)
+    {
+        SetBookColor(index, ColourBook::PantoneTextile, page, number, r, g, b);
+    }
     void SetDVStandardColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                            std::uint8_t b);
+                            std::uint8_t b)
+    {
+        SetBookColor(index, ColourBook::DVStandard, page, number, r, g, b);
+    }
     void SetDVTextileColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                           std::uint8_t b);
+                           std::uint8_t b)
+    {
+        SetBookColor(index, ColourBook::DVTextile, page, number, r, g, b);
+    }
     void SetPantoneColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                         std::uint8_t b);
+                         std::uint8_t b)
+    {
+        SetBookColor(index, ColourBook::Pantone, page, number, r, g, b);
+    }
     void SetUserColor(int index, std::uint16_t kind, std::uint16_t page, std::uint8_t number, std::uint8_t r,
                       std::uint8_t g, std::uint8_t b, std::string_view libraryFileName, std::string_view colorName,
                       std::string_view pantoneColorName = {}, std::string_view bookName = {});

@@ -196,40 +196,10 @@ void TPalette::SetNormal(int index, std::uint8_t r, std::uint8_t g, std::uint8_t
     onEntry(index, [&](TColorData& e) { e.SetNormal(r, g, b); });
 }
 
-void TPalette::SetPrinterColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                               std::uint8_t b)
+void TPalette::SetBookColor(int index, ColourBook book, std::uint16_t page, std::uint8_t number, std::uint8_t r,
+                            std::uint8_t g, std::uint8_t b)
 {
-    onEntry(index, [&](TColorData& e) { e.SetPrinterColor(page, number, r, g, b); });
-}
-
-void TPalette::SetPantone1000(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                              std::uint8_t b)
-{
-    onEntry(index, [&](TColorData& e) { e.SetPantone1000(page, number, r, g, b); });
-}
-
-void TPalette::SetPantoneTextile(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r,
-                                 std::uint8_t g, std::uint8_t b)
-{
-    onEntry(index, [&](TColorData& e) { e.SetPantoneTextile(page, number, r, g, b); });
-}
-
-void TPalette::SetDVStandardColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r,
-                                  std::uint8_t g, std::uint8_t b)
-{
-    onEntry(index, [&](TColorData& e) { e.SetDVStandardColor(page, number, r, g, b); });
-}
-
-void TPalette::SetDVTextileColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r,
-                                 std::uint8_t g, std::uint8_t b)
-{
-    onEntry(index, [&](TColorData& e) { e.SetDVTextileColor(page, number, r, g, b); });
-}
-
-void TPalette::SetPantoneColor(int index, std::uint16_t page, std::uint8_t number, std::uint8_t r, std::uint8_t g,
-                               std::uint8_t b)
-{
-    onEntry(index, [&](TColorData& e) { e.SetPantoneColor(page, number, r, g, b); });
+    onEntry(index, [&](TColorData& e) { e.SetBookColor(book, page, number, r, g, b); });
 }
 
 void TPalette::SetUserColor(int index, std::uint16_t kind, std::uint16_t page, std::uint8_t number, std::uint8_t r,
