@@ -11,36 +11,26 @@
 #include "pictures/DravinaBitmap.h"
 #include "pictures/ImageFile.h"
 #include "yarn/YarnMake.h"
+#include "yarn/YarnSamples.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
-YarnCountUnit Unit(std::uint8_t code)
-{
-    YarnCountUnit unit;
-    unit.Value = code;
-    return unit;
-}
+using yarnsamples::Unit;
 
 TInfor Ply(std::uint8_t type, std::uint8_t unit, std::int32_t count, std::int32_t tpi,
            std::vector<std::uint32_t> colours, std::vector<std::int16_t> values = {})
 {
-    TInfor ply;
-    ply.YarnType = type;
+    TInfor ply = yarnsamples::Ply(type, std::move(colours), std::move(values));
     ply.CountUnit = Unit(unit);
     ply.Count = count;
     ply.SetTwistTPI(tpi);
-    ply.ColorCount = static_cast<std::int32_t>(colours.size());
-    for (std::size_t c = 0; c < colours.size(); ++c)
-        ply.Colors[c] = colours[c];
-    ply.ValueCount = static_cast<std::int32_t>(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        ply.Values.push_back({static_cast<std::int16_t>(i), values[i]});
     return ply;
 }
 

@@ -52,8 +52,16 @@ YarnCountUnit CountUnitCode(int index)
 
 std::string CountUnitName(YarnCountUnit unit)
 {
-    static constexpr const char* names[] = {"Tex", "Denier", "Cotton", "Worsted", "Y.S.W", "Linen"};
-    return names[CountUnitIndex(unit)];
+    // Unlike CountUnitIndex, a byte outside the six codes is named after the
+    // first unit of its group.
+    if (!unit.Indirect())
+        return unit.Unit() == 1 ? "Denier" : "Tex";
+    switch (unit.Unit()) {
+    case 1: return "Worsted";
+    case 2: return "Y.S.W";
+    case 3: return "Linen";
+    default: return "Cotton";
+    }
 }
 
 std::int32_t ConvertYarnCount(double count, YarnCountUnit from, YarnCountUnit to)

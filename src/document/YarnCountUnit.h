@@ -28,7 +28,8 @@ int CountUnitIndex(YarnCountUnit unit);
 // 0x81, 4 Y.S.W. 0x82, any other Linen 0x83.
 YarnCountUnit CountUnitCode(int index);
 // The name shown for a unit: "Tex", "Denier", "Cotton", "Worsted", "Y.S.W"
-// or "Linen", read from the byte the way CountUnitIndex reads it.
+// or "Linen". A direct unit number other than 1 is named "Tex" and an
+// indirect one other than 1 to 3 "Cotton" (not as CountUnitIndex reads them).
 std::string CountUnitName(YarnCountUnit unit);
 
 // A count in another unit, rounded (x + 0.5 cut toward zero). Tex and Denier

@@ -67,9 +67,10 @@ TEST(YarnCountUnitTest, CodesAndNames)
         EXPECT_EQ(CountUnitCode(c.index).Value, c.code) << c.index;
         EXPECT_EQ(CountUnitName(Unit(c.code)), c.name) << c.index;
     }
-    // Bytes outside the six codes are named as CountUnitIndex reads them.
-    EXPECT_EQ(CountUnitName(Unit(0x05)), "Denier");
-    EXPECT_EQ(CountUnitName(Unit(0x87)), "Linen");
+    // Bytes outside the six codes are named after the first unit of their
+    // group, though CountUnitIndex reads them as Denier and Linen.
+    EXPECT_EQ(CountUnitName(Unit(0x05)), "Tex");
+    EXPECT_EQ(CountUnitName(Unit(0x87)), "Cotton");
 }
 
 TEST(YarnCountUnitTest, ConvertsCountsBetweenUnits)

@@ -1,15 +1,12 @@
 #include "yarn/YarnGeometry.h"
 
+#include "YarnSamples.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-YarnCountUnit Unit(std::uint8_t code)
-{
-    YarnCountUnit unit;
-    unit.Value = code;
-    return unit;
-}
+using yarnsamples::Unit;
 
 TEST(YarnGeometryTest, ThicknessZoomAndPeriods)
 {

@@ -1,6 +1,7 @@
 #include "yarn/YarnImageMaker.h"
 
 #include "YarnPictureUtil.h"
+#include "YarnSamples.h"
 #include "common/Random.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,7 @@ using namespace yarntest;
 
 namespace {
 
-TInfor Ply(std::uint8_t type, std::vector<std::uint32_t> colours, std::vector<std::int16_t> values = {})
-{
-    TInfor ply;
-    ply.YarnType = type;
-    ply.ColorCount = static_cast<std::int32_t>(colours.size());
-    for (std::size_t c = 0; c < colours.size(); ++c)
-        ply.Colors[c] = colours[c];
-    ply.ValueCount = static_cast<std::int32_t>(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        ply.Values.push_back({static_cast<std::int16_t>(i), values[i]});
-    return ply;
-}
+using yarnsamples::Ply;
 
 TYarnData YarnOf(std::vector<TInfor> plies, std::int32_t tpi = 0)
 {

@@ -2,6 +2,7 @@
 
 #include "YanSamples.h"
 #include "YarnPictureUtil.h"
+#include "YarnSamples.h"
 #include "common/Random.h"
 #include "platform/sys/MemoryStream.h"
 #include "yarn/YanFile.h"
@@ -12,12 +13,7 @@ using namespace yarntest;
 
 namespace {
 
-YarnCountUnit Unit(std::uint8_t code)
-{
-    YarnCountUnit unit;
-    unit.Value = code;
-    return unit;
-}
+using yarnsamples::Unit;
 
 // One ply of 150 denier in red, 1 inch long.
 YarnControls OnePly()
