@@ -1,0 +1,8 @@
+#include "colour/forms/PalettePicks.h"
+
+namespace {
+IPalettePicks* registered = nullptr;
+}
+
+IPalettePicks* PalettePicks() { return registered; }
+void SetPalettePicks(IPalettePicks* picks) { registered = picks; }
