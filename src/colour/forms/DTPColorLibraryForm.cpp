@@ -507,11 +507,10 @@ bool TDTPColorLibraryForm::FindColorByText(const std::string& text, TColorData& 
     const int hit = FindPclText(book, text, TagMap, selected, fromSelection, previous);
     if (hit < 0)
         return false;
-    TColorData found = book.Records[static_cast<std::size_t>(hit)].Color;
-    if (found.BookName.empty())
-        found.BookName = CurrentFile;
-    record = found;
-    record.BookName = found.BookName;
+    // No record stores a book name: the hit names the book shown.
+    record = book.Records[static_cast<std::size_t>(hit)].Color;
+    if (record.BookName.empty())
+        record.BookName = CurrentFile;
     SelectRecord(hit);
     return true;
 }
