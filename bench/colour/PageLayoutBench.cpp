@@ -9,6 +9,7 @@
 #include "common/Common.h"
 #include "common/Helpers.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/SafeSave.h"
 #include "platform/ui/Application.h"
 
 #include <benchmark/benchmark.h>

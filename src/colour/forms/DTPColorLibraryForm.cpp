@@ -93,6 +93,7 @@ TDTPColorLibraryForm::TDTPColorLibraryForm() : platform::Form(platform::FormKind
     ButtonEndPage.name = "ButtonEndPage";
     EditPage.name = "EditPage";
     EditPage.setReadOnly(true);
+    EditPage.setText("1");
     ButtonBeforePage.name = "ButtonBeforePage";
     ButtonNextPage.name = "ButtonNextPage";
 
