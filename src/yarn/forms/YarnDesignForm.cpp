@@ -156,7 +156,7 @@ void TYarnDesignForm::layoutControls()
     sbSameUnit.setBounds(108, 74, 50, 22);
     sbSameUnit.hide();
 
-    gbYarn.setBounds(4, 136, 169, 200);
+    gbYarn.setBounds(4, 136, 169, 214);
     for (int k = 0; k < 4; ++k) {
         const auto i = static_cast<std::size_t>(k);
         lbYarn[i]->name = "lbYarn" + std::to_string(k + 1);
@@ -171,24 +171,24 @@ void TYarnDesignForm::layoutControls()
             sbYarn[i]->setEnabled(false);
         }
     }
-    Label9.setBounds(6, 164, 40, 16);
+    Label9.setBounds(6, 186, 40, 16);
     lbCount.hide();
     lbUnit.name = "lbUnit";
-    lbUnit.setBounds(48, 148, 70, 16);
+    lbUnit.setBounds(48, 160, 70, 16);
     platform::Font bold = lbUnit.font();
     bold.bold = true;
     lbUnit.setFont(bold);
     sbCountUnit.name = "sbCountUnit";
-    sbCountUnit.setBounds(124, 144, 24, 22);
+    sbCountUnit.setBounds(124, 156, 24, 22);
     sbCountUnit.setHint("Count Unit Select");
     seCount.name = "seCount";
-    seCount.setBounds(48, 168, 80, 22);
+    seCount.setBounds(48, 182, 80, 22);
     seCount.setMinValue(1);
     seCount.setMaxValue(2000);
     seCount.setValue(5);
 
     pcDetail.name = "pcDetail";
-    pcDetail.setBounds(4, 340, 169, 330);
+    pcDetail.setBounds(4, 354, 169, 318);
     gbTwist.setBounds(4, 4, 155, 80);
     Label4.setBounds(8, 22, 60, 16);
     stTwist.name = "stTwist";
@@ -432,10 +432,10 @@ void TYarnDesignForm::FormCreate()
     UnitInUse.fill(0);
     WorkArea = std::make_unique<TVWorkArea>(&FancyLayer);
     Undo = std::make_unique<TSimpleUndo>();
-    FilePanel.hide();
-    sbCountUnit.hide();
     UpdateUnitLabels();
     ComputeTotalCount(false);
+    FilePanel.hide();
+    sbCountUnit.hide();
 
     if (!createPictures()) {
         ShowStatusCode(kOutOfMemory);

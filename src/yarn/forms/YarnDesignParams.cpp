@@ -192,8 +192,8 @@ bool TYarnDesignForm::MakeYarnImage()
     const int panelHeight = PanelPart.height();
     const int viewHeight = PartZoom >= 2 ? static_cast<int>(PartZoom) * yarnview::kPictureRows
                                          : static_cast<int>(yarnview::kPictureRows * 16 * DiameterPx * 0.1);
-    PartImageHost.setBounds(0, std::max(panelHeight / 2 - viewHeight / 2, 0), PanelPart.width(),
-                            std::min(std::max(viewHeight, 1), panelHeight));
+    // Centred in its panel, which clips a view taller than itself.
+    PartImageHost.setBounds(0, panelHeight / 2 - viewHeight / 2, PanelPart.width(), std::max(viewHeight, 1));
     PartImage.SetBounds(0, 0, PartImageHost.width(), PartImageHost.height());
     PartImage.SetZoom(view.ZoomIn, view.ZoomOut, nullptr);
     if (!ShowYarnPicture(*picture))
