@@ -572,6 +572,11 @@ void TMain::mYarnMakerClick()
         if (YarnTableForm)
             YarnTableForm->hideForm();
         YarnDesignForm = platform::CreateForm<TYarnDesignForm>();
+        if (!YarnDesignForm->Ready()) {
+            // Its pictures could not be had (it said so): no half-built designer.
+            DeleteYarnDesigner();
+            return;
+        }
         YarnDesignForm->embedIn(this);
         YarnDesignForm->showForm();
         YarnDesignForm->MakeButton.setFocus();
