@@ -1,11 +1,94 @@
 #include "colour/UserColorCodes.h"
 
+#include "colour/ColorConvert.h"
+#include "colour/ColourBooks.h"
+
 #include <array>
 #include <cctype>
 #include <cstdlib>
 
 namespace {
 std::array<IColourCodeBook*, 7> books{};
+
+RGBQUAD Quad(const TBookColour& c) { return RGBQUAD{c.Blue, c.Green, c.Red, 0}; }
+
+// A file book's codes: its own code texts, its page numbers and entry numbers.
+class FileBookCodes : public IColourCodeBook {
+public:
+    explicit FileBookCodes(TColourBook* (*book)()) : book_(book) {}
+    std::optional<TBookCodeHit> FindCode(const std::string& code) const override
+    {
+        const TColourBook* b = book_();
+        int page = -1, entry = -1;
+        std::uint16_t pageNumber = 0, number = 0;
+        TBookColour colour;
+        if (!b || !b->SearchCode(code, page, entry) || !b->EntryAt(page, entry, pageNumber, number, colour))
+            return std::nullopt;
+        TBookCodeHit hit;
+        hit.Page = pageNumber;
+        hit.Number = static_cast<std::uint8_t>(number & 0xFF);
+        hit.Colour = Quad(colour);
+        return hit;
+    }
+    std::string CodeOf(std::uint16_t page, std::uint8_t number) const override
+    {
+        std::string text;
+        if (const TColourBook* b = book_())
+            b->PN2Code(page, number, text);
+        return text;
+    }
+
+private:
+    TColourBook* (*book_)();
+};
+
+// The computed printer colour system: a code gives its colour through its
+// hue, lightness and saturation.
+class PrinterCodes : public IColourCodeBook {
+public:
+    std::optional<TBookCodeHit> FindCode(const std::string& code) const override
+    {
+        int h = 0, l = 0, s = 0;
+        if (!PrinterColor || !TPrinterColor::SearchPrinterColor(code, h, l, s))
+            return std::nullopt;
+        TPrinterColor found;
+        found.SetCode(static_cast<std::uint16_t>(h - 1), static_cast<std::uint16_t>(l - 1),
+                      static_cast<std::uint16_t>(s - 1));
+        TBookCodeHit hit;
+        hit.Colour = HLS2RGBQUAD(found.Hue, found.Lightness, found.Saturation);
+        hit.Page = found.GetPage();
+        hit.Number = found.GetNumber();
+        hit.HuePage = h;
+        hit.LightNumber = l;
+        hit.SatStep = s;
+        return hit;
+    }
+    std::string CodeOf(std::uint16_t page, std::uint8_t number) const override
+    {
+        std::string text;
+        if (PrinterColor)
+            PrinterColor->PN2Code(page, number, text);
+        return text;
+    }
+};
+
+// The program-wide books as the window's book list orders them.
+IColourCodeBook* ProgramBook(int bookIndex)
+{
+    static PrinterCodes printer;
+    static FileBookCodes standard([]() -> TColourBook* { return StandardColor; });
+    static FileBookCodes textile([]() -> TColourBook* { return TextileColor; });
+    static FileBookCodes pt1000([]() -> TColourBook* { return Pantone1000; });
+    static FileBookCodes ptTextile([]() -> TColourBook* { return PantoneTextile; });
+    switch (bookIndex) {
+    case ucbPrinter: return &printer;
+    case ucbDVStandard: return &standard;
+    case ucbDVTextile: return &textile;
+    case ucbPT1000: return &pt1000;
+    case ucbPTTextile: return &ptTextile;
+    default: return nullptr;
+    }
+}
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
@@ -19,8 +102,10 @@ std::string WithoutThird(std::string s)
 
 IColourCodeBook* CodeBook(int bookIndex)
 {
-    return bookIndex >= 0 && bookIndex < static_cast<int>(books.size()) ? books[static_cast<std::size_t>(bookIndex)]
-                                                                        : nullptr;
+    if (bookIndex < 0 || bookIndex >= static_cast<int>(books.size()))
+        return nullptr;
+    IColourCodeBook* set = books[static_cast<std::size_t>(bookIndex)];
+    return set ? set : ProgramBook(bookIndex);
 }
 
 void SetCodeBook(int bookIndex, IColourCodeBook* book)

@@ -24,8 +24,9 @@ struct TBookCodeHit {
     int HuePage = 0, LightNumber = 0, SatStep = 0;
 };
 
-// One colour book as the data window searches it. The colour books register
-// an implementation per book index (SetCodeBook); a book with none finds
+// One colour book as the data window searches it. By default the program-wide
+// books (PrinterColor, StandardColor, ...) answer; SetCodeBook puts another
+// in place of one (tests), null puts the program's back. A missing book finds
 // nothing and has no codes, as an empty book.
 class IColourCodeBook {
 public:
@@ -33,6 +34,8 @@ public:
     virtual std::optional<TBookCodeHit> FindCode(const std::string& code) const = 0;
     virtual std::string CodeOf(std::uint16_t page, std::uint8_t number) const = 0;
 };
+// The book of a book index; none for Normal and PANTONE (the page-layout
+// colour library window searches those).
 IColourCodeBook* CodeBook(int bookIndex);
 void SetCodeBook(int bookIndex, IColourCodeBook* book);
 

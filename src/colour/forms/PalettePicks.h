@@ -3,9 +3,9 @@
 // into the working palette: the chosen (foreground) entry, an undo record of
 // an entry before it changes, and the write of a colour into an entry.
 //
-// The palette window registers its implementation with SetPalettePicks while
-// it exists (and clears it when it goes); with none registered the library
-// windows put nothing into a palette. Tests register a fake.
+// By default the palette window (PaletteForm) is the target while it exists;
+// with no palette window the library windows put nothing into a palette.
+// Tests register a fake with SetPalettePicks (null goes back to the default).
 
 class TColorData;
 

@@ -1,5 +1,5 @@
 // Builds a page-layout colour book (*.pcl) from a tab-separated text export:
-//   make_pcl_book INPUT.txt OUTPUT.pcl ["BOOK NAME"]
+//   make-pcl-book INPUT.txt OUTPUT.pcl ["BOOK NAME"]
 // One record a line (page, number, -, book order, PANTONE designation, colour
 // name, ..., red, green, blue in fields 18 to 20). A developer's tool: no
 // window reaches it.

@@ -5,6 +5,8 @@
 #include "PclBookSamples.h"
 #include "colour/forms/DTPColorLibraryForm.h"
 #include "colour/forms/UserColorDataForm.h"
+#include "colour/ColorConvert.h"
+#include "colour/ColourBooks.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MaskEdit.h"
@@ -299,4 +301,32 @@ TEST(MaskEditTest, MaskSemantics)
     e.setText("PT-3");
     EXPECT_EQ(e.text(), "PT-3");
     EXPECT_GT(changes, 0);
+}
+
+TEST_F(DataWindowTest, ThePrinterColourSystemAnswersWithoutARegisteredBook)
+{
+    SetCodeBook(ucbPrinter, nullptr);
+    TPrinterColor system;
+    TPrinterColor* saved = PrinterColor;
+    PrinterColor = &system;
+    // Hue page 12, saturation step 3, lightness 4 (1-based) is code 12-3:4.
+    TPrinterColor code;
+    code.SetCode(11, 3, 2);
+    owner.hasEntry = true;
+    owner.handOver.Name = "Brick";
+    owner.handOver.Kind = 16;
+    owner.handOver.Page = code.GetPage();
+    owner.handOver.Number = code.GetNumber();
+    owner.handOver.Color = RGBQUAD{1, 1, 1, 0};
+    TUserColorDataForm& f = make(&owner);
+    f.EditingEntry = true;
+    f.showForm();
+    PrinterColor = saved;
+    EXPECT_EQ(f.EditSearch.text(), "12-03:04");
+    EXPECT_EQ(f.LabelSearch.caption(), "Found");
+    EXPECT_EQ(f.PrinterHuePage, 12);
+    EXPECT_EQ(f.PrinterNumber, 4);
+    EXPECT_EQ(f.PrinterStep, 3);
+    EXPECT_EQ(f.ResultEntry().Page, code.GetPage());
+    EXPECT_EQ(f.Colour, HLS2RGBQUAD(code.Hue, code.Lightness, code.Saturation));
 }
