@@ -4,6 +4,7 @@
 #include "capture/FrameConvert.h"
 #include "capture/forms/CaptureChoiceForm.h"
 #include "common/Common.h"
+#include "common/Helpers.h"
 #include "common/forms/FloatingWindow.h"
 #include "common/forms/MainWindow.h"
 #include "common/forms/PictureViewer.h"
@@ -243,7 +244,9 @@ void TCaptureForm::FormCreate()
 
     ReadCalibration(platform::IniFile(MainIni()), Calibration());
     comboMagnification.setText(std::to_string(Calibration().Magnification));
-    // A child window of the main frame is shown from its creation on.
+    // A child window of the main frame is shown from its creation on, at its
+    // arranged place.
+    ArrangeWindow();
     showForm();
 }
 
@@ -807,7 +810,8 @@ void TCaptureForm::RefreshPath()
     }
     RestorePicture();
     DrawGrid();
-    if (Grid.Exists()) {
+    // The path is drawn in path mode only, from a fresh copy of the bar's links.
+    if (Grid.Exists() && sbPath.down()) {
         IMainWindow* main = MainWindow();
         const Kiv* bar = main ? main->document().BarAt(main->currentBar()) : nullptr;
         PathLinks = bar ? bar->ChainLinks : std::vector<ChainLink>{};
