@@ -66,29 +66,21 @@ void copyBytes(benchmark::State& state, const std::vector<std::uint8_t>& bytes)
 
 void BM_YuyvCopy(benchmark::State& state) { copyBytes(state, yuyvFrame()); }
 
-void BM_YuyvConvert(benchmark::State& state)
+void convertFrames(benchmark::State& state, platform::FramePixels pixels, const std::vector<std::uint8_t>& f)
 {
-    const auto& f = yuyvFrame();
     ImageRecord picture;
     for (auto _ : state) {
-        ConvertFrame({kWidth, kHeight, platform::FramePixels::Yuyv, 0}, f.data(), f.size(), picture);
+        ConvertFrame({kWidth, kHeight, pixels, 0}, f.data(), f.size(), picture);
         benchmark::DoNotOptimize(picture.pixels.get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size()));
 }
+
+void BM_YuyvConvert(benchmark::State& state) { convertFrames(state, platform::FramePixels::Yuyv, yuyvFrame()); }
 
 void BM_MjpegCopy(benchmark::State& state) { copyBytes(state, mjpegFrame()); }
 
-void BM_MjpegDecode(benchmark::State& state)
-{
-    const auto& f = mjpegFrame();
-    ImageRecord picture;
-    for (auto _ : state) {
-        ConvertFrame({kWidth, kHeight, platform::FramePixels::Mjpeg, 0}, f.data(), f.size(), picture);
-        benchmark::DoNotOptimize(picture.pixels.get());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size()));
-}
+void BM_MjpegDecode(benchmark::State& state) { convertFrames(state, platform::FramePixels::Mjpeg, mjpegFrame()); }
 
 // Restore and 100 objects of every kind spread over the picture.
 void BM_RubberBand100(benchmark::State& state)

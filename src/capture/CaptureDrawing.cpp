@@ -23,6 +23,18 @@ void dot(TCanvas& canvas, std::int32_t x, std::int32_t y, std::int32_t half)
     canvas.Ellipse(x - half, y - half, x + half, y + half);
 }
 
+// Runs `draw` with a canvas on the picture and the ink set, when the picture
+// has pixels and its context is free.
+template <class Draw> void withInk(TDravinaBitmap& picture, const CaptureInk& ink, Draw draw)
+{
+    HeldContext dc(picture);
+    if (!dc.get())
+        return;
+    TCanvas canvas(dc.get());
+    setInk(canvas, ink);
+    draw(canvas);
+}
+
 void line(TCanvas& canvas, const MeasurePoint& from, const MeasurePoint& to)
 {
     canvas.MoveTo(from.x, from.y);
@@ -91,28 +103,23 @@ void DrawMeasureObject(TCanvas& canvas, const GraphicObjectHeader& object, const
 void DrawMeasureObjects(TDravinaBitmap& picture, const std::vector<GraphicObjectHeader>& objects,
                         const CaptureInk& ink)
 {
-    HeldContext dc(picture);
-    if (!dc.get())
-        return;
-    TCanvas canvas(dc.get());
-    for (const GraphicObjectHeader& object : objects)
-        DrawMeasureObject(canvas, object, ink);
+    withInk(picture, ink, [&](TCanvas& canvas) {
+        for (const GraphicObjectHeader& object : objects)
+            DrawMeasureObject(canvas, object, ink);
+    });
 }
 
 void DrawStitchGrid(TDravinaBitmap& picture, const StitchGrid& grid, const CaptureInk& ink)
 {
     if (!grid.Exists())
         return;
-    HeldContext dc(picture);
-    if (!dc.get())
-        return;
-    TCanvas canvas(dc.get());
-    setInk(canvas, ink);
-    for (std::int32_t i = 0; i < grid.Wales(); ++i)
-        for (std::int32_t j = 0; j < grid.Courses(); ++j) {
-            const GridPoint p = grid.At(i, j);
-            dot(canvas, p.x, p.y, ink.markerSize);
-        }
+    withInk(picture, ink, [&](TCanvas& canvas) {
+        for (std::int32_t i = 0; i < grid.Wales(); ++i)
+            for (std::int32_t j = 0; j < grid.Courses(); ++j) {
+                const GridPoint p = grid.At(i, j);
+                dot(canvas, p.x, p.y, ink.markerSize);
+            }
+    });
 }
 
 void DrawTracedPath(TDravinaBitmap& picture, const StitchGrid& grid, const std::vector<ChainLink>& links,
@@ -121,15 +128,12 @@ void DrawTracedPath(TDravinaBitmap& picture, const StitchGrid& grid, const std::
     const std::vector<PathSegment> segments = PathSegments(grid, links);
     if (segments.empty())
         return;
-    HeldContext dc(picture);
-    if (!dc.get())
-        return;
-    TCanvas canvas(dc.get());
-    setInk(canvas, ink);
-    for (const PathSegment& s : segments) {
-        canvas.Pen.Width = 10;
-        canvas.MoveTo(s.from.x, s.from.y);
-        canvas.LineTo(s.to.x, s.to.y);
-        canvas.Pen.Width = 1;
-    }
+    withInk(picture, ink, [&](TCanvas& canvas) {
+        for (const PathSegment& s : segments) {
+            canvas.Pen.Width = 10;
+            canvas.MoveTo(s.from.x, s.from.y);
+            canvas.LineTo(s.to.x, s.to.y);
+            canvas.Pen.Width = 1;
+        }
+    });
 }

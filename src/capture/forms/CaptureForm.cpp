@@ -56,6 +56,26 @@ std::string ConversionMessage(const std::string& text)
     return "'" + text + "' is not a valid integer value";
 }
 
+// Two speed buttons of one exclusive group, the first one down.
+void ExclusivePair(platform::Button& first, const char* firstName, platform::Button& second, const char* secondName,
+                   int group)
+{
+    first.name = firstName;
+    first.setGroupIndex(group);
+    first.setDown(true);
+    second.name = secondName;
+    second.setGroupIndex(group);
+}
+
+// A grid count edit with its letter, "10" at first.
+void CountEdit(platform::Label& label, platform::Edit& edit, const char* name, int left)
+{
+    label.setBounds(left, 8, 12, 13);
+    edit.name = name;
+    edit.setBounds(left + 14, 4, 40, 21);
+    edit.setText("10");
+}
+
 std::unique_ptr<platform::IVideoSource> DefaultVideoSource()
 {
     if (const char* path = std::getenv(kCaptureSourceVariable); path && *path)
@@ -122,11 +142,7 @@ TCaptureForm::TCaptureForm()
     edSize.name = "edSize";
     edSize.setBounds(152, 6, 32, 21);
     edSize.setText("5");
-    sbMeasure.name = "sbMeasure";
-    sbMeasure.setGroupIndex(2);
-    sbMeasure.setDown(true);
-    sbGrid.name = "sbGrid";
-    sbGrid.setGroupIndex(2);
+    ExclusivePair(sbMeasure, "sbMeasure", sbGrid, "sbGrid", 2);
 
     comboObjectType.name = "comboObjectType";
     comboObjectType.setBounds(2, 41, 180, 21);
@@ -141,19 +157,9 @@ TCaptureForm::TCaptureForm()
     pnGrid.setVisible(false);
     sbSet.name = "sbSet";
     sbSet.setBounds(4, 3, 60, 24);
-    lbWale.setBounds(72, 8, 12, 13);
-    edWale.name = "edWale";
-    edWale.setBounds(86, 4, 40, 21);
-    edWale.setText("10");
-    lbCourse.setBounds(132, 8, 12, 13);
-    edCourse.name = "edCourse";
-    edCourse.setBounds(146, 4, 40, 21);
-    edCourse.setText("10");
-    sbGridMove.name = "sbGridMove";
-    sbGridMove.setGroupIndex(10);
-    sbGridMove.setDown(true);
-    sbPath.name = "sbPath";
-    sbPath.setGroupIndex(10);
+    CountEdit(lbWale, edWale, "edWale", 72);
+    CountEdit(lbCourse, edCourse, "edCourse", 132);
+    ExclusivePair(sbGridMove, "sbGridMove", sbPath, "sbPath", 10);
 
     ImageScrollBox.name = "ImageScrollBox";
     ImageScrollBox.setColor(platform::colors::Gray);
