@@ -3,6 +3,7 @@
 #include "capture/FileFrameSource.h"
 #include "capture/FrameConvert.h"
 #include "capture/forms/CaptureChoiceForm.h"
+#include "colour/forms/PaletteForm.h"
 #include "common/Common.h"
 #include "common/Helpers.h"
 #include "common/forms/FloatingWindow.h"
@@ -831,11 +832,19 @@ void TCaptureForm::spGridColorMouseDown(platform::MouseButton button, int x, int
     const int dx = x - 12, dy = y - 12;
     if (button != platform::MouseButton::Left || dx * dx + dy * dy >= 100)
         return;
-    // The palette window offers no picker of its own yet: the colour dialog
-    // stands in for it, with the grid colour offered.
-    platform::Color colour = spGridColor.brush().Color;
-    if (!platform::Dialogs::ChooseColor(colour))
+    // The palette window picks the colour: placed at the mouse, bound while
+    // visible, then shown modally; only OK takes its chosen colour.
+    if (!PaletteForm)
         return;
+    const platform::Point at = platform::Application::CursorPos();
+    PaletteForm->setLeft(at.x);
+    PaletteForm->setTop(at.y);
+    PaletteForm->showForm();
+    PaletteForm->AssignPalette(PaletteForm->Palette);
+    PaletteForm->hideForm();
+    if (PaletteForm->showModal() != platform::ModalResult::Ok)
+        return;
+    const TColor colour = PaletteForm->DIB256Palette.GetFGColor();
     spGridColor.setBrushColor(colour);
     RedrawMode();
     Image.repaint();

@@ -7,6 +7,7 @@
 #include "capture/forms/CaptureForm.h"
 
 #include "app/LanguageDataFolder.h"
+#include "colour/forms/PaletteForm.h"
 #include "pictures/BmpCodec.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
@@ -479,11 +480,31 @@ TEST_F(CaptureWindow, GridTracingWritesTheCurrentBar)
     EXPECT_EQ(form->Dragging, 0u);
     EXPECT_EQ(form->Grid.At(2, 2), (GridPoint{110, 105}));
 
+    // The grid colour from the palette window; a cancelled pick or a press
+    // outside the circle changes nothing.
+    PaletteForm = platform::CreateForm<TPaletteForm>();
+    {
+        DialogResponder r;
+        r.answerModal([](platform::Form&) { return ModalResult::Cancel; });
+        r.answerModal([](platform::Form&) {
+            PaletteForm->DIB256Palette.SetNormal(5, 255, 0, 0);
+            PaletteForm->DIB256Palette.SetChoiceIndex(5);
+            return ModalResult::Ok;
+        });
+        form->spGridColorMouseDown(platform::MouseButton::Left, 12, 12);
+        EXPECT_EQ(form->spGridColor.brush().Color, clWhite);
+        form->spGridColorMouseDown(platform::MouseButton::Left, 0, 0); // 12 x 12 x 2 from the centre
+        form->spGridColorMouseDown(platform::MouseButton::Left, 14, 10);
+    }
+    platform::Form::Free(PaletteForm);
+    EXPECT_EQ(form->spGridColor.brush().Color, 0x0000FFu);
+    EXPECT_EQ(Shown(380, 380), 0x0000FFu); // the grid drawn again in red
+
     // Back to measuring: a refresh of the path keeps the measures in view.
     form->sbMeasure.click();
     Press(300, 200);
     form->RefreshPath();
-    EXPECT_EQ(Shown(300, 200), clWhite);
+    EXPECT_EQ(Shown(300, 200), 0x0000FFu);
     EXPECT_EQ(Shown(380, 380), RGBColor(0x80, 0x80, 0x80));
 }
 
