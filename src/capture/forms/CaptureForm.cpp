@@ -302,11 +302,13 @@ void TCaptureForm::LayoutControls()
     pnGrid.setBounds(2, 37, w - 4, pnGrid.height());
     pnObject.setWidth(std::max(w - 189, 0));
     pnMode.setWidth(std::max(w - 41, 0));
-    sbMeasure.setBounds(w - 201 - pnMode.left(), 4, 78, 25);
-    sbGrid.setBounds(w - 121 - pnMode.left(), 4, 78, 25);
-    sbUndo.setBounds(w - 269 - pnObject.left(), 3, 70, 24);
-    sbGridMove.setBounds(w - 164 - pnGrid.left(), 3, 78, 24);
-    sbPath.setBounds(w - 84 - pnGrid.left(), 3, 78, 24);
+    // Positions inside their panels, kept against the panels' right ends.
+    sbMeasure.setBounds(w - 201, 4, 78, 25);
+    sbGrid.setBounds(w - 121, 4, 78, 25);
+    sbUndo.setBounds(w - 269, 3, 70, 24);
+    lbInfo.setWidth(std::max(w - 269 - 8, 0));
+    sbGridMove.setBounds(w - 164, 3, 78, 24);
+    sbPath.setBounds(w - 84, 3, 78, 24);
     const int top = pnGrid.top() + pnGrid.height() + 4;
     ImageScrollBox.setBounds(2, top, std::max(w - 4, 0), std::max(h - top - 4, 0));
     ImageScrollBox.setHorzPosition(0);

@@ -158,8 +158,10 @@ TEST_F(CaptureWindow, TextsAndPlacement)
     EXPECT_EQ(form->comboObjectType.itemIndex(), 0);
     EXPECT_EQ(form->comboMagnification.text(), "100");
     EXPECT_EQ(form->lbInfo.caption(), "0");
-    // (1000 - 211) / 2 wide, (700 - 4) / 2 high, at the top left.
-    EXPECT_EQ(form->bounds(), (platform::Rect{0, 0, 394, 348}));
+    // (1000 - 211) / 2 wide, (700 - 4) / 2 high (its place at the top left of
+    // the main window's client area is the main window test's).
+    EXPECT_EQ(form->width(), 394);
+    EXPECT_EQ(form->height(), 348);
     EXPECT_FALSE(form->pnGrid.visible());
     EXPECT_TRUE(form->sbMeasure.down());
 }
