@@ -3,6 +3,7 @@
 #include "pictures/BmpCodec.h"
 #include "document/DesignFileText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -76,8 +77,10 @@ bool ReadMetaDataSection(MetaData& d, platform::BinaryStream& file)
 {
     ResetMetaData(d);
     std::int32_t version = 0;
-    if (!file.readI32(version) || version > kMetaDataSectionVersion)
+    if (!file.readI32(version))
         return false;
+    // A later version is read as this one: its fields come first.
+    version = std::min(version, kMetaDataSectionVersion);
     d.Version = version;
     if (version >= 1) {
         if (!ReadDesignText(file, d.MachineName) || !ReadDesignText(file, d.ProductionDate))
