@@ -18,6 +18,11 @@ bool LoadLogoPicture(const std::string& path, TDravinaBitmap& logo)
         if (!imaging::resize(picture, size.width, size.height, true))
             return false;
     }
+    return SetLogoPicture(logo, picture);
+}
+
+bool SetLogoPicture(TDravinaBitmap& logo, const ImageRecord& picture)
+{
     if (!logo.Create(picture.width, picture.height, picture.bitsPerPixel,
                      picture.bitsPerPixel <= 8 ? picture.palette.data() : nullptr))
         return false;

@@ -2,6 +2,7 @@
 
 #include "pictures/BmpCodec.h"
 #include "document/DesignFileText.h"
+#include "reports/LogoPicture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,11 +49,7 @@ bool ReadLogo(TDravinaBitmap& logo, platform::BinaryStream& file)
     ImageRecord picture;
     if (!bmp::readStream(file, picture))
         return false;
-    if (!logo.Create(picture.width, picture.height, picture.bitsPerPixel,
-                     picture.bitsPerPixel <= 8 ? picture.palette.data() : nullptr))
-        return false;
-    logo.PutRows(picture.pixels.get(), picture.bytesPerRow, false);
-    return true;
+    return SetLogoPicture(logo, picture);
 }
 
 } // namespace

@@ -82,9 +82,9 @@ TMetaDataForm::TMetaDataForm()
         {edMachineName, "edMachineName", 130, 8, 130, ""},  {edHours, "edHours", 380, 8, 60, "24"},
         {edRPM, "edRPM", 130, 46, 60, "1770"},     {edEfficiency, "edEfficiency", 300, 46, 40, "85"},
         {edCountOfW, "edCountOfW", 460, 46, 50, "2"},
-        {edMWidth, "edMWidth", 80, 8, 80, ""},     {edMGauge, "edMGauge", 250, 8, 80, ""},
-        {edMCPC, "edMCPC", 420, 8, 80, ""},        {edSWidth, "edSWidth", 80, 46, 80, ""},
-        {edSGauge, "edSGauge", 250, 46, 80, ""},   {edSCPC, "edSCPC", 420, 46, 80, ""},
+        {edMWidth, "edMWidth", 85, 8, 70, ""},     {edMGauge, "edMGauge", 275, 8, 60, ""},
+        {edMCPC, "edMCPC", 452, 8, 60, ""},        {edSWidth, "edSWidth", 85, 46, 70, ""},
+        {edSGauge, "edSGauge", 275, 46, 60, ""},   {edSCPC, "edSCPC", 452, 46, 60, ""},
         {edTestWeight, "edTestWeight", 130, 8, 80, "0.00"}, {edTestWidth, "edTestWidth", 130, 40, 50, "10"},
         {edTestHeight, "edTestHeight", 200, 40, 50, "10"},  {edCutYard, "edCutYard", 130, 72, 80, "100"},
     };
@@ -131,11 +131,11 @@ void TMetaDataForm::FormCreate()
     place(lbPercent, "%", 344, 50);
     place(lbCountOfW, text(12), 370, 50);
     place(lbMWidth, text(4), 8, 12);
-    place(lbMGauge, text(5), 170, 12);
-    place(lbMCPC, text(6), 340, 12);
+    place(lbMGauge, text(5), 165, 12);
+    place(lbMCPC, text(6), 345, 12);
     place(lbSWidth, text(13), 8, 50);
-    place(lbSGauge, text(14), 170, 50);
-    place(lbSCPC, text(15), 340, 50);
+    place(lbSGauge, text(14), 165, 50);
+    place(lbSCPC, text(15), 345, 50);
     place(lbTestWeight, text(8), 8, 12);
     place(lbGram, "g", 214, 12);
     place(lbTest, text(7), 8, 44);
@@ -254,14 +254,7 @@ void TMetaDataForm::showLogo()
         imgLogoImage.clearPicture();
         return;
     }
-    platform::PictureView view;
-    view.width = logo->width;
-    view.height = logo->height;
-    view.bitsPerPixel = logo->bitsPerPixel;
-    view.bytesPerRow = static_cast<int>(logo->bytesPerRow);
-    view.rows = logo->pixels.get();
-    view.palette = reinterpret_cast<const std::uint8_t*>(logo->palette.data());
-    imgLogoImage.setPicture(view);
+    imgLogoImage.setPicture(platform::ViewOf(*logo));
 }
 
 void TMetaDataForm::btnLogoImageClick()

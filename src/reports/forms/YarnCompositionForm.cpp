@@ -7,6 +7,7 @@
 #include "common/forms/WindowTexts.h"
 #include "document/DesignDocument.h"
 #include "platform/sys/Convert.h"
+#include "pictures/Canvas.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/ProjectExport.h"
 #include "reports/YarnTexts.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int kYarnColumns[] = {50, 80, 150, 50, 50, 70, 60, 60, 60, 80};
 constexpr int kTotalColumns[] = {105, 200, 200, 105, 105};
 constexpr int kRowHeight = 25;
+constexpr TColor kFixedCellColour = 0xF0F0F0; // the headers' face grey
 constexpr int kEndsRefused = 17;   // Composition: ends outside 0 to 999,999
 constexpr int kTotalTooLarge = 18; // Composition: use x beam beyond 32 bits
 
@@ -103,7 +105,14 @@ TYarnCompositionData_F::TYarnCompositionData_F()
         platform::Font f = grid->font();
         f.size = 10;
         grid->setFont(f);
-        grid->onDrawCell = [grid](int col, int row, const TRect& rect, const platform::GridDrawState&) {
+        // Only the centred text shows: the grid paints its cell background.
+        grid->setDefaultDrawing(false);
+        grid->onDrawCell = [grid](int col, int row, const TRect& rect, const platform::GridDrawState& state) {
+            if (TCanvas* canvas = grid->canvas()) {
+                canvas->Brush.Style = BrushStyle::Solid;
+                canvas->Brush.Color = state.fixed ? kFixedCellColour : clWhite;
+                canvas->FillRect(rect);
+            }
             DrawCentredCellText(*grid, row, rect, grid->cell(col, row));
         };
     }
