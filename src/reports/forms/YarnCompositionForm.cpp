@@ -112,6 +112,7 @@ TYarnCompositionData_F::TYarnCompositionData_F()
                 canvas->Brush.Style = BrushStyle::Solid;
                 canvas->Brush.Color = state.fixed ? kFixedCellColour : clWhite;
                 canvas->FillRect(rect);
+                canvas->Font.color = clBlack; // the header row is drawn maroon
             }
             DrawCentredCellText(*grid, row, rect, grid->cell(col, row));
         };
