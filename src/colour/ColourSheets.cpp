@@ -81,6 +81,25 @@ void footer(TCanvas& canvas, int width, int y, int number)
     text(canvas, (width - canvas.TextWidth(s)) / 2, y, s);
 }
 
+// A white sheet with its title at the top, blue, centred (the x kept at 0 or
+// above when asked); null when no picture or canvas can be had. The canvas
+// is released again: the caller takes it for the body.
+std::unique_ptr<TDravinaBitmap> newSheet(int width, int height, const std::string& title, bool titleFromZero)
+{
+    auto bitmap = std::make_unique<TDravinaBitmap>();
+    if (!bitmap->Create(width, height, 24))
+        return nullptr;
+    FillBitmapRows(*bitmap, 255, 255, 255, {0, 0, width, height});
+    TCanvas* canvas = bitmap->GetCanvas();
+    if (!canvas)
+        return nullptr;
+    setFont(*canvas, 15, kBlue);
+    const int x = (width - canvas->TextWidth(title)) / 2;
+    text(*canvas, titleFromZero ? std::max(0, x) : x, 15, title);
+    bitmap->ReleaseCanvas(canvas);
+    return bitmap;
+}
+
 } // namespace
 
 std::string SheetTitle(SheetKind kind)
@@ -199,16 +218,10 @@ bool DrawBookSheet(TDravinaBitmap& bitmap, TCanvas& canvas, SheetKind kind, int 
 std::unique_ptr<TDravinaBitmap> MakeColorSheet(SheetKind kind, int page, int halfOrSize, int width, int height,
                                                const SheetSources& sources)
 {
-    auto bitmap = std::make_unique<TDravinaBitmap>();
-    if (!bitmap->Create(width, height, 24))
-        return nullptr;
-    FillBitmapRows(*bitmap, 255, 255, 255, {0, 0, width, height});
-    TCanvas* canvas = bitmap->GetCanvas();
+    auto bitmap = newSheet(width, height, SheetTitle(kind), false);
+    TCanvas* canvas = bitmap ? bitmap->GetCanvas() : nullptr;
     if (!canvas)
         return nullptr;
-    setFont(*canvas, 15, kBlue);
-    const std::string title = SheetTitle(kind);
-    text(*canvas, (width - canvas->TextWidth(title)) / 2, 15, title);
     switch (kind) {
     case SheetKind::HueHalf: DrawHuePageSheet(*bitmap, *canvas, page, halfOrSize, width, height, sources.printer); break;
     case SheetKind::Tint: DrawTintPageSheet(*bitmap, *canvas, page, width, height, sources.printer); break;
@@ -285,4 +298,101 @@ int PrintColorSheets(const std::vector<SheetJob>& sheets, const std::string& tit
             failed(error);
     }
     return printed;
+}
+
+TRect ChartSheetGrid::Chip(int column, int row) const
+{
+    return {10 + cw * column, 80 + ch * row, 2 + cw * (column + 1), 50 + ch * (row + 1)};
+}
+
+TRect ChartSheetGrid::Label(int column, int row) const
+{
+    return {10 + cw * column, 50 + ch * (row + 1), 2 + cw * (column + 1), 80 + ch * (row + 1)};
+}
+
+ChartSheetGrid ChartSheetGridFor(int width, int height) { return {(width - 20) / 17, (height - 80) / 16}; }
+
+std::vector<std::string> WrapTextLines(TCanvas& canvas, const std::string& text, int width)
+{
+    std::vector<std::string> lines;
+    if (width < 1)
+        return lines;
+    std::string line;
+    for (const char c : text) {
+        std::string longer = line + c;
+        if (!line.empty() && canvas.TextWidth(longer) > width) {
+            lines.push_back(line);
+            longer = std::string(1, c);
+        }
+        line = std::move(longer);
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+void DrawWrappedText(TCanvas& canvas, const std::string& s, const TRect& rect)
+{
+    const int w = rect.Width();
+    if (w <= 0)
+        return;
+    canvas.Font.color = clBlack;
+    canvas.Brush.Style = BrushStyle::Clear;
+    const int tw = canvas.TextWidth(s);
+    if (tw / w == 0) {
+        canvas.TextRect(rect, rect.Left + (w - tw) / 2, rect.Top + 10, s);
+        return;
+    }
+    const std::vector<std::string> lines = WrapTextLines(canvas, s, w);
+    TRect r = rect;
+    const int up = (static_cast<int>(lines.size()) - 1) * 20 - 10;
+    r.Top -= up;
+    r.Bottom -= up;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i + 1 == lines.size()) {
+            canvas.TextRect(r, r.Left, r.Top + 2, lines[i]);
+            break;
+        }
+        canvas.TextRect(r, r.Left, r.Top + 10, lines[i]);
+        r.Top += 20;
+        r.Bottom += 20;
+    }
+}
+
+std::unique_ptr<TDravinaBitmap> MakeChartSheet(int width, int height, const ChartEntrySource& entries)
+{
+    auto bitmap = newSheet(width, height, "<<   COLOR   CHART   GUIDE   >>", true);
+    TCanvas* canvas = bitmap ? bitmap->GetCanvas() : nullptr;
+    if (!canvas)
+        return nullptr;
+    TCanvas& c = *canvas;
+    const ChartSheetGrid g = ChartSheetGridFor(width, height);
+    const int w = width - 20;
+    setFont(c, 10, kRed);
+    for (int i = 0; i < 16; ++i) {
+        const std::string s =
+            i == 15 ? std::string("240 -> 250") : std::to_string(16 * i) + " -> " + std::to_string(16 * i + 15);
+        const int left = 16 * g.cw + 10;
+        text(c, left + std::max(0, (w - left - c.TextWidth(s)) / 2), 70 + g.ch * i + (g.ch - 30) / 2, s);
+    }
+    for (int j = 0; j < 16; ++j) {
+        for (int i = 0; i < 16; ++i) {
+            if (i == 15 && j >= 11)
+                continue; // the last colour is number 250
+            const ChartSheetEntry e = entries ? entries(16 * i + j + 1) : ChartSheetEntry{};
+            const TRect chip = g.Chip(j, i);
+            FillBitmapRows(*bitmap, e.color.red, e.color.green, e.color.blue, chip);
+            setFont(c, 8, TColor(255 - e.color.red) | TColor(255 - e.color.green) << 8 |
+                              TColor(255 - e.color.blue) << 16);
+            c.Brush.Style = BrushStyle::Clear;
+            c.TextOut(chip.Left + 5, chip.Top + 5, std::to_string(16 * i + j));
+            setFont(c, 8, clBlack);
+            if (e.pantoneName)
+                DrawWrappedText(c, e.description.substr(0, 19), g.Label(j, i));
+            else
+                label(c, g.Label(j, i), 60 + g.ch * (i + 1), e.description);
+        }
+    }
+    bitmap->ReleaseCanvas(canvas);
+    return bitmap;
 }

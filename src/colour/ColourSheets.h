@@ -133,3 +133,32 @@ std::string SheetJobTitle(int libraryKind, const std::string& startText);
 // one is tried. Returns the number of sheets printed.
 int PrintColorSheets(const std::vector<SheetJob>& sheets, const std::string& title, int copies, int method,
                      const SheetSources& sources, const std::function<void(const std::string& error)>& failed);
+
+// The colour chart's sheet: the palette entries 1..251 in 16 columns, each
+// chip with its colour number and the entry's code text below it.
+struct ChartSheetEntry {
+    SheetRGB color;
+    bool pantoneName = false;  // kind 6: the name, cut to 19 characters and wrapped
+    std::string description;
+};
+using ChartEntrySource = std::function<ChartSheetEntry(int entry)>;
+
+struct ChartSheetGrid {
+    int cw = 0;
+    int ch = 0;
+    TRect Chip(int column, int row) const;
+    TRect Label(int column, int row) const;
+};
+ChartSheetGrid ChartSheetGridFor(int width, int height);
+
+// The lines a text is cut into for a label `width` wide: each line takes
+// characters while its width stays within `width`, the character that would
+// pass it begins the next line. Empty for a width below 1.
+std::vector<std::string> WrapTextLines(TCanvas& canvas, const std::string& text, int width);
+// Draws the text wrapped into the label rectangle: one line centred at top +
+// 10; several lines from a rectangle moved up so they stand around the
+// label, each 20 pixels below the last. Draws nothing in a rectangle without
+// width.
+void DrawWrappedText(TCanvas& canvas, const std::string& text, const TRect& rect);
+
+std::unique_ptr<TDravinaBitmap> MakeChartSheet(int width, int height, const ChartEntrySource& entries);

@@ -4,6 +4,8 @@
 #include "colour/ColourPrint.h"
 #include "colour/ColourSheets.h"
 #include "pictures/DravinaBitmap.h"
+#include "pictures/BoxGlyphs.h"
+#include "pictures/Canvas.h"
 #include "pictures/Imaging.h"
 #include "pictures/PicturePrinter.h"
 
@@ -240,6 +242,50 @@ TEST_F(WithPrinter, EachSheetOfARangeIsAJobOfItsOwn)
     failures.clear();
     EXPECT_EQ(PrintColorSheets(jobs, "t", 1, 0, sources, fail), 0);
     EXPECT_TRUE(failures.empty()); // cancelled, not failed
+}
+
+TEST(ChartSheet, ChipsStopAtColour250AndLabelsWrapWithoutLosingACharacter)
+{
+    testpictures::ScopedBoxGlyphs glyphs;
+    // cw = (1322 - 20) / 17 = 76, ch = (1870 - 80) / 16 = 111.
+    const ChartSheetGrid g = ChartSheetGridFor(W, H);
+    EXPECT_EQ(g.Chip(15, 14), (TRect{1150, 1634, 1218, 1715}));
+    EXPECT_EQ(g.Label(0, 0), (TRect{10, 161, 78, 191}));
+
+    const auto sheet = MakeChartSheet(W, H, [](int entry) {
+        return ChartSheetEntry{{std::uint8_t(entry), 0, 0}, entry == 2, "PANTONE 123-456 TPX LONG NAME"};
+    });
+    ASSERT_TRUE(sheet);
+    // Row 15, column 10 is entry 251; column 11 on stays white.
+    const TRect last = g.Chip(10, 15);
+    EXPECT_EQ(sheet->GetPixel(last.Right - 3, last.Bottom - 3), TColor(251));
+    const TRect empty = g.Chip(11, 15);
+    EXPECT_EQ(sheet->GetPixel(empty.Left + 30, empty.Top + 30), clWhite);
+
+    TDravinaBitmap b;
+    ASSERT_TRUE(b.Create(200, 100, 24));
+    TCanvas* canvas = b.GetCanvas();
+    ASSERT_TRUE(canvas);
+    canvas->Font.size = 8;
+    const std::string name = "PANTONE 19-4052 TCX"; // 19 characters
+    const int width = canvas->TextWidth("PANTONE");
+    const std::vector<std::string> lines = WrapTextLines(*canvas, name, width);
+    ASSERT_GT(lines.size(), 1u);
+    std::string joined;
+    for (const std::string& line : lines) {
+        EXPECT_LE(canvas->TextWidth(line), width) << line;
+        joined += line;
+    }
+    EXPECT_EQ(joined, name);
+    EXPECT_TRUE(WrapTextLines(*canvas, name, 0).empty());
+
+    // A label without width draws nothing (it used to divide by zero).
+    FillBitmapRows(b, 255, 255, 255, {0, 0, 200, 100});
+    DrawWrappedText(*canvas, name, {50, 50, 50, 80});
+    b.ReleaseCanvas(canvas);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(b.GetPixel(x, y), clWhite) << x << "," << y;
 }
 
 } // namespace
