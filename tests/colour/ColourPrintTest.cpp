@@ -2,7 +2,9 @@
 // tiled printing on the picture printer.
 
 #include "colour/ColourPrint.h"
+#include "colour/ColourSheetSources.h"
 #include "colour/ColourSheets.h"
+#include "colour/ColourBooks.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/BoxGlyphs.h"
 #include "pictures/Canvas.h"
@@ -242,6 +244,14 @@ TEST_F(WithPrinter, EachSheetOfARangeIsAJobOfItsOwn)
     failures.clear();
     EXPECT_EQ(PrintColorSheets(jobs, "t", 1, 0, sources, fail), 0);
     EXPECT_TRUE(failures.empty()); // cancelled, not failed
+}
+
+TEST(ColourSheets, ABookWithoutItsFileGivesNoPages)
+{
+    // Its sheets stop at once, and its range is empty.
+    const TStandardColor empty("/nonexistent/StandardColor.dat");
+    EXPECT_EQ(empty.PageCount(), 0);
+    EXPECT_FALSE(BookPages(empty)(0).has_value());
 }
 
 TEST(ChartSheet, ChipsStopAtColour250AndLabelsWrapWithoutLosingACharacter)
