@@ -2,6 +2,7 @@
 
 #include "colour/ColorConvert.h"
 #include "colour/UserColorCodes.h"
+#include "colour/UserColorPrint.h"
 #include "common/Common.h"
 #include "common/Helpers.h"
 #include "common/forms/WindowTexts.h"
@@ -286,6 +287,19 @@ bool TUserColorLibForm::OpenHit(const std::string& path, int index)
         SelectCell(index);
     }
     return true;
+}
+
+bool TUserColorLibForm::PrintLibrary(int sizeIndex, int copies, int method)
+{
+    const std::string path = PaletteForm ? PaletteForm->EditLocatePrint.text() : caption();
+    if (!platform::FileExists(path)) {
+        platform::Dialogs::Message(platform::MessageKind::Warning,
+                                   StringTableText(MessageStrings, 5, "The file does not exist.") + "\n" + path);
+        return false;
+    }
+    if (!OpenHit(path, -1))
+        return false;
+    return PrintUserLibrary(Library.Entries, path, sizeIndex, copies, method);
 }
 
 void TUserColorLibForm::SelectCell(int index)

@@ -80,6 +80,10 @@ public:
     // unsaved edits, moving the file panel to its folder) and selects the
     // entry; false when the user kept the edits.
     bool OpenHit(const std::string& path, int index);
+    // Prints the library named by the palette window's print location, after
+    // opening it here. A location without a library prints nothing, says so
+    // and gives false.
+    bool PrintLibrary(int sizeIndex, int copies, int method);
     // The cell of an entry index becomes the grid's current cell.
     void SelectCell(int index);
     void RefreshFileList();
