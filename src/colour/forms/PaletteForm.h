@@ -169,8 +169,15 @@ public:
     platform::Edit EditLocateFinder{&TabFinder};
     platform::Button spLocateFinder{&TabFinder};
     platform::CheckBox CheckBoxFinder{&TabFinder};
+    platform::ComboBox ComboBoxSize{&TabPrint, platform::ComboBox::Style::DropDownList};
+    platform::Edit EditStart{&TabPrint};
+    platform::Edit EditNumber{&TabPrint};
     platform::Edit EditLocatePrint{&TabPrint};
     platform::Button spLocatePrint{&TabPrint};
+    platform::Button ButtonLibraryPrintStart{&TabPrint};
+    // Start for the user and page-layout libraries: the print options
+    // window, then the library's pages.
+    void ButtonLibraryPrintStartClick();
     int PrinterHitNumber = -1, PrinterHitStep = -1;
     // The user colour found by the Search page.
     TUserColorEntry SearchUserEntry;

@@ -7,11 +7,13 @@
 #include "colour/ColourBooks.h"
 #include "colour/UserColorSearch.h"
 #include "colour/forms/ColorLibraryForm.h"
+#include "colour/forms/CommonPrintForm.h"
 #include "colour/forms/DTPColorLibraryForm.h"
 #include "colour/forms/PaletteForm.h"
 #include "colour/forms/UserColorLibForm.h"
 #include "common/Common.h"
 #include "common/Helpers.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 #include <cstdio>
@@ -63,9 +65,21 @@ void TPaletteForm::CreateSearchPages()
     CheckBoxFinder.setBounds(8, 118, 200, 18);
     CheckBoxFinder.setChecked(false);
 
+    ComboBoxSize.setBounds(8, 8, 100, 22);
+    ComboBoxSize.setItems({"Small", "Large"});
+    ComboBoxSize.setItemIndex(0);
+    EditStart.setBounds(8, 36, 60, 22);
+    EditStart.setText("1");
+    EditNumber.setBounds(76, 36, 60, 22);
+    EditNumber.setText("1");
     EditLocatePrint.setBounds(8, 90, 184, 22);
     spLocatePrint.setBounds(196, 90, 22, 22);
     spLocatePrint.setCaption("...");
+    ButtonLibraryPrintStart.setBounds(8, 118, 80, 24);
+    ButtonLibraryPrintStart.setCaption(StringTableText(Strings, 17, "Start"));
+    ButtonLibraryPrintStart.onClick = [this] { ButtonLibraryPrintStartClick(); };
+    EditStart.onClick = [this] { EditStart.setFocus(); };
+    EditNumber.onClick = [this] { EditNumber.setFocus(); };
 
     EditSearchCode.onChange = [this] { EditLibrarySearchChange(); };
     EditSearchCode.onClick = [this] {
@@ -112,8 +126,24 @@ void TPaletteForm::SubfolderBoxClick(platform::CheckBox& clicked)
 void TPaletteForm::spLocateClick(bool printPage)
 {
     if (printPage && LibraryKind == 6) {
-        // The Print page's browse button saves the page-layout sheets; the
-        // export itself comes with the sheet export.
+        // Saves the page-layout sheets as one picture; the filter chosen
+        // gives its format. Cancel does nothing.
+        platform::FileDialogOptions options;
+        options.filter = "Windows Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|Macintosh PICT (*.pct)|*.pct|"
+                         "PCX (*.pcx)|*.pcx|PNG (*.png)|*.png|Photoshop (*.psd)|*.psd|Sun Raster (*.ras)|*.ras|"
+                         "Targa (*.tga)|*.tga|TIFF (*.tif)|*.tif";
+        options.defaultExt = "bmp";
+        if (!platform::Dialogs::SaveFile(options) || !DTPColorLibraryForm)
+            return;
+        // The picture gets the format's extension: a name chosen with one
+        // is saved under its stem.
+        std::string name = options.fileName;
+        const std::size_t dot = name.rfind('.');
+        if (dot != std::string::npos && name.find('/', dot) == std::string::npos)
+            name.erase(dot);
+        SetLocations(name);
+        DTPColorLibraryForm->ExportLibraryPages(ComboBoxSize.itemIndex(), EditStart.text(), EditNumber.text(), 1, 2,
+                                                name, options.filterIndex);
         return;
     }
     platform::FileDialogOptions options;
@@ -364,8 +394,72 @@ std::string TPaletteForm::FinderLabel(const TUserColorEntry& e)
 
 void TPaletteForm::PageControlLibraryChange()
 {
-    if (PageControlLibrary.activePage() == &TabFinder)
+    if (PageControlLibrary.activePage() == &TabFinder) {
         RunFinder(DIB256Palette.ChoiceIndex);
+        return;
+    }
+    if (PageControlLibrary.activePage() != &TabPrint)
+        return;
+    const std::vector<std::string> twoSizes{"Small", "Large"};
+    switch (LibraryKind) {
+    case 1:
+        ComboBoxSize.setEnabled(false);
+        EditStart.setEnabled(true);
+        EditNumber.setEnabled(true);
+        EditStart.setText("1");
+        EditNumber.setText("1");
+        break;
+    case 2:
+    case 3:
+        ComboBoxSize.setEnabled(true);
+        EditStart.setEnabled(true);
+        EditNumber.setEnabled(true);
+        if (ComboBoxSize.items().size() == 3) {
+            ComboBoxSize.setItems(twoSizes);
+            ComboBoxSize.setItemIndex(0);
+        }
+        EditStart.setText("1");
+        EditNumber.setText("1");
+        break;
+    case 4:
+        ComboBoxSize.setEnabled(true);
+        EditStart.setEnabled(false);
+        EditNumber.setEnabled(false);
+        ComboBoxSize.setItems({"Small", "Medium", "Large"});
+        ComboBoxSize.setItemIndex(0);
+        break;
+    case 6:
+        ComboBoxSize.setEnabled(true);
+        EditStart.setEnabled(true);
+        EditNumber.setEnabled(true);
+        if (ComboBoxSize.items().size() == 3) {
+            ComboBoxSize.setItems(twoSizes);
+            ComboBoxSize.setItemIndex(0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TPaletteForm::ButtonLibraryPrintStartClick()
+{
+    if (LibraryKind != 4 && LibraryKind != 6)
+        return;
+    auto* options = platform::CreateForm<TCommonPrintForm>();
+    const bool ok = options->showModal() == platform::ModalResult::Ok;
+    const int copies = options->Copies();
+    const int method = options->MethodFlag();
+    platform::Form::Free(options);
+    if (!ok)
+        return;
+    if (LibraryKind == 4) {
+        if (UserColorLibForm)
+            UserColorLibForm->PrintLibrary(ComboBoxSize.itemIndex(), copies, method);
+    } else if (DTPColorLibraryForm) {
+        DTPColorLibraryForm->ExportLibraryPages(ComboBoxSize.itemIndex(), EditStart.text(), EditNumber.text(), copies,
+                                                method);
+    }
 }
 
 void TPaletteForm::CheckBoxLibraryClick()
