@@ -96,7 +96,7 @@ public:
     // Whether FormCreate set up every picture; a designer that could not is
     // closed by its creator.
     bool Ready() const { return ready_; }
-    // The working palette of the palette window, or null while it has none.
+    // The working palette of the palette window, or null without the window.
     static TPalette* WorkingPalette();
 
     // Controls: right side.
