@@ -9,6 +9,7 @@
 // write; the cells a job adds to it (picture tiles, number labels) are kept
 // apart in `added` so that clearing a job takes exactly them away.
 
+#include "pictures/Printer.h"
 #include "pictures/TextGlyphs.h"
 
 #include <cstdint>
@@ -63,12 +64,6 @@ struct Page {
     bool landscape() const { return width > height; }
 };
 
-// The printer a template prints on, as Setup last chose it for this run.
-struct PrinterChoice {
-    std::string printerName; // empty: the current printer
-    bool landscape = false;
-};
-
 class Template {
 public:
     Template(std::string name, bool landscape);
@@ -77,7 +72,9 @@ public:
     // The report title (the print job's name).
     std::string title = "Lorvane";
     GlyphFont font;
-    PrinterChoice printer;
+    // The printer set-up Setup last chose for this template in this run; an
+    // empty printer name prints on the current printer.
+    PrinterSettings printer;
     // The detail band's place (its only use is as parent of band-relative cells).
     std::int32_t bandLeft = 38, bandTop = 38, bandWidth = 0, bandHeight = 0;
 

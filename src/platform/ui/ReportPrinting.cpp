@@ -1,12 +1,8 @@
 #include "platform/ui/ReportPrinting.h"
 
+#include "pictures/DravinaBitmap.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/QtBridge.h"
 #include "platform/ui/ReportRenderer.h"
-
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <stdexcept>
 
@@ -14,39 +10,27 @@ namespace platform {
 
 namespace {
 
-ReportPrintBackend& Backend()
-{
-    static ReportPrintBackend backend;
-    return backend;
-}
+// Puts the printer's own set-up back when the job is over, so that one
+// template's set-up never leaks into another's or into the other windows' jobs.
+class SettingsRestorer {
+public:
+    explicit SettingsRestorer(IPrinter& printer) : printer_(printer), saved_(printer.Settings()) {}
+    ~SettingsRestorer() { printer_.SetSettings(saved_); }
+    SettingsRestorer(const SettingsRestorer&) = delete;
+    SettingsRestorer& operator=(const SettingsRestorer&) = delete;
+    const PrinterSettings& saved() const { return saved_; }
 
-// Prints through the toolkit's printer: each page scaled onto the paper from
-// its top-left corner at the printer's resolution.
-void PrintWithPrinter(const ReportJobRequest& request)
+private:
+    IPrinter& printer_;
+    PrinterSettings saved_;
+};
+
+[[noreturn]] void Fail(IPrinter& printer, const std::string& fallback)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!request.printer.printerName.empty())
-        printer.setPrinterName(qt::toQ(request.printer.printerName));
-    if (!printer.isValid())
-        throw std::runtime_error("The printer \"" + request.printer.printerName + "\" cannot be used.");
-    printer.setDocName(qt::toQ(request.title));
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    const bool landscape = !request.pages->empty() && request.pages->front().landscape();
-    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw std::runtime_error("The print job could not be started.");
-    const double scale = printer.resolution() / 96.0;
-    bool first = true;
-    for (const auto& page : *request.pages) {
-        if (!first && !printer.newPage())
-            throw std::runtime_error("The print job could not start a new page.");
-        first = false;
-        RenderReportPage(painter, page, scale);
-    }
-    if (!painter.end())
-        throw std::runtime_error("The print job could not be finished.");
+    const std::string error = printer.LastError();
+    if (printer.Printing())
+        printer.Abort();
+    throw std::runtime_error(error.empty() ? fallback : error);
 }
 
 } // namespace
@@ -55,19 +39,44 @@ void PrintReportPages(const ReportJobRequest& request)
 {
     if (!request.pages || request.pages->empty())
         throw std::runtime_error("The report has no pages to print.");
-    if (Backend())
-        Backend()(request);
-    else
-        PrintWithPrinter(request);
+    IPrinter* printer = Printer();
+    if (!printer || printer->Printers().empty())
+        throw std::runtime_error("No printer is available.");
+    SettingsRestorer restore(*printer);
+    PrinterSettings settings = request.printer.printerName.empty() ? restore.saved() : request.printer;
+    settings.landscape = request.pages->front().landscape();
+    printer->SetSettings(settings);
+    printer->SetTitle(request.title);
+    if (!printer->BeginDoc()) {
+        if (printer->LastError().empty())
+            return; // the user cancelled
+        Fail(*printer, "The print job could not be started.");
+    }
+    const PrinterPage device = printer->Page();
+    const double dpi = device.dpiX > 0 ? device.dpiX : 96.0;
+    bool first = true;
+    for (const auto& page : *request.pages) {
+        if (!first && !printer->NewPage())
+            Fail(*printer, "The print job could not start a new page.");
+        first = false;
+        TDravinaBitmap picture;
+        if (!RenderReportBitmap(page, dpi, picture) || !picture.GetHandle())
+            Fail(*printer, "There is not enough memory to print the page.");
+        // one page unit is dpi / 96 device pixels; the printable area clips
+        const TRect target{0, 0, picture.Width, picture.Height};
+        if (!printer->DrawPicture(*picture.GetHandle(), target, PrintScaling::ByPrinter))
+            Fail(*printer, "The page could not be printed.");
+    }
+    if (!printer->EndDoc())
+        Fail(*printer, "The print job could not be finished.");
 }
-
-void SetReportPrintBackend(ReportPrintBackend backend) { Backend() = std::move(backend); }
 
 std::string CurrentReportPrinterName()
 {
-    return qt::fromQ(QPrinterInfo::defaultPrinter().printerName());
+    const IPrinter* printer = Printer();
+    return printer ? printer->PrinterName() : std::string();
 }
 
-bool ReportPrinterAvailable() { return static_cast<bool>(Backend()) || Application::AnyPrinterInstalled(); }
+bool ReportPrinterAvailable() { return Application::AnyPrinterInstalled(); }
 
 } // namespace platform

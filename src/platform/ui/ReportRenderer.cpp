@@ -1,5 +1,7 @@
 #include "platform/ui/ReportRenderer.h"
 
+#include "pictures/DravinaBitmap.h"
+#include "pictures/ImageRecord.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QFontMetrics>
@@ -125,6 +127,20 @@ report::Picture RenderReportPicture(const report::Page& page, double dotsPerInch
         RenderReportPage(p, page, scale);
     }
     return out;
+}
+
+bool RenderReportBitmap(const report::Page& page, double dotsPerInch, TDravinaBitmap& picture)
+{
+    const double scale = dotsPerInch / 96.0;
+    const auto w = static_cast<std::int32_t>(std::lround(page.width * scale));
+    const auto h = static_cast<std::int32_t>(std::lround(page.height * scale));
+    if (!picture.Create(w, h, 24))
+        return false;
+    ImageRecord* record = picture.GetHandle();
+    QImage img(record->row(0), w, h, static_cast<qsizetype>(record->bytesPerRow), QImage::Format_BGR888);
+    QPainter p(&img);
+    RenderReportPage(p, page, scale);
+    return true;
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "reports/ReportPage.h"
 
 class QPainter;
+class TDravinaBitmap;
 
 namespace platform {
 
@@ -15,5 +16,8 @@ namespace platform {
 void RenderReportPage(QPainter& painter, const report::Page& page, double scale);
 // The page as a 24-bit picture at `dotsPerInch` (96 gives one pixel per unit).
 report::Picture RenderReportPicture(const report::Page& page, double dotsPerInch);
+// The same into a 24-bit picture of the program's raster type (for the
+// printer); false when the picture cannot be allocated.
+bool RenderReportBitmap(const report::Page& page, double dotsPerInch, TDravinaBitmap& picture);
 
 } // namespace platform

@@ -91,7 +91,7 @@ void THiddenPrintDataForm::Preview(report::Output output, report::Sheet sheet)
     take(texts.print, StringTableText(CommonStrings, 86));
     take(texts.close, StringTableText(print, 17));
     take(texts.page, StringTableText(print, 24));
-    const report::PrinterChoice printer = t.printer;
+    const PrinterSettings printer = t.printer;
     const std::string title = t.title;
     platform::PreviewReport(Sheets.PagesOf(output, sheet), title,
                             [printer, title](const std::vector<report::Page>& pages) {

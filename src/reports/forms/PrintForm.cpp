@@ -6,6 +6,7 @@
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
 #include "document/DesignDocument.h"
+#include "pictures/Printer.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -228,11 +229,11 @@ void TPrintForm::btSetupClick()
     if (!row || !HiddenPrintDataForm || !platform::ReportPrinterAvailable())
         return;
     report::Template& t = HiddenPrintDataForm->Sheets.Of(row->sheet);
-    platform::PrinterSettings settings{t.printer.printerName, t.printer.landscape};
-    if (platform::Dialogs::PrinterSetup(settings)) {
-        t.printer.printerName = settings.printerName;
-        t.printer.landscape = settings.landscape;
-    }
+    PrinterSettings settings = t.printer;
+    if (settings.printerName.empty() && Printer())
+        settings = Printer()->Settings();
+    if (platform::Dialogs::PrinterSetup(settings))
+        t.printer = settings;
     if (row->setup == report::SetupKind::Template && row->slot >= 0) {
         const std::string name =
             t.printer.printerName.empty() ? platform::CurrentReportPrinterName() : t.printer.printerName;

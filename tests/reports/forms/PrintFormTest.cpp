@@ -8,9 +8,11 @@
 #include "common/Common.h"
 #include "common/Edition.h"
 #include "common/Helpers.h"
+#include "pictures/PicturePrinter.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ReportPreview.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/ReportPrinting.h"
 #include "platform/ui/ToolkitGlyphs.h"
 #include "support/RealModalLoop.h"
@@ -19,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <stdexcept>
 
 namespace {
@@ -35,15 +40,12 @@ protected:
         while (main.design.layer.Bars.size() < 4)
             main.design.layer.AddBar();
         HiddenPrintDataForm = platform::CreateForm<THiddenPrintDataForm>();
-        platform::SetReportPrintBackend([this](const platform::ReportJobRequest& job) {
-            if (failPrint)
-                throw std::runtime_error("The printer is out of paper.");
-            printedPages.push_back(job.pages->size());
-        });
+        printer().Clear();
     }
     ~PrintFormTest() override
     {
-        platform::SetReportPrintBackend({});
+        printer().FailAtBegin(false);
+        printer().SetPrinters({"Picture printer", kPdfPrinterName});
         platform::Form::Free(HiddenPrintDataForm);
         HiddenPrintDataForm = nullptr;
         SetEditionForTests(false);
@@ -65,8 +67,15 @@ protected:
     platform::ToolkitTextGlyphs glyphs;
     ITextGlyphs* previous;
     StandInMainWindow main;
-    bool failPrint = false;
-    std::vector<std::size_t> printedPages;
+    // the picture printer the test main installs
+    static PicturePrinter& printer() { return dynamic_cast<PicturePrinter&>(*Printer()); }
+    std::vector<std::size_t> printedPages() const
+    {
+        std::vector<std::size_t> pages;
+        for (const auto& job : printer().Jobs())
+            pages.push_back(job.pages.size());
+        return pages;
+    }
 };
 
 TEST_F(PrintFormTest, DesignImageOptionsFollowStyleDataAndBars)
@@ -136,7 +145,7 @@ TEST_F(PrintFormTest, SetupStoresTheTemplatesPrinter)
 {
     TPrintForm* f = open();
     DialogResponder r;
-    r.answerPrinterSetup(platform::PrinterSettings{"PDF file", false});
+    r.answerPrinterSetup(PrinterSettings{"PDF file", false, "", ""});
     f->btSetup.click();
     EXPECT_EQ(HiddenPrintDataForm->PrinterNames[1], "PDF file");
     EXPECT_EQ(HiddenPrintDataForm->Sheets.Get("qrSimple").printer.printerName, "PDF file");
@@ -168,20 +177,20 @@ TEST_F(PrintFormTest, PreviewShowsTheSimpleSheetAndClearsTheJob)
 TEST_F(PrintFormTest, FailedPrintIsShownAndTheJobStillCleared)
 {
     TPrintForm* f = open();
-    failPrint = true;
+    printer().FailAtBegin(true);
     DialogResponder r;
     r.answerMessage(ModalResult::Ok);
     f->btOk.click();
     ASSERT_EQ(r.shown().size(), 1u);
-    EXPECT_EQ(r.shown()[0].text, "The printer is out of paper.");
+    EXPECT_FALSE(r.shown()[0].text.empty()); // the printer's own reason
+    EXPECT_TRUE(printer().Jobs().empty());
     EXPECT_TRUE(HiddenPrintDataForm->Sheets.Clear());
     close(f);
 
-    failPrint = false;
+    printer().FailAtBegin(false);
     f = open();
     f->btOk.click();
-    ASSERT_EQ(printedPages.size(), 1u);
-    EXPECT_EQ(printedPages[0], 1u); // exactly this job's page, nothing of the last
+    ASSERT_EQ(printedPages(), std::vector<std::size_t>{1}); // exactly this job's page, nothing of the last
     EXPECT_EQ(f->modalResult(), ModalResult::Ok);
     close(f);
 }
@@ -193,7 +202,7 @@ TEST_F(PrintFormTest, AllLayersSeparatelyPrintsOneJobPerBar)
     f->rgData.setItemIndex(2);
     f->rbOption2.setChecked(true);
     f->btOk.click();
-    EXPECT_EQ(printedPages.size(), 4u);
+    EXPECT_EQ(printedPages().size(), 4u);
     close(f);
 }
 
@@ -210,8 +219,35 @@ TEST_F(PrintFormTest, MissingBarPreviewShowsTheMessage)
     f->btPreview.click();
     EXPECT_EQ(r.shown().size(), 1u);
     f->btOk.click(); // nothing on OK
-    EXPECT_TRUE(printedPages.empty());
+    EXPECT_TRUE(printedPages().empty());
     close(f);
+}
+
+TEST_F(PrintFormTest, SimpleSheetPrintsToAPdfFileWithEveryPage)
+{
+    for (int i = 0; i < 120; ++i)
+        main.design.metaData.Remarks.push_back("remark " + std::to_string(i));
+    HiddenPrintDataForm->FillSimple(0);
+    const std::size_t pages = HiddenPrintDataForm->Sheets.PrintPages->pages.size();
+    HiddenPrintDataForm->ClearPrintObjects();
+    ASSERT_GE(pages, 2u);
+
+    platform::ToolkitPrinter pdf(DataDir);
+    IPrinter* saved = Printer();
+    SetPrinter(&pdf);
+    const std::string file = JoinPath(DataDir, "sheet.pdf");
+    HiddenPrintDataForm->Sheets.Get("qrSimple").printer = PrinterSettings{kPdfPrinterName, false, file, "A4"};
+    TPrintForm* f = open();
+    f->btOk.click();
+    close(f);
+    SetPrinter(saved);
+
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex pageObject("/Type\\s*/Page[^s]");
+    const auto count = std::distance(std::sregex_iterator(text.begin(), text.end(), pageObject), std::sregex_iterator());
+    EXPECT_EQ(static_cast<std::size_t>(count), pages);
 }
 
 TEST_F(PrintFormTest, DialogRunsItsRealModalLoop)
