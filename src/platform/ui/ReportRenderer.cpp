@@ -15,17 +15,6 @@ namespace platform {
 
 namespace {
 
-QFont reportFont(const GlyphFont& g)
-{
-    QFont f(qt::toQ(g.face));
-    f.setPixelSize(std::max(1, g.pixelHeight));
-    f.setBold(g.bold);
-    f.setItalic(g.italic);
-    f.setUnderline(g.underline);
-    f.setStrikeOut(g.strikeOut);
-    return f;
-}
-
 QColor colourOf(std::int32_t value)
 {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
@@ -47,7 +36,7 @@ void drawLine(QPainter& p, const QFontMetrics& m, const report::Element& e, cons
 void drawText(QPainter& p, const report::Element& e)
 {
     p.save();
-    const QFont f = reportFont(e.font);
+    const QFont f = qt::toQFont(e.font);
     p.setFont(f);
     p.setPen(Qt::black);
     const QFontMetrics m(f);
