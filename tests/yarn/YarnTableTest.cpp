@@ -22,19 +22,6 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// A dyed yarn of `length` x 100 whose stored rows are all one grey.
-yansamples::YanSpec Dyed(std::int16_t length)
-{
-    yansamples::YanSpec s;
-    s.dyed = 1;
-    s.length = length;
-    s.pictureWidth = length;
-    s.pictureSize = length * 300;
-    s.pictureByte = 0x40;
-    s.plies = {yansamples::PlySpec{}};
-    return s;
-}
-
 std::unique_ptr<TDravinaBitmap> Picture(int width, std::uint8_t byte)
 {
     auto p = std::make_unique<TDravinaBitmap>();
@@ -216,7 +203,7 @@ TEST(YarnImport, ValuesAndPicture)
 {
     testenv::ScratchFolder folder;
     const std::string path = folder.file("dyed.yan");
-    WriteFile(path, yansamples::YanBytes(Dyed(50)));
+    WriteFile(path, yansamples::YanBytes(yansamples::DyedSpec(50)));
     TYarnData designed;
     ASSERT_EQ(LoadYarnFile(designed, path), 0u);
     auto picture = ComposeYarnListPicture(designed);

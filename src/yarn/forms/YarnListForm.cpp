@@ -17,6 +17,7 @@
 #include "yarn/YarnImport.h"
 #include "yarn/YarnListModel.h"
 #include "yarn/forms/YarnArrangeForm.h"
+#include "yarn/forms/YarnDesignForm.h"
 #include "yarn/forms/YarnDesignLink.h"
 #include "yarn/forms/YarnTableForm.h"
 
@@ -35,7 +36,15 @@ constexpr const char* kYarnFilter = "Yarn Files(*.yn)|*.yn";
 constexpr int kHeaders[kColumns] = {-1, 11, 12, 15, 1, 2, 3, 8, 9, 10, 4, 5, 13, 16, -1};
 constexpr int kConfirmImport = 22;
 
-std::string YarnFolder() { return JoinPath(DataDir, "yarn"); }
+// The open and save dialogs of yarn record files.
+platform::FileDialogOptions YarnFileDialog()
+{
+    platform::FileDialogOptions options;
+    options.initialDir = JoinPath(DataDir, "yarn");
+    options.defaultExt = "yn";
+    options.filter = kYarnFilter;
+    return options;
+}
 
 } // namespace
 
@@ -180,6 +189,15 @@ void TYarnListForm::YarnsChanged()
     UpdateRowCount();
     YarnListStringGrid.invalidate();
     RaiseDesignChange(DesignChange::Yarns, DesignNotice::kEveryBar, this);
+}
+
+void TYarnListForm::PutYarn(Yarn* target, Yarn&& yarn)
+{
+    if (target)
+        *target = std::move(yarn);
+    else
+        layer().Yarns.push_back(std::make_unique<Yarn>(std::move(yarn)));
+    YarnsChanged();
 }
 
 void TYarnListForm::YarnListStringGridDrawCell(int col, int row, const TRect& rect)
@@ -350,10 +368,7 @@ void TYarnListForm::pmDeleteClick()
 
 void TYarnListForm::pmLoadClick()
 {
-    platform::FileDialogOptions options;
-    options.initialDir = YarnFolder();
-    options.defaultExt = "yn";
-    options.filter = kYarnFilter;
+    platform::FileDialogOptions options = YarnFileDialog();
     if (!platform::Dialogs::OpenFile(options))
         return;
     const std::string path = options.fileName;
@@ -369,11 +384,7 @@ void TYarnListForm::pmLoadClick()
         return;
     }
     OpenDialogSelectionChange(path);
-    if (target)
-        *target = std::move(loaded);
-    else
-        layer().Yarns.push_back(std::make_unique<Yarn>(std::move(loaded)));
-    YarnsChanged();
+    PutYarn(target, std::move(loaded));
 }
 
 void TYarnListForm::OpenDialogSelectionChange(const std::string& path)
@@ -395,10 +406,7 @@ void TYarnListForm::pmSaveClick()
         platform::Dialogs::ShowMessage(text(19));
         return;
     }
-    platform::FileDialogOptions options;
-    options.initialDir = YarnFolder();
-    options.defaultExt = "yn";
-    options.filter = kYarnFilter;
+    platform::FileDialogOptions options = YarnFileDialog();
     if (!platform::Dialogs::SaveFile(options))
         return;
     if (!SaveYarnFile(options.fileName, *yarn))
@@ -441,6 +449,8 @@ void TYarnListForm::ImportYarnDesign(const std::string& fileName)
     // The designer is closed and a hidden one composes the yarn for the list.
     main->setYarnMakerChecked(false);
     main->runYarnMaker();
+    if (YarnDesignForm)
+        YarnDesignForm->hideForm();
     TYarnData designed;
     std::unique_ptr<TDravinaBitmap> picture;
     const StatusCode status = ComposeDesignedYarnForList(path, designed, picture);
@@ -457,9 +467,5 @@ void TYarnListForm::ImportYarnDesign(const std::string& fileName)
         ShowStatusCode(kStatusOutOfMemory);
         return;
     }
-    if (target)
-        *target = std::move(filled);
-    else
-        layer().Yarns.push_back(std::make_unique<Yarn>(std::move(filled)));
-    YarnsChanged();
+    PutYarn(target, std::move(filled));
 }

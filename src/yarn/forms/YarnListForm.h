@@ -72,6 +72,9 @@ private:
     // The grid, the composition window and the design chart follow a change.
     void YarnsChanged();
     void UpdateRowCount();
+    // A yarn read or imported aside replaces the target, or is appended
+    // without one.
+    void PutYarn(Yarn* target, Yarn&& yarn);
     void PickColour();
     void ShowTable();
     std::string text(int index) const;

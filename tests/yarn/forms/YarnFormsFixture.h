@@ -24,19 +24,6 @@ inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>&
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// A dyed yarn `length` pixels long, all of one grey (0x40).
-inline yansamples::YanSpec DyedSpec(std::int16_t length)
-{
-    yansamples::YanSpec s;
-    s.dyed = 1;
-    s.length = length;
-    s.pictureWidth = length;
-    s.pictureSize = length * 300;
-    s.pictureByte = 0x40;
-    s.plies = {yansamples::PlySpec{}};
-    return s;
-}
-
 class YarnFormsTest : public testenv::ScratchDataFolderTest {
 protected:
     YarnFormsTest()
@@ -45,7 +32,7 @@ protected:
         tricot = JoinPath(DataDir, "tricot");
         platform::CreateFolders(tricot);
         WriteBytes(JoinPath(tricot, "a.yan"), yansamples::YanBytes(yansamples::YanSpec{}));
-        WriteBytes(JoinPath(tricot, "b.yan"), yansamples::YanBytes(DyedSpec(50)));
+        WriteBytes(JoinPath(tricot, "b.yan"), yansamples::YanBytes(yansamples::DyedSpec(50)));
         auto cut = yansamples::YanBytes(yansamples::YanSpec{});
         cut.resize(100);
         WriteBytes(JoinPath(tricot, "c.yan"), cut);
