@@ -176,6 +176,7 @@ void TYarnTableForm::FormResize()
     std::vector<int> widths{yarntable::kStatusFirstWidth};
     widths.insert(widths.end(), 7, std::max(0, panel));
     YarnInforBar.setPanels(widths);
+    YarnInforBar.setPanelText(0, StringTableText(Strings, 2));
     Bevel.setWidth(std::max(0, width() - 165));
     LayoutButtons();
 }

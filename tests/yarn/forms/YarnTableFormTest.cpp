@@ -63,6 +63,7 @@ TEST_F(YarnFormsTest, TableListsReadableYarnsAndDescribesThem)
     EXPECT_EQ(table.Model.FileCount(), 3);
     EXPECT_TRUE(table.sbRead.down());
     EXPECT_EQ(table.Panel1.height(), 40);
+    EXPECT_EQ(table.YarnInforBar.panelText(0), StringTableText(table.Strings, 2));
 
     const TRect cell = table.YarnTableGrid.cellRect(1, 0);
     table.YarnTableGridMouseMove(cell.Left + 5, cell.Top + 5);
