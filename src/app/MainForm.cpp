@@ -11,6 +11,7 @@
 #include "common/Helpers.h"
 #include "common/Random.h"
 #include "common/StatusCode.h"
+#include "common/forms/ShowStatusCode.h"
 #include "document/DesignSize.h"
 #include "document/DocumentLimits.h"
 #include "document/KivLayer.h"
@@ -241,6 +242,15 @@ void TMain::FormCreate()
     TextileColor = new TTextileColor(DataFile("color/Textile.dvk"));
     Pantone1000 = new TPantone1000(DataFile("color/Thousand.ptc"));
     PantoneTextile = new TPantoneTextile(DataFile("color/Textile.ptc"));
+    // A book that is there but cannot be read stays empty; the user hears
+    // which file it was and the program goes on.
+    for (const TColourBook* book : std::initializer_list<const TColourBook*>{StandardColor, TextileColor, Pantone1000,
+                                                                             PantoneTextile}) {
+        if (book->LoadState() == BookLoad::CannotOpen)
+            ShowStatusCode(0x40000101, platform::Buttons::Ok, book->FileName());
+        else if (book->LoadState() == BookLoad::Damaged)
+            ShowStatusCode(0x40000103, platform::Buttons::Ok, book->FileName());
+    }
 
     // 11.
     FillReopenMenu();
@@ -562,13 +572,18 @@ void TMain::mYarnMakerClick()
         if (YarnTableForm)
             YarnTableForm->hideForm();
         YarnDesignForm = platform::CreateForm<TYarnDesignForm>();
+        if (!YarnDesignForm->Ready()) {
+            // Its pictures could not be had (it said so): no half-built designer.
+            DeleteYarnDesigner();
+            return;
+        }
         YarnDesignForm->embedIn(this);
         YarnDesignForm->showForm();
         YarnDesignForm->MakeButton.setFocus();
     }
     if (PaletteForm) {
         PaletteForm->showForm();
-        PaletteForm->AssignPalette(nullptr, 0);
+        PaletteForm->AssignPalette(PaletteForm->Palette, 0);
         PaletteForm->hideForm();
     }
 }

@@ -5,9 +5,11 @@
 #include "common/Common.h"
 #include "common/Edition.h"
 #include "pictures/PictureClipboard.h"
+#include "pictures/Printer.h"
 #include "pictures/TextGlyphs.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/ToolkitClipboard.h"
 #include "platform/ui/ToolkitGlyphs.h"
 
@@ -24,11 +26,15 @@ int main(int argc, char** argv)
         SetTextGlyphs(&glyphs);
         platform::ToolkitPictureClipboard clipboard;
         SetPictureClipboard(&clipboard);
+        // Printing goes to the system's print queues or to PDF files.
+        platform::ToolkitPrinter printer;
+        SetPrinter(&printer);
         splash = platform::CreateForm<Tsplash>();
         splash->showForm();
         splash->repaint();
         app.setTitle(kApplicationName);
         CreateStartupWindows(app);
+        printer.SetPdfFolder(DataDir);
         app.setTitle(FullTitle());
         return app.run();
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "app/AboutForm.h"
 #include "app/SplashForm.h"
 #include "capture/forms/CaptureForm.h"
+#include "colour/ColourBooks.h"
 #include "pictures/DravinaBitmap.h"
 #include "common/StringTable.h"
 #include "document/KivLayer.h"
@@ -12,6 +13,9 @@
 #include "simulation/TricotStitchModel.h"
 #include "simulation/forms/SimulationForm.h"
 #include "support/RealModalLoop.h"
+
+#include <filesystem>
+#include <fstream>
 
 using platform::DialogResponder;
 using platform::ModalResult;
@@ -42,6 +46,24 @@ TEST_F(MainWindowTest, StartUpInstallsTheSimulationsStitchModel)
     ASSERT_TRUE(InstalledStitchModelFactory());
     const std::unique_ptr<StitchModel> model = InstalledStitchModelFactory()(3, 2, 1.0, 1.0);
     EXPECT_NE(dynamic_cast<TricotStitchModel*>(model.get()), nullptr);
+}
+
+// A damaged colour book stays empty: start-up names the file once and goes on;
+// a missing one is simply empty.
+TEST_F(MainWindowTest, ADamagedColourBookIsNamedAndStartUpGoesOn)
+{
+    std::filesystem::create_directories(data.path() + "/color");
+    // "CL", version 100, 5 pages announced, none there.
+    std::ofstream(data.file("color/Standard.dvk"), std::ios::binary).write("CL\x64\x00\x05\x00", 6);
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    start();
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_NE(r.shown()[0].text.find("Standard.dvk"), std::string::npos);
+    ASSERT_NE(Main, nullptr);
+    EXPECT_EQ(StandardColor->LoadState(), BookLoad::Damaged);
+    EXPECT_EQ(StandardColor->PageCount(), 0);
+    EXPECT_EQ(TextileColor->LoadState(), BookLoad::Missing);
 }
 
 TEST_F(MainWindowTest, FirstStartWithoutSettings)

@@ -2,6 +2,7 @@
 // size with a fixed font, and any dialog that a test did not script fails that
 // test at once.
 
+#include "pictures/PicturePrinter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
@@ -29,6 +30,11 @@ int main(int argc, char** argv)
     font.size = 8;
     platform::Application::SetDefaultFont(font);
     platform::Dialogs::SetStrictHeadless(true);
+    // Printing renders pages into pictures: no test reaches a print queue.
+    PicturePrinter printer;
+    SetPrinter(&printer);
     platform::DialogResponder::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    SetPrinter(nullptr);
+    return result;
 }

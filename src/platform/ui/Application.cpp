@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/Printing.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QUrl>
-#include <QPrinterInfo>
 #include <QScreen>
 
 namespace platform {
@@ -199,9 +199,13 @@ bool Application::ModalWindowActive()
     return QGuiApplication::modalWindow() != nullptr;
 }
 
+// True while the program-wide printer lists a printer: the printing service
+// lists the PDF file writer even without print queues; a test empties the list
+// of the printer it installs.
 bool Application::AnyPrinterInstalled()
 {
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
+    const IPrinter* printer = Printer();
+    return printer && !printer->Printers().empty();
 }
 
 } // namespace platform

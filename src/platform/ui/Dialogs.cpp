@@ -277,9 +277,7 @@ bool PrinterSetup(PrinterSettings& settings)
                                          &DialogResponder::Answer::printer, settings))
         return *taken;
     QPrinter printer;
-    if (!settings.printerName.empty())
-        printer.setPrinterName(qt::toQ(settings.printerName));
-    printer.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    qt::applyPrinterSettings(printer, settings);
     QPrintDialog dlg(&printer, dialogParent());
     dlg.setWindowTitle(QStringLiteral("Print Setup"));
     aboveToolWindows(dlg);
@@ -287,8 +285,7 @@ bool PrinterSetup(PrinterSettings& settings)
     dlg.setOptions(QAbstractPrintDialog::PrintShowPageSize);
     if (dlg.exec() != QDialog::Accepted)
         return false;
-    settings.printerName = qt::fromQ(printer.printerName());
-    settings.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    qt::readPrinterSettings(printer, settings);
     return true;
 }
 

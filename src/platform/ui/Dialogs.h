@@ -6,6 +6,7 @@
 // answer was queued for is reported to the test as a failure and answered with
 // Cancel, so a test never blocks in a modal loop.
 
+#include "pictures/Printer.h"
 #include "platform/sys/Font.h"
 #include "platform/ui/Types.h"
 
@@ -36,12 +37,9 @@ struct FileDialogOptions {
 };
 
 // What the printer set-up dialog chooses: the printer (empty for the
-// system's default) and the orientation of the page.
-struct PrinterSettings {
-    std::string printerName;
-    bool landscape = false;
-    bool operator==(const PrinterSettings&) const = default;
-};
+// system's default, kPdfPrinterName for a PDF file), the orientation and
+// paper of the page and the PDF file's name; the printer's jobs print with it.
+using PrinterSettings = ::PrinterSettings;
 
 namespace Dialogs {
 

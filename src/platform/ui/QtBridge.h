@@ -13,6 +13,8 @@
 #include <QWidget>
 
 struct ImageRecord;
+struct PrinterSettings;
+class QPrinter;
 
 namespace platform::qt {
 
@@ -50,6 +52,11 @@ void sendKeyChar(QWidget* target, char key);
 QImage wrapPicture(const PictureView& picture);
 QImage wrapRecord(const ImageRecord& record);
 QImage pictureToImage(const PictureView& picture);
+
+// A printer made ready for the settings (printer, PDF output and file,
+// orientation, paper), and the settings read back from one (Printing.cpp).
+void applyPrinterSettings(QPrinter& printer, const PrinterSettings& settings);
+void readPrinterSettings(const QPrinter& printer, PrinterSettings& settings);
 
 // A widget whose resize lays out its aligned children.
 class AlignHost : public QWidget {

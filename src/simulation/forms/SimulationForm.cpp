@@ -1,5 +1,6 @@
 #include "simulation/forms/SimulationForm.h"
 
+#include "colour/forms/PaletteForm.h"
 #include "common/Common.h"
 #include "common/Edition.h"
 #include "common/Helpers.h"
@@ -494,12 +495,16 @@ void TSimulationForm::spBGColorMouseDown(platform::MouseButton button)
 {
     if (button != platform::MouseButton::Left)
         return;
-    // The palette window offers no picker of its own yet: the colour dialog
-    // stands in for it, with the swatch's colour offered.
-    platform::Color colour = spBGColor.brush().Color;
-    if (!platform::Dialogs::ChooseColor(colour))
+    // The palette window picks the colour: bound while visible, then shown
+    // modally; only OK takes its chosen colour.
+    if (!PaletteForm)
         return;
-    spBGColor.setBrushColor(colour);
+    PaletteForm->showForm();
+    PaletteForm->AssignPalette(PaletteForm->Palette);
+    PaletteForm->hideForm();
+    if (PaletteForm->showModal() != platform::ModalResult::Ok)
+        return;
+    spBGColor.setBrushColor(PaletteForm->DIB256Palette.GetFGColor());
     if (CheckSettings())
         sbSimulationClick();
 }

@@ -7,6 +7,7 @@
 #include "simulation/forms/SimulationForm.h"
 
 #include "app/LanguageDataFolder.h"
+#include "colour/forms/PaletteForm.h"
 #include "common/forms/PictureViewer.h"
 #include "pictures/JpegCodec.h"
 #include "platform/sys/IniFile.h"
@@ -443,10 +444,20 @@ TEST_F(SimulationWindow, TheBackgroundSwatchAndTheBackViewBoxRender)
     const std::vector<bool> grey = PixelsOfColour(form->Picture, 0x808080);
     ASSERT_NE(std::count(grey.begin(), grey.end(), true), 0);
 
-    // The picked colour fills exactly where the grey background showed.
+    // The colour picked in the palette window fills exactly where the grey
+    // background showed; a cancelled pick changes nothing.
+    PaletteForm = platform::CreateForm<TPaletteForm>();
     DialogResponder r;
-    r.answerColor(0x0000FF);
+    r.answerModal([](platform::Form&) { return platform::ModalResult::Cancel; });
+    r.answerModal([](platform::Form&) {
+        PaletteForm->DIB256Palette.SetNormal(5, 255, 0, 0);
+        PaletteForm->DIB256Palette.SetChoiceIndex(5);
+        return platform::ModalResult::Ok;
+    });
     form->spBGColor.fire([&] { form->spBGColor.onMouseDown(platform::MouseButton::Left, {}, 3, 3); });
+    EXPECT_EQ(form->Data.BackgroundColor, 0x808080);
+    form->spBGColor.fire([&] { form->spBGColor.onMouseDown(platform::MouseButton::Left, {}, 3, 3); });
+    platform::Form::Free(PaletteForm);
     EXPECT_EQ(form->Data.BackgroundColor, 0x0000FF);
     const std::vector<bool> front = PixelsOfColour(form->Picture, 0x0000FF);
     EXPECT_EQ(front, grey);

@@ -1,0 +1,89 @@
+#pragma once
+// The printer as domain code prints through it: the choice of printer, the
+// printable area of its page, and jobs of pages onto which pictures are drawn.
+//
+// The user-interface part of the platform layer implements it over the
+// toolkit (the system's print queues and a PDF file writer) and installs it at
+// start-up; tests install a PicturePrinter, which renders each page into a
+// picture. Without an instance nothing can be printed (Printer() is null).
+
+#include "pictures/GdiTypes.h"
+
+#include <cstdint>
+
+#include <string>
+#include <vector>
+
+struct ImageRecord;
+
+// The name under which the PDF file writer appears in the printer list, so
+// that printing works on a machine without print queues.
+inline constexpr const char* kPdfPrinterName = "PDF file";
+
+// What the printer set-up dialog chooses and the jobs print with.
+struct PrinterSettings {
+    std::string printerName;  // empty: the system's default printer
+    bool landscape = false;
+    // For the PDF file writer: the file to write; empty asks for one when a
+    // job begins.
+    std::string outputFile;
+    // The paper's key as the toolkit names it ("A4", "Letter", "A3"); empty:
+    // the printer's default.
+    std::string paper;
+    bool operator==(const PrinterSettings&) const = default;
+};
+
+// The printable area of the current printer's page: its size in device pixels
+// (left to right, top to bottom) and the device's resolution in pixels per
+// inch across and down.
+struct PrinterPage {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t dpiX = 0;
+    std::int32_t dpiY = 0;
+    bool operator==(const PrinterPage&) const = default;
+};
+
+// How a picture reaches the page when its size differs from the target's:
+// the printer scales it, or the picture is first scaled to device pixels and
+// drawn 1:1. Both put it in the same place.
+enum class PrintScaling { ByPrinter = 0, PreScaled = 1 };
+
+class IPrinter {
+public:
+    virtual ~IPrinter() = default;
+
+    // The printers that can be chosen, the PDF file writer among them.
+    virtual std::vector<std::string> Printers() const = 0;
+    // The printer jobs go to (the default one resolved to its name).
+    virtual std::string PrinterName() const = 0;
+    virtual PrinterSettings Settings() const = 0;
+    // Takes new settings for the jobs that begin after it (not during a job).
+    virtual void SetSettings(const PrinterSettings& settings) = 0;
+    // The printable area of the current printer's page.
+    virtual PrinterPage Page() const = 0;
+
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual std::string Title() const = 0;
+    virtual void SetCopies(int copies) = 0;
+    virtual int Copies() const = 0;
+
+    // A job: BeginDoc, pictures drawn onto the first page, NewPage before each
+    // further page, EndDoc. Any false result leaves the job aborted (nothing
+    // reaches the printer, no file is left) and LastError naming the printer
+    // or file; a job the user cancelled (the PDF file's name not given)
+    // returns false with an empty LastError.
+    virtual bool BeginDoc() = 0;
+    virtual bool NewPage() = 0;
+    virtual bool EndDoc() = 0;
+    virtual void Abort() = 0;
+    virtual bool Printing() const = 0;
+    // Draws a picture (1, 8 or 24 bits) into `target`, in device pixels of the
+    // printable area, on the current page.
+    virtual bool DrawPicture(const ImageRecord& picture, const TRect& target, PrintScaling scaling) = 0;
+    virtual std::string LastError() const = 0;
+};
+
+// The program-wide printer (null until one is set). The caller keeps ownership.
+IPrinter* Printer();
+void SetPrinter(IPrinter* printer);

@@ -1,0 +1,66 @@
+#pragma once
+// The printing service: the printer behind the pictures' printer interface,
+// over the toolkit's print support.
+//
+// Its printer list holds the system's print queues and, last, the PDF file
+// writer (kPdfPrinterName), so that printing works on a machine without
+// printers. A job for a queue goes to it through the toolkit; a job for the
+// PDF file writer goes to the file the set-up dialog chose or, when it chose
+// none, to a file a save dialog asks for (in the default folder, named after
+// the job title). The PDF is written beside its name and renamed into place
+// when the job ends, so an aborted job leaves no file behind.
+//
+// Start-up installs one instance with SetPrinter.
+
+#include "pictures/Printer.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The printers that can be chosen: the system's print queues, then the PDF
+// file writer.
+std::vector<std::string> PrinterList();
+// Replaces the list for tests (an empty list: no printer at all); nothing
+// restores the system's.
+void SetPrinterListForTests(std::optional<std::vector<std::string>> list);
+
+class ToolkitPrinter : public IPrinter {
+public:
+    // `pdfFolder`: where the save dialog for a PDF file opens.
+    explicit ToolkitPrinter(std::string pdfFolder = {});
+    ~ToolkitPrinter() override;
+    ToolkitPrinter(const ToolkitPrinter&) = delete;
+    ToolkitPrinter& operator=(const ToolkitPrinter&) = delete;
+
+    void SetPdfFolder(const std::string& folder);
+
+    std::vector<std::string> Printers() const override;
+    std::string PrinterName() const override;
+    PrinterSettings Settings() const override;
+    void SetSettings(const PrinterSettings& settings) override;
+    PrinterPage Page() const override;
+    void SetTitle(const std::string& title) override;
+    std::string Title() const override;
+    void SetCopies(int copies) override;
+    int Copies() const override;
+    bool BeginDoc() override;
+    bool NewPage() override;
+    bool EndDoc() override;
+    void Abort() override;
+    bool Printing() const override;
+    bool DrawPicture(const ImageRecord& picture, const TRect& target, PrintScaling scaling) override;
+    std::string LastError() const override;
+
+    // The resolution of PDF files, in pixels per inch.
+    static constexpr int kPdfResolution = 300;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace platform

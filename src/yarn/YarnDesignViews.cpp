@@ -1,0 +1,328 @@
+#include "yarn/YarnDesignViews.h"
+
+#include "common/Random.h"
+#include "pictures/DravinaBitmap.h"
+#include "pictures/LayerComposite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace yarnview {
+
+namespace {
+
+bool Ready(const TDravinaBitmap* picture, int bits)
+{
+    return picture && picture->GetHandle() && picture->GetHandle()->allocated && picture->BitsPerPixel == bits;
+}
+
+bool MaskBit(const std::uint8_t* row, std::int32_t x) { return (row[x / 8] >> (7 - x % 8)) & 1; }
+
+void SetMaskBit(std::uint8_t* row, std::int32_t x, bool set)
+{
+    const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+    if (set)
+        row[x / 8] |= bit;
+    else
+        row[x / 8] = static_cast<std::uint8_t>(row[x / 8] & ~bit);
+}
+
+void FillWhite(ImageRecord& record)
+{
+    std::memset(record.pixels.get(), 255, static_cast<std::size_t>(record.byteSize()));
+}
+
+bool LayersReady(const YarnLayers& layers)
+{
+    if (!Ready(layers.Yarn, 24) || !Ready(layers.Fancy, 24) || !Ready(layers.Mask, 1))
+        return false;
+    const std::int32_t w = layers.Yarn->Width, h = layers.Yarn->Height;
+    return layers.Fancy->Width == w && layers.Fancy->Height == h && layers.Mask->Width == w &&
+           layers.Mask->Height == h;
+}
+
+bool Compose(TDravinaBitmap& dest, const YarnLayers& layers, double scale, double diameterPx)
+{
+    if (!LayersReady(layers) || !Ready(&dest, 24) || !(scale > 0))
+        return false;
+    ImageRecord& out = *dest.GetHandle();
+    FillWhite(out);
+    const std::int32_t w = static_cast<std::int32_t>(layers.Yarn->Width / scale);
+    const std::int32_t h = static_cast<std::int32_t>(layers.Yarn->Height / scale);
+    if (w < 1 || h < 1)
+        return true;
+    return imaging::composeYarnLayers(out, 0, ComposeRowOffset(scale), w, h, *layers.Yarn->GetHandle(),
+                                      *layers.Fancy->GetHandle(), *layers.Mask->GetHandle(), diameterPx < 2);
+}
+
+void InvertPixel(ImageRecord& record, std::int32_t x, std::int32_t y)
+{
+    if (!record.contains(x, y))
+        return;
+    std::uint8_t* p = record.row(y) + std::int64_t{x} * 3;
+    p[0] = static_cast<std::uint8_t>(~p[0]);
+    p[1] = static_cast<std::uint8_t>(~p[1]);
+    p[2] = static_cast<std::uint8_t>(~p[2]);
+}
+
+} // namespace
+
+std::int32_t ViewBand(bool dyed) { return dyed ? 100 : 50; }
+
+std::int32_t ScrollBarMaximum(std::int32_t w, double scale)
+{
+    if (!(scale > 0))
+        return 0;
+    return std::max(static_cast<std::int32_t>(w / scale - kOverviewWidth), 0);
+}
+
+std::int32_t ScrollOffsetFor(std::int32_t x, std::int32_t overviewScroll, std::int32_t band, std::int32_t W,
+                             double scale)
+{
+    std::int32_t offset = x + overviewScroll - band / 2;
+    offset = std::max(offset, 0);
+    if (scale > 0)
+        offset = std::min(offset, static_cast<std::int32_t>(W / scale + 0.5 - band));
+    return std::max(offset, 0);
+}
+
+std::int32_t ComposeRowOffset(double scale)
+{
+    return static_cast<std::int32_t>((100 - 100 / scale) * 0.5 - 10);
+}
+
+bool ComposeOverview(TDravinaBitmap& overview, const YarnLayers& layers, double scale, double diameterPx)
+{
+    return Compose(overview, layers, scale, diameterPx);
+}
+
+bool ComposeListPicture(std::unique_ptr<TDravinaBitmap>& list, const YarnLayers& layers, double diameterPx)
+{
+    if (!LayersReady(layers))
+        return false;
+    auto made = std::make_unique<TDravinaBitmap>();
+    if (!made->Create(layers.Yarn->Width, layers.Yarn->Height, 24, nullptr, PixelFill::Uninitialised))
+        return false;
+    if (!Compose(*made, layers, 1.0, diameterPx))
+        return false;
+    list = std::move(made);
+    return true;
+}
+
+bool DrawViewFrame(TDravinaBitmap& overview, std::int32_t scrollOffset, std::int32_t band)
+{
+    if (!Ready(&overview, 24))
+        return false;
+    ImageRecord& record = *overview.GetHandle();
+    // A one-pixel pen outlines left..right-1 and top..bottom-1, each pixel once.
+    const std::int32_t left = scrollOffset, right = scrollOffset + band - 1, top = 0, bottom = kFrameRows - 1;
+    for (std::int32_t x = left; x <= right; ++x) {
+        InvertPixel(record, x, top);
+        InvertPixel(record, x, bottom);
+    }
+    for (std::int32_t y = top + 1; y < bottom; ++y) {
+        InvertPixel(record, left, y);
+        if (right != left)
+            InvertPixel(record, right, y);
+    }
+    return true;
+}
+
+bool DrawRepeatMarker(TDravinaBitmap& strip, std::int32_t clickX, std::int32_t clickOffset, std::int32_t x,
+                      std::int32_t scroll, bool clear)
+{
+    if (!Ready(&strip, 24))
+        return false;
+    ImageRecord& record = *strip.GetHandle();
+    FillWhite(record);
+    if (clear)
+        return true;
+    const std::int32_t left = std::max(std::min(clickX, x) + clickOffset - scroll, 0);
+    const std::int32_t right = std::min(std::max(clickX, x), record.width);
+    const std::int32_t bottom = record.height;
+    for (std::int32_t y = 0; y < bottom; ++y) {
+        std::uint8_t* row = record.row(y);
+        for (std::int32_t i = left; i < right; ++i) {
+            const bool edge = y == 0 || y == bottom - 1 || i == left || i == right - 1;
+            std::uint8_t* p = row + std::int64_t{i} * 3;
+            p[0] = edge ? 0 : 255;      // yellow outline, blue inside
+            p[1] = edge ? 255 : 0;
+            p[2] = edge ? 255 : 0;
+        }
+    }
+    return true;
+}
+
+bool ApplyRepeat(const YarnLayers& layers, const TDravinaBitmap& piece, const TDravinaBitmap& maskPiece,
+                 const TDravinaBitmap* snapshot, std::int32_t snapshotLeft, std::int32_t snapshotTop,
+                 const RepeatOptions& options)
+{
+    if (!LayersReady(layers) || !Ready(&piece, 24) || !Ready(&maskPiece, 1) || !Ready(snapshot, 24))
+        return false;
+    const std::int32_t W = layers.Fancy->Width, H = layers.Fancy->Height;
+    const std::int32_t pw = std::min(piece.Width, maskPiece.Width);
+    if (pw < 1 || piece.Height < H || maskPiece.Height < H)
+        return false;
+    ImageRecord& fancy = *layers.Fancy->GetHandle();
+    ImageRecord& mask = *layers.Mask->GetHandle();
+    const ImageRecord& p = *piece.GetHandle();
+    const ImageRecord& pm = *maskPiece.GetHandle();
+    const ImageRecord& snap = *snapshot->GetHandle();
+    const std::int32_t bandTop = (100 - options.Thickness) / 2;
+    const std::int32_t bandBottom = bandTop + options.Thickness - 1;
+    for (std::int32_t y = 0; y < H; ++y) {
+        std::uint8_t* row = fancy.row(y);
+        std::uint8_t* maskRow = mask.row(y);
+        const std::uint8_t* pieceRow = p.row(y);
+        const std::uint8_t* pieceMask = pm.row(y);
+        for (std::int32_t x = 0, px = 0; x < W; ++x) {
+            std::memcpy(row + std::int64_t{x} * 3, pieceRow + std::int64_t{px} * 3, 3);
+            SetMaskBit(maskRow, x, MaskBit(pieceMask, px));
+            if (++px == pw)
+                px = 0;
+        }
+        if (options.Super && (y < bandTop || y > bandBottom)) {
+            const std::int32_t sy = y - snapshotTop;
+            if (sy < 0 || sy >= snap.height)
+                continue;
+            for (std::int32_t x = 0; x < W; ++x) {
+                const std::int32_t sx = x - snapshotLeft;
+                if (sx < 0 || sx >= snap.width)
+                    continue;
+                const std::uint8_t* s = snap.row(sy) + std::int64_t{sx} * 3;
+                // Earlier painting is any pixel that is not the white background.
+                if (s[0] == 255 && s[1] == 255 && s[2] == 255)
+                    continue;
+                std::memcpy(row + std::int64_t{x} * 3, s, 3);
+                SetMaskBit(maskRow, x, false);
+            }
+        }
+    }
+    if (options.MergeIntoYarn) {
+        ImageRecord& yarn = *layers.Yarn->GetHandle();
+        for (std::int32_t y = 0; y < H; ++y) {
+            std::uint8_t* row = fancy.row(y);
+            std::uint8_t* maskRow = mask.row(y);
+            std::uint8_t* yarnRow = yarn.row(y);
+            for (std::int32_t x = 0; x < W; ++x)
+                if (!MaskBit(maskRow, x))
+                    std::memcpy(yarnRow + std::int64_t{x} * 3, row + std::int64_t{x} * 3, 3);
+        }
+        FillWhite(fancy);
+        FillWhite(mask);
+    }
+    return true;
+}
+
+TRect PenDab(const YarnLayers& layers, std::int32_t x, std::int32_t y, const PenSpec& pen)
+{
+    if (!Ready(layers.Fancy, 24) || !Ready(layers.Mask, 1))
+        return {};
+    ImageRecord& fancy = *layers.Fancy->GetHandle();
+    ImageRecord& mask = *layers.Mask->GetHandle();
+    TRect r;
+    r.Left = std::max(static_cast<std::int32_t>(x - pen.Before), 0);
+    r.Top = std::max(static_cast<std::int32_t>(y - pen.Before), 0);
+    r.Right = std::min(static_cast<std::int32_t>(x + pen.After), std::min(fancy.width, mask.width));
+    r.Bottom = std::min(static_cast<std::int32_t>(y + pen.After), std::min(fancy.height, mask.height));
+    if (r.Right <= r.Left || r.Bottom <= r.Top)
+        return {};
+    const bool pattern = pen.Dyed && (pen.Color & 0xFFFFFF) != 0xFFFFFF;
+    for (std::int32_t j = r.Top; j < r.Bottom; ++j) {
+        std::uint8_t* row = fancy.row(j);
+        std::uint8_t* maskRow = mask.row(j);
+        for (std::int32_t i = r.Left; i < r.Right; ++i) {
+            const std::uint32_t c = pattern ? pen.DyedPattern[static_cast<std::size_t>(ProgramRandom::Next() % 2)]
+                                            : pen.Color;
+            std::uint8_t* p = row + std::int64_t{i} * 3;
+            p[0] = static_cast<std::uint8_t>(c);
+            p[1] = static_cast<std::uint8_t>(c >> 8);
+            p[2] = static_cast<std::uint8_t>(c >> 16);
+            SetMaskBit(maskRow, i, p[0] == 255 && p[1] == 255 && p[2] == 255);
+        }
+    }
+    return r;
+}
+
+TRect PenLine(const YarnLayers& layers, TPoint& last, std::int32_t x, std::int32_t y, const PenSpec& pen)
+{
+    if (last.x == -1)
+        return {};
+    TRect area{0, 0, 0, 0};
+    bool any = false;
+    auto dab = [&](std::int32_t px, std::int32_t py) {
+        const TRect r = PenDab(layers, px, py, pen);
+        if (r.Width() <= 0 || r.Height() <= 0)
+            return;
+        if (!any)
+            area = r;
+        area.Left = std::min(area.Left, r.Left);
+        area.Top = std::min(area.Top, r.Top);
+        area.Right = std::max(area.Right, r.Right);
+        area.Bottom = std::max(area.Bottom, r.Bottom);
+        any = true;
+    };
+    std::int32_t cx = last.x, cy = last.y;
+    const std::int32_t dx = std::abs(x - cx), dy = std::abs(y - cy);
+    const std::int32_t sx = x >= cx ? 1 : -1, sy = y >= cy ? 1 : -1;
+    if (dy < dx) {
+        std::int32_t e = 2 * dy - dx;
+        for (std::int32_t i = 0; i <= dx; ++i) {
+            dab(cx, cy);
+            if (e >= 0) {
+                cy += sy;
+                e -= 2 * dx;
+            }
+            e += 2 * dy;
+            cx += sx;
+        }
+    } else {
+        std::int32_t e = 2 * dx - dy;
+        for (std::int32_t i = 0; i <= dy; ++i) {
+            dab(cx, cy);
+            if (e >= 0) {
+                cx += sx;
+                e -= 2 * dy;
+            }
+            e += 2 * dx;
+            cy += sy;
+        }
+    }
+    last = {x, y};
+    return area;
+}
+
+bool SaveFancyMask(TDravinaBitmap& mask, TDravinaBitmap& saved, bool swap)
+{
+    if (!Ready(&mask, 1))
+        return false;
+    if (!Ready(&saved, 1) || saved.Width != mask.Width || saved.Height != mask.Height) {
+        TDravinaBitmap fresh;
+        if (!fresh.Create(mask.Width, mask.Height, 1, mask.GetHandle()->palette.data(), PixelFill::Uninitialised))
+            return false;
+        FillWhite(*fresh.GetHandle());
+        if (!saved.Exchange(fresh))
+            return false;
+    }
+    ImageRecord& m = *mask.GetHandle();
+    ImageRecord& s = *saved.GetHandle();
+    if (swap)
+        std::swap_ranges(m.pixels.get(), m.pixels.get() + m.byteSize(), s.pixels.get());
+    else
+        std::memcpy(s.pixels.get(), m.pixels.get(), static_cast<std::size_t>(m.byteSize()));
+    return true;
+}
+
+TRect PictureToView(const TRect& rect, double zoom, std::int32_t scrollX, std::int32_t scrollY)
+{
+    auto at = [&](std::int32_t v, std::int32_t scroll, bool up) {
+        const double z = v * zoom;
+        return static_cast<std::int32_t>(up ? std::ceil(z) : std::floor(z)) - scroll;
+    };
+    return {at(rect.Left, scrollX, false), at(rect.Top, scrollY, false), at(rect.Right, scrollX, true),
+            at(rect.Bottom, scrollY, true)};
+}
+
+} // namespace yarnview
