@@ -74,3 +74,5 @@ void BM_ReadFolderBytes(benchmark::State& state)
 BENCHMARK(BM_ReadFolderBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();

@@ -9,8 +9,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QToolTip>
-#include <QCursor>
 #include <QVariant>
 #include <QWheelEvent>
 
@@ -253,12 +251,6 @@ void Control::setShowHint(bool show)
 {
     if (widget_)
         widget_->setToolTip(show ? qt::toQ(hint_) : QString());
-}
-
-void Control::showHintNow()
-{
-    if (widget_ && !hint_.empty() && widget_->isVisible())
-        QToolTip::showText(QCursor::pos(), qt::toQ(hint_), widget_);
 }
 
 void Control::setFont(const Font& font)

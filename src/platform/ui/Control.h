@@ -70,8 +70,6 @@ public:
     void setHint(const std::string& hint);
     std::string hint() const { return hint_; }
     void setShowHint(bool show);
-    // Shows the hint at the pointer at once, without the usual pause.
-    void showHintNow();
 
     void setFont(const Font& font);
     const Font& font() const { return font_; }

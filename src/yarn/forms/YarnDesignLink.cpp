@@ -1,10 +1,12 @@
 #include "yarn/forms/YarnDesignLink.h"
 
+#include "yarn/forms/YarnDesignForm.h"
+
 #include "yarn/YanFile.h"
 #include "yarn/YarnFileSide.h"
 #include "yarn/YarnImport.h"
 
-bool YarnDesignerHoldsYarn() { return false; }
+bool YarnDesignerHoldsYarn() { return YarnDesignForm && YarnDesignForm->ImageMade != 0; }
 
 StatusCode ComposeDesignedYarnForList(const std::string& path, TYarnData& designed,
                                       std::unique_ptr<TDravinaBitmap>& picture)

@@ -20,7 +20,12 @@ YarnFileCommands::YarnFileCommands(IYarnFileDesigner& designer, TYarnTableForm& 
 {
 }
 
-YarnFileCommands::~YarnFileCommands() { table_.ClearCallbacks(this); }
+YarnFileCommands::~YarnFileCommands()
+{
+    // The table may have gone first when the program closes.
+    if (YarnTableForm == &table_)
+        table_.ClearCallbacks(this);
+}
 
 std::string YarnFileCommands::inFolder(const std::string& name) const
 {

@@ -225,7 +225,6 @@ void TYarnTableForm::ShowStatus(const TYarnData* yarn)
     if (width > yarntable::kCellWidth) {
         YarnTableGrid.setHint(yarn->Name);
         YarnTableGrid.setShowHint(true);
-        YarnTableGrid.showHintNow();
     } else {
         YarnTableGrid.setShowHint(false);
     }

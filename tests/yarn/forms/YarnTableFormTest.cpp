@@ -5,6 +5,8 @@
 #include "platform/ui/Dialogs.h"
 #include "yarn/YanFile.h"
 #include "yarn/forms/YarnFileCommands.h"
+#include "common/Random.h"
+#include "yarn/forms/YarnDesignForm.h"
 
 #include <gtest/gtest.h>
 
@@ -192,4 +194,37 @@ TEST_F(YarnFormsTest, FileCommandsSaveAsRenameAndLoad)
     commands.SaveExisting(JoinPath(tricot, "gone.yan"));
     EXPECT_EQ(responder.shown().back().messageKind, platform::MessageKind::Error);
     EXPECT_EQ(responder.pending(), 0u);
+}
+
+TEST_F(YarnFormsTest, DesignerSavesAndReadsThroughTheTable)
+{
+    ProgramRandom::Seed(7);
+    TYarnDesignForm* designer = platform::CreateForm<TYarnDesignForm>();
+    designer->MakeButtonClick();
+    ASSERT_EQ(designer->ImageMade, 1);
+    TYarnTableForm& table = *YarnTableForm;
+    designer->sbFileClick();
+    EXPECT_TRUE(table.visible());
+    EXPECT_EQ(table.Panel1.height(), 70);
+    EXPECT_TRUE(table.sbSave.enabled());
+
+    platform::DialogResponder responder;
+    responder.answerInput(std::string("made"));
+    table.sbSaveAs.setDown(true);
+    table.sbSaveAsClick();
+    ASSERT_TRUE(platform::FileExists(JoinPath(tricot, "made.yan")));
+    EXPECT_TRUE(designer->Yarn.Picture.empty()); // a save keeps no block
+
+    // Read it back: a.yan, b.yan, made.yan (c.yan is not readable).
+    designer->Yarn.Name = "other";
+    const int columns = table.YarnTableGrid.colCount();
+    table.YarnTableGrid.setCol(2 % columns);
+    table.YarnTableGrid.setRow(2 / columns);
+    table.YarnTableGridDblClick();
+    EXPECT_EQ(designer->Yarn.Name, "made.yan");
+    EXPECT_EQ(designer->ImageMade, 1);
+    EXPECT_FALSE(table.visible());
+
+    platform::Form::Free(designer);
+    EXPECT_FALSE(table.HasFilePicked()); // the designer took its callbacks along
 }
