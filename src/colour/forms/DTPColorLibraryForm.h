@@ -1,23 +1,140 @@
 #pragma once
-// The window of the page-layout colour library (created on demand).
+// The page-layout colour library window: one PANTONE book (a `.pcl` file)
+// shown as the printed fan book shows it, pages of 7 colours, 5 pages side by
+// side, paged with a scroll bar; under each colour one tag text of it, chosen
+// in the tag list.
+//
+// One instance, reached through DTPColorLibraryForm, created on first use
+// without an owner (EnsureDTPColorLibraryForm) and hidden until the palette
+// window shows it. It never reads a book file itself: a book is copied over
+// the working copy (Backup/pantonecolorlib.bak in the data folder) and every
+// operation reads the working copy whole and closes it again.
+//
+// Services to other windows: LibraryNameComboBxCloseUp and SelectLibrary
+// switch the book, FindColorByText and FindNearestColor search the shown
+// book (the palette window's search and finder, the user colour data
+// window's code search, the project export), the book list's items name the
+// books. Colours go into the working palette through PalettePicks().
 
-#include "platform/ui/Form.h"
-#include <string>
-#include <cstdint>
+#include "colour/PageLayoutView.h"
+#include "colour/VShape.h"
 #include "common/StringTable.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/StdControls.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class TDTPColorLibraryForm : public platform::Form {
 public:
     TDTPColorLibraryForm();
     ~TDTPColorLibraryForm() override;
 
-    void FormCreate();
+    static constexpr int ChipsPerPage = kPclChipsPerPage;
+    static constexpr int PagesShown = kPclPagesShown;
 
-    // The name of the library colour nearest to the given one; false when the
-    // library's book cannot be read.
+    TStringTable Strings; // section DTPColorLibrary
+
+    platform::Panel Panel4{this};
+    platform::ComboBox LibraryNameComboBx{&Panel4, platform::ComboBox::Style::DropDownList};
+    platform::Label lbBookName{&Panel4};
+    platform::ComboBox rzcomboTagChange{&Panel4, platform::ComboBox::Style::DropDownList};
+    platform::Button sbAllToPalette{&Panel4};
+
+    platform::Panel StatusPanel{this};
+    platform::Label StatusLabel{&StatusPanel};
+    platform::Button sbExit{&StatusPanel};
+
+    platform::Panel PanelPantone{this};
+    platform::ScrollBar ScrollBarPantone{&PanelPantone};
+    platform::Panel ButtonPanel{&PanelPantone};
+    platform::Button ButtonFirstPage{&ButtonPanel};
+    platform::Button ButtonCenterPage{&ButtonPanel};
+    platform::Button ButtonEndPage{&ButtonPanel};
+    platform::Edit EditPage{&ButtonPanel};
+    platform::Button ButtonBeforePage{&ButtonPanel};
+    platform::Button ButtonNextPage{&ButtonPanel};
+
+    struct Chip {
+        explicit Chip(platform::Control* panel) : Host(panel), Label(panel) {}
+        platform::Panel Host;
+        TVShape Shape;
+        platform::Label Label;
+    };
+    struct PageColumn {
+        explicit PageColumn(platform::Control* pages) : PageLabel(pages), PagePanel(pages) {}
+        platform::Label PageLabel;
+        platform::Panel PagePanel;
+        std::vector<std::unique_ptr<Chip>> Chips;
+    };
+    std::vector<std::unique_ptr<PageColumn>> PageColumns;
+
+    int SelectedPage = -1;
+    int SelectedChip = -1;
+    std::string CurrentFile;
+    std::string CurrentFolder;
+    std::string WorkingCopyPath;
+    // The tag of each entry of the tag list.
+    std::vector<TUCLTagNum> TagMap;
+
+    // The user colour edit of a modifiable colour: given the selected record,
+    // it returns the edited colour, or nothing when the user cancelled. By
+    // default a modal user colour data window; tests put a script here.
+    std::function<std::optional<TColorData>(const TPclRecord&)> EditColour;
+
+    void FormCreate();
+    void FormResize();
+    void FormDestroy();
+    std::string BookFolder() const;
+
+    // Book switches.
+    void LibraryNameComboBxCloseUp();
+    void SelectLibrary(int mode, const std::string& name, int index);
+
+    // Searches of the shown book; a hit is selected and scrolled to.
+    bool FindColorByText(const std::string& text, TColorData& record, bool fromSelection, bool previous);
+    bool FindNearestColor(const RGBQUAD& colour, TColor& found, TColorData* record, std::string& name);
+    // The project export's form: only the name.
     bool FindNearestColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::string& name);
 
-    TStringTable Strings;
+    void ShowPages();
+    void LoadTagList();
+    void MoveTagToTop(int index);
+    TUCLTagNum SelectedTag() const;
+    void SelectChip(int column, int chip);
+    bool IsSelectedChip(int column, int chip) const;
+    void SelectRecord(int index);
+    int SelectedIndex() const { return SelectedPage * ChipsPerPage + SelectedChip; }
+
+    void ChipMouseDown(int column, int chip, platform::MouseButton button);
+    void ChipDblClick(int column, int chip);
+    void sbAllToPaletteClick();
+    void ScrollBarPantoneChange();
+    void SbExitClick() { hideForm(); }
+
+private:
+    void SetupPages();
+    void PaintChip(Chip& chip, bool selected);
+    bool EnsureBackupFolder();
+    // Copies a book over the working copy, asking first when that would lose
+    // rewritten colours; reports a failure. False when nothing was copied.
+    bool CopyBookIn(const std::string& source);
+    void ShowBookState();
+    void ShowInformation(const TPclRecord& record);
+    std::string Text(int index, const char* fallback) const;
+
+    // The book file the working copy was last copied from.
+    std::string shownSource_;
 };
 
 extern TDTPColorLibraryForm* DTPColorLibraryForm;
+
+// The window, created hidden when it does not exist yet.
+TDTPColorLibraryForm* EnsureDTPColorLibraryForm();
+// Frees the window (with the palette window that shows it, or at exit).
+void FreeDTPColorLibraryForm();

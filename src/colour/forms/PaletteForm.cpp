@@ -388,15 +388,17 @@ void TPaletteForm::AssignPalette(TPalette* palette, int)
     HueMarkerShown = TriangleMarkerShown = DraggingRing = DraggingTriangle = false;
 }
 
-void TPaletteForm::PushUndo()
+void TPaletteForm::PushUndo() { PushUndo(DIB256Palette.ChoiceIndex); }
+
+void TPaletteForm::PushUndo(int index)
 {
-    if (Undoing)
+    if (Undoing || index < 0 || index >= TPalette::kEntries)
         return;
     TPalette* shown = DIB256Palette.Palette() ? DIB256Palette.Palette() : Palette;
     if (!shown)
         return;
     UndoRecord record;
-    record.Index = DIB256Palette.ChoiceIndex;
+    record.Index = index;
     record.Entry.Copy(shown->GetColorData(record.Index));
     UndoList.push_back(std::move(record));
     sbUndo.setEnabled(true);

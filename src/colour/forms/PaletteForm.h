@@ -82,6 +82,8 @@ public:
     // panel; does nothing while the window is hidden. The flag is not used.
     void AssignPalette(TPalette* palette, int flag = 0);
     void PushUndo();
+    // The same for any entry (the library windows write several at once).
+    void PushUndo(int index);
     void ClosePanel();
     void ResetLibraryPanel();
 
