@@ -1,5 +1,6 @@
 #include "yarn/forms/YarnListForm.h"
 
+#include "colour/forms/PaletteForm.h"
 #include "common/Common.h"
 #include "common/Helpers.h"
 #include "common/forms/EntryGrids.h"
@@ -48,8 +49,22 @@ platform::FileDialogOptions YarnFileDialog()
 
 } // namespace
 
-bool PickYarnColour(std::int32_t& colour)
+bool PickYarnColour(std::int32_t& colour, bool offerColour)
 {
+    if (PaletteForm) {
+        // The palette window binds its palette while visible, then picks modally.
+        PaletteForm->showForm();
+        PaletteForm->AssignPalette(PaletteForm->Palette);
+        PaletteForm->hideForm();
+        if (offerColour)
+            PaletteForm->DIB256Palette.SetNormal(1, static_cast<std::uint8_t>(colour & 0xFF),
+                                                 static_cast<std::uint8_t>((colour >> 8) & 0xFF),
+                                                 static_cast<std::uint8_t>((colour >> 16) & 0xFF));
+        if (PaletteForm->showModal() != platform::ModalResult::Ok)
+            return false;
+        colour = static_cast<std::int32_t>(PaletteForm->DIB256Palette.GetFGColor() & 0xFFFFFF);
+        return true;
+    }
     platform::Color chosen = static_cast<platform::Color>(colour) & 0xFFFFFF;
     if (!platform::Dialogs::ChooseColor(chosen))
         return false;
@@ -272,7 +287,7 @@ void TYarnListForm::PickColour()
     const int yarns = static_cast<int>(l.Yarns.size());
     if (ClickRow == yarns + 1) {
         std::int32_t colour = 0xFFFFFF;
-        if (PickYarnColour(colour)) {
+        if (PickYarnColour(colour, false)) {
             l.Yarns.push_back(std::make_unique<Yarn>());
             l.Yarns.back()->Colour = colour;
         }
@@ -298,7 +313,7 @@ void TYarnListForm::PickColour()
             YarnArrangeForm = nullptr;
         } else {
             std::int32_t colour = yarn->Colour;
-            if (PickYarnColour(colour))
+            if (PickYarnColour(colour, true))
                 yarn->Colour = colour;
         }
     }

@@ -80,8 +80,9 @@ private:
     std::string text(int index) const;
 };
 
-// Chooses a colour for a yarn: the colour offered in, the chosen one out;
-// false on Cancel.
-bool PickYarnColour(std::int32_t& colour);
+// Chooses a colour for a yarn in the palette window (the colour dialog when
+// there is none): the chosen one out, false on Cancel. With `offerColour`
+// the yarn's colour is put into palette entry 1 first.
+bool PickYarnColour(std::int32_t& colour, bool offerColour);
 
 extern TYarnListForm* YarnListForm;
