@@ -8,27 +8,16 @@
 #include "pictures/PicturePrinter.h"
 #include "support/TestEnv.h"
 
+#include "UclSamples.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 namespace {
 
-TUserColorEntry Entry(const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b)
-{
-    TUserColorEntry e;
-    e.Name = name;
-    e.Color = {b, g, r, 0};
-    return e;
-}
-
-void WriteLib(const std::string& path, std::vector<TUserColorEntry> entries)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    TUserColorLibrary lib;
-    lib.Entries = std::move(entries);
-    ASSERT_EQ(lib.WriteLibrary(path, {}), TUserColorLibrary::WriteResult::Written);
-}
+using uclsamples::Entry;
+using uclsamples::WriteLib;
 
 std::uint32_t Packed(int r, int g, int b) { return static_cast<std::uint32_t>(r << 16 | g << 8 | b); }
 

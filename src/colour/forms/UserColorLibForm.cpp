@@ -28,6 +28,14 @@ constexpr TColor kRed = 0x0000FF;
 
 std::string Num(int value) { return std::to_string(value); }
 
+bool ConfirmOverwrite()
+{
+    return platform::Dialogs::Message(platform::MessageKind::Confirmation,
+                                      StringTableText(MessageStrings, 49, "Do you want to overwrite it?"),
+                                      platform::Buttons::YesNo)
+           == platform::ModalResult::Yes;
+}
+
 bool SamePath(std::string a, std::string b)
 {
     while (a.size() > 1 && a.back() == '/')
@@ -438,12 +446,7 @@ void TUserColorLibForm::sbFileSaveClick()
         } else {
             typed = LibraryFileNameOf(typed);
             FileEdit.setText(typed);
-            const auto result = Library.WriteLibrary(JoinPath(CurrentFolder(), typed), [] {
-                return platform::Dialogs::Message(platform::MessageKind::Confirmation,
-                                                  StringTableText(MessageStrings, 49, "Do you want to overwrite it?"),
-                                                  platform::Buttons::YesNo)
-                       == platform::ModalResult::Yes;
-            });
+            const auto result = Library.WriteLibrary(JoinPath(CurrentFolder(), typed), ConfirmOverwrite);
             if (result == TUserColorLibrary::WriteResult::Failed)
                 ShowError();
             RefreshFileList();
@@ -479,12 +482,7 @@ void TUserColorLibForm::FileListBoxDblClick()
     case mdSave: {
         if (path.empty())
             return;
-        const auto result = Library.WriteLibrary(path, [] {
-            return platform::Dialogs::Message(platform::MessageKind::Confirmation,
-                                              StringTableText(MessageStrings, 49, "Do you want to overwrite it?"),
-                                              platform::Buttons::YesNo)
-                   == platform::ModalResult::Yes;
-        });
+        const auto result = Library.WriteLibrary(path, ConfirmOverwrite);
         if (result == TUserColorLibrary::WriteResult::Failed)
             ShowError();
         else if (result == TUserColorLibrary::WriteResult::Written && SamePath(path, caption()))

@@ -12,6 +12,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include "UclSamples.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,21 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TUserColorEntry Entry(const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b)
-{
-    TUserColorEntry e;
-    e.Name = name;
-    e.Color = {b, g, r, 0};
-    return e;
-}
-
-void WriteLib(const std::string& path, std::vector<TUserColorEntry> entries)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    TUserColorLibrary lib;
-    lib.Entries = std::move(entries);
-    ASSERT_EQ(lib.WriteLibrary(path, {}), TUserColorLibrary::WriteResult::Written);
-}
+using uclsamples::Entry;
+using uclsamples::WriteLib;
 
 std::uintmax_t Size(const std::string& path) { return fs::file_size(path); }
 
