@@ -35,8 +35,10 @@ public:
     undodata* undoStore() override { return UndoStore; }
     void selectBarButton(int k) override { LayerMode == 0 ? SelectLayerButton(k) : SelectGbButton(k); }
     void updateAllForms() override { UpdateAllForms(); }
-    void updateProductionData() override { UpdateProductionData(); }
+    bool updateProductionData() override { return UpdateProductionData(); }
     void toggleYarnList() override { mYarnListClick(); }
+    void setYarnMakerChecked(bool checked) override { mYarnMaker.setChecked(checked); }
+    void runYarnMaker() override { mYarnMakerClick(); }
 
     // The open design. New resets it in place and Open swaps a whole new one
     // in, so the references below and the windows' stay good.
@@ -93,7 +95,7 @@ public:
     void UpdateRecentFiles();
     void RefreshAfterOpen();
     void UpdateAllForms();
-    void UpdateProductionData();
+    bool UpdateProductionData();
     void ArrangeMainPanel();
     void ArrangeChildWindows();
     // Lets every window that shows the changed part follow (the table in
