@@ -36,7 +36,7 @@ const std::vector<std::string> kTranslations = {"Korean", "Chinese"};
 const std::vector<std::string> kSections = {
     "Common", "Message", "Main", "Environment", "Viewer", "FileManager", "Guide Bar", "Treatment",
     "Design", "DesignViewer", "Editor", "PathData", "InputMode3", "Simulation", "Simulation Adv",
-    "Capture", "Palette", "ColorLibrary", "ColorChart", "UserColor", "UserColorData",
+    "Capture", "Palette", "ColorLibrary", "ColorChart", "PaletteFileManager", "UserColor", "UserColorData",
     "DTPColorLibrary", "YarnDesign", "BaseYarnDesign", "YarnRepeat", "YarnUnit", "YarnTable",
     "YarnList", "Composition", "MetaData", "Cost", "Print", "HiddenPrintData", "Print_landscape",
     "Print_cost", "Status"};

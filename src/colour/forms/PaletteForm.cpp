@@ -2,15 +2,21 @@
 
 #include "colour/ColorConvert.h"
 #include "colour/ColourBooks.h"
+#include "colour/ColourSheetSources.h"
+#include "colour/ColourSheets.h"
 #include "colour/forms/ColorChartForm.h"
+#include "colour/forms/CommonPrintForm.h"
 #include "colour/forms/ColorLibraryForm.h"
 #include "colour/forms/DTPColorLibraryForm.h"
+#include "colour/forms/PFMForm.h"
 #include "colour/forms/UserColorLibForm.h"
 #include "common/Common.h"
 #include "common/Helpers.h"
 #include "common/forms/GraphicControlHost.h"
 #include "common/forms/WindowTexts.h"
+#include "platform/sys/Convert.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +76,9 @@ TPaletteForm::TPaletteForm()
       sbPantoneColor(&PanelLibrary, "PANTONE\xC2\xAE Color", platform::Button::Kind::Speed),
       PageControlLibrary(&PanelLibrary), TabSearch(&PageControlLibrary, "Search"),
       TabFinder(&PageControlLibrary, "Finder"), TabPrint(&PageControlLibrary, "Print"), EditSearchCode(&TabSearch),
-      CheckBoxLibrary(&PanelLibrary), CirclePixels(kCircleSize * kCircleSize * 3, 0xF0)
+      CheckBoxLibrary(&PanelLibrary), ComboBoxSize(&TabPrint, platform::ComboBox::Style::DropDownList),
+      LabelSize(&TabPrint), LabelStart(&TabPrint), LabelNumber(&TabPrint), EditStart(&TabPrint),
+      EditNumber(&TabPrint), ButtonLibraryPrintStart(&TabPrint), CirclePixels(kCircleSize * kCircleSize * 3, 0xF0)
 {
     name = "PaletteForm";
     setCaption("Palette");
@@ -229,6 +237,23 @@ TPaletteForm::TPaletteForm()
     EditSearchCode.setBounds(8, 28, 120, 22);
     CheckBoxLibrary.name = "CheckBoxLibrary";
     CheckBoxLibrary.setBounds(8, 287, 200, 18);
+    LabelSize.setBounds(8, 12, 100, 16);
+    ComboBoxSize.name = "ComboBoxSize";
+    ComboBoxSize.setBounds(112, 8, 100, 22);
+    ComboBoxSize.setItems({"Small", "Large"});
+    ComboBoxSize.setItemIndex(0);
+    LabelStart.setBounds(8, 42, 100, 16);
+    EditStart.name = "EditStart";
+    EditStart.setBounds(112, 38, 100, 22);
+    EditStart.setText("1");
+    LabelNumber.setBounds(8, 72, 100, 16);
+    EditNumber.name = "EditNumber";
+    EditNumber.setBounds(112, 68, 100, 22);
+    EditNumber.setText("1");
+    ButtonLibraryPrintStart.name = "ButtonLibraryPrintStart";
+    ButtonLibraryPrintStart.setBounds(112, 104, 100, 26);
+    ButtonLibraryPrintStart.onClick = [this] { ButtonLibraryPrintStartClick(); };
+    CheckBoxLibrary.onClick = [this] { CheckBoxLibraryClick(); };
     PanelLibrary.hide();
     PanelLibrary.setEnabled(false);
 
@@ -366,6 +391,10 @@ void TPaletteForm::SetTexts()
     TabFinder.setCaption(text(5));
     TabPrint.setCaption(StringTableText(CommonStrings, 27));
     CheckBoxLibrary.setCaption(text(11));
+    LabelSize.setCaption(text(12));
+    LabelStart.setCaption(text(15));
+    LabelNumber.setCaption(text(16));
+    ButtonLibraryPrintStart.setCaption(text(17));
     ButtonCMYToLibrary.setCaption(text(18));
     ButtonHLSToLibrary.setCaption(text(18));
     ButtonCMYToPantone.setCaption(text(26));
@@ -492,6 +521,8 @@ void TPaletteForm::DIB256PaletteColorChange()
                       nullptr});
     FGColor.SetText(Num(chosen - 1));
     FGColor.SetText1(Num(DIB256Palette.GetUseColor() - 1));
+    if (ColorLibraryForm)
+        ColorLibraryForm->RefreshView();
 }
 
 void TPaletteForm::DIB256PaletteCursorIndexChange()
@@ -620,9 +651,11 @@ void TPaletteForm::sbLibraryClick()
                 if (UserColorLibForm)
                     UserColorLibForm->showForm();
             } else {
-                if (ColorLibraryForm)
-                    ColorLibraryForm->showForm();
                 HideLibraryWindows(false, true, false);
+                if (ColorLibraryForm) {
+                    ColorLibraryForm->showForm();
+                    ColorLibraryForm->SetLibraryKind(LibraryKind);
+                }
             }
         }
     }
@@ -644,9 +677,10 @@ void TPaletteForm::sbChartClick()
 
 void TPaletteForm::sbFileClick()
 {
-    // The palette file manager opens here, modally, once it exists; the
-    // panel state is reset either way.
     ClosePanel();
+    auto* manager = platform::CreateForm<TPFMForm>();
+    manager->showModal();
+    platform::Form::Free(manager);
     sbFile.setDown(false);
 }
 
@@ -660,8 +694,10 @@ void TPaletteForm::SpeedButtonExitClick()
 
 void TPaletteForm::HideLibraryWindows(bool browser, bool user, bool pantone)
 {
-    if (browser && ColorLibraryForm)
+    if (browser && ColorLibraryForm) {
+        ColorLibraryForm->CloseView();
         ColorLibraryForm->hideForm();
+    }
     if (user && UserColorLibForm)
         UserColorLibForm->hideForm();
     if (pantone && DTPColorLibraryForm)
@@ -710,8 +746,11 @@ void TPaletteForm::ChooseLibraryKind(int kind)
     }
     if (kind <= 3) {
         HideLibraryWindows(false, true, true);
-        if (show && ColorLibraryForm)
-            ColorLibraryForm->showForm();
+        if (ColorLibraryForm) {
+            if (show)
+                ColorLibraryForm->showForm();
+            ColorLibraryForm->SetLibraryKind(kind);
+        }
     } else if (kind == 4) {
         HideLibraryWindows(true, false, true);
         if (show && UserColorLibForm)
@@ -727,6 +766,27 @@ void TPaletteForm::ChooseLibraryKind(int kind)
                 DTPColorLibraryForm->hideForm();
         }
     }
+}
+
+void TPaletteForm::CheckBoxLibraryClick()
+{
+    if (CheckBoxLibrary.checked()) {
+        HideLibraryWindows(true, true, true);
+        if (LibraryKind == 6) {
+            if (DTPColorLibraryForm)
+                DTPColorLibraryForm->showForm();
+        } else if (LibraryKind == 4) {
+            if (UserColorLibForm)
+                UserColorLibForm->showForm();
+        } else if (ColorLibraryForm) {
+            ColorLibraryForm->showForm();
+            ColorLibraryForm->SetLibraryKind(LibraryKind);
+        }
+    } else {
+        HideLibraryWindows(true, true, true);
+    }
+    if (LibraryKind != 0 && LibraryKind != 4 && PageControlLibrary.activePage() == &TabSearch)
+        EditSearchCode.setFocus();
 }
 
 void TPaletteForm::sbColorGuideClick()
@@ -1255,4 +1315,88 @@ void TPaletteForm::BookMatch(bool hlsPanel, bool pantone)
     UndoTaken = false;
     if (hlsPanel)
         HueMarkerShown = TriangleMarkerShown = true;
+}
+
+// ---- print page --------------------------------------------------------------------------------
+
+void TPaletteForm::ButtonLibraryPrintStartClick()
+{
+    auto* options = platform::CreateForm<TCommonPrintForm>();
+    if (options->showModal() != platform::ModalResult::Ok) {
+        platform::Form::Free(options);
+        return;
+    }
+    const int copies = options->Copies();
+    const int method = options->MethodFlag();
+    platform::Form::Free(options);
+    platform::BusyCursor wait;
+    try {
+        switch (LibraryKind) {
+        case 1: PrintPrinterPages(EditStart.text(), EditNumber.text(), copies, method); break;
+        case 2: PrintStandardPages(ComboBoxSize.itemIndex(), EditStart.text(), EditNumber.text(), copies, method); break;
+        case 3: PrintTextilePages(ComboBoxSize.itemIndex(), EditStart.text(), EditNumber.text(), copies, method); break;
+        default: break;
+        }
+    } catch (const platform::EConvertError& e) {
+        // A page field that is no whole number prints nothing of the range.
+        platform::Dialogs::Message(platform::MessageKind::Error, e.what());
+    }
+}
+
+void TPaletteForm::PrintSheets(const std::vector<SheetJob>& sheets, int copies, int method)
+{
+    SheetSources sources;
+    sources.printer = PrinterSystemChips();
+    const TColourBook* book = LibraryKind == 2 ? static_cast<const TColourBook*>(StandardColor)
+                              : LibraryKind == 3 ? static_cast<const TColourBook*>(TextileColor)
+                                                 : nullptr;
+    if (book)
+        sources.book = BookPages(*book);
+    const std::string title = SheetJobTitle(LibraryKind, EditStart.text());
+    PrintColorSheets(sheets, title, copies, method, sources, [this](const std::string& error) {
+        // A sheet that could not be made or printed: the next one is still tried.
+        platform::Dialogs::Message(platform::MessageKind::Error,
+                                   error.empty() ? "Unknown Error in " + name : error);
+    });
+}
+
+void TPaletteForm::PrintPrinterPages(const std::string& start, const std::string& number, int copies, int method)
+{
+    const int first = platform::StrToInt(start);
+    const int count = platform::StrToInt(number);
+    std::vector<SheetJob> sheets;
+    for (const PrinterSheetOrder& order : PrinterSheetRange(first, count))
+        sheets.push_back({order.kind, order.page, order.half});
+    PrintSheets(sheets, copies, method);
+}
+
+void TPaletteForm::PrintBookPages(const TColourBook* book, int size, const std::string& start,
+                                  const std::string& number, int copies, int method)
+{
+    const int startNumber = platform::StrToInt(start);
+    const int count = platform::StrToInt(number);
+    if (!book || book->PageCount() == 0) {
+        // A book without pages (its file missing or empty) prints nothing.
+        platform::Dialogs::Message(platform::MessageKind::Warning,
+                                   NoBookPagesText(book ? book->FileName() : std::string()));
+        return;
+    }
+    const int first = book->SearchPage(static_cast<std::uint16_t>(std::clamp(startNumber, 0, 65535)));
+    const SheetKind kind = book == StandardColor ? SheetKind::DVStandard : SheetKind::DVTextile;
+    std::vector<SheetJob> sheets;
+    for (const int page : BookSheetRange(first, count, size != 0, book->PageCount()))
+        sheets.push_back({kind, page, size});
+    PrintSheets(sheets, copies, method);
+}
+
+void TPaletteForm::PrintStandardPages(int size, const std::string& start, const std::string& number, int copies,
+                                      int method)
+{
+    PrintBookPages(StandardColor, size, start, number, copies, method);
+}
+
+void TPaletteForm::PrintTextilePages(int size, const std::string& start, const std::string& number, int copies,
+                                     int method)
+{
+    PrintBookPages(TextileColor, size, start, number, copies, method);
 }

@@ -38,6 +38,7 @@
 #include <vector>
 
 class TColourBook;
+struct SheetJob;
 
 // One colour of a user colour library as a drop into the palette takes it.
 struct TDroppedColor {
@@ -156,6 +157,12 @@ public:
     platform::TabSheet TabSearch, TabFinder, TabPrint;
     platform::MaskEdit EditSearchCode;
     platform::CheckBox CheckBoxLibrary;
+    // Print page: chip size (DV books: 0 small, 1 large), first page and
+    // number of pages.
+    platform::ComboBox ComboBoxSize;
+    platform::Label LabelSize, LabelStart, LabelNumber;
+    platform::Edit EditStart, EditNumber;
+    platform::Button ButtonLibraryPrintStart;
 
     // ---- library search and finder (PaletteSearch.cpp) ----
     platform::Label LabelLibrarySearch{&TabSearch};
@@ -225,8 +232,18 @@ public:
     void sbDVTextileClick();
     void sbUserColorClick();
     void sbPantoneColorClick();
+    // "Display the library": shows the current library's window (building the
+    // browser's view) or tears the view down and hides the library windows.
+    void CheckBoxLibraryClick();
     void sbUndoClick();
     void ClearUndo();
+
+    // Print page: prints the pages of the current library as colour sheets,
+    // each sheet a job of its own, after the print options window.
+    void ButtonLibraryPrintStartClick();
+    void PrintPrinterPages(const std::string& start, const std::string& number, int copies, int method);
+    void PrintStandardPages(int size, const std::string& start, const std::string& number, int copies, int method);
+    void PrintTextilePages(int size, const std::string& start, const std::string& number, int copies, int method);
 
     // CMY panel.
     void RefreshCMYPanel();
@@ -282,6 +299,9 @@ private:
     void ShowEditedSwatches(TColor colour);
     void ChooseLibraryKind(int kind);
     void HideLibraryWindows(bool browser, bool user, bool pantone);
+    void PrintBookPages(const TColourBook* book, int size, const std::string& start, const std::string& number,
+                        int copies, int method);
+    void PrintSheets(const std::vector<SheetJob>& sheets, int copies, int method);
 };
 
 extern TPaletteForm* PaletteForm;
