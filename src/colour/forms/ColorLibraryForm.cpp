@@ -576,6 +576,20 @@ void TColorLibraryForm::ScrollBarPantoneChange()
     WriteBookFields();
 }
 
+void TColorLibraryForm::ShowPrinterHit(int index, int col, int row)
+{
+    ShowPrinterPage(index);
+    if (col > 0 && col < StringGrid.colCount() && row > 0 && row < StringGrid.rowCount()) {
+        StringGrid.setCol(col);
+        StringGrid.setRow(row);
+    }
+}
+
+void TColorLibraryForm::ShowBookHit(int page)
+{
+    SetScroll(page - 2);
+}
+
 void TColorLibraryForm::SetScroll(int position)
 {
     position = std::clamp(position, 0, ScrollMax());

@@ -43,6 +43,11 @@ public:
     void RefreshView();
     // Shows hue page index 0..72 of the printer colour system in the grid.
     void ShowPrinterPage(int index);
+    // What the palette window's search and finder show of a hit: the hue page
+    // with the cell (col, row) selected, or the book's pages scrolled so that
+    // page index `page` is the middle one of the five where the book allows.
+    void ShowPrinterHit(int index, int col, int row);
+    void ShowBookHit(int page);
 
     // ---- handlers ----
     void StringGridDrawCell(int col, int row, const TRect& rect);

@@ -773,8 +773,10 @@ void TPaletteForm::CheckBoxLibraryClick()
     if (CheckBoxLibrary.checked()) {
         HideLibraryWindows(true, true, true);
         if (LibraryKind == 6) {
-            if (DTPColorLibraryForm)
+            if (DTPColorLibraryForm) {
                 DTPColorLibraryForm->showForm();
+                DTPColorLibraryForm->bringToFront();
+            }
         } else if (LibraryKind == 4) {
             if (UserColorLibForm)
                 UserColorLibForm->showForm();
@@ -1335,6 +1337,15 @@ void TPaletteForm::ButtonLibraryPrintStartClick()
         case 1: PrintPrinterPages(EditStart.text(), EditNumber.text(), copies, method); break;
         case 2: PrintStandardPages(ComboBoxSize.itemIndex(), EditStart.text(), EditNumber.text(), copies, method); break;
         case 3: PrintTextilePages(ComboBoxSize.itemIndex(), EditStart.text(), EditNumber.text(), copies, method); break;
+        case 4:
+            if (UserColorLibForm)
+                UserColorLibForm->PrintLibrary(ComboBoxSize.itemIndex(), copies, method);
+            break;
+        case 6:
+            if (DTPColorLibraryForm)
+                DTPColorLibraryForm->ExportLibraryPages(ComboBoxSize.itemIndex(), EditStart.text(), EditNumber.text(),
+                                                        copies, method);
+            break;
         default: break;
         }
     } catch (const platform::EConvertError& e) {

@@ -176,15 +176,8 @@ public:
     platform::Edit EditLocateFinder{&TabFinder};
     platform::Button spLocateFinder{&TabFinder};
     platform::CheckBox CheckBoxFinder{&TabFinder};
-    platform::ComboBox ComboBoxSize{&TabPrint, platform::ComboBox::Style::DropDownList};
-    platform::Edit EditStart{&TabPrint};
-    platform::Edit EditNumber{&TabPrint};
     platform::Edit EditLocatePrint{&TabPrint};
     platform::Button spLocatePrint{&TabPrint};
-    platform::Button ButtonLibraryPrintStart{&TabPrint};
-    // Start for the user and page-layout libraries: the print options
-    // window, then the library's pages.
-    void ButtonLibraryPrintStartClick();
     int PrinterHitNumber = -1, PrinterHitStep = -1;
     // The user colour found by the Search page.
     TUserColorEntry SearchUserEntry;
@@ -196,7 +189,6 @@ public:
     void ButtonLibrarySearchOKClick();
     void PageControlLibraryChange();
     void RunFinder(int paletteIndex);
-    void CheckBoxLibraryClick();
     // Copies a location into all three location fields.
     void SetLocations(const std::string& location);
     // The library to print: the print location field alone.
@@ -238,8 +230,10 @@ public:
     void sbUndoClick();
     void ClearUndo();
 
-    // Print page: prints the pages of the current library as colour sheets,
-    // each sheet a job of its own, after the print options window.
+    // Print page: after the print options window, prints the pages of the
+    // current library: colour sheets for the printer colour system and the DV
+    // books (each sheet a job of its own), the user library's pages or the
+    // page-layout book's sheets.
     void ButtonLibraryPrintStartClick();
     void PrintPrinterPages(const std::string& start, const std::string& number, int copies, int method);
     void PrintStandardPages(int size, const std::string& start, const std::string& number, int copies, int method);

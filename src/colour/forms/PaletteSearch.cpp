@@ -65,19 +65,10 @@ void TPaletteForm::CreateSearchPages()
     CheckBoxFinder.setBounds(8, 118, 200, 18);
     CheckBoxFinder.setChecked(false);
 
-    ComboBoxSize.setBounds(8, 8, 100, 22);
-    ComboBoxSize.setItems({"Small", "Large"});
-    ComboBoxSize.setItemIndex(0);
-    EditStart.setBounds(8, 36, 60, 22);
-    EditStart.setText("1");
-    EditNumber.setBounds(76, 36, 60, 22);
-    EditNumber.setText("1");
-    EditLocatePrint.setBounds(8, 90, 184, 22);
-    spLocatePrint.setBounds(196, 90, 22, 22);
+    EditLocatePrint.setBounds(8, 136, 184, 22);
+    spLocatePrint.setBounds(196, 136, 22, 22);
     spLocatePrint.setCaption("...");
-    ButtonLibraryPrintStart.setBounds(8, 118, 80, 24);
     ButtonLibraryPrintStart.setCaption(StringTableText(Strings, 17, "Start"));
-    ButtonLibraryPrintStart.onClick = [this] { ButtonLibraryPrintStartClick(); };
     EditStart.onClick = [this] { EditStart.setFocus(); };
     EditNumber.onClick = [this] { EditNumber.setFocus(); };
 
@@ -89,7 +80,6 @@ void TPaletteForm::CreateSearchPages()
     EditSearchCode.onKeyDown = [this](int& key, platform::ShiftState) { EditLibrarySearchKeyDown(key); };
     ButtonLibrarySearchOK.onClick = [this] { ButtonLibrarySearchOKClick(); };
     PageControlLibrary.onChange = [this] { PageControlLibraryChange(); };
-    CheckBoxLibrary.onClick = [this] { CheckBoxLibraryClick(); };
     EditLocateSearch.onChange = [this] { SetLocations(EditLocateSearch.text()); };
     EditLocateFinder.onChange = [this] { SetLocations(EditLocateFinder.text()); };
     for (platform::Edit* field : {&EditLocateSearch, &EditLocateFinder, &EditLocatePrint})
@@ -169,6 +159,8 @@ void TPaletteForm::EditLibrarySearchChange()
             PrinterHitStep = s;
             PrinterColor->SetCode(static_cast<std::uint16_t>(h - 1), static_cast<std::uint16_t>(l - 1),
                                   static_cast<std::uint16_t>(s - 1));
+            if (ColorLibraryForm)
+                ColorLibraryForm->ShowPrinterHit(h - 1, l, s);
             std::uint8_t r = 0, g = 0, b = 0;
             HLS2RGB(PrinterColor->Hue, PrinterColor->Lightness, PrinterColor->Saturation, r, g, b);
             swatch = RGB2TColor(r, g, b);
@@ -183,6 +175,8 @@ void TPaletteForm::EditLibrarySearchChange()
         if (book && book->SearchCode(text, page, entry) && page >= 0) {
             BookHitPage = page;
             BookHitEntry = entry;
+            if (ColorLibraryForm)
+                ColorLibraryForm->ShowBookHit(page);
             const std::int32_t rgb = book->ToRGB(page, entry);
             if (rgb >= 0) {
                 swatch = RGB2TColor(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
@@ -220,6 +214,8 @@ void TPaletteForm::EditLibrarySearchChange()
     LabelLibrarySearch.setCaption(StringTableText(Strings, found ? 10 : 9, found ? "Found" : "Not Found"));
     ButtonLibrarySearchOK.setEnabled(found);
     ShapeLibrarySearch.setBrushColor(swatch);
+    if (ColorLibraryForm)
+        ColorLibraryForm->RefreshView();
 }
 
 void TPaletteForm::EditLibrarySearchKeyDown(int& key)
@@ -314,6 +310,8 @@ void TPaletteForm::RunFinder(int paletteIndex)
         if (PrinterColor && PrinterColor->SearchRGB(red, green, blue, h, l, s)) {
             PrinterColor->SetCode(static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(l),
                                   static_cast<std::uint16_t>(s));
+            if (ColorLibraryForm)
+                ColorLibraryForm->ShowPrinterHit(h, l + 1, s + 1);
             std::uint8_t r = 0, g = 0, b = 0;
             HLS2RGB(PrinterColor->Hue, PrinterColor->Lightness, PrinterColor->Saturation, r, g, b);
             label = Formatted(" %d-%d-%d", 255 - r, 255 - g, 255 - b);
@@ -328,6 +326,8 @@ void TPaletteForm::RunFinder(int paletteIndex)
         if (book && book->SearchRGB(red, green, blue, page, entry) && page >= 0) {
             BookHitPage = page;
             BookHitEntry = entry;
+            if (ColorLibraryForm)
+                ColorLibraryForm->ShowBookHit(page);
             label = book->CodeAt(page, entry);
             const std::int32_t rgb = book->ToRGB(page, entry);
             swatch = RGB2TColor(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
@@ -361,6 +361,8 @@ void TPaletteForm::RunFinder(int paletteIndex)
     }
     LabelLibraryFinder.setCaption(label);
     ShapeLibraryFinder.setBrushColor(swatch);
+    if (ColorLibraryForm)
+        ColorLibraryForm->RefreshView();
 }
 
 std::string TPaletteForm::FinderLabel(const TUserColorEntry& e)
@@ -442,45 +444,3 @@ void TPaletteForm::PageControlLibraryChange()
     }
 }
 
-void TPaletteForm::ButtonLibraryPrintStartClick()
-{
-    if (LibraryKind != 4 && LibraryKind != 6)
-        return;
-    auto* options = platform::CreateForm<TCommonPrintForm>();
-    const bool ok = options->showModal() == platform::ModalResult::Ok;
-    const int copies = options->Copies();
-    const int method = options->MethodFlag();
-    platform::Form::Free(options);
-    if (!ok)
-        return;
-    if (LibraryKind == 4) {
-        if (UserColorLibForm)
-            UserColorLibForm->PrintLibrary(ComboBoxSize.itemIndex(), copies, method);
-    } else if (DTPColorLibraryForm) {
-        DTPColorLibraryForm->ExportLibraryPages(ComboBoxSize.itemIndex(), EditStart.text(), EditNumber.text(), copies,
-                                                method);
-    }
-}
-
-void TPaletteForm::CheckBoxLibraryClick()
-{
-    if (CheckBoxLibrary.checked()) {
-        HideLibraryWindows(true, true, true);
-        if (LibraryKind == 6) {
-            if (DTPColorLibraryForm) {
-                DTPColorLibraryForm->showForm();
-                DTPColorLibraryForm->bringToFront();
-            }
-        } else if (LibraryKind == 4) {
-            if (UserColorLibForm)
-                UserColorLibForm->showForm();
-        } else if (ColorLibraryForm) {
-            ColorLibraryForm->showForm();
-        }
-    } else {
-        HideLibraryWindows(true, true, true);
-    }
-    if ((LibraryKind >= 1 && LibraryKind <= 3) || LibraryKind == 6)
-        if (PageControlLibrary.activePage() == &TabSearch)
-            EditSearchCode.setFocus();
-}

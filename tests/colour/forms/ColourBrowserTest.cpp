@@ -336,3 +336,21 @@ TEST_F(Browser, ChartCellsHoverAndPrint)
 }
 
 } // namespace
+
+// A code found on the palette window's Search page brings its page into the
+// middle of the five shown, as far as the book allows.
+TEST_F(Browser, ASearchHitScrollsTheBookToItsPage)
+{
+    Open(10);
+    View(2);
+    palette->LibraryKind = 2;
+    struct Case {
+        int page, scroll;
+    } const cases[] = {{7, 5}, {1, 0}, {9, 5}, {4, 2}};
+    for (const Case& c : cases) {
+        palette->EditSearchCode.setText(standard->CodeAt(c.page, 0));
+        palette->EditLibrarySearchChange();
+        EXPECT_EQ(palette->BookHitPage, c.page);
+        EXPECT_EQ(browser->ScrollBarPantone.position(), c.scroll) << "page " << c.page;
+    }
+}
