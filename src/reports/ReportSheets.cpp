@@ -2,6 +2,7 @@
 
 #include "common/StringTable.h"
 #include "pictures/DravinaBitmap.h"
+#include "reports/StandardSheets.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -128,6 +129,8 @@ ReportSheets::ReportSheets()
     for (const auto& name : TemplateNames())
         templates.emplace_back(name, Landscape(name));
     BuildSimple(Get("qrSimple"));
+    BuildSimpleLandscape(Get("qrSimpleLandscape"));
+    BuildStandardTemplates(*this);
     Get("qrSimpleLandscape").bandHeight = 35;
     Get("qrTotalCost").bandHeight = 718;
     for (const char* name : {"qrStandardSimulation", "qrStandardDesign", "qrStandardDesignImage", "qrStandardYarn",
