@@ -9,10 +9,8 @@
 
 namespace report {
 
-namespace {
-
 Element Label(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
-              Align align, bool bold = false)
+              Align align, bool bold)
 {
     Element e;
     e.kind = ElementKind::Label;
@@ -51,6 +49,8 @@ Element Image(const std::string& name, std::int32_t left, std::int32_t top, std:
     e.height = height;
     return e;
 }
+
+namespace {
 
 // The cells of the portrait design sheet: only place, size, alignment and
 // font matter, the fill gives tops and texts.

@@ -16,15 +16,8 @@ namespace report {
 
 Element SheetLabel(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width, Align align)
 {
-    Element e;
-    e.kind = ElementKind::Label;
-    e.name = name;
-    e.left = left;
-    e.top = top;
-    e.width = width;
-    e.height = kLineHeight;
-    e.align = align;
-    e.autoSize = true;
+    Element e = Label(name, left, top, width, kLineHeight, align);
+    e.caption.clear();
     return e;
 }
 
@@ -45,12 +38,8 @@ std::int32_t TileCount(std::int32_t extent, std::int32_t size, std::int32_t most
 Element RichCell(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width,
                  std::int32_t height)
 {
-    Element e;
-    e.kind = ElementKind::RichText;
-    e.name = name;
-    e.left = left;
+    Element e = RichText(name, left, width, Align::Left);
     e.top = top;
-    e.width = width;
     e.height = height;
     return e;
 }
@@ -74,13 +63,7 @@ Element Bold(Element e)
 
 Element ImageCell(const Tile& tile, std::shared_ptr<const Picture> picture)
 {
-    Element e;
-    e.kind = ElementKind::Image;
-    e.name = "QRImage";
-    e.left = tile.left;
-    e.top = tile.top;
-    e.width = tile.width;
-    e.height = tile.height;
+    Element e = Image("QRImage", tile.left, tile.top, tile.width, tile.height);
     e.picture = std::move(picture);
     return e;
 }
@@ -180,6 +163,24 @@ std::vector<NumberLabel> ChartNumberLabels(std::int32_t left, std::int32_t top, 
     for (std::int32_t k = 1; k <= courses; ++k)
         labels.push_back({std::to_string(k), chartRight + 2, top + chartHeight - ch * k + ch / 6, cw, ch, fontHeight});
     return labels;
+}
+
+std::vector<std::string> BarLappingLines(const SheetContext& context, int b)
+{
+    const DesignDocument& design = *context.design;
+    const Kiv* bar = design.BarAt(b);
+    const std::string lapping = BarLappingText(bar ? bar->ChainLinks : std::vector<ChainLink>{}, context.chainOption,
+                                               context.elMode, b < 6 ? context.elTexts[static_cast<std::size_t>(b)] : "");
+    // an EL text keeps its line breaks
+    return SplitLines(lapping + " =   " + std::to_string(design.header.Course) + " COS");
+}
+
+std::string BarThreadingLine(const DesignDocument& design, int b)
+{
+    const Kiv* bar = design.BarAt(b);
+    return BarThreadingText(design.guideBar.InOutDescription[static_cast<std::size_t>(b % 6)],
+                            bar ? bar->Threading : std::vector<WaleState>{}) +
+           "  START=" + std::to_string(bar ? bar->ThreadingShift : 0);
 }
 
 void BuildStandardTemplates(ReportSheets& sheets)
@@ -345,22 +346,14 @@ void FillStandardDesign(ReportSheets& sheets, const SheetContext& context, const
 
     const std::int32_t bars = design.header.Bar;
     for (std::int32_t b = 0; b < bars; ++b) {
-        const Kiv* bar = design.BarAt(b);
-        const std::string lapping = BarLappingText(bar ? bar->ChainLinks : std::vector<ChainLink>{},
-                                                   context.chainOption, context.elMode,
-                                                   b < 6 ? context.elTexts[static_cast<std::size_t>(b)] : "");
         pages.y = pages.PlaceRow({rich("QRRichText36", {BarLabel(b, bars, context.layerMode)}),
-                                  rich("QRRichText35", SplitLines(lapping + " =   " +
-                                                                  std::to_string(design.header.Course) + " COS"))},
+                                  rich("QRRichText35", BarLappingLines(context, b))},
                                  1, 0).bottom();
     }
     pages.y += kGap;
     for (std::int32_t b = 0; b < bars; ++b) {
-        const Kiv* bar = design.BarAt(b);
-        const std::string runs = BarThreadingText(design.guideBar.InOutDescription[static_cast<std::size_t>(b % 6)],
-                                                  bar ? bar->Threading : std::vector<WaleState>{});
         pages.y = pages.PlaceRow({rich("QRRichText37", {BarLabel(b, bars, context.layerMode)}),
-                                  rich("QRRichText38", {runs + "  START=" + std::to_string(bar ? bar->ThreadingShift : 0)})},
+                                  rich("QRRichText38", {BarThreadingLine(design, b)})},
                                  1, 0).bottom();
     }
     pages.y += kGap;

@@ -51,6 +51,12 @@ std::vector<NumberLabel> ChartNumberLabels(std::int32_t left, std::int32_t top, 
 // An auto-sized label cell one line high, caption empty.
 Element SheetLabel(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width, Align align);
 
+// A bar's lapping row text (its links or EL text, " =   ", the course count
+// and " COS", one entry per line) and its threading row text (its runs and
+// "  START=" with its threading shift), shared by the portrait sheets.
+std::vector<std::string> BarLappingLines(const SheetContext& context, int b);
+std::string BarThreadingLine(const DesignDocument& design, int b);
+
 // The cells of the templates, called once when the sheets are made.
 void BuildSimpleLandscape(Template& t);
 void BuildStandardTemplates(ReportSheets& sheets);
