@@ -2,16 +2,15 @@
 
 #include "common/StringTable.h"
 #include "pictures/DravinaBitmap.h"
+#include "reports/StandardSheets.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace report {
 
-namespace {
-
 Element Label(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
-              Align align, bool bold = false)
+              Align align, bool bold)
 {
     Element e;
     e.kind = ElementKind::Label;
@@ -50,6 +49,8 @@ Element Image(const std::string& name, std::int32_t left, std::int32_t top, std:
     e.height = height;
     return e;
 }
+
+namespace {
 
 // The cells of the portrait design sheet: only place, size, alignment and
 // font matter, the fill gives tops and texts.
@@ -128,6 +129,8 @@ ReportSheets::ReportSheets()
     for (const auto& name : TemplateNames())
         templates.emplace_back(name, Landscape(name));
     BuildSimple(Get("qrSimple"));
+    BuildSimpleLandscape(Get("qrSimpleLandscape"));
+    BuildStandardTemplates(*this);
     Get("qrSimpleLandscape").bandHeight = 35;
     Get("qrTotalCost").bandHeight = 718;
     for (const char* name : {"qrStandardSimulation", "qrStandardDesign", "qrStandardDesignImage", "qrStandardYarn",

@@ -67,6 +67,13 @@ public:
     static const std::vector<std::string>& TemplateNames();
 };
 
+// Template cells as designed: an auto-sized label whose caption is its name,
+// a rich text one line high at top 0, an image without a picture.
+Element Label(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+              Align align, bool bold = false);
+Element RichText(const std::string& name, std::int32_t left, std::int32_t width, Align align);
+Element Image(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+
 // Copies of a template cell: place, size and font (and a label's caption); a
 // rich text's lines start empty; an image gets a blank picture of its size.
 Element ClonePrintLabel(const Element& cell);

@@ -1,7 +1,7 @@
 // The Simple sheet: the portrait design sheet built block by block on
 // run-time pages from the cells of the template qrSimple.
 
-#include "reports/ReportSheets.h"
+#include "reports/StandardSheets.h"
 
 #include "common/Helpers.h"
 #include "common/StringTable.h"
@@ -209,24 +209,14 @@ void SimpleFill::barRows()
 {
     const std::int32_t bars = design.header.Bar;
     for (std::int32_t b = 0; b < bars; ++b) {
-        const Kiv* bar = design.BarAt(b);
-        const std::string lapping = BarLappingText(bar ? bar->ChainLinks : std::vector<ChainLink>{},
-                                                   context.chainOption, context.elMode,
-                                                   b < 6 ? context.elTexts[static_cast<std::size_t>(b)] : "");
-        // an EL text keeps its line breaks
-        std::vector<std::string> lines = SplitLines(lapping + " =   " + std::to_string(design.header.Course) + " COS");
         std::vector<Element> row{richText("QRRichText21", {BarLabel(b, bars, context.layerMode)}),
-                                 richText("QRRichText20", std::move(lines))};
+                                 richText("QRRichText20", BarLappingLines(context, b))};
         pages.y = pages.PlaceRow(std::move(row), 1, 2 * kLineHeight).bottom();
     }
     pages.y = block(richText("QRRichText67", {text(17)})).bottom();
     for (std::int32_t b = 0; b < bars; ++b) {
-        const Kiv* bar = design.BarAt(b);
-        const std::string runs = BarThreadingText(design.guideBar.InOutDescription[static_cast<std::size_t>(b % 6)],
-                                                  bar ? bar->Threading : std::vector<WaleState>{});
-        std::vector<Element> row{
-            richText("QRRichText22", {BarLabel(b, bars, context.layerMode)}),
-            richText("QRRichText23", {runs + "  START=" + std::to_string(bar ? bar->ThreadingShift : 0)})};
+        std::vector<Element> row{richText("QRRichText22", {BarLabel(b, bars, context.layerMode)}),
+                                 richText("QRRichText23", {BarThreadingLine(design, b)})};
         pages.y = pages.PlaceRow(std::move(row), 1, kLineHeight).bottom();
     }
 }

@@ -8,6 +8,7 @@
 #include "lapping/forms/EditorForm.h"
 #include "platform/ui/ReportPreview.h"
 #include "platform/ui/ReportPrinting.h"
+#include "reports/StandardSheets.h"
 
 THiddenPrintDataForm* HiddenPrintDataForm = nullptr;
 TStringTable PrintLandscapeTable;
@@ -62,10 +63,27 @@ void THiddenPrintDataForm::FillSimple(int chain)
     report::FillSimple(Sheets, Context(chain), Strings);
 }
 
-void THiddenPrintDataForm::Fill(report::Sheet sheet, int chain, int /*option*/)
+void THiddenPrintDataForm::Fill(report::Sheet sheet, int chain, int option)
 {
     if (sheet == report::Sheet::Simple) {
         FillSimple(chain);
+        return;
+    }
+    if (sheet == report::Sheet::StandardDesignImage) {
+        FillStandardDesignImage(chain, option);
+        return;
+    }
+    if (sheet == report::Sheet::SimpleLandscape || sheet == report::Sheet::StandardSimulation ||
+        sheet == report::Sheet::StandardDesign) {
+        if (IMainWindow* main = MainWindow())
+            main->updateProductionData();
+        const report::SheetContext context = Context(chain);
+        if (sheet == report::Sheet::SimpleLandscape)
+            report::FillSimpleLandscape(Sheets, context);
+        else if (sheet == report::Sheet::StandardSimulation)
+            report::FillStandardSimulation(Sheets, context, Strings);
+        else
+            report::FillStandardDesign(Sheets, context, Strings);
         return;
     }
     // The other sheets plug in here; until then a run-time sheet is one empty

@@ -29,6 +29,9 @@ public:
     // 1 "3 Step"). The sheets still to come leave one empty page.
     void Fill(report::Sheet sheet, int chain, int option = 0);
     void FillSimple(int chain);
+    // The design image of the design window (n = 0) or of bar n alone: the
+    // chart's bar check boxes are set for it and always put back.
+    void FillStandardDesignImage(int chain, int n);
     // The preview and print calls of the dispatch table.
     void Preview(report::Output output, report::Sheet sheet);
     void Print(report::Output output, report::Sheet sheet);

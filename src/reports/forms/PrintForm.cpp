@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ReportPrinting.h"
 #include "reports/ReportJob.h"
+#include "reports/StandardSheets.h"
 #include "reports/forms/HiddenPrintDataForm.h"
 
 TPrintForm* PrintForm = nullptr;
@@ -260,9 +261,22 @@ void TPrintForm::runJob(report::Sheet sheet, int option, bool preview, report::O
         platform::Dialogs::Message(platform::MessageKind::Error, *failure);
 }
 
+bool TPrintForm::confirmSheet(report::Sheet sheet)
+{
+    if (sheet != report::Sheet::SimpleLandscape || !report::LandscapeOmitsYarns(CurrentDesign()))
+        return true;
+    const std::string text = StringTableText(Strings, 55).empty()
+                                 ? "This sheet lists only the first yarn of each bar."
+                                 : StringTableText(Strings, 55);
+    return platform::Dialogs::Message(platform::MessageKind::Warning, text, platform::Buttons::OkCancel)
+           == platform::ModalResult::Ok;
+}
+
 void TPrintForm::btPreviewClick()
 {
     const auto row = Chosen();
+    if (row && !confirmSheet(row->sheet))
+        return; // back to the dialog
     if (row && HiddenPrintDataForm) {
         int option = 0;
         bool run = true;
@@ -286,7 +300,7 @@ void TPrintForm::btPreviewClick()
 void TPrintForm::btOkClick()
 {
     const auto row = Chosen();
-    if (!row || !HiddenPrintDataForm)
+    if (!row || !HiddenPrintDataForm || !confirmSheet(row->sheet))
         return;
     if (!platform::ReportPrinterAvailable()) {
         // say so and stay open, so the user can set a printer up or preview

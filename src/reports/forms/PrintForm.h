@@ -52,6 +52,9 @@ public:
 
 private:
     void applyOptionRule();
+    // False when the user cancels the warning that the landscape sheet lists
+    // only each bar's first yarn (shown only when a bar carries more).
+    bool confirmSheet(report::Sheet sheet);
     // Runs one job; shows its failure.
     void runJob(report::Sheet sheet, int option, bool preview, report::Output output);
     int barCount() const;
