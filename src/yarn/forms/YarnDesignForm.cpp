@@ -370,6 +370,7 @@ void TYarnDesignForm::bindHandlers()
         FullImageMouseDown(x, y);
     };
     PartImage.OnPaint = nullptr;
+    bindToolHandlers();
 }
 
 bool TYarnDesignForm::createPictures()
