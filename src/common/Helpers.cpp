@@ -52,6 +52,10 @@ std::int64_t truncClamped(double x, std::int64_t lo, std::int64_t hi)
 
 constexpr std::int64_t kI32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kI32Max = std::numeric_limits<std::int32_t>::max();
+// FormatFixed scales into 64 bits and saturates there, so a large value
+// prints its own digits instead of a wrapped or 32-bit-capped number.
+constexpr std::int64_t kI64Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kI64Max = std::numeric_limits<std::int64_t>::max();
 
 } // namespace
 
@@ -117,10 +121,10 @@ std::string FormatFixed(int decimals, double x)
         return platform::IntToStr(truncClamped(x + 0.5, std::numeric_limits<std::int64_t>::min(),
                                                std::numeric_limits<std::int64_t>::max()));
     case 1:
-        return platform::FloatToStr(static_cast<double>(truncClamped(x * 10 + 0.5, kI32Min, kI32Max)) * 0.1);
+        return platform::FloatToStr(static_cast<double>(truncClamped(x * 10 + 0.5, kI64Min, kI64Max)) * 0.1);
     case 3:
-        return platform::FloatToStr(static_cast<double>(truncClamped(x * 1000 + 0.5, kI32Min, kI32Max)) * 0.001);
+        return platform::FloatToStr(static_cast<double>(truncClamped(x * 1000 + 0.5, kI64Min, kI64Max)) * 0.001);
     default:
-        return platform::FloatToStr(static_cast<double>(truncClamped(x * 100 + 0.5, kI32Min, kI32Max)) * 0.01);
+        return platform::FloatToStr(static_cast<double>(truncClamped(x * 100 + 0.5, kI64Min, kI64Max)) * 0.01);
     }
 }

@@ -9,6 +9,9 @@
 #include "document/KivLayer.h"
 #include "document/UndoData.h"
 #include "lapping/StitchModel.h"
+#include "pictures/PicturePrinter.h"
+#include "reports/forms/HiddenPrintDataForm.h"
+#include "reports/forms/PrintForm.h"
 #include "lapping/forms/DesignForm.h"
 #include "simulation/TricotStitchModel.h"
 #include "simulation/forms/SimulationForm.h"
@@ -39,6 +42,24 @@ TEST_F(MainWindowTest, TheWindowsAreCreatedInTheirOrder)
 
 // The run-in optimisation of the guide-bar window settles the simulation's
 // stitch grid.
+TEST_F(MainWindowTest, PrintOpensTheDialogOnlyWhileAPrinterIsListed)
+{
+    start();
+    auto& printer = dynamic_cast<PicturePrinter&>(*Printer());
+    printer.SetPrinters({});
+    Main->mPrintClick(); // no printer: no dialog, no report sheets
+    EXPECT_EQ(HiddenPrintDataForm, nullptr);
+    printer.SetPrinters({"Picture printer", kPdfPrinterName});
+    DialogResponder r;
+    r.answerModal([](platform::Form& f) {
+        EXPECT_EQ(f.name, "PrintForm");
+        return ModalResult::Cancel;
+    });
+    Main->mPrintClick();
+    EXPECT_NE(HiddenPrintDataForm, nullptr); // kept for the next print
+    EXPECT_EQ(PrintForm, nullptr);
+}
+
 TEST_F(MainWindowTest, StartUpInstallsTheSimulationsStitchModel)
 {
     InstallStitchModelFactory({});

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace platform::qt {
 
 QString toQ(const std::string& text)
@@ -57,6 +59,17 @@ Color resolvedColor(Color color)
 Color fromQColor(const QColor& c)
 {
     return static_cast<Color>(c.red()) | (static_cast<Color>(c.green()) << 8) | (static_cast<Color>(c.blue()) << 16);
+}
+
+QFont toQFont(const GlyphFont& g)
+{
+    QFont f(toQ(g.face));
+    f.setPixelSize(std::max(1, g.pixelHeight));
+    f.setBold(g.bold);
+    f.setItalic(g.italic);
+    f.setUnderline(g.underline);
+    f.setStrikeOut(g.strikeOut);
+    return f;
 }
 
 QFont toQFont(const Font& font)

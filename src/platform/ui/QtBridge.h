@@ -2,6 +2,7 @@
 // Conversions between the layer's plain types and the toolkit's. Private to
 // the layer's sources: nothing outside src/platform/ui includes this.
 
+#include "pictures/TextGlyphs.h"
 #include "platform/sys/Font.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Types.h"
@@ -30,6 +31,8 @@ QColor toQColor(Color color);
 Color resolvedColor(Color color);
 Color fromQColor(const QColor& color);
 QFont toQFont(const Font& font);
+// A font of text drawn into pictures and report pages: pixel height, face, style.
+QFont toQFont(const GlyphFont& font);
 Font fromQFont(const QFont& font, Color color);
 
 ShiftState shiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);

@@ -12,12 +12,7 @@ namespace {
 
 QFont qtFont(const GlyphFont& g)
 {
-    QFont f(qt::toQ(g.face));
-    f.setPixelSize(std::max(1, g.pixelHeight));
-    f.setBold(g.bold);
-    f.setItalic(g.italic);
-    f.setUnderline(g.underline);
-    f.setStrikeOut(g.strikeOut);
+    QFont f = qt::toQFont(g);
     f.setStyleStrategy(QFont::NoAntialias);
     return f;
 }

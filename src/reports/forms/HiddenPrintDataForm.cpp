@@ -1,14 +1,26 @@
 #include "reports/forms/HiddenPrintDataForm.h"
 
 #include "common/Common.h"
+#include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
+#include "document/DesignDocument.h"
+#include "lapping/forms/DesignForm.h"
+#include "lapping/forms/EditorForm.h"
+#include "platform/ui/ReportPreview.h"
+#include "platform/ui/ReportPrinting.h"
 
 THiddenPrintDataForm* HiddenPrintDataForm = nullptr;
+TStringTable PrintLandscapeTable;
+TStringTable PrintCostTable;
 
 THiddenPrintDataForm::THiddenPrintDataForm() : platform::Form(platform::FormKind::Normal)
 {
     name = "HiddenPrintDataForm";
     onCreate = [this] { FormCreate(); };
+    LoadLanguageTable(Strings, "HiddenPrintData");
+    LoadLanguageTable(PrintLandscapeTable, "Print_landscape");
+    LoadLanguageTable(PrintCostTable, "Print_cost");
+    PrinterNames.fill(platform::CurrentReportPrinterName());
 }
 
 THiddenPrintDataForm::~THiddenPrintDataForm()
@@ -20,4 +32,79 @@ THiddenPrintDataForm::~THiddenPrintDataForm()
 void THiddenPrintDataForm::FormCreate()
 {
     LoadWindowTexts(*this, Strings, "HiddenPrintData", "Report Sheets");
+    platform::Font font;
+    ApplyLanguageFont(font);
+    Sheets.SetReportFonts(font.name, font.charset);
+    Sheets.SetFixedCaptions(PrintLandscapeTable, PrintCostTable);
 }
+
+report::SheetContext THiddenPrintDataForm::Context(int chain) const
+{
+    report::SheetContext c;
+    c.design = &CurrentDesign();
+    if (IMainWindow* main = MainWindow())
+        c.layerMode = main->layerMode();
+    c.chainOption = chain;
+    if (DesignForm) {
+        c.elMode = DesignForm->Data.ELMode != 0;
+        c.chartPicture = &DesignForm->ChartPicture;
+    }
+    if (EditorForm)
+        for (int k = 1; k <= 6; ++k)
+            c.elTexts[static_cast<std::size_t>(k - 1)] = EditorForm->ELMemo(k).text();
+    return c;
+}
+
+void THiddenPrintDataForm::FillSimple(int chain)
+{
+    if (IMainWindow* main = MainWindow())
+        main->updateProductionData();
+    report::FillSimple(Sheets, Context(chain), Strings);
+}
+
+void THiddenPrintDataForm::Fill(report::Sheet sheet, int chain, int /*option*/)
+{
+    if (sheet == report::Sheet::Simple) {
+        FillSimple(chain);
+        return;
+    }
+    // The other sheets plug in here; until then a run-time sheet is one empty
+    // page and a template sheet prints its template as it stands.
+    if (IMainWindow* main = MainWindow())
+        main->updateProductionData();
+    if (sheet == report::Sheet::StandardDesign || sheet == report::Sheet::StandardYarn ||
+        sheet == report::Sheet::CourseData || sheet == report::Sheet::MmRackData)
+        Sheets.StartPages();
+}
+
+void THiddenPrintDataForm::Preview(report::Output output, report::Sheet sheet)
+{
+    const report::Template& t = Sheets.Of(sheet);
+    // the preview's buttons speak the print dialog's language
+    TStringTable print;
+    LoadLanguageTable(print, "Print");
+    platform::ReportPreviewTexts texts;
+    const auto take = [](std::string& into, const std::string& text) {
+        if (!text.empty())
+            into = text;
+    };
+    take(texts.print, StringTableText(CommonStrings, 86));
+    take(texts.close, StringTableText(print, 17));
+    take(texts.page, StringTableText(print, 24));
+    const PrinterSettings printer = t.printer;
+    const std::string title = t.title;
+    platform::PreviewReport(Sheets.PagesOf(output, sheet), title,
+                            [printer, title](const std::vector<report::Page>& pages) {
+                                platform::PrintReportPages({title, printer, &pages});
+                            },
+                            texts);
+}
+
+void THiddenPrintDataForm::Print(report::Output output, report::Sheet sheet)
+{
+    const report::Template& t = Sheets.Of(sheet);
+    const std::vector<report::Page> pages = Sheets.PagesOf(output, sheet);
+    platform::PrintReportPages({t.title, t.printer, &pages});
+}
+
+void THiddenPrintDataForm::ClearPrintObjects() { Sheets.ClearPrintObjects(); }

@@ -1,17 +1,60 @@
 #pragma once
-// The window of the print dialog (created per use).
+// The print dialog: made for one Print command and freed after it. The user
+// chooses the sheet (style, and under Standard the data item), sets up its
+// printer, previews or prints it; the choices are kept in Environment.ini.
+// Every job runs fill, preview or print, and clean-up through the report
+// sheets (THiddenPrintDataForm); a failure is shown, never swallowed.
 
-#include "platform/ui/Form.h"
 #include "common/StringTable.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/StdControls.h"
+#include "reports/PrintDispatch.h"
+
+#include <array>
+#include <optional>
 
 class TPrintForm : public platform::Form {
 public:
     TPrintForm();
     ~TPrintForm() override;
 
-    void FormCreate();
+    platform::Label lbPrinter;
+    platform::RadioGroup rgMode;
+    platform::RadioGroup rgData;
+    platform::GroupBox gbOption;
+    platform::RadioButton rbOption1, rbOption2, rbOption3, rbOption4, rbOption5, rbOption6, rbOption7, rbOption8;
+    platform::RadioGroup rgChain;
+    platform::RadioButton rbCoursePrint1, rbCoursePrint2;
+    platform::Button btSetup, btPreview, btOk, btCancel;
+    TStringTable Strings; // section "Print"
 
-    TStringTable Strings;
+    platform::RadioButton& Option(int k); // 1 to 8
+
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void btSetupClick();
+    void btPreviewClick();
+    void btOkClick();
+    void btCancelClick();
+    void rgModeClick();
+    void rgDataClick();
+    void rbCoursePrint1Click();
+    void rbCoursePrint2Click();
+    void ApplyFont();
+    void UpdatePrinterLabel();
+
+    // The row of the dispatch table for the dialog's choice.
+    std::optional<report::DispatchRow> Chosen() const;
+    // The checked design-image option, 1 to 8; 0 when none is checked.
+    int CheckedOption() const;
+
+private:
+    void applyOptionRule();
+    // Runs one job; shows its failure.
+    void runJob(report::Sheet sheet, int option, bool preview, report::Output output);
+    int barCount() const;
 };
 
 extern TPrintForm* PrintForm;

@@ -79,6 +79,7 @@ TYarnDesignForm::TYarnDesignForm()
     layoutControls();
     setTexts();
     bindHandlers();
+    BindFileCommands();
     onCreate = [this] { FormCreate(); };
     onDestroy = [this] { FormDestroy(); };
 }

@@ -1,0 +1,135 @@
+#include "platform/ui/ReportRenderer.h"
+
+#include "pictures/DravinaBitmap.h"
+#include "pictures/ImageRecord.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+QColor colourOf(std::int32_t value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+// One line of text in a cell, aligned within [left, left + width).
+void drawLine(QPainter& p, const QFontMetrics& m, const report::Element& e, const std::string& text, int top)
+{
+    const QString line = qt::toQ(text);
+    const int w = m.horizontalAdvance(line);
+    int x = e.left;
+    if (e.align == report::Align::Right)
+        x = e.left + e.width - w;
+    else if (e.align == report::Align::Centre)
+        x = e.left + (e.width - w) / 2;
+    p.drawText(x, top + m.ascent(), line);
+}
+
+void drawText(QPainter& p, const report::Element& e)
+{
+    p.save();
+    const QFont f = qt::toQFont(e.font);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    const QFontMetrics m(f);
+    if (e.kind == report::ElementKind::Label) {
+        p.setClipRect(QRect(e.left, e.top, std::max(e.width, 1), std::max(e.height, 1)));
+        drawLine(p, m, e, e.caption, e.top);
+    } else {
+        // a cell shows the lines its height holds
+        p.setClipRect(QRect(e.left, e.top, std::max(e.width, 1), std::max(e.height, 1)));
+        const auto lines = report::WrappedLines(e.font, e.lines, e.width);
+        int top = e.top;
+        for (const auto& line : lines) {
+            if (top >= e.top + e.height)
+                break;
+            drawLine(p, m, e, line, top);
+            top += report::kLineHeight;
+        }
+    }
+    p.restore();
+}
+
+void drawImage(QPainter& p, const report::Element& e)
+{
+    if (!e.picture || e.picture->width <= 0 || e.picture->height <= 0)
+        return;
+    const report::Picture& pic = *e.picture;
+    const QImage img(pic.bgr.data(), pic.width, pic.height, pic.width * 3, QImage::Format_BGR888);
+    p.drawImage(QRect(e.left, e.top, e.width, e.height), img);
+}
+
+void drawShape(QPainter& p, const report::Element& e)
+{
+    p.save();
+    if (e.filled) {
+        p.fillRect(QRect(e.left, e.top, e.width, e.height), colourOf(e.colour));
+    } else {
+        QPen pen(Qt::black);
+        pen.setWidth(1);
+        pen.setCosmetic(false);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(e.left + 0.5, e.top + 0.5, e.width - 1, e.height - 1));
+    }
+    p.restore();
+}
+
+} // namespace
+
+void RenderReportPage(QPainter& painter, const report::Page& page, double scale)
+{
+    painter.save();
+    painter.scale(scale, scale);
+    painter.fillRect(QRect(0, 0, page.width, page.height), Qt::white);
+    for (const auto& e : page.elements) {
+        switch (e.kind) {
+        case report::ElementKind::Label:
+        case report::ElementKind::RichText:
+        case report::ElementKind::Memo: drawText(painter, e); break;
+        case report::ElementKind::Image: drawImage(painter, e); break;
+        case report::ElementKind::Shape: drawShape(painter, e); break;
+        }
+    }
+    painter.restore();
+}
+
+report::Picture RenderReportPicture(const report::Page& page, double dotsPerInch)
+{
+    const double scale = dotsPerInch / 96.0;
+    const int w = static_cast<int>(std::lround(page.width * scale));
+    const int h = static_cast<int>(std::lround(page.height * scale));
+    report::Picture out = report::Picture::Blank(w, h);
+    if (out.bgr.empty())
+        return out;
+    QImage img(out.bgr.data(), w, h, w * 3, QImage::Format_BGR888);
+    {
+        QPainter p(&img);
+        RenderReportPage(p, page, scale);
+    }
+    return out;
+}
+
+bool RenderReportBitmap(const report::Page& page, double dotsPerInch, TDravinaBitmap& picture)
+{
+    const double scale = dotsPerInch / 96.0;
+    const auto w = static_cast<std::int32_t>(std::lround(page.width * scale));
+    const auto h = static_cast<std::int32_t>(std::lround(page.height * scale));
+    if (!picture.Create(w, h, 24))
+        return false;
+    ImageRecord* record = picture.GetHandle();
+    QImage img(record->row(0), w, h, static_cast<qsizetype>(record->bytesPerRow), QImage::Format_BGR888);
+    QPainter p(&img);
+    RenderReportPage(p, page, scale);
+    return true;
+}
+
+} // namespace platform

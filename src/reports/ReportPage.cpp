@@ -1,0 +1,174 @@
+#include "reports/ReportPage.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace report {
+
+Picture Picture::Blank(std::int32_t width, std::int32_t height)
+{
+    Picture p;
+    if (width <= 0 || height <= 0)
+        return p;
+    p.width = width;
+    p.height = height;
+    p.bgr.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0xFF);
+    return p;
+}
+
+Template::Template(std::string name, bool landscape) : name_(std::move(name))
+{
+    page.width = landscape ? kPageLong : kPageShort;
+    page.height = landscape ? kPageShort : kPageLong;
+    printer.landscape = landscape;
+    bandWidth = page.width - 2 * bandLeft - 1;
+    font.face = "Arial";
+    font.pixelHeight = 13;
+}
+
+Element& Template::add(Element element)
+{
+    page.elements.push_back(std::move(element));
+    return page.elements.back();
+}
+
+Element& Template::cell(const std::string& name)
+{
+    for (auto& e : page.elements)
+        if (e.name == name)
+            return e;
+    throw std::out_of_range("no cell " + name + " on " + name_);
+}
+
+const Element& Template::cell(const std::string& name) const
+{
+    return const_cast<Template*>(this)->cell(name);
+}
+
+bool Template::hasCell(const std::string& name) const
+{
+    for (const auto& e : page.elements)
+        if (e.name == name)
+            return true;
+    return false;
+}
+
+Page Template::printed() const
+{
+    Page p = page;
+    p.elements.insert(p.elements.end(), added.begin(), added.end());
+    return p;
+}
+
+std::int32_t TextWidth(const GlyphFont& font, const std::string& text)
+{
+    ITextGlyphs* glyphs = TextGlyphs();
+    if (!glyphs || text.empty())
+        return 0;
+    std::int32_t w = 0, h = 0;
+    glyphs->measure(font, text, w, h);
+    return w;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence that starts with `lead`.
+std::size_t Utf8Length(unsigned char lead)
+{
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
+// Breaks one word that is wider than the cell between characters.
+void BreakWord(const GlyphFont& font, const std::string& word, std::int32_t width, std::vector<std::string>& out,
+               std::string& current)
+{
+    std::size_t i = 0;
+    while (i < word.size()) {
+        const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(word[i])), word.size() - i);
+        std::string next = current + word.substr(i, n);
+        if (!current.empty() && TextWidth(font, next) > width) {
+            out.push_back(current);
+            current = word.substr(i, n);
+        } else {
+            current = std::move(next);
+        }
+        i += n;
+    }
+}
+
+void WrapOne(const GlyphFont& font, const std::string& line, std::int32_t width, std::vector<std::string>& out)
+{
+    if (width <= 0 || TextWidth(font, line) <= width) {
+        out.push_back(line);
+        return;
+    }
+    std::string current;
+    std::size_t pos = 0;
+    while (pos <= line.size()) {
+        std::size_t end = line.find(' ', pos);
+        if (end == std::string::npos)
+            end = line.size();
+        const std::string word = line.substr(pos, end - pos);
+        const std::string joined = current.empty() ? word : current + " " + word;
+        if (current.empty()) {
+            if (TextWidth(font, word) > width)
+                BreakWord(font, word, width, out, current);
+            else
+                current = word;
+        } else if (TextWidth(font, joined) <= width) {
+            current = joined;
+        } else {
+            out.push_back(current);
+            current.clear();
+            if (TextWidth(font, word) > width)
+                BreakWord(font, word, width, out, current);
+            else
+                current = word;
+        }
+        pos = end + 1;
+    }
+    out.push_back(current);
+}
+
+} // namespace
+
+std::vector<std::string> WrappedLines(const GlyphFont& font, const std::vector<std::string>& lines, std::int32_t width)
+{
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (const auto& line : lines)
+        WrapOne(font, line, width, out);
+    return out;
+}
+
+std::int32_t LineCount(const Element& richText)
+{
+    return static_cast<std::int32_t>(WrappedLines(richText.font, richText.lines, richText.width).size());
+}
+
+void SetCaption(Element& label, const std::string& caption)
+{
+    label.caption = caption;
+    if (!label.autoSize)
+        return;
+    const std::int32_t newWidth = TextWidth(label.font, caption);
+    const std::int32_t growth = newWidth - label.width;
+    switch (label.align) {
+    case Align::Left: break;
+    case Align::Right: label.left -= growth; break;
+    case Align::Centre: label.left -= growth / 2; break;
+    }
+    label.width = newWidth;
+}
+
+void RecentreLabel(std::int32_t oldWidth, Element& label)
+{
+    // trunc toward zero, as the 0.4 rule wants for a shrinking label too
+    label.left -= static_cast<std::int32_t>(static_cast<double>(label.width - oldWidth) * 0.4);
+}
+
+} // namespace report

@@ -1,0 +1,114 @@
+#pragma once
+// The page model of the report sheets: A4 pages in page units (96 per inch,
+// 794 x 1123 portrait, 1123 x 794 landscape) holding absolutely placed
+// labels, rich texts, memos, images and shapes. No toolkit: the platform
+// layer's renderer draws a page with any resolution, and text widths come
+// from the picture library's glyph interface.
+//
+// A template is a page designed in code whose named cells the sheets copy or
+// write; the cells a job adds to it (picture tiles, number labels) are kept
+// apart in `added` so that clearing a job takes exactly them away.
+
+#include "pictures/Printer.h"
+#include "pictures/TextGlyphs.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace report {
+
+inline constexpr std::int32_t kPageShort = 794;   // A4 width at 96 per inch
+inline constexpr std::int32_t kPageLong = 1123;   // A4 height at 96 per inch
+inline constexpr std::int32_t kPageTop = 45;      // cursor at the start of a run-time page
+inline constexpr std::int32_t kBottomReserve = 45; // kept free at the foot of a page
+inline constexpr std::int32_t kLineHeight = 17;   // one line of a rich text
+
+enum class Align { Left, Right, Centre };
+enum class ElementKind { Label, RichText, Memo, Image, Shape };
+
+// A 24-bit picture of an image cell: rows from the top, blue, green, red,
+// `width` * 3 bytes a row.
+struct Picture {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> bgr;
+    // A blank (white) picture of that size; an empty one for a size <= 0.
+    static Picture Blank(std::int32_t width, std::int32_t height);
+    std::uint8_t* row(std::int32_t y) { return bgr.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3; }
+    const std::uint8_t* row(std::int32_t y) const { return bgr.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3; }
+};
+
+struct Element {
+    ElementKind kind = ElementKind::Label;
+    std::string name;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    GlyphFont font;
+    Align align = Align::Left;
+    bool autoSize = false;               // labels: the width follows the caption
+    std::string caption;                 // labels
+    std::vector<std::string> lines;      // rich texts and memos, as added
+    std::shared_ptr<const Picture> picture; // images
+    bool filled = false;                 // shapes: filled with `colour`, else a 1-pixel black frame
+    std::int32_t colour = 0;             // shapes: red + green * 256 + blue * 65536
+};
+
+struct Page {
+    std::int32_t width = kPageShort;
+    std::int32_t height = kPageLong;
+    std::vector<Element> elements;
+    bool landscape() const { return width > height; }
+};
+
+class Template {
+public:
+    Template(std::string name, bool landscape);
+
+    const std::string& name() const { return name_; }
+    // The report title (the print job's name).
+    std::string title = "Lorvane";
+    GlyphFont font;
+    // The printer set-up Setup last chose for this template in this run; an
+    // empty printer name prints on the current printer.
+    PrinterSettings printer;
+    // The detail band's place (its only use is as parent of band-relative cells).
+    std::int32_t bandLeft = 38, bandTop = 38, bandWidth = 0, bandHeight = 0;
+
+    Page page;                    // the designed cells
+    std::vector<Element> added;   // cells a job added, cleared with the job
+
+    Element& add(Element element);
+    // The designed cell of that name; throws std::out_of_range when there is none.
+    Element& cell(const std::string& name);
+    const Element& cell(const std::string& name) const;
+    bool hasCell(const std::string& name) const;
+    // The page as it prints: the designed cells, then the added ones.
+    Page printed() const;
+
+private:
+    std::string name_;
+};
+
+// ---- Text measure through the glyph interface --------------------------------
+
+// The advance of `text` in `font`, in page units (0 without glyphs).
+std::int32_t TextWidth(const GlyphFont& font, const std::string& text);
+// The lines a rich text shows at `width`: each added line word-wrapped at the
+// cell's width (a word longer than the width is broken between characters);
+// an empty added line stays one empty line.
+std::vector<std::string> WrappedLines(const GlyphFont& font, const std::vector<std::string>& lines, std::int32_t width);
+std::int32_t LineCount(const Element& richText);
+
+// Sets a label's caption; an auto-sized label takes the caption's width and
+// grows to the right when left-aligned, to the left when right-aligned and
+// both ways when centred.
+void SetCaption(Element& label, const std::string& caption);
+// Moves an auto-sized, left-aligned label after a caption change by 0.4 of its
+// growth: left -= trunc((width - oldWidth) * 0.4).
+void RecentreLabel(std::int32_t oldWidth, Element& label);
+
+} // namespace report

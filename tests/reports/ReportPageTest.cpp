@@ -1,0 +1,136 @@
+#include "reports/PageStack.h"
+#include "reports/ReportPage.h"
+
+#include "FixedGlyphs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using report::Align;
+using report::Element;
+
+Element AutoLabel(std::int32_t left, std::int32_t width, Align align)
+{
+    Element e;
+    e.left = left;
+    e.width = width;
+    e.align = align;
+    e.autoSize = true;
+    return e;
+}
+
+TEST(ReportPage, RecentreLabelMovesByFourTenthsOfTheGrowthTruncated)
+{
+    const struct { const char* name; std::int32_t oldWidth, newWidth, left, expected; } cases[] = {
+        {"grows 49 to 99", 49, 99, 300, 280},    // 50 * 0.4 = 20
+        {"grows by 3", 49, 52, 300, 299},        // 1.2 -> 1
+        {"shrinks by 3", 52, 49, 300, 301},      // -1.2 -> -1 (toward zero)
+        {"unchanged", 40, 40, 300, 300},
+    };
+    for (const auto& c : cases) {
+        Element label = AutoLabel(c.left, c.newWidth, Align::Left);
+        report::RecentreLabel(c.oldWidth, label);
+        EXPECT_EQ(label.left, c.expected) << c.name;
+    }
+}
+
+TEST(ReportPage, AutoSizedLabelGrowsAwayFromItsAnchor)
+{
+    samples::FixedGlyphs glyphs;
+    // a 10-character caption is 70 wide; the cell was 30 wide at left 100
+    const struct { Align align; std::int32_t left; } cases[] = {
+        {Align::Left, 100}, {Align::Right, 60}, {Align::Centre, 80}};
+    for (const auto& c : cases) {
+        Element label = AutoLabel(100, 30, c.align);
+        report::SetCaption(label, "0123456789");
+        EXPECT_EQ(label.width, 70);
+        EXPECT_EQ(label.left, c.left) << static_cast<int>(c.align);
+    }
+    Element fixed = AutoLabel(100, 30, Align::Left);
+    fixed.autoSize = false;
+    report::SetCaption(fixed, "0123456789");
+    EXPECT_EQ(fixed.width, 30);
+}
+
+TEST(ReportPage, RichTextWrapsAtWordsAndBreaksLongWords)
+{
+    samples::FixedGlyphs glyphs;
+    const GlyphFont font;
+    // 70 units hold 10 characters
+    const auto wrapped = report::WrappedLines(font, {"aaaa bbbb cccc", "", "0123456789ABCDE"}, 70);
+    const std::vector<std::string> expected{"aaaa bbbb", "cccc", "", "0123456789", "ABCDE"};
+    EXPECT_EQ(wrapped, expected);
+}
+
+Element TextBlock(int lines)
+{
+    Element e;
+    e.kind = report::ElementKind::RichText;
+    e.width = 700;
+    for (int i = 0; i < lines; ++i)
+        e.lines.push_back("line " + std::to_string(i));
+    return e;
+}
+
+TEST(ReportPage, BlockEndingAtTheReserveStaysOneUnitMoreStartsAPage)
+{
+    // page 1123 high, 45 kept free: a block fits while y + h <= 1078
+    report::PageStack stack;
+    stack.AddPrintPage();
+    stack.y = 1078 - 34;
+    EXPECT_EQ(stack.PlaceOnPage(34), 1044);
+    EXPECT_EQ(stack.pages.size(), 1u);
+    stack.y = 1078 - 34 + 1;
+    EXPECT_EQ(stack.PlaceOnPage(34), 45);
+    EXPECT_EQ(stack.pages.size(), 2u);
+}
+
+TEST(ReportPage, TallTextIsSplitAtLinesAndBlocksThatFitAreNot)
+{
+    samples::FixedGlyphs glyphs;
+    report::PageStack stack;
+    stack.AddPrintPage();
+    stack.y = 1000;
+    // fits a page (60 * 17 = 1020 <= 1033): moves whole to a new page
+    const report::Placement whole = stack.PlaceRow({TextBlock(60)}, 0, 0);
+    EXPECT_EQ(stack.pages.size(), 2u);
+    EXPECT_EQ(whole.top, 45);
+    EXPECT_EQ(whole.height, 1020);
+    ASSERT_EQ(stack.pages[1].elements.size(), 1u);
+    EXPECT_EQ(stack.pages[1].elements[0].lines.size(), 60u);
+
+    // 200 lines: the rest of page 2 (1078 - 1065 = 13, no line), then
+    // 60 lines a page (1033 / 17 = 60): pages 3, 4, 5 take 60 each, page 6 takes 20
+    stack.y = whole.bottom();
+    const report::Placement last = stack.PlaceRow({TextBlock(200)}, 0, 34);
+    ASSERT_EQ(stack.pages.size(), 6u);
+    std::size_t total = 0;
+    for (std::size_t p = 2; p < 6; ++p) {
+        ASSERT_EQ(stack.pages[p].elements.size(), 1u);
+        const Element& piece = stack.pages[p].elements[0];
+        EXPECT_EQ(piece.top, 45);
+        EXPECT_LE(piece.top + piece.height, 1078) << "page " << p;
+        total += piece.lines.size();
+    }
+    EXPECT_EQ(total, 200u);
+    EXPECT_EQ(stack.pages[5].elements[0].lines.front(), "line 180");
+    EXPECT_EQ(last.top, 45);
+    EXPECT_EQ(last.height, 20 * 17 + 34); // the extra goes with the last piece
+}
+
+TEST(ReportPage, SplitRowKeepsItsLabelWithTheFirstPiece)
+{
+    samples::FixedGlyphs glyphs;
+    report::PageStack stack;
+    stack.AddPrintPage();
+    Element label = TextBlock(1);
+    label.width = 33;
+    stack.PlaceRow({label, TextBlock(70)}, 1, 0);
+    ASSERT_EQ(stack.pages.size(), 2u);
+    EXPECT_EQ(stack.pages[0].elements.size(), 2u);
+    EXPECT_EQ(stack.pages[1].elements.size(), 1u);
+    EXPECT_EQ(stack.pages[0].elements[1].lines.size() + stack.pages[1].elements[0].lines.size(), 70u);
+}
+
+} // namespace

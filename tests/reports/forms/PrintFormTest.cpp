@@ -1,0 +1,265 @@
+// The print dialog against a stand-in main window: enabling, restored
+// settings, the printer line, and whole jobs through a backend that renders
+// the pages or fails.
+
+#include "reports/forms/HiddenPrintDataForm.h"
+#include "reports/forms/PrintForm.h"
+
+#include "common/Common.h"
+#include "common/Edition.h"
+#include "common/Helpers.h"
+#include "pictures/PicturePrinter.h"
+#include "platform/sys/IniFile.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ReportPreview.h"
+#include "platform/ui/Printing.h"
+#include "platform/ui/ReportPrinting.h"
+#include "platform/ui/ToolkitGlyphs.h"
+#include "support/RealModalLoop.h"
+#include "support/ScratchDataFolder.h"
+#include "support/StandInMainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <stdexcept>
+
+namespace {
+
+using platform::DialogResponder;
+using platform::ModalResult;
+
+class PrintFormTest : public testenv::ScratchDataFolderTest {
+protected:
+    PrintFormTest() : previous(TextGlyphs())
+    {
+        SetTextGlyphs(&glyphs);
+        main.design.header.Bar = 4;
+        while (main.design.layer.Bars.size() < 4)
+            main.design.layer.AddBar();
+        HiddenPrintDataForm = platform::CreateForm<THiddenPrintDataForm>();
+        printer().Clear();
+    }
+    ~PrintFormTest() override
+    {
+        printer().FailAtBegin(false);
+        printer().SetPrinters({"Picture printer", kPdfPrinterName});
+        platform::Form::Free(HiddenPrintDataForm);
+        HiddenPrintDataForm = nullptr;
+        SetEditionForTests(false);
+        SetTextGlyphs(previous);
+    }
+    static std::string settingsPath() { return JoinPath(DataDir, "Environment.ini"); }
+
+    TPrintForm* open()
+    {
+        PrintForm = platform::CreateForm<TPrintForm>();
+        return PrintForm;
+    }
+    void close(TPrintForm* form)
+    {
+        platform::Form::Free(form);
+        PrintForm = nullptr;
+    }
+
+    platform::ToolkitTextGlyphs glyphs;
+    ITextGlyphs* previous;
+    StandInMainWindow main;
+    // the picture printer the test main installs
+    static PicturePrinter& printer() { return dynamic_cast<PicturePrinter&>(*Printer()); }
+    std::vector<std::size_t> printedPages() const
+    {
+        std::vector<std::size_t> pages;
+        for (const auto& job : printer().Jobs())
+            pages.push_back(job.pages.size());
+        return pages;
+    }
+};
+
+TEST_F(PrintFormTest, DesignImageOptionsFollowStyleDataAndBars)
+{
+    TPrintForm* f = open();
+    EXPECT_FALSE(f->rgData.enabled());
+    EXPECT_FALSE(f->gbOption.enabled());
+    f->rgMode.setItemIndex(2);
+    EXPECT_TRUE(f->rgData.enabled());
+    f->rgData.setItemIndex(2); // Design Image
+    EXPECT_TRUE(f->rbOption1.enabled());
+    EXPECT_TRUE(f->rbOption2.enabled());
+    // 4 bars: Layer1 to Layer4 only
+    const bool expected[] = {true, true, true, true, false, false};
+    for (int k = 3; k <= 8; ++k)
+        EXPECT_EQ(f->Option(k).enabled(), expected[k - 3]) << k;
+    f->rgData.setItemIndex(1);
+    EXPECT_FALSE(f->rbOption3.enabled());
+    f->rbCoursePrint2.setChecked(true);
+    EXPECT_FALSE(f->rbCoursePrint1.checked());
+    close(f);
+}
+
+TEST_F(PrintFormTest, StoredSettingsAreRestoredWithinTheLists)
+{
+    {
+        platform::IniFile ini(settingsPath());
+        ini.writeInteger("Printer", "Style", 2);
+        ini.writeInteger("Printer", "Data", 7);   // beyond the normal edition's 7 items
+        ini.writeInteger("Printer", "Chain", 1);
+        ini.writeInteger("Printer", "Option", 8); // Layer6 of a 4-bar design
+    }
+    TPrintForm* f = open();
+    EXPECT_EQ(f->rgMode.itemIndex(), 2);
+    EXPECT_EQ(f->rgData.itemIndex(), 6); // mm/Rack Data
+    EXPECT_EQ(f->rgChain.itemIndex(), 1);
+    EXPECT_EQ(f->CheckedOption(), 1);
+    f->rgData.setItemIndex(4);
+    f->rbOption3.setChecked(true);
+    close(f); // writes the settings back
+    const platform::IniFile ini(settingsPath());
+    EXPECT_EQ(ini.readInteger("Printer", "Data", -1), 4);
+    EXPECT_EQ(ini.readInteger("Printer", "Option", -1), 3);
+}
+
+TEST_F(PrintFormTest, PrinterLineShowsTheChosenSheetsSlot)
+{
+    for (int slot = 0; slot < 8; ++slot)
+        HiddenPrintDataForm->PrinterNames[static_cast<std::size_t>(slot)] = "printer " + std::to_string(slot);
+    const struct { bool zorvik; int data; const char* printer; } cases[] = {
+        {false, 4, "printer 7"}, {true, 4, "printer 6"}, {true, 5, "printer 7"}};
+    for (const auto& c : cases) {
+        SetEditionForTests(c.zorvik);
+        TPrintForm* f = open();
+        f->rgMode.setItemIndex(2);
+        f->rgData.setItemIndex(c.data);
+        const std::string line = f->lbPrinter.caption();
+        EXPECT_EQ(line.substr(line.size() - 9), c.printer) << c.zorvik << "/" << c.data;
+        // Course Data has no slot: the line stays
+        f->rgData.setItemIndex(c.zorvik ? 6 : 5);
+        EXPECT_EQ(f->lbPrinter.caption(), line);
+        close(f);
+    }
+}
+
+TEST_F(PrintFormTest, SetupStoresTheTemplatesPrinter)
+{
+    TPrintForm* f = open();
+    DialogResponder r;
+    r.answerPrinterSetup(PrinterSettings{"PDF file", false, "", ""});
+    f->btSetup.click();
+    EXPECT_EQ(HiddenPrintDataForm->PrinterNames[1], "PDF file");
+    EXPECT_EQ(HiddenPrintDataForm->Sheets.Get("qrSimple").printer.printerName, "PDF file");
+    const std::string line = f->lbPrinter.caption();
+    EXPECT_EQ(line.substr(line.size() - 8), "PDF file");
+    close(f);
+}
+
+TEST_F(PrintFormTest, PreviewShowsTheSimpleSheetAndClearsTheJob)
+{
+    for (int i = 0; i < 120; ++i)
+        main.design.metaData.Remarks.push_back("remark " + std::to_string(i));
+    TPrintForm* f = open();
+    DialogResponder r;
+    int pages = 0;
+    r.answerModal([&](platform::Form& form) {
+        pages = dynamic_cast<platform::ReportPreview&>(form).pageCount();
+        return ModalResult::Cancel;
+    });
+    f->btPreview.click();
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(main.productionUpdates, 1);
+    EXPECT_EQ(f->modalResult(), ModalResult::Yes);
+    EXPECT_TRUE(HiddenPrintDataForm->Sheets.Clear());
+    EXPECT_TRUE(f->enabled());
+    close(f);
+}
+
+TEST_F(PrintFormTest, FailedPrintIsShownAndTheJobStillCleared)
+{
+    TPrintForm* f = open();
+    printer().FailAtBegin(true);
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    f->btOk.click();
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_FALSE(r.shown()[0].text.empty()); // the printer's own reason
+    EXPECT_TRUE(printer().Jobs().empty());
+    EXPECT_TRUE(HiddenPrintDataForm->Sheets.Clear());
+    close(f);
+
+    printer().FailAtBegin(false);
+    f = open();
+    f->btOk.click();
+    ASSERT_EQ(printedPages(), std::vector<std::size_t>{1}); // exactly this job's page, nothing of the last
+    EXPECT_EQ(f->modalResult(), ModalResult::Ok);
+    close(f);
+}
+
+TEST_F(PrintFormTest, AllLayersSeparatelyPrintsOneJobPerBar)
+{
+    TPrintForm* f = open();
+    f->rgMode.setItemIndex(2);
+    f->rgData.setItemIndex(2);
+    f->rbOption2.setChecked(true);
+    f->btOk.click();
+    EXPECT_EQ(printedPages().size(), 4u);
+    close(f);
+}
+
+TEST_F(PrintFormTest, MissingBarPreviewShowsTheMessage)
+{
+    TPrintForm* f = open();
+    f->rgMode.setItemIndex(2);
+    f->rgData.setItemIndex(2);
+    f->rbOption6.setEnabled(true);
+    f->rbOption6.setChecked(true); // Layer4 exists
+    main.design.header.Bar = 3;    // and is gone
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    f->btPreview.click();
+    EXPECT_EQ(r.shown().size(), 1u);
+    f->btOk.click(); // nothing on OK
+    EXPECT_TRUE(printedPages().empty());
+    close(f);
+}
+
+TEST_F(PrintFormTest, SimpleSheetPrintsToAPdfFileWithEveryPage)
+{
+    for (int i = 0; i < 120; ++i)
+        main.design.metaData.Remarks.push_back("remark " + std::to_string(i));
+    HiddenPrintDataForm->FillSimple(0);
+    const std::size_t pages = HiddenPrintDataForm->Sheets.PrintPages->pages.size();
+    HiddenPrintDataForm->ClearPrintObjects();
+    ASSERT_GE(pages, 2u);
+
+    platform::ToolkitPrinter pdf(DataDir);
+    IPrinter* saved = Printer();
+    SetPrinter(&pdf);
+    const std::string file = JoinPath(DataDir, "sheet.pdf");
+    HiddenPrintDataForm->Sheets.Get("qrSimple").printer = PrinterSettings{kPdfPrinterName, false, file, "A4"};
+    TPrintForm* f = open();
+    f->btOk.click();
+    close(f);
+    SetPrinter(saved);
+
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex pageObject("/Type\\s*/Page[^s]");
+    const auto count = std::distance(std::sregex_iterator(text.begin(), text.end(), pageObject), std::sregex_iterator());
+    EXPECT_EQ(static_cast<std::size_t>(count), pages);
+}
+
+TEST_F(PrintFormTest, DialogRunsItsRealModalLoop)
+{
+    TPrintForm* f = open();
+    const auto run = testenv::RunRealModalLoop(*f, [](platform::Form& form) {
+        dynamic_cast<TPrintForm&>(form).btCancel.click();
+    });
+    EXPECT_FALSE(run.endedByWatchdog);
+    EXPECT_EQ(run.result, ModalResult::Cancel);
+    EXPECT_FALSE(platform::Application::ModalWindowActive());
+    close(f);
+}
+
+} // namespace
