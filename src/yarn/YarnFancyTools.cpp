@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace yarntools {
@@ -68,6 +69,39 @@ double PixelDivisor(double zoom, double diameterPx)
 }
 
 } // namespace
+
+std::uint32_t PixelAt(const TDravinaBitmap& picture, std::int32_t x, std::int32_t y)
+{
+    return ReadPixel(picture.GetHandle()->row(y), x);
+}
+
+void ClearMask(TDravinaBitmap& mask)
+{
+    ImageRecord& r = *mask.GetHandle();
+    std::memset(r.pixels.get(), 255, static_cast<std::size_t>(r.byteSize()));
+}
+
+TColor ToControlColor(std::uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+
+std::uint32_t FromControlColor(TColor c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+
+std::array<std::uint32_t, 9> PickTexture(const TDravinaBitmap& picture, std::int32_t x, std::int32_t y)
+{
+    std::array<std::uint32_t, 9> texture{};
+    const std::uint32_t centre = PixelAt(picture, x, y);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const std::int32_t px = x + c - 1, py = y + r - 1;
+            std::uint32_t colour = centre;
+            if (px >= 0 && py >= 0 && px < picture.Width && py < picture.Height) {
+                const std::uint32_t v = PixelAt(picture, px, py);
+                if (v != kWhite)
+                    colour = v;
+            }
+            texture[static_cast<std::size_t>(r * 3 + c)] = colour;
+        }
+    return texture;
+}
 
 std::optional<TPoint> ScreenToPicture(std::int32_t x, std::int32_t y, double zoom, double diameterPx,
                                       std::int32_t scroll, std::int32_t width, std::int32_t height)

@@ -11,6 +11,7 @@
 
 #include "pictures/GdiTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,6 +22,17 @@ class TDravinaBitmap;
 namespace yarntools {
 
 inline constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+// The colour of a 24-bit picture's pixel.
+std::uint32_t PixelAt(const TDravinaBitmap& picture, std::int32_t x, std::int32_t y);
+// Sets every bit of a 1-bit mask: nothing shows.
+void ClearMask(TDravinaBitmap& mask);
+// A picture colour as a control colour (red in the low byte) and back.
+TColor ToControlColor(std::uint32_t colour);
+std::uint32_t FromControlColor(TColor colour);
+// The 3 x 3 pixels around (x, y), row by row from the top-left, for a dyed
+// yarn's pen; a pixel outside the picture or white gives the centre's colour.
+std::array<std::uint32_t, 9> PickTexture(const TDravinaBitmap& picture, std::int32_t x, std::int32_t y);
 
 // A screen point of the detail view to a picture point. zoom is screen pixels
 // per picture pixel: above 2 the divisor is the zoom truncated; otherwise,

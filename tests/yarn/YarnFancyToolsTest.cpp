@@ -8,7 +8,7 @@
 #include <vector>
 
 using yarntest::Bgr;
-using yarntest::PixelAt;
+
 using yarntest::Strip;
 using namespace yarntools;
 
@@ -43,7 +43,7 @@ void Put(TDravinaBitmap& picture, std::int32_t x, std::int32_t y, std::uint32_t 
 
 std::uint32_t At(const TDravinaBitmap& picture, std::int32_t x, std::int32_t y)
 {
-    const Bgr p = PixelAt(picture, x, y);
+    const Bgr p = yarntest::PixelAt(picture, x, y);
     return std::uint32_t{p.b} | (std::uint32_t{p.g} << 8) | (std::uint32_t{p.r} << 16);
 }
 
@@ -306,4 +306,22 @@ TEST(YarnFancyTools, RepeatRangeFromTwoClicks)
     EXPECT_EQ(r->second, 30);
     EXPECT_FALSE(RepeatRange(40, 0, 40, 0, 1, 1000).has_value());
     EXPECT_FALSE(RepeatRange(40, 0, 50, 0, 1, 30).has_value());
+}
+
+TEST(YarnFancyTools, DyedTextureAtTheLeftEdge)
+{
+    // A pick at column 0: the left column lies outside and takes the picked
+    // colour; a white neighbour does too.
+    auto p = Strip(3, 3, 255, 255, 255);
+    Put(*p, 0, 1, kRed);
+    Put(*p, 1, 0, kGreen);
+    const auto t = PickTexture(*p, 0, 1);
+    EXPECT_EQ(t[0], kRed);
+    EXPECT_EQ(t[3], kRed);
+    EXPECT_EQ(t[6], kRed);
+    EXPECT_EQ(t[1], kRed);    // (0, 0) is white
+    EXPECT_EQ(t[2], kGreen);  // (1, 0)
+    EXPECT_EQ(t[4], kRed);    // the centre
+    EXPECT_EQ(ToControlColor(0x112233), 0x332211u);
+    EXPECT_EQ(FromControlColor(ToControlColor(0x112233)), 0x112233u);
 }

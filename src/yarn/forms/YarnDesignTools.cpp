@@ -25,24 +25,6 @@ namespace {
 constexpr StatusCode kOutOfMemory = 0x40000010;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-void FillMaskWhite(TDravinaBitmap& mask)
-{
-    ImageRecord& r = *mask.GetHandle();
-    std::memset(r.pixels.get(), 255, static_cast<std::size_t>(r.byteSize()));
-}
-
-// A swatch shows a picture colour (blue in the low byte) as a TColor.
-TColor SwatchColor(std::uint32_t c)
-{
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-
-std::uint32_t PixelColor(const TDravinaBitmap& picture, std::int32_t x, std::int32_t y)
-{
-    const std::uint8_t* p = picture.GetHandle()->row(y) + std::int64_t{x} * 3;
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16);
-}
-
 bool Copy(std::unique_ptr<TDravinaBitmap>& target, TDravinaBitmap* source)
 {
     if (!source)
@@ -159,7 +141,7 @@ void TYarnDesignForm::PartImageMouseDown(TMouseButton button, TShiftState shift,
         if (Yarn.Dyed)
             pickDyedColor(x / 8 + PartImage.PositionX, y / 8);
         else
-            PickPlyColor(PixelColor(*YarnPicture, p->x, p->y));
+            PickPlyColor(yarntools::PixelAt(*YarnPicture, p->x, p->y));
         return;
     }
     if (button != mbLeft)
@@ -208,19 +190,9 @@ void TYarnDesignForm::pickDyedColor(int x, int y)
 {
     if (!FancyLayer || x < 0 || y < 0 || x >= FancyLayer->Width || y >= FancyLayer->Height)
         return;
-    PenColor = PixelColor(*FancyLayer, x, y);
-    Shape.setBrushColor(SwatchColor(PenColor));
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            const int px = x + c - 1, py = y + r - 1;
-            std::uint32_t colour = PenColor;
-            if (px >= 0 && py >= 0 && px < FancyLayer->Width && py < FancyLayer->Height) {
-                const std::uint32_t v = PixelColor(*FancyLayer, px, py);
-                if (v != kWhite)
-                    colour = v;
-            }
-            DyedPenPattern[static_cast<std::size_t>(r * 3 + c)] = colour;
-        }
+    PenColor = yarntools::PixelAt(*FancyLayer, x, y);
+    Shape.setBrushColor(yarntools::ToControlColor(PenColor));
+    DyedPenPattern = yarntools::PickTexture(*FancyLayer, x, y);
 }
 
 std::vector<std::uint32_t> TYarnDesignForm::plyColors() const
@@ -241,7 +213,7 @@ void TYarnDesignForm::PickPlyColor(std::uint32_t colour)
     const auto colours = plyColors();
     if (const auto match = yarntools::NearestYarnColor(colour, colours)) {
         PenColor = *match;
-        Shape.setBrushColor(SwatchColor(PenColor));
+        Shape.setBrushColor(yarntools::ToControlColor(PenColor));
     }
     sbErase.setDown(false);
 }
@@ -322,7 +294,7 @@ void TYarnDesignForm::RepeatImageMouseDown(int x)
         ShowStatusCode(kOutOfMemory);
         return;
     }
-    FillMaskWhite(maskPiece);
+    yarntools::ClearMask(maskPiece);
     piece.BlitFrom(FancyLayer, RepeatStart, 0, SRCCOPY);
     maskPiece.BlitFrom(FancyMask, RepeatStart, 0, SRCCOPY);
     ApplyRepeat(piece, maskPiece);
@@ -361,7 +333,7 @@ void TYarnDesignForm::sbRepeatClick()
         return;
     }
     fancy.BlitFrom(FancyLayer, RepeatStart, 0, SRCCOPY);
-    FillMaskWhite(mask);
+    yarntools::ClearMask(mask);
     mask.BlitFrom(FancyMask, RepeatStart, 0, SRCCOPY);
     base.BlitFrom(YarnPicture, RepeatStart, 0, SRCCOPY);
     if (!window->SetRepeatPicture(&fancy, &mask, PictureScale, Yarn.Dyed != 0, &base)) {
@@ -478,7 +450,7 @@ void TYarnDesignForm::sbMoveCopyClick(platform::Button& button)
         return;
     }
     piece->BlitFrom(FancyLayer, b.Left, b.Top, SRCCOPY);
-    FillMaskWhite(*pieceMask);
+    yarntools::ClearMask(*pieceMask);
     pieceMask->BlitFrom(FancyMask, b.Left, b.Top, SRCCOPY);
     FloatPiece = std::move(piece);
     FloatMask = std::move(pieceMask);
@@ -580,7 +552,7 @@ void TYarnDesignForm::cbFancyClick()
     }
     SaveFancyMask(false);
     FancyLayer->FillRect(0xFFFFFF, {0, 0, FancyLayer->Width, FancyLayer->Height});
-    FillMaskWhite(*FancyMask);
+    yarntools::ClearMask(*FancyMask);
     clearRepeatRange();
     if (WorkArea)
         WorkArea->ClearRegion();

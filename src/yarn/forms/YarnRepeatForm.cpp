@@ -17,35 +17,17 @@ namespace {
 constexpr StatusCode kOutOfMemory = 0x40000010;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-TColor SwatchColor(std::uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
-
-void FillMaskWhite(TDravinaBitmap& mask)
-{
-    ImageRecord& r = *mask.GetHandle();
-    std::memset(r.pixels.get(), 255, static_cast<std::size_t>(r.byteSize()));
-}
-
-std::uint32_t PixelColor(const TDravinaBitmap& picture, std::int32_t x, std::int32_t y)
-{
-    const std::uint8_t* p = picture.GetHandle()->row(y) + std::int64_t{x} * 3;
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16);
-}
-
 void SetSwatch(platform::Shape& shape, std::uint32_t colour, int penWidth)
 {
     TBrush brush;
-    brush.Color = SwatchColor(colour);
+    brush.Color = yarntools::ToControlColor(colour);
     shape.setBrush(brush);
     TPen pen;
     pen.Width = penWidth;
     shape.setPen(pen);
 }
 
-std::uint32_t ColorOf(const platform::Shape& shape)
-{
-    const TColor c = shape.brush().Color;
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+std::uint32_t ColorOf(const platform::Shape& shape) { return yarntools::FromControlColor(shape.brush().Color); }
 
 } // namespace
 
@@ -288,7 +270,7 @@ bool TYarnRepeatForm::SetRepeatPicture(TDravinaBitmap* fancy, TDravinaBitmap* ma
     BackgroundImage->Assign(&shiftedBase);
     if (!MaskUndo->Create(RepeatWidth, RepeatHeight, 1))
         return false;
-    FillMaskWhite(*MaskUndo);
+    yarntools::ClearMask(*MaskUndo);
     Undo->Attach(FancyImage, WorkArea.get());
     Scale = scale;
     ZoomLevel = 4;
@@ -513,19 +495,9 @@ void TYarnRepeatForm::ImageMouseDown(TMouseButton button, TShiftState shift, int
     if (button == mbRight || (button == mbLeft && shift.Shift)) {
         if (!Dyed)
             return;
-        PenColor = PixelColor(*FancyImage, p.x, p.y);
+        PenColor = yarntools::PixelAt(*FancyImage, p.x, p.y);
         SetSwatch(Shape, PenColor, 2);
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) {
-                const int px = p.x + c - 1, py = p.y + r - 1;
-                std::uint32_t colour = PenColor;
-                if (px >= 0 && py >= 0 && px < RepeatWidth && py < RepeatHeight) {
-                    const std::uint32_t v = PixelColor(*FancyImage, px, py);
-                    if (v != kWhite)
-                        colour = v;
-                }
-                Texture[static_cast<std::size_t>(r * 3 + c)] = colour;
-            }
+        Texture = yarntools::PickTexture(*FancyImage, p.x, p.y);
         return;
     }
     if (button != mbLeft)
@@ -774,7 +746,7 @@ void TYarnRepeatForm::sbMoveCopyClick(platform::Button& button)
         return;
     }
     piece->BlitFrom(FancyImage, b.Left, b.Top, SRCCOPY);
-    FillMaskWhite(*pieceMask);
+    yarntools::ClearMask(*pieceMask);
     pieceMask->BlitFrom(FancyMask, b.Left, b.Top, SRCCOPY);
     Piece = std::move(piece);
     PieceMask = std::move(pieceMask);
@@ -919,7 +891,7 @@ void TYarnRepeatForm::sbNormalCopyClick()
     if (!piece.Create(b.Width(), b.Height(), 24) || !mask.Create(b.Width(), b.Height(), 1))
         return;
     piece.BlitFrom(FancyBackup.get(), b.Left, b.Top, SRCCOPY);
-    FillMaskWhite(mask);
+    yarntools::ClearMask(mask);
     mask.BlitFrom(MaskBackup.get(), b.Left, b.Top, SRCCOPY);
     if (w != b.Width() || h != b.Height()) {
         piece.Scale(w, h, false);
@@ -956,7 +928,7 @@ void TYarnRepeatForm::sbChangeColorExitClick()
 
 void TYarnRepeatForm::pickColor(TPoint p, bool fromYarn)
 {
-    std::uint32_t colour = PixelColor(fromYarn ? *BackgroundImage : *FancyImage, p.x, p.y);
+    std::uint32_t colour = yarntools::PixelAt(fromYarn ? *BackgroundImage : *FancyImage, p.x, p.y);
     if (colour == kWhite)
         return;
     if (fromYarn) {
