@@ -125,6 +125,8 @@ public:
     bool RestoreFancyColors();
     bool PrintYarn(IPrinter& printer);
     void sbYarnPrintClick();
+    void sbDyedYarnClick();
+    void SetDyedMode(bool on);
     std::vector<std::uint32_t> plyColors() const;
     void clearRepeatRange();
     std::int32_t UndoHintTag = 1;

@@ -65,6 +65,7 @@ void TYarnDesignForm::bindToolHandlers()
     cbFancy.onClick = [this] { cbFancyClick(); };
     cbLeaveFancy.onClick = [this] { cbLeaveFancyClick(); };
     sbYarnPrint.onClick = [this] { sbYarnPrintClick(); };
+    sbDyedYarn.onClick = [this] { sbDyedYarnClick(); };
     Timer1.onTimer = [this] { PartImage.OutlineBitmapRgn(false); };
     // The grid is a toggle of its own; window, move, copy and measuring are
     // one group, at most one of them down.
@@ -652,4 +653,79 @@ void TYarnDesignForm::sbYarnPrintClick()
     platform::Form::Free(dialog);
     if (ok)
         PrintYarn(*printer);
+}
+
+// ---- dyed-yarn mode -----------------------------------------------------------
+
+void TYarnDesignForm::sbDyedYarnClick()
+{
+    sbOffClick();
+    CancelMoveCopy();
+    clearRepeatRange();
+    SetDyedMode(sbDyedYarn.down());
+}
+
+void TYarnDesignForm::SetDyedMode(bool on)
+{
+    if (on) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            lbYarn[k]->setEnabled(false);
+            sbYarn[k]->setEnabled(false);
+            lbYarnUnit[k]->setEnabled(false);
+        }
+    } else {
+        for (std::size_t k = 0; k < 4 && static_cast<std::int32_t>(k) < PlyCount; ++k) {
+            lbYarn[k]->setEnabled(true);
+            sbYarn[k]->setEnabled(true);
+        }
+        PlyCount = 1;
+        seYarnNumber.setValue(1);
+        EnsurePlyRecords();
+        if (PlyInfor[0]) {
+            PlyInfor[0]->CountUnit = CountUnit;
+            PlyInfor[0]->Count = 1;
+        }
+        lbYarnUnit[0]->setEnabled(true);
+        MakeButton.show();
+        cbSameUnit.setChecked(false);
+        UpdateUnitLabels();
+    }
+    // Every layer takes the blank 800-pixel picture with its mask, and so
+    // does the saved mask, so that a later undo swaps masks of one size.
+    auto overview = std::make_unique<TDravinaBitmap>();
+    auto saved = std::make_unique<TDravinaBitmap>();
+    if (!overview->Create(yarnview::kOverviewWidth, yarnview::kPictureRows, 24) ||
+        !saved->Create(yarnview::kOverviewWidth, yarnview::kPictureRows, 1)) {
+        ShowStatusCode(kOutOfMemory);
+        return;
+    }
+    overview->FillRect(0xFFFFFF, {0, 0, yarnview::kOverviewWidth, yarnview::kPictureRows});
+    yarntools::ClearMask(*saved);
+    PartImage.ResizeLayer(yarnview::kOverviewWidth, yarnview::kPictureRows, kWhite);
+    if (!YarnPicture || !FancyLayer || !FancyMask || FancyMask->Width != yarnview::kOverviewWidth) {
+        ShowStatusCode(kOutOfMemory);
+        return;
+    }
+    YarnPicture->FillRect(0xFFFFFF, {0, 0, YarnPicture->Width, YarnPicture->Height});
+    FancyLayer->FillRect(0xFFFFFF, {0, 0, FancyLayer->Width, FancyLayer->Height});
+    yarntools::ClearMask(*FancyMask);
+    SavedFancyMask = std::move(saved);
+    DeleteBitmap(FullImage.Bitmap);
+    FullImage.Bitmap = OverviewPicture = overview.release();
+    PenColor = kWhite;
+    Shape.setBrushColor(0xFFFFFF);
+    for (platform::Control* c : std::initializer_list<platform::Control*>{
+             &Label1, &cbSameUnit, &lbSameUnit, &sbSameUnit, &Label2, &seLength, &lbLengthUnit, &Label3,
+             &seYarnNumber, &Label9, &lbCount, &lbUnit, &seCount, &Label4, &stTwist, &Label5, &seTPI, &cbHair,
+             &Label7, &Label8, &seHairLength, &seHairDensity, &MakeButton, &cbFancy, &sbCountUnit})
+        c->setEnabled(!on);
+    if (Undo) {
+        Undo->ClearSnapshots();
+        Undo->Attach(FancyLayer, WorkArea.get());
+    }
+    ImageMade = 0;
+    cbSuper.setEnabled(false);
+    MeasurePanel.hide();
+    PartImage.MakeBeforeBitmap();
+    ComposeDisplay(true);
 }

@@ -370,3 +370,31 @@ TEST(YarnRepeatFormTest, NotReadyWithoutPictures)
     EXPECT_FALSE(w->SetRepeatPicture(nullptr, nullptr, 1, false, nullptr));
     platform::Form::Free(w);
 }
+
+TEST_F(YarnDesignToolsTest, DyedSwitchResizesEveryLayerWithItsMasks)
+{
+    // After Make the picture is the yarn's length; the switch gives blank
+    // 800 x 100 pictures, the masks and the saved mask included.
+    form->sbDyedYarn.setDown(true);
+    form->sbDyedYarnClick();
+    EXPECT_EQ(form->YarnPicture->Width, 800);
+    EXPECT_EQ(form->FancyLayer->Width, 800);
+    EXPECT_EQ(form->FancyMask->Width, 800);
+    EXPECT_EQ(form->SavedFancyMask->Width, 800);
+    EXPECT_EQ(form->ImageMade, 0);
+    EXPECT_FALSE(form->MakeButton.enabled());
+    EXPECT_FALSE(form->sbRepeat.enabled());
+    EXPECT_EQ(form->Undo->LastSnapshot(), nullptr);
+    // A stroke and its undo work on the new size.
+    form->Yarn.Dyed = 1;
+    form->PenColor = kPaint;
+    form->DyedPenPattern.fill(kPaint);
+    form->Painting = 1;
+    form->LastPenPoint = {700, 50};
+    form->PenLine(700, 50);
+    EXPECT_EQ(At(*form->FancyLayer, 700, 50), kPaint);
+    form->sbDyedYarn.setDown(false);
+    form->sbDyedYarnClick();
+    EXPECT_TRUE(form->MakeButton.enabled());
+    EXPECT_EQ(form->PlyCount, 1);
+}
