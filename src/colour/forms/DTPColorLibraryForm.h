@@ -103,6 +103,14 @@ public:
     bool FindNearestColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::string& name);
 
     void ShowPages();
+    // Renders sheets of the shown book (size 0 Small, else Large) from a
+    // start page, as many as asked and the book holds, and prints them
+    // (mode 0 or 1, the print method; each sheet its own job, sheet 1
+    // first) or saves them as one picture (mode 2, sheet 1 lowest) to
+    // `saveName` with the extension and format of the save dialog's filter
+    // index 1..9. Bad page texts are refused with a message.
+    bool ExportLibraryPages(int size, const std::string& startPage, const std::string& sheetCount, int copies,
+                            int mode, const std::string& saveName = {}, int filterIndex = 0);
     void LoadTagList();
     void MoveTagToTop(int index);
     TUCLTagNum SelectedTag() const;

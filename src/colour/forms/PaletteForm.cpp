@@ -7,6 +7,7 @@
 #include "colour/forms/DTPColorLibraryForm.h"
 #include "colour/forms/UserColorLibForm.h"
 #include "common/Common.h"
+#include "common/Helpers.h"
 #include "common/forms/GraphicControlHost.h"
 #include "common/forms/WindowTexts.h"
 #include "platform/ui/Application.h"
@@ -321,6 +322,11 @@ void TPaletteForm::FormCreate()
     EditedSinceMatch = WriteThrough = true;
     PageControlLibrary.setActivePageIndex(0);
     SearchColorData = std::make_unique<TColorData>();
+    CreateSearchPages();
+    LabelLibrarySearch.setCaption(StringTableText(Strings, 9, "Not Found"));
+    CheckBoxSearch.setCaption("SubDirectory Search");
+    CheckBoxFinder.setCaption("SubDirectory Search");
+    EditLocateSearch.setText(JoinPath(DataDir, "color"));
 }
 
 void TPaletteForm::FormDestroy()
@@ -474,6 +480,8 @@ void TPaletteForm::DIB256PaletteChoiceIndexChange()
     else if (PanelMode == HLSPanel)
         RefreshHLSPanel();
     DIB256PaletteColorChange();
+    if (PanelMode == LibraryPanelMode && PageControlLibrary.activePage() == &TabFinder)
+        RunFinder(DIB256Palette.ChoiceIndex);
 }
 
 void TPaletteForm::DIB256PaletteColorChange()
@@ -687,12 +695,15 @@ void TPaletteForm::ChooseLibraryKind(int kind)
         EditSearchCode.setText({});
         EditSearchCode.setFocus();
         SearchMask = kind == 1 ? "00-00:00;1" : kind == 3 ? "00-0000;1" : "";
+        EditSearchCode.setEditMask(SearchMask);
+        EditSearchCode.setText({});
         break;
     case 4:
         PageControlLibrary.setEnabled(true);
         EditSearchCode.setEnabled(true);
-        EditSearchCode.setText({});
         SearchMask.clear();
+        EditSearchCode.setEditMask({});
+        EditSearchCode.setText({});
         break;
     default:
         break;

@@ -19,11 +19,13 @@
 #include "colour/DIB256Palette.h"
 #include "colour/KShape.h"
 #include "colour/Palette.h"
+#include "colour/UserColorLibrary.h"
 #include "common/StringTable.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Gauge.h"
 #include "platform/ui/ImageControl.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Shape.h"
 #include "platform/ui/SpinEdit.h"
@@ -152,8 +154,50 @@ public:
     // The search, finder and print pages; their contents come with the
     // library search and the colour page printing.
     platform::TabSheet TabSearch, TabFinder, TabPrint;
-    platform::Edit EditSearchCode;
+    platform::MaskEdit EditSearchCode;
     platform::CheckBox CheckBoxLibrary;
+
+    // ---- library search and finder (PaletteSearch.cpp) ----
+    platform::Label LabelLibrarySearch{&TabSearch};
+    platform::Shape ShapeLibrarySearch{&TabSearch};
+    platform::Button ButtonLibrarySearchOK{&TabSearch};
+    platform::Edit EditLocateSearch{&TabSearch};
+    platform::Button spLocateSearch{&TabSearch};
+    platform::CheckBox CheckBoxSearch{&TabSearch};
+    platform::Label LabelLibraryFinder{&TabFinder};
+    platform::Shape ShapeLibraryFinder{&TabFinder};
+    platform::Edit EditLocateFinder{&TabFinder};
+    platform::Button spLocateFinder{&TabFinder};
+    platform::CheckBox CheckBoxFinder{&TabFinder};
+    platform::ComboBox ComboBoxSize{&TabPrint, platform::ComboBox::Style::DropDownList};
+    platform::Edit EditStart{&TabPrint};
+    platform::Edit EditNumber{&TabPrint};
+    platform::Edit EditLocatePrint{&TabPrint};
+    platform::Button spLocatePrint{&TabPrint};
+    platform::Button ButtonLibraryPrintStart{&TabPrint};
+    // Start for the user and page-layout libraries: the print options
+    // window, then the library's pages.
+    void ButtonLibraryPrintStartClick();
+    int PrinterHitNumber = -1, PrinterHitStep = -1;
+    // The user colour found by the Search page.
+    TUserColorEntry SearchUserEntry;
+    std::string SearchUserPath;
+
+    void CreateSearchPages();
+    void EditLibrarySearchChange();
+    void EditLibrarySearchKeyDown(int& key);
+    void ButtonLibrarySearchOKClick();
+    void PageControlLibraryChange();
+    void RunFinder(int paletteIndex);
+    void CheckBoxLibraryClick();
+    // Copies a location into all three location fields.
+    void SetLocations(const std::string& location);
+    // The library to print: the print location field alone.
+    void SetPrintLocation(const std::string& path);
+    void spLocateClick(bool printPage);
+    void SubfolderBoxClick(platform::CheckBox& clicked);
+    // The finder's text for a user colour: "[name]  code".
+    static std::string FinderLabel(const TUserColorEntry& entry);
 
     // The HLS picture, 140 x 140, 24 bits, rows from the top.
     static constexpr int kCircleSize = 140;

@@ -27,6 +27,11 @@ void substituteFaces()
     const QStringList latin = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), latin);
     QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"), latin);
+    // The printed colour sheets name a serif face for titles and a small
+    // face for chip texts.
+    QFont::insertSubstitutions(QStringLiteral("MS Serif"),
+                               {QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif")});
+    QFont::insertSubstitutions(QStringLiteral("Small Fonts"), latin);
     QFont::insertSubstitutions(QStringLiteral("SimSun"),
                                {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
                                 QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")});

@@ -1,0 +1,100 @@
+// The page-layout library's sheet export: sheet counts, page labels, printed
+// sheets one job each, and the saved picture in each of the nine formats.
+
+#include "PclBookSamples.h"
+#include "colour/PageLayoutSheets.h"
+#include "colour/forms/DTPColorLibraryForm.h"
+#include "colour/forms/PalettePicks.h"
+#include "pictures/BoxGlyphs.h"
+#include "pictures/DravinaBitmap.h"
+#include "pictures/PicturePrinter.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "support/ScratchDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using platform::DialogResponder;
+using platform::ModalResult;
+
+namespace {
+
+// A page of 300 x 400 device pixels at 150 per inch: sheets of
+// 300 x 160 / 150 = 320 by 400 x 160 / 150 = 426 pixels.
+constexpr int W = 320;
+constexpr int H = 426;
+
+class SheetExport : public testenv::ScratchDataFolderTest {
+protected:
+    SheetExport()
+    {
+        platform::CreateFolders(folder.file("color/Pantone"));
+        folder.write("color/Pantone/sample.pcl", pclsamples::BookText(pclsamples::Book(150, true)));
+        SetPrinter(&printer);
+        w = EnsureDTPColorLibraryForm();
+        const auto items = w->LibraryNameComboBx.items();
+        const auto at = std::find(items.begin(), items.end(), "sample");
+        w->SelectLibrary(0, "sample", at == items.end() ? -1 : static_cast<int>(at - items.begin()));
+    }
+    ~SheetExport() override
+    {
+        FreeDTPColorLibraryForm();
+        SetPrinter(nullptr);
+    }
+    testpictures::ScopedBoxGlyphs glyphs;
+    PicturePrinter printer{{300, 400, 150, 150}, {"Picture printer"}, true};
+    TDTPColorLibraryForm* w = nullptr;
+};
+
+} // namespace
+
+TEST(PclSheets, SheetsAvailableTruncateTowardZero)
+{
+    struct Case {
+        int count, first;
+        bool large;
+        int sheets;
+    };
+    // (count - first - 1) / per sheet + 1.
+    const Case cases[] = {{150, 0, false, 2},   {140, 0, false, 1}, {150, 140, false, 1},
+                          {150, 200, false, 1}, {35, 0, true, 1},   {36, 0, true, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PclSheetsAvailable(c.count, c.first, c.large), c.sheets) << c.count << " " << c.first;
+}
+
+TEST_F(SheetExport, PrintsTheAvailableSheetsEachAsAJob)
+{
+    // Small, start page 1, 3 sheets wanted, 150 records: 2 sheets.
+    EXPECT_TRUE(w->ExportLibraryPages(0, "1", "3", 1, 0));
+    EXPECT_EQ(printer.Jobs().size(), 2u);
+}
+
+TEST_F(SheetExport, BadPageTextsAreRefused)
+{
+    for (const auto& [start, count] : std::vector<std::pair<std::string, std::string>>{
+             {"0", "1"}, {"1", "0"}, {"x", "1"}, {"-2", "1"}, {"200", "1"}}) {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        EXPECT_FALSE(w->ExportLibraryPages(0, start, count, 1, 0)) << start << " " << count;
+        EXPECT_EQ(r.shown().size(), 1u);
+    }
+    EXPECT_TRUE(printer.Jobs().empty());
+}
+
+TEST_F(SheetExport, SavesOnePictureOfAllSheetsInEachFormat)
+{
+    const char* extensions[] = {".bmp", ".jpg", ".pct", ".pcx", ".png", ".psd", ".ras", ".tga", ".tif"};
+    for (int index = 1; index <= 9; ++index) {
+        const std::string name = folder.file("pages" + std::to_string(index));
+        ASSERT_TRUE(w->ExportLibraryPages(0, "1", "3", 1, 2, name, index)) << index;
+        const std::string path = name + extensions[index - 1];
+        ASSERT_TRUE(platform::FileExists(path)) << path;
+        TDravinaBitmap back;
+        back.LoadFromFile(path);
+        EXPECT_EQ(back.Width, W) << path;
+        EXPECT_EQ(back.Height, 2 * H) << path;
+    }
+}

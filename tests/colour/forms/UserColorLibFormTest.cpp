@@ -1,0 +1,266 @@
+// The user colour library window: its start, the file panel (New and its
+// question, Save As names, Delete of files and folders), the status texts,
+// Load All on the palette and its bounds, the searches of the palette
+// window's Search and Finder pages, and printing from the print location.
+
+#include "colour/forms/PaletteForm.h"
+#include "colour/forms/UserColorLibForm.h"
+
+#include "app/LanguageDataFolder.h"
+#include "pictures/BoxGlyphs.h"
+#include "pictures/PicturePrinter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include "UclSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using platform::DialogResponder;
+using platform::ModalResult;
+namespace fs = std::filesystem;
+
+namespace {
+
+using uclsamples::Entry;
+using uclsamples::WriteLib;
+
+std::uintmax_t Size(const std::string& path) { return fs::file_size(path); }
+
+class UserLibWindow : public ::testing::Test {
+protected:
+    UserLibWindow()
+    {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        savedXdg = old ? old : "";
+        ::setenv("XDG_DATA_HOME", (data.folder().path() + "/xdg").c_str(), 1);
+        color = data.folder().path() + "/color";
+        fs::create_directories(color);
+    }
+    ~UserLibWindow() override
+    {
+        platform::Form::Free(lib);
+        platform::Form::Free(palette);
+        if (savedXdg.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    }
+    void Create()
+    {
+        palette = platform::CreateForm<TPaletteForm>();
+        PaletteForm = palette;
+        palette->showForm();
+        palette->AssignPalette(palette->Palette);
+        lib = platform::CreateForm<TUserColorLibForm>();
+    }
+    RGBQUAD PaletteRgb(int index) { return palette->Palette->GetColorData(index).Rgb; }
+
+    testenv::LanguageDataFolder data;
+    std::string savedXdg;
+    std::string color;
+    TPaletteForm* palette = nullptr;
+    TUserColorLibForm* lib = nullptr;
+};
+
+} // namespace
+
+TEST_F(UserLibWindow, StartsOnTheFirstLibraryOrOnNoname)
+{
+    Create();
+    EXPECT_EQ(lib->caption(), color + "/noname.ucl");
+    EXPECT_TRUE(lib->Library.Entries.empty());
+    platform::Form::Free(lib);
+    WriteLib(color + "/b.ucl", {Entry("Red", 255, 0, 0)});
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255), Entry("Leaf", 0, 255, 0)});
+    lib = platform::CreateForm<TUserColorLibForm>();
+    EXPECT_EQ(lib->caption(), color + "/a.ucl");
+    EXPECT_EQ(lib->Library.Entries.size(), 2u);
+    EXPECT_EQ(palette->EditLocatePrint.text(), color + "/a.ucl");
+}
+
+TEST_F(UserLibWindow, NewAsksAboutEditsCreatesAnEmptyLibraryAndShowsIt)
+{
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
+    Create();
+    lib->Library.Entries.push_back(Entry("Extra", 1, 2, 3));
+    lib->Modified = true;
+    {
+        // Keeping the edits ends New before the name is asked.
+        DialogResponder r;
+        r.answerMessage(ModalResult::No);
+        lib->sbNewClick();
+        EXPECT_EQ(lib->Library.Entries.size(), 2u);
+        EXPECT_EQ(lib->caption(), color + "/a.ucl");
+    }
+    {
+        // A taken name: the message, the library shown stays.
+        DialogResponder r;
+        r.answerMessage(ModalResult::Yes).answerInput("a").answerMessage(ModalResult::Ok);
+        lib->sbNewClick();
+        EXPECT_EQ(lib->Library.Entries.size(), 2u);
+        EXPECT_EQ(Size(color + "/a.ucl"), 4u + 33u);
+    }
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Yes).answerInput("blue");
+        lib->sbNewClick();
+    }
+    EXPECT_EQ(Size(color + "/blue.ucl"), 4u);
+    EXPECT_EQ(lib->caption(), color + "/blue.ucl");
+    EXPECT_TRUE(lib->Library.Entries.empty());
+    EXPECT_FALSE(lib->Modified);
+    EXPECT_EQ(Size(color + "/a.ucl"), 4u + 33u); // never overwritten
+}
+
+TEST_F(UserLibWindow, SaveAsNamesGetOneExtension)
+{
+    Create();
+    lib->Library.Entries = {Entry("Red", 255, 0, 0)};
+    const std::pair<std::string, std::string> cases[] = {
+        {"lib", "lib.ucl"}, {"two.ucl", "two.ucl"}, {"up.UCL", "up.UCL.ucl"}};
+    for (const auto& [typed, written] : cases) {
+        lib->sbSaveAsClick();
+        lib->FileEdit.setText(typed);
+        lib->sbFileSaveClick();
+        EXPECT_TRUE(fs::exists(color + "/" + written)) << typed;
+        EXPECT_EQ(lib->Mode, TUserColorLibForm::mdRead);
+        EXPECT_FALSE(lib->sbFileSave.enabled());
+    }
+    EXPECT_EQ(lib->caption(), color + "/noname.ucl");
+}
+
+TEST_F(UserLibWindow, DeleteModeTrashesExactlyTheFolderClickedAfterAsking)
+{
+    fs::create_directories(color + "/keep/sub");
+    fs::create_directories(color + "/sub");
+    Create();
+    lib->DirectoryListBox.setDirectory(color + "/keep");
+    const int line = [&] {
+        for (int i = 0; i < lib->DirectoryListBox.count(); ++i)
+            if (lib->DirectoryListBox.itemPath(i) == color + "/keep/sub")
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(line, 0);
+    lib->sbDeleteClick();
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::No);
+        lib->DirectoryListBoxDblClick(line);
+    }
+    EXPECT_TRUE(fs::exists(color + "/keep/sub"));
+    EXPECT_EQ(lib->Mode, TUserColorLibForm::mdRead);
+    lib->sbDeleteClick();
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Yes);
+        lib->DirectoryListBoxDblClick(line);
+    }
+    // "sub" occurs in no other path that goes: the colour folder, keep and
+    // the other sub stay.
+    EXPECT_FALSE(fs::exists(color + "/keep/sub"));
+    EXPECT_TRUE(fs::exists(color + "/keep"));
+    EXPECT_TRUE(fs::exists(color + "/sub"));
+}
+
+TEST_F(UserLibWindow, StatusTextsByKind)
+{
+    struct Case {
+        std::int32_t kind;
+        std::uint16_t page;
+        std::string book, code;
+    };
+    // A normal colour (255, 0, 128) shows 255 - 255, 255 - 0, 255 - 128.
+    const Case cases[] = {{16, 0, "Normal Color", " 0 - 255 - 127"}, {22, 3, "", ""}, {6, 0, "", ""}};
+    for (const Case& c : cases) {
+        TUserColorEntry e = Entry("x", 255, 0, 128);
+        e.Kind = c.kind;
+        e.Page = c.page;
+        std::string book, code;
+        TUserColorLibForm::StatusTexts(e, book, code);
+        EXPECT_EQ(book, c.book) << c.kind;
+        EXPECT_EQ(code, c.code) << c.kind;
+    }
+}
+
+TEST_F(UserLibWindow, LoadAllStopsAtEntry251WithOneUndoRecordPerEntry)
+{
+    WriteLib(color + "/a.ucl", {Entry("a", 10, 0, 0), Entry("b", 20, 0, 0), Entry("c", 30, 0, 0),
+                                Entry("d", 40, 0, 0), Entry("e", 50, 0, 0)});
+    Create();
+    const RGBQUAD before252 = PaletteRgb(252);
+    palette->DIB256Palette.SetChoiceIndex(250);
+    palette->UndoList.clear();
+    lib->sbLoadOnPaletteClick();
+    EXPECT_EQ(PaletteRgb(250).rgbRed, 10);
+    EXPECT_EQ(PaletteRgb(251).rgbRed, 20);
+    EXPECT_EQ(PaletteRgb(252).rgbRed, before252.rgbRed);
+    ASSERT_EQ(palette->UndoList.size(), 2u);
+    EXPECT_EQ(palette->UndoList[0].Index, 250);
+    EXPECT_EQ(palette->UndoList[1].Index, 251);
+    EXPECT_EQ(palette->Palette->GetColorData(251).LibraryFileName, color + "/a.ucl");
+}
+
+TEST_F(UserLibWindow, SearchAndFinderPagesOpenTheLibraryOfTheHit)
+{
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
+    WriteLib(color + "/more/b.ucl", {Entry("Pad", 9, 9, 9), Entry("Red", 255, 0, 0)});
+    Create();
+    palette->sbLibraryClick();
+    palette->sbUserColorClick();
+    palette->EditSearchCode.setText("RED");
+    EXPECT_TRUE(palette->ButtonLibrarySearchOK.enabled());
+    EXPECT_EQ(lib->caption(), color + "/more/b.ucl");
+    EXPECT_EQ(lib->Library.CurrentEntry, 2);
+    EXPECT_EQ(lib->StringGrid.col(), 1);
+    EXPECT_EQ(palette->EditLocatePrint.text(), color + "/more/b.ucl");
+    palette->DIB256Palette.SetChoiceIndex(10);
+    palette->ButtonLibrarySearchOKClick();
+    EXPECT_EQ(PaletteRgb(10).rgbRed, 255);
+    EXPECT_EQ(palette->Palette->GetColorData(10).LibraryFileName, color + "/more/b.ucl");
+    EXPECT_EQ(palette->Palette->GetColorData(10).ColorName, "Red");
+
+    palette->EditSearchCode.setText("nothing");
+    EXPECT_FALSE(palette->ButtonLibrarySearchOK.enabled());
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        int key = platform::vk::Return;
+        palette->EditLibrarySearchKeyDown(key);
+        EXPECT_EQ(palette->EditSearchCode.text(), "");
+    }
+
+    // The finder: a palette entry (250, 0, 0), sub-folders on.
+    palette->CheckBoxFinder.setChecked(true);
+    palette->SubfolderBoxClick(palette->CheckBoxFinder);
+    EXPECT_TRUE(palette->CheckBoxSearch.checked());
+    palette->Palette->SetNormal(20, 250, 0, 0);
+    palette->RunFinder(20);
+    EXPECT_EQ(palette->LabelLibraryFinder.caption(), "[Red]  (Normal) 0 - 255 - 255");
+}
+
+TEST_F(UserLibWindow, PrintingAMissingLocationSaysSoAndPrintsNothing)
+{
+    testpictures::ScopedBoxGlyphs glyphs;
+    PicturePrinter printer{{1240, 1754, 150, 150}, {"Picture printer"}, true};
+    SetPrinter(&printer);
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
+    Create();
+    palette->SetPrintLocation(color + "/gone.ucl");
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        EXPECT_FALSE(lib->PrintLibrary(0, 1, 0));
+        ASSERT_EQ(r.shown().size(), 1u);
+    }
+    EXPECT_TRUE(printer.Jobs().empty());
+    palette->SetPrintLocation(color + "/a.ucl");
+    EXPECT_TRUE(lib->PrintLibrary(1, 1, 0));
+    EXPECT_EQ(printer.Jobs().size(), 1u);
+    SetPrinter(nullptr);
+}
