@@ -1,5 +1,7 @@
 #include "yarn/YarnDesignViews.h"
 
+#include "yarn/YarnPixels.h"
+
 #include "common/Random.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/LayerComposite.h"
@@ -13,21 +15,9 @@ namespace yarnview {
 
 namespace {
 
-bool Ready(const TDravinaBitmap* picture, int bits)
-{
-    return picture && picture->GetHandle() && picture->GetHandle()->allocated && picture->BitsPerPixel == bits;
-}
-
-bool MaskBit(const std::uint8_t* row, std::int32_t x) { return (row[x / 8] >> (7 - x % 8)) & 1; }
-
-void SetMaskBit(std::uint8_t* row, std::int32_t x, bool set)
-{
-    const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-    if (set)
-        row[x / 8] |= bit;
-    else
-        row[x / 8] = static_cast<std::uint8_t>(row[x / 8] & ~bit);
-}
+using yarnpixels::MaskBit;
+using yarnpixels::Ready;
+using yarnpixels::SetMaskBit;
 
 void FillWhite(ImageRecord& record)
 {

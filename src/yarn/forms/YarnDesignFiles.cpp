@@ -120,6 +120,12 @@ bool TYarnDesignForm::ShowLoadedYarn()
     cbHair.setChecked(Yarn.Hair != 0);
     cbFancy.setChecked(Yarn.Fancy != 0);
 
+    // A move, a selection or a repeat range of the old picture ends here.
+    CancelMoveCopy();
+    if (WorkArea)
+        WorkArea->ClearRegion();
+    EnableSelectionButtons(false);
+    clearRepeatRange();
     Geometry = view.Geometry;
     PeriodLcm = view.PeriodLcm;
     DiameterPx = view.DiameterPx;

@@ -371,6 +371,7 @@ void TYarnDesignForm::bindHandlers()
         FullImageMouseDown(x, y);
     };
     PartImage.OnPaint = nullptr;
+    bindToolHandlers();
 }
 
 bool TYarnDesignForm::createPictures()

@@ -40,8 +40,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TPalette;
+class IPrinter;
 
 class TYarnDesignForm : public platform::Form {
 public:
@@ -91,6 +94,43 @@ public:
     void PenDab(int x, int y);
     void PenLine(int x, int y);
     void SaveFancyMask(bool swap);
+    // Editing tools (YarnDesignTools.cpp).
+    void PartImageMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void PartImageMouseMove(int x, int y);
+    void PartImageMouseUp(int x, int y);
+    std::optional<TPoint> ScreenToPicture(int x, int y) const;
+    TPoint PictureToScreen(int x, int y) const;
+    void PickPlyColor(std::uint32_t colour);
+    void sbEraseClick();
+    void sbGridClick();
+    void sbUndoClick();
+    void RepeatImageMouseDown(int x);
+    void RepeatImageMouseMove(int x);
+    void sbRepeatClick();
+    void sbWindowClick();
+    void WindowClick(TPoint p);
+    void WindowRubberBand(int x, int y);
+    void EnableSelectionButtons(bool on);
+    void sbOffClick();
+    void sbWinClick();
+    void sbMoveCopyClick(platform::Button& button);
+    void PreviewPiece(TPoint p);
+    void DropPiece(TPoint p);
+    void CancelMoveCopy();
+    void cbFancyMouseDown();
+    void cbFancyClick();
+    void cbLeaveFancyClick();
+    void KeepFancy();
+    void RecolorKeptFancy();
+    bool RestoreFancyColors();
+    bool PrintYarn(IPrinter& printer);
+    void sbYarnPrintClick();
+    void sbDyedYarnClick();
+    void SetDyedMode(bool on);
+    std::vector<std::uint32_t> plyColors() const;
+    void clearRepeatRange();
+    std::int32_t UndoHintTag = 1;
+
     // The selection outline's area of the detail view, from picture pixels.
     TRect SelectionViewArea(const TRect& pictureArea) const;
 
@@ -262,6 +302,12 @@ private:
     yarnview::YarnLayers layers() const { return {YarnPicture, FancyLayer, FancyMask}; }
     yarnview::PenSpec pen() const;
     int viewBand() const { return yarnview::ViewBand(Yarn.Dyed != 0); }
+    void bindToolHandlers();
+    void refreshLayers();
+    bool snapshotFancy();
+    void pickDyedColor(int x, int y);
+    bool selectionActive() const;
+    void restoreFromBackups();
     void openUnitWindow(platform::Button& button, int dx, bool allUnits);
 
     bool ready_ = false;

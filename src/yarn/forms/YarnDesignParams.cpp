@@ -221,9 +221,20 @@ void TYarnDesignForm::MakeButtonClick()
     PenColor = 0xFFFFFF;
     Shape.setBrushColor(0xFFFFFF);
     sbErase.setDown(false);
+    CancelMoveCopy();
+    if (WorkArea)
+        WorkArea->ClearRegion();
+    EnableSelectionButtons(false);
+    // A range picked on the old picture does not fit the new one.
+    clearRepeatRange();
+    const bool keep = cbLeaveFancy.checked() && cbFancy.checked();
+    if (keep)
+        KeepFancy();
     CollectYarnData();
     MakeYarnImage();
-    if (cbLeaveFancy.checked() && cbFancy.checked() && KeptFancy && KeptFancyMask && FancyLayer && FancyMask &&
+    if (keep)
+        RecolorKeptFancy();
+    if (keep && KeptFancy && KeptFancyMask && FancyLayer && FancyMask &&
         KeptFancy->Width == FancyLayer->Width && KeptFancyMask->Width == FancyMask->Width) {
         FancyLayer->Assign(KeptFancy.get());
         FancyMask->Assign(KeptFancyMask.get());

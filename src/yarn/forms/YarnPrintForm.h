@@ -1,8 +1,11 @@
 #pragma once
-// The window of the yarn print settings.
+// The yarn print window: the current printer's name, Print, Cancel and the
+// printer set-up. The designer shows it modally before a real-size print.
 
-#include "platform/ui/Form.h"
 #include "common/StringTable.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/StdControls.h"
 
 class TYarnPrintForm : public platform::Form {
 public:
@@ -10,6 +13,12 @@ public:
     ~TYarnPrintForm() override;
 
     void FormCreate();
+    void BtnPrinterSetupClick();
+    // "<Common 87> :  <printer>" for the current printer.
+    void ShowPrinter();
+
+    platform::Label lbPrinter;
+    platform::Button BtnPrint, BtnCancel, BtnPrinterSetup;
 
     TStringTable Strings;
 };

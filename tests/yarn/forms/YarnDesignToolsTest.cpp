@@ -1,0 +1,400 @@
+#include "yarn/forms/YarnDesignForm.h"
+
+#include "app/LanguageDataFolder.h"
+#include "common/Random.h"
+#include "pictures/DravinaBitmap.h"
+#include "pictures/PicturePrinter.h"
+#include "pictures/Printer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "support/RealModalLoop.h"
+#include "support/StandInMainWindow.h"
+#include "yarn/forms/YarnPrintForm.h"
+#include "yarn/forms/YarnRepeatForm.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+using platform::ModalResult;
+
+namespace {
+
+constexpr std::uint32_t kPaint = 0x3366CC; // blue 0xCC, green 0x66, red 0x33
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+std::uint32_t At(const TDravinaBitmap& p, std::int32_t x, std::int32_t y)
+{
+    const std::uint8_t* px = p.GetHandle()->row(y) + std::int64_t{x} * 3;
+    return std::uint32_t{px[0]} | (std::uint32_t{px[1]} << 8) | (std::uint32_t{px[2]} << 16);
+}
+
+bool Bit(const TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
+{
+    return (mask.GetHandle()->row(y)[x / 8] >> (7 - x % 8)) & 1;
+}
+
+std::unique_ptr<TDravinaBitmap> Picture(std::int32_t w, std::int32_t h, int bits)
+{
+    auto p = std::make_unique<TDravinaBitmap>();
+    p->Create(w, h, bits);
+    ImageRecord& r = *p->GetHandle();
+    std::memset(r.pixels.get(), 255, static_cast<std::size_t>(r.byteSize()));
+    return p;
+}
+
+void Put(TDravinaBitmap& p, std::int32_t x, std::int32_t y, std::uint32_t c)
+{
+    std::uint8_t* px = p.GetHandle()->row(y) + std::int64_t{x} * 3;
+    px[0] = static_cast<std::uint8_t>(c);
+    px[1] = static_cast<std::uint8_t>(c >> 8);
+    px[2] = static_cast<std::uint8_t>(c >> 16);
+}
+
+void ClearBit(TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
+{
+    mask.GetHandle()->row(y)[x / 8] &= static_cast<std::uint8_t>(~(0x80 >> (x % 8)));
+}
+
+class YarnDesignToolsTest : public ::testing::Test {
+protected:
+    YarnDesignToolsTest()
+    {
+        ProgramRandom::Seed(7);
+        form = platform::CreateForm<TYarnDesignForm>();
+        form->MakeButtonClick();
+        form->cbFancy.setChecked(true);
+    }
+    ~YarnDesignToolsTest() override
+    {
+        if (form)
+            platform::Form::Free(form);
+    }
+    // The screen point of the detail view that shows picture pixel (x, y):
+    // x = (px - 1) * d, y = (py - 1) * d + 1 (the handler takes y - 1).
+    TPoint screenOf(std::int32_t px, std::int32_t py) const
+    {
+        const int d = static_cast<int>(form->PartZoom);
+        return {(px - 1) * d, (py - 1) * d + 1};
+    }
+
+    testenv::LanguageDataFolder data;
+    StandInMainWindow main;
+    TYarnDesignForm* form = nullptr;
+};
+
+} // namespace
+
+TEST_F(YarnDesignToolsTest, StrokeUndoAndRedoWithTheMask)
+{
+    ASSERT_EQ(form->ImageMade, 1);
+    // A zoom of 16 screen pixels per picture pixel, as a fine yarn gets.
+    form->PartZoom = 16;
+    form->PenColor = kPaint;
+    form->spPenWidth.setValue(1);
+    const TPoint s = screenOf(10, 50);
+    form->PartImageMouseDown(mbLeft, {}, s.x, s.y);
+    form->PartImageMouseUp(s.x, s.y);
+    EXPECT_EQ(At(*form->FancyLayer, 10, 50), kPaint);
+    EXPECT_FALSE(Bit(*form->FancyMask, 10, 50));
+    EXPECT_EQ(form->LastPenPoint.x, -1);
+    form->sbUndoClick();
+    EXPECT_EQ(At(*form->FancyLayer, 10, 50), kWhite);
+    EXPECT_TRUE(Bit(*form->FancyMask, 10, 50));
+    form->sbUndoClick();  // redo
+    EXPECT_EQ(At(*form->FancyLayer, 10, 50), kPaint);
+    EXPECT_FALSE(Bit(*form->FancyMask, 10, 50));
+
+    // Undo with nothing stored keeps the painting's mask.
+    form->Undo->ClearSnapshots();
+    form->sbUndoClick();
+    EXPECT_FALSE(Bit(*form->FancyMask, 10, 50));
+}
+
+TEST_F(YarnDesignToolsTest, PickAndEraser)
+{
+    // A pick on the yarn finds the ply colour (black, taken as (1, 1, 1)).
+    form->PenColor = kPaint;
+    form->PickPlyColor(0x000000);
+    EXPECT_EQ(form->PenColor, 0u);
+    form->sbErase.setDown(true);
+    form->sbEraseClick();
+    EXPECT_EQ(form->PenColor, kWhite);
+    form->sbErase.setDown(false);
+    form->sbEraseClick();
+    EXPECT_EQ(form->PenColor, 0u);
+}
+
+TEST_F(YarnDesignToolsTest, SelectionMoveAndCopy)
+{
+    TDravinaBitmap& fancy = *form->FancyLayer;
+    for (int y = 40; y < 44; ++y)
+        for (int x = 4; x < 8; ++x) {
+            Put(fancy, x, y, kPaint);
+            ClearBit(*form->FancyMask, x, y);
+        }
+    form->sbWindow.setDown(true);
+    form->sbWindowClick();
+    EXPECT_EQ(form->EditMode, 1);
+    form->WindowClick({4, 40});
+    form->WindowClick({7, 43});
+    EXPECT_TRUE(form->sbMove.enabled());
+    EXPECT_EQ(form->WorkArea->Bounds, (TRect{4, 40, 8, 44}));
+
+    // Copy: two drops leave two copies and copy stays on.
+    form->sbCopy.setDown(true);
+    form->sbMoveCopyClick(form->sbCopy);
+    EXPECT_EQ(form->EditMode, 3);
+    form->DropPiece({20, 30});  // top-left (18, 28)
+    form->DropPiece({30, 30});  // (28, 28)
+    EXPECT_EQ(At(fancy, 18, 28), kPaint);
+    EXPECT_EQ(At(fancy, 28, 28), kPaint);
+    EXPECT_EQ(At(fancy, 4, 40), kPaint);
+    EXPECT_EQ(form->EditMode, 3);
+    form->CancelMoveCopy();
+
+    // Move: the old place empties, the selection follows the piece.
+    form->sbMove.setDown(true);
+    form->sbMoveCopyClick(form->sbMove);
+    form->DropPiece({40, 60});  // (38, 58)
+    EXPECT_EQ(form->EditMode, 0);
+    EXPECT_EQ(At(fancy, 4, 40), kWhite);
+    EXPECT_TRUE(Bit(*form->FancyMask, 4, 40));
+    EXPECT_EQ(At(fancy, 38, 58), kPaint);
+    EXPECT_EQ(form->WorkArea->Bounds, (TRect{38, 58, 42, 62}));
+    // Undo returns to the state before the drop.
+    form->sbUndoClick();
+    EXPECT_EQ(At(fancy, 4, 40), kPaint);
+}
+
+TEST_F(YarnDesignToolsTest, RepeatRangeOnTheStrip)
+{
+    // Two clicks at one x pick nothing: no snapshot, the button stays off.
+    form->Undo->ClearSnapshots();
+    form->RepeatImageMouseDown(30);
+    form->RepeatImageMouseDown(30);
+    EXPECT_FALSE(form->sbRepeat.enabled());
+    EXPECT_EQ(form->Undo->LastSnapshot(), nullptr);
+    // A painted column repeats along the layer at the range's phase.
+    Put(*form->FancyLayer, 2, 50, kPaint);
+    ClearBit(*form->FancyMask, 2, 50);
+    form->RepeatImageMouseDown(0);
+    form->RepeatImageMouseDown(10);
+    EXPECT_TRUE(form->sbRepeat.enabled());
+    const std::int32_t period = form->RepeatEnd - form->RepeatStart;
+    ASSERT_GT(period, 0);
+    EXPECT_EQ(At(*form->FancyLayer, 2 + period, 50), kPaint);
+    // Make forgets the range.
+    form->MakeButtonClick();
+    EXPECT_FALSE(form->sbRepeat.enabled());
+    EXPECT_EQ(form->RepeatEnd, 0);
+}
+
+TEST_F(YarnDesignToolsTest, UncheckingFancyAsksFirst)
+{
+    Put(*form->FancyLayer, 3, 50, kPaint);
+    ClearBit(*form->FancyMask, 3, 50);
+    {
+        platform::DialogResponder r;
+        r.answerMessage(ModalResult::Cancel);
+        form->cbFancyMouseDown();
+    }
+    EXPECT_TRUE(form->cbFancy.checked());
+    EXPECT_EQ(At(*form->FancyLayer, 3, 50), kPaint);
+    {
+        platform::DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        form->cbFancyMouseDown();
+    }
+    EXPECT_FALSE(form->cbFancy.checked());
+    EXPECT_EQ(At(*form->FancyLayer, 3, 50), kWhite);
+    EXPECT_TRUE(Bit(*form->FancyMask, 3, 50));
+}
+
+TEST_F(YarnDesignToolsTest, RealSizePrint)
+{
+    // 600 dpi: a yarn of L pixels at scale s prints L / s x 3.75 wide and
+    // 100 / s x 3.75 high (600 x 0.00625 = 3.75 print pixels per yarn pixel).
+    PicturePrinter printer({1200, 600, 600, 600});
+    SetPrinter(&printer);
+    form->Yarn.Name = "Bouclé";
+    Put(*form->FancyLayer, 0, 0, kPaint);
+    ClearBit(*form->FancyMask, 0, 0);
+    ASSERT_TRUE(form->PrintYarn(printer));
+    ASSERT_EQ(printer.Jobs().size(), 1u);
+    const auto& job = printer.Jobs()[0];
+    EXPECT_EQ(job.title, "Bouclé");
+    ASSERT_EQ(job.pages.size(), 1u);
+    ASSERT_EQ(job.pages[0].drawings.size(), 1u);
+    const auto& d = job.pages[0].drawings[0];
+    const double s = form->PictureScale;
+    EXPECT_EQ(d.pictureWidth, static_cast<std::int32_t>(form->YarnPicture->Width / s * 3.75));
+    EXPECT_EQ(d.pictureHeight, static_cast<std::int32_t>(100 / s * 3.75));
+    EXPECT_EQ(d.target.Left, 0);
+    EXPECT_EQ(d.target.Top, 0);
+    // The painted corner pixel reaches the page's top left.
+    const ImageRecord& page = *job.pages[0].picture;
+    const std::uint8_t* px = page.row(0);
+    EXPECT_EQ(std::uint32_t{px[0]} | (std::uint32_t{px[1]} << 8) | (std::uint32_t{px[2]} << 16), kPaint);
+
+    // Through the dialog: Cancel prints nothing, Print prints.
+    printer.Clear();
+    {
+        platform::DialogResponder r;
+        r.answerModal([](platform::Form& f) {
+            auto& dialog = dynamic_cast<TYarnPrintForm&>(f);
+            EXPECT_NE(dialog.lbPrinter.caption().find("Picture printer"), std::string::npos);
+            return ModalResult::Cancel;
+        });
+        form->sbYarnPrintClick();
+    }
+    EXPECT_TRUE(printer.Jobs().empty());
+    {
+        platform::DialogResponder r;
+        r.answerModal([](platform::Form&) { return ModalResult::Ok; });
+        form->sbYarnPrintClick();
+    }
+    EXPECT_EQ(printer.Jobs().size(), 1u);
+    // A failing printer is reported and leaves no job.
+    printer.Clear();
+    printer.FailAtDrawing(1);
+    {
+        platform::DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        EXPECT_FALSE(form->PrintYarn(printer));
+    }
+    EXPECT_TRUE(printer.Jobs().empty());
+    SetPrinter(nullptr);
+}
+
+TEST(YarnRepeatFormTest, ShiftPenUndoAndOk)
+{
+    testenv::LanguageDataFolder data;
+    auto fancy = Picture(101, 100, 24);
+    auto mask = Picture(101, 100, 1);
+    auto base = Picture(101, 100, 24);
+    Put(*fancy, 0, 10, kPaint);
+    ClearBit(*mask, 0, 10);
+    auto* w = platform::CreateForm<TYarnRepeatForm>();
+    w->YarnColors[0] = kPaint;
+    w->YarnColors[1] = 0x00FF00;
+    w->YarnColorCount = 2;
+    ASSERT_TRUE(w->SetRepeatPicture(fancy.get(), mask.get(), 1, false, base.get()));
+    EXPECT_EQ(w->ZoomLevel, 4);
+    EXPECT_EQ(w->Ratio(), 8);
+    EXPECT_EQ(w->ColorBoxes.size(), 2u);
+    // Shifted by 50: source column 0 shows at view column 51.
+    EXPECT_EQ(At(*w->FancyImage, 51, 10), kPaint);
+    EXPECT_FALSE(Bit(*w->FancyMask, 51, 10));
+
+    // A width-3 stroke with the green box: pixel 10 paints columns 8 to 10.
+    w->colorgridMouseDown(1);
+    w->spPenWidth.setValue(3);
+    const TPoint view{(10 - w->Image.PositionX) * 8, (20 - w->Image.PositionY) * 8};
+    w->ImageMouseDown(mbLeft, {}, view.x, view.y);
+    w->ImageMouseUp();
+    for (int x = 8; x <= 10; ++x)
+        EXPECT_EQ(At(*w->FancyImage, x, 20), 0x00FF00u) << x;
+    EXPECT_EQ(At(*w->FancyImage, 11, 20), kWhite);
+    w->sbUndoClick();
+    EXPECT_EQ(At(*w->FancyImage, 9, 20), kWhite);
+    EXPECT_TRUE(Bit(*w->FancyMask, 9, 20));
+    w->sbUndoClick();
+    EXPECT_EQ(At(*w->FancyImage, 9, 20), 0x00FF00u);
+
+    // Colour change: green to the first colour everywhere.
+    w->sbChangeColor.setDown(true);
+    w->sbChangeColorClick();
+    w->ImageMouseDown(mbLeft, {}, view.x, view.y);
+    const TPoint paint{(51 - w->Image.PositionX) * 8, (10 - w->Image.PositionY) * 8};
+    w->ImageMouseDown(mbLeft, {}, paint.x, paint.y);
+    EXPECT_EQ(At(*w->FancyImage, 9, 20), kPaint);
+
+    // O.K hands the piece back unshifted: an unedited column stays put.
+    w->bbOKClick();
+    EXPECT_EQ(At(*fancy, 0, 10), kPaint);
+    // View column 9 is source column (9 + 50) mod 101 = 59.
+    EXPECT_EQ(At(*fancy, 59, 20), kPaint);
+    EXPECT_FALSE(Bit(*mask, 59, 20));
+    platform::Form::Free(w);
+}
+
+TEST(YarnRepeatFormTest, SelectionTransformsAndTheModalLoop)
+{
+    testenv::LanguageDataFolder data;
+    auto fancy = Picture(40, 100, 24);
+    auto mask = Picture(40, 100, 1);
+    auto base = Picture(40, 100, 24);
+    auto* w = platform::CreateForm<TYarnRepeatForm>();
+    ASSERT_TRUE(w->SetRepeatPicture(fancy.get(), mask.get(), 1, false, base.get()));
+    Put(*w->FancyImage, 3, 5, kPaint);
+    ClearBit(*w->FancyMask, 3, 5);
+    w->sbWindow.setDown(true);
+    w->sbWindowClick();
+    // Corners (10, 5) and (3, 20): columns 3 to 10, rows 5 to 20.
+    w->RectangleClick({10, 5});
+    w->RectangleClick({3, 20});
+    EXPECT_EQ(w->WorkArea->Bounds, (TRect{3, 5, 11, 21}));
+    EXPECT_TRUE(w->sbMove.enabled());
+    w->sbMove.setDown(true);
+    w->sbMoveCopyClick(w->sbMove);
+    EXPECT_EQ(w->MoveCopyActive, 1);
+    // LR puts the painted corner at the piece's right; Nor cuts it again.
+    w->sbLRMirrorClick();
+    EXPECT_EQ(At(*w->Piece, 7, 0), kPaint);
+    w->sbNormalCopyClick();
+    EXPECT_EQ(At(*w->Piece, 0, 0), kPaint);
+    // 180 twice gives the piece as it was.
+    w->sbTBLRMirrorClick();
+    w->sbTBLRMirrorClick();
+    EXPECT_EQ(At(*w->Piece, 0, 0), kPaint);
+    // Dropped at the right edge: the piece ends on the last column.
+    w->DropPiece({39, 50});
+    EXPECT_EQ(At(*w->FancyImage, 32, 42), kPaint);  // left 40 - 8, top 50 - 8
+    EXPECT_EQ(At(*w->FancyImage, 3, 5), kWhite);
+    EXPECT_EQ(w->Mode, 0);
+
+    const auto run = testenv::RunRealModalLoop(*w, [](platform::Form& f) {
+        dynamic_cast<TYarnRepeatForm&>(f).bbOK.click();
+    });
+    EXPECT_FALSE(run.endedByWatchdog);
+    EXPECT_EQ(run.result, ModalResult::Ok);
+    // Returned unshifted: view column 32 is source column (32 + 20) mod 40.
+    EXPECT_EQ(At(*fancy, 12, 42), kPaint);
+    platform::Form::Free(w);
+}
+
+TEST(YarnRepeatFormTest, NotReadyWithoutPictures)
+{
+    testenv::LanguageDataFolder data;
+    auto* w = platform::CreateForm<TYarnRepeatForm>();
+    EXPECT_FALSE(w->SetRepeatPicture(nullptr, nullptr, 1, false, nullptr));
+    platform::Form::Free(w);
+}
+
+TEST_F(YarnDesignToolsTest, DyedSwitchResizesEveryLayerWithItsMasks)
+{
+    // After Make the picture is the yarn's length; the switch gives blank
+    // 800 x 100 pictures, the masks and the saved mask included.
+    form->sbDyedYarn.setDown(true);
+    form->sbDyedYarnClick();
+    EXPECT_EQ(form->YarnPicture->Width, 800);
+    EXPECT_EQ(form->FancyLayer->Width, 800);
+    EXPECT_EQ(form->FancyMask->Width, 800);
+    EXPECT_EQ(form->SavedFancyMask->Width, 800);
+    EXPECT_EQ(form->ImageMade, 0);
+    EXPECT_FALSE(form->MakeButton.enabled());
+    EXPECT_FALSE(form->sbRepeat.enabled());
+    EXPECT_EQ(form->Undo->LastSnapshot(), nullptr);
+    // A stroke and its undo work on the new size.
+    form->Yarn.Dyed = 1;
+    form->PenColor = kPaint;
+    form->DyedPenPattern.fill(kPaint);
+    form->Painting = 1;
+    form->LastPenPoint = {700, 50};
+    form->PenLine(700, 50);
+    EXPECT_EQ(At(*form->FancyLayer, 700, 50), kPaint);
+    form->sbDyedYarn.setDown(false);
+    form->sbDyedYarnClick();
+    EXPECT_TRUE(form->MakeButton.enabled());
+    EXPECT_EQ(form->PlyCount, 1);
+}
