@@ -727,12 +727,15 @@ void TMain::UpdateAllForms()
             f->processPendingRepaints();
 }
 
-void TMain::UpdateProductionData()
+bool TMain::UpdateProductionData()
 {
-    if (MetaDataForm)
-        MetaDataForm->CollectData();
+    // A production field that holds no number stops the save or report
+    // before anything is written.
+    if (MetaDataForm && !MetaDataForm->CollectData())
+        return false;
     if (YarnCompositionData_F)
         YarnCompositionData_F->RebuildYarnUses();
+    return true;
 }
 
 void TMain::ArrangeMainPanel()

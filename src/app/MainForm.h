@@ -35,7 +35,7 @@ public:
     undodata* undoStore() override { return UndoStore; }
     void selectBarButton(int k) override { LayerMode == 0 ? SelectLayerButton(k) : SelectGbButton(k); }
     void updateAllForms() override { UpdateAllForms(); }
-    void updateProductionData() override { UpdateProductionData(); }
+    bool updateProductionData() override { return UpdateProductionData(); }
     void toggleYarnList() override { mYarnListClick(); }
 
     // The open design. New resets it in place and Open swaps a whole new one
@@ -93,7 +93,7 @@ public:
     void UpdateRecentFiles();
     void RefreshAfterOpen();
     void UpdateAllForms();
-    void UpdateProductionData();
+    bool UpdateProductionData();
     void ArrangeMainPanel();
     void ArrangeChildWindows();
     // Lets every window that shows the changed part follow (the table in

@@ -64,7 +64,8 @@ bool TMain::RunOpenSave()
 
 bool TMain::SaveDesignFile(const std::string& path, std::uint8_t compressionMode)
 {
-    UpdateProductionData();
+    if (!UpdateProductionData())
+        return false;
     // The lapping editor's EL pages go with the design chart's record.
     if (EditorForm)
         EditorForm->WriteELSection(Document.chart);

@@ -38,7 +38,7 @@ enum class Step {
     GuideBarRepaint,        // guide-bar window, when shown
     TreatmentRepaint,       // treatment window, when shown
     YarnListRepaint,        // yarn list window, when shown
-    YarnCompositionRepaint, // yarn composition window, when shown
+    YarnCompositionRepaint, // yarn composition window, when shown: its uses rebuilt and its grids filled
     EditorELPage,           // lapping editor: its EL page's course counts and locks
     EditorLapping,          // lapping editor: its text boxes from the lapping in force (its Mode 1 page keeps its bar)
     CapturePath,            // capture window: its stitch grid
@@ -147,8 +147,9 @@ void TMain::RunStep(int which, const void* from)
             RepaintIfVisible(YarnListForm);
         break;
     case Step::YarnCompositionRepaint:
-        if (follows(YarnCompositionData_F))
-            RepaintIfVisible(YarnCompositionData_F);
+        // Its figures are worked out, not only drawn: it rebuilds and refills.
+        if (follows(YarnCompositionData_F) && YarnCompositionData_F->visible())
+            YarnCompositionData_F->Refresh();
         break;
     case Step::EditorELPage:
         if (follows(EditorForm))

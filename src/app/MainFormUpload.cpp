@@ -141,7 +141,8 @@ void TMain::Upload1Click()
     }
 
     // The yarn-use figures are otherwise rebuilt only for saving and printing.
-    UpdateProductionData();
+    if (!UpdateProductionData())
+        return;
     const std::string xmlPath = JoinPath(folder, name + ".xml");
     const std::string designPath = JoinPath(folder, name + "_design.jpg");
     const std::string simulationPath = JoinPath(folder, name + "_simulation.jpg");

@@ -105,14 +105,7 @@ void TViewer_F::Repaint()
 {
     const ImageRecord* r = bitmap_.GetHandle();
     if (r) {
-        platform::PictureView view;
-        view.width = r->width;
-        view.height = r->height;
-        view.bitsPerPixel = r->bitsPerPixel;
-        view.bytesPerRow = static_cast<int>(r->bytesPerRow);
-        view.rows = r->pixels.get();
-        view.palette = reinterpret_cast<const std::uint8_t*>(r->palette.data());
-        Image.setPicture(view);
+        Image.setPicture(platform::ViewOf(*r));
     } else {
         Image.clearPicture();
     }

@@ -8,7 +8,9 @@ std::string CostData::ItemName(std::size_t index) const
     if (index >= kItems)
         return {};
     const auto& field = CostItemName[index];
-    const auto end = std::find(field.begin(), field.end(), '\0');
+    // The last byte is the terminator's place even when a file put a
+    // character there.
+    const auto end = std::find(field.begin(), field.end() - 1, '\0');
     return std::string(field.begin(), end);
 }
 
@@ -18,7 +20,13 @@ void CostData::SetItemName(std::size_t index, const std::string& name)
         return;
     auto& field = CostItemName[index];
     field.fill('\0');
-    std::memcpy(field.data(), name.data(), std::min(name.size(), kNameBytes - 1));
+    // At most 127 bytes, never ending inside a UTF-8 sequence: a cut before a
+    // continuation byte steps back to the start of its character.
+    std::size_t length = std::min(name.size(), kNameBytes - 1);
+    if (length < name.size())
+        while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+            --length;
+    std::memcpy(field.data(), name.data(), length);
 }
 
 void ResetCostData(CostData& d)
@@ -55,18 +63,47 @@ bool WriteCostData(const CostData& d, platform::BinaryStream& file)
     return forEachTail(d, [&](const double& v) { return file.writeF64(v); });
 }
 
+namespace {
+
+// One field of a record that may end early: a stream at its end reads
+// nothing and leaves the field (and all after it) at the defaults; a stream
+// that ends inside the field fails.
+enum class FieldRead { Read, AtEnd, Cut };
+
+FieldRead readField(platform::BinaryStream& file, void* data, std::size_t size)
+{
+    if (file.remaining() == 0)
+        return FieldRead::AtEnd;
+    return file.readBytes(data, size) ? FieldRead::Read : FieldRead::Cut;
+}
+
+} // namespace
+
 bool ReadCostData(CostData& d, platform::BinaryStream& file)
 {
     ResetCostData(d);
     std::int32_t version = 0;
-    if (!file.readI32(version))
-        return false;
+    FieldRead r = readField(file, &version, sizeof version);
+    if (r != FieldRead::Read)
+        return r == FieldRead::AtEnd;
     if (version < 1)
         return true;
-    if (!file.readF64(d.ExchangeRate) || !file.readF64(d.WorkDays))
-        return false;
-    for (auto& name : d.CostItemName)
-        if (!file.readBytes(name.data(), name.size()))
-            return false;
-    return forEachTail(d, [&](double& v) { return file.readF64(v); });
+    // Any later version is read as version 1.
+    for (double* v : {&d.ExchangeRate, &d.WorkDays}) {
+        r = readField(file, v, sizeof *v);
+        if (r != FieldRead::Read)
+            return r == FieldRead::AtEnd;
+    }
+    for (auto& name : d.CostItemName) {
+        r = readField(file, name.data(), name.size());
+        if (r != FieldRead::Read)
+            return r == FieldRead::AtEnd;
+    }
+    bool atEnd = false;
+    const bool whole = forEachTail(d, [&](double& v) {
+        r = readField(file, &v, sizeof v);
+        atEnd = r == FieldRead::AtEnd;
+        return r == FieldRead::Read;
+    });
+    return whole || atEnd;
 }

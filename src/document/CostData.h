@@ -37,13 +37,16 @@ struct CostData {
     double TreatMargin = 5.0;
 
     std::string ItemName(std::size_t index) const;
-    // Keeps at most 127 characters and the terminating zero.
+    // Keeps at most 127 bytes of the UTF-8 text, cut at a character
+    // boundary, and the terminating zero.
     void SetItemName(std::size_t index, const std::string& name);
 };
 
 void ResetCostData(CostData& data);
 // Version 1 and every field; false at the first failed write.
 bool WriteCostData(const CostData& data, platform::BinaryStream& file);
-// Resets, then reads; a stored version below 1 keeps the defaults. False on a
-// short read, keeping what was read.
+// Resets, then reads; a stored version below 1 keeps the defaults, a version
+// above 1 is read as 1. A record that ends at a field boundary is whole: the
+// later fields keep their defaults. False only for a field cut in the middle,
+// keeping what was read before it.
 bool ReadCostData(CostData& data, platform::BinaryStream& file);

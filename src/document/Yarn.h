@@ -33,7 +33,7 @@ public:
     std::string DateText;       // the yarn list's last text column
     std::int32_t Reserved = 0;
     double UnitPrice = 0;       // the list value, price per kilogram
-    double Count = 40.0;        // denier for the run-in formulas
+    double Count = 40.0;        // denier, or the designed yarn's CountUnit (YarnCountInDenier)
     std::int32_t Filaments = 20;
     double Diameter = 0;        // millimetres, from a designed yarn
     std::uint16_t Resolution = 0; // pixels per inch of the designed yarn's picture

@@ -1,5 +1,7 @@
 #include "document/YarnCountUnit.h"
 
+#include "document/Yarn.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -87,6 +89,13 @@ std::int32_t ConvertYarnCount(double count, YarnCountUnit from, YarnCountUnit to
     else
         fits = Rounded(Factor(s, t) * count, result);
     return fits ? static_cast<std::int32_t>(result) : 0;
+}
+
+double YarnCountInDenier(const Yarn& yarn)
+{
+    if (!yarn.Designed)
+        return yarn.Count;
+    return ConvertYarnCount(yarn.Count, yarn.CountUnit, CountUnitCode(1));
 }
 
 std::int32_t GreatestCommonDivisor(std::int32_t a, std::int32_t b)

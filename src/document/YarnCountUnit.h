@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class Yarn;
+
 class YarnCountUnit {
 public:
     YarnCountUnit() = default;
@@ -39,6 +41,13 @@ std::string CountUnitName(YarnCountUnit unit);
 // The same unit gives the rounded count. A count of 0 or less, or one whose
 // result does not fit 32 bits, gives 0.
 std::int32_t ConvertYarnCount(double count, YarnCountUnit from, YarnCountUnit to);
+
+// A design yarn's count in denier, the one figure that weights, reports,
+// costs and the stitch model's yarn thickness use. A yarn typed in the yarn
+// list holds denier and is returned as it is; a yarn taken from a designed
+// yarn holds its count in the designed yarn's own unit, which is converted
+// (ConvertYarnCount, so rounded, and 0 for a count that does not convert).
+double YarnCountInDenier(const Yarn& yarn);
 
 // The diameter in pixels of a yarn drawn at `resolution` pixels per inch:
 // sqrt(count) x resolution / k for a direct unit, resolution / (sqrt(count) x

@@ -1,6 +1,7 @@
 #include "lapping/RunIn.h"
 
 #include "lapping/RunInTable.h"
+#include "document/YarnCountUnit.h"
 
 #include <cmath>
 #include <cstddef>
@@ -131,7 +132,7 @@ MeanYarn MeanThreadedYarn(const Kiv& bar, const YarnList& yarns)
         if (!run.Threaded || run.YarnIndex < 0 || static_cast<std::size_t>(run.YarnIndex) >= yarns.size())
             continue;
         const Yarn& yarn = *yarns[static_cast<std::size_t>(run.YarnIndex)];
-        denier += yarn.Count;
+        denier += YarnCountInDenier(yarn);
         filaments += yarn.Filaments;
         ++runs;
     }

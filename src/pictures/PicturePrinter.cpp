@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 PicturePrinter::PicturePrinter(PrinterPage page, std::vector<std::string> printers, bool keepPixels)
     : page_(page), printers_(std::move(printers)), keepPixels_(keepPixels)
@@ -108,17 +109,29 @@ void DrawPictureScaled(ImageRecord& page, const ImageRecord& picture, const TRec
     const std::int32_t bottom = std::min(target.Bottom, page.height);
     const std::int32_t left = std::max(target.Left, 0);
     const std::int32_t right = std::min(target.Right, page.width);
+    // The source column of each device column: the source pixel whose area
+    // holds the centre of the device pixel.
+    std::vector<std::int32_t> columns;
+    columns.reserve(std::size_t(std::max(right - left, 0)));
+    for (std::int32_t x = left; x < right; ++x)
+        columns.push_back(static_cast<std::int32_t>(((x - target.Left) * 2 + 1) * std::int64_t(picture.width) / (2 * tw)));
     for (std::int32_t y = top; y < bottom; ++y) {
-        // The source pixel whose area holds the centre of the device pixel.
         const auto sy = static_cast<std::int32_t>(((y - target.Top) * 2 + 1) * std::int64_t(picture.height) / (2 * th));
-        std::uint8_t* row = page.row(y);
-        for (std::int32_t x = left; x < right; ++x) {
-            const auto sx =
-                static_cast<std::int32_t>(((x - target.Left) * 2 + 1) * std::int64_t(picture.width) / (2 * tw));
+        std::uint8_t* out = page.row(y) + std::int64_t(left) * 3;
+        if (picture.bitsPerPixel == 24) {
+            const std::uint8_t* in = picture.row(sy);
+            for (const std::int32_t sx : columns) {
+                std::memcpy(out, in + std::int64_t(sx) * 3, 3);
+                out += 3;
+            }
+            continue;
+        }
+        for (const std::int32_t sx : columns) {
             const TColor c = imaging::pixelColor(picture, sx, sy);
-            row[x * 3] = static_cast<std::uint8_t>(c >> 16);
-            row[x * 3 + 1] = static_cast<std::uint8_t>(c >> 8);
-            row[x * 3 + 2] = static_cast<std::uint8_t>(c);
+            out[0] = static_cast<std::uint8_t>(c >> 16);
+            out[1] = static_cast<std::uint8_t>(c >> 8);
+            out[2] = static_cast<std::uint8_t>(c);
+            out += 3;
         }
     }
 }

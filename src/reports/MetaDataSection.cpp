@@ -2,7 +2,9 @@
 
 #include "pictures/BmpCodec.h"
 #include "document/DesignFileText.h"
+#include "reports/LogoPicture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -47,11 +49,7 @@ bool ReadLogo(TDravinaBitmap& logo, platform::BinaryStream& file)
     ImageRecord picture;
     if (!bmp::readStream(file, picture))
         return false;
-    if (!logo.Create(picture.width, picture.height, picture.bitsPerPixel,
-                     picture.bitsPerPixel <= 8 ? picture.palette.data() : nullptr))
-        return false;
-    logo.PutRows(picture.pixels.get(), picture.bytesPerRow, false);
-    return true;
+    return SetLogoPicture(logo, picture);
 }
 
 } // namespace
@@ -76,8 +74,10 @@ bool ReadMetaDataSection(MetaData& d, platform::BinaryStream& file)
 {
     ResetMetaData(d);
     std::int32_t version = 0;
-    if (!file.readI32(version) || version > kMetaDataSectionVersion)
+    if (!file.readI32(version))
         return false;
+    // A later version is read as this one: its fields come first.
+    version = std::min(version, kMetaDataSectionVersion);
     d.Version = version;
     if (version >= 1) {
         if (!ReadDesignText(file, d.MachineName) || !ReadDesignText(file, d.ProductionDate))

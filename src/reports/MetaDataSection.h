@@ -17,8 +17,8 @@ inline constexpr std::int32_t kMetaDataSectionVersion = 6;
 
 bool WriteMetaDataSection(const MetaData& data, platform::BinaryStream& file);
 // Resets the record, then reads what the stored version has; afterwards the
-// version is the newest. False on a short read, an impossible remark count, a
-// broken logo or a version newer than this program writes; the record then
-// keeps what was read.
+// version is the newest. A version above 6 is read as 6. False on a short
+// read, an impossible remark count or a broken logo; the record then keeps
+// what was read.
 bool ReadMetaDataSection(MetaData& data, platform::BinaryStream& file);
 

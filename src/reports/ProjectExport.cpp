@@ -1,6 +1,7 @@
 #include "reports/ProjectExport.h"
 
 #include "common/Helpers.h"
+#include "common/ReportNumbers.h"
 #include "document/KivLayer.h"
 #include "document/MainData.h"
 #include "document/GuideBarData.h"
@@ -69,88 +70,9 @@ std::string RGBToLabText(std::uint8_t red, std::uint8_t green, std::uint8_t blue
            std::to_string(RoundHalfAway(bb));
 }
 
-namespace {
-
-constexpr int kNumberPrecision = 8; // significant digits
-constexpr int kNumberDecimals = 1;
-
-// The short exponent form the project file uses: "1.2345679E9".
-std::string exponentForm(double x)
-{
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, kNumberPrecision - 1);
-    (void)ec;
-    std::string s(buf, end);
-    const auto e = s.find('e');
-    std::string mantissa = s.substr(0, e);
-    if (mantissa.find('.') != std::string::npos) {
-        while (mantissa.back() == '0')
-            mantissa.pop_back();
-        if (mantissa.back() == '.')
-            mantissa.pop_back();
-    }
-    const int exponent = std::atoi(s.c_str() + e + 1);
-    return mantissa + "E" + std::to_string(exponent);
-}
-
-} // namespace
-
 std::string FormatNumberText(double x)
 {
-    if (!std::isfinite(x))
-        return platform::FloatToStr(x); // "INF", "-INF" or "NAN"
-    // The decimal digits of |x| as 0.ddd x 10^exponent, 18 of them, rounded
-    // half up at the last kept digit: at most 8 significant digits and no more
-    // than one decimal.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(x));
-    std::string digits(1, buf[0]);
-    digits.append(buf + 2, 17);
-    int exponent = std::atoi(std::strchr(buf, 'e') + 1) + 1;
-    const int keep = std::min(kNumberPrecision, exponent + kNumberDecimals);
-    if (digits.find_first_not_of('0') == std::string::npos || keep < 0) {
-        digits.clear();
-    } else {
-        const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
-        digits.resize(static_cast<std::size_t>(keep));
-        if (up) {
-            int i = keep - 1;
-            while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
-                digits[static_cast<std::size_t>(i--)] = '0';
-            if (i >= 0) {
-                ++digits[static_cast<std::size_t>(i)];
-            } else {
-                digits.insert(digits.begin(), '1');
-                digits.pop_back();
-                ++exponent;
-                if (digits.empty())
-                    digits.assign(1, '1');
-            }
-        }
-        while (!digits.empty() && digits.back() == '0')
-            digits.pop_back();
-    }
-    if (digits.empty())
-        return "0.0";
-    const bool negative = x < 0;
-    if (exponent > kNumberPrecision)
-        return exponentForm(x);
-
-    std::string whole;
-    for (int i = 0; i < exponent; ++i)
-        whole += i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0';
-    if (whole.empty())
-        whole = "0";
-    std::string grouped;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += ',';
-        grouped += whole[i];
-    }
-    const char tenth = exponent >= 0 && exponent < static_cast<int>(digits.size())
-                           ? digits[static_cast<std::size_t>(exponent)]
-                           : '0';
-    return (negative ? "-" : "") + grouped + "." + tenth;
+    return FormatGrouped(x, 1);
 }
 
 std::string ChainLinkText(const Kiv& bar)

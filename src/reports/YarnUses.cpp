@@ -2,8 +2,10 @@
 
 #include "common/Helpers.h"
 #include "lapping/RunIn.h"
+#include "document/YarnCountUnit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -62,6 +64,11 @@ void addMissing(KivLayer& layer, std::int32_t bars)
     }
 }
 
+double finiteOrZero(double x)
+{
+    return std::isfinite(x) ? x : 0;
+}
+
 void compute(KivLayer& layer, const MainData& design, const GuideBarData& guideBars)
 {
     double total = 0;
@@ -69,17 +76,21 @@ void compute(KivLayer& layer, const MainData& design, const GuideBarData& guideB
         const Yarn& yarn = *layer.Yarns[static_cast<std::size_t>(use->YarnIndex)];
         const Kiv& bar = *layer.Bars[static_cast<std::size_t>(use->BarIndex)];
         const std::int32_t formula = guideBars.FormulaOf(use->BarIndex);
-        const double runIn = RackRunIn(bar, yarn.Filaments, design.Gauge, formula, design.Cpc, yarn.Count);
+        const double denier = YarnCountInDenier(yarn);
+        // Ends below 0 (only a damaged file holds them) weigh nothing.
+        const std::int32_t ends = std::max(use->Total, 0);
+        const double runIn = RackRunIn(bar, yarn.Filaments, design.Gauge, formula, design.Cpc, denier);
         use->MmPerRack = TruncToInt(runIn);
-        use->MetresPerYard = YarnLengthPerYard(bar, yarn.Filaments, design.Gauge, formula, design.Cpc, yarn.Count);
-        use->GramsPerYard =
-            YarnWeightPerYard(bar, yarn.Filaments, design.Gauge, use->Total, formula, design.Cpc, yarn.Count) *
-            (1 + yarn.Ratio);
+        use->MetresPerYard =
+            finiteOrZero(YarnLengthPerYard(bar, yarn.Filaments, design.Gauge, formula, design.Cpc, denier));
+        use->GramsPerYard = finiteOrZero(
+            YarnWeightPerYard(bar, yarn.Filaments, design.Gauge, ends, formula, design.Cpc, denier) *
+            (1 + yarn.Ratio));
         total += use->GramsPerYard;
     }
-    const double divisor = total != 0 ? total : 1;
+    const double divisor = total != 0 && std::isfinite(total) ? total : 1;
     for (const auto& use : layer.YarnUses)
-        use->Percent = use->GramsPerYard / divisor * 100;
+        use->Percent = finiteOrZero(use->GramsPerYard / divisor * 100);
 }
 
 // Orders by bar through exchanges, bar by bar: each use of the bar trades
@@ -113,4 +124,29 @@ void RebuildYarnUses(KivLayer& layer, const MainData& design, const GuideBarData
     addMissing(layer, bars);
     compute(layer, design, guideBars);
     orderByBar(layer.YarnUses, bars);
+}
+
+YarnUseEntry EnterYarnUseEnds(YarnUse& use, int column, std::int32_t value)
+{
+    if (column < kUseColumn || column > kTotalColumn)
+        return YarnUseEntry::NotAnEndsColumn;
+    if (value < 0 || value > kMaxEnds)
+        return YarnUseEntry::OutOfRange;
+    switch (column) {
+    case kUseColumn:
+        use.Use = value;
+        break;
+    case kBeamColumn: {
+        const std::int64_t total = static_cast<std::int64_t>(use.Use) * value;
+        if (total > INT32_MAX)
+            return YarnUseEntry::TotalTooLarge;
+        use.Beam = value;
+        use.Total = static_cast<std::int32_t>(total);
+        break;
+    }
+    default:
+        use.Total = value;
+        break;
+    }
+    return YarnUseEntry::Taken;
 }

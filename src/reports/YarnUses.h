@@ -16,3 +16,16 @@
 //    factor) and each use's share of the total weight in percent.
 // 4. Orders the list by bar.
 void RebuildYarnUses(KivLayer& layer, const MainData& design, const GuideBarData& guideBars);
+
+// The columns of the composition grid that take ends, and their limit.
+inline constexpr int kUseColumn = 3;
+inline constexpr int kBeamColumn = 4;
+inline constexpr int kTotalColumn = 5;
+inline constexpr std::int32_t kMaxEnds = 999'999;
+
+enum class YarnUseEntry { Taken, NotAnEndsColumn, OutOfRange, TotalTooLarge };
+
+// Ends typed into the use, beam or total column: the use or the total as
+// typed; a beam count also sets the total to use x beam. A number outside 0
+// to kMaxEnds, or a total beyond 32 bits, is refused and changes nothing.
+YarnUseEntry EnterYarnUseEnds(YarnUse& use, int column, std::int32_t value);

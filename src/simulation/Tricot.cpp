@@ -3,6 +3,7 @@
 #include "simulation/PullSolver.h"
 #include "simulation/StitchSolver.h"
 #include "simulation/YarnPlacement.h"
+#include "document/YarnCountUnit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,7 @@ double FormulaDiameter(const Yarn* yarn, std::int32_t formula)
     if (formula == 1 && yarn->Filaments > 0)
         return 0.019 * std::sqrt(12.0 * yarn->Filaments - 3.0) / 3.0;
     const double coefficient = formula == 2 ? 0.0114 : 0.01371;
-    return coefficient * std::sqrt(yarn->Count);
+    return coefficient * std::sqrt(YarnCountInDenier(*yarn));
 }
 
 struct Point {

@@ -17,6 +17,7 @@
 #include "simulation/forms/SimulationForm.h"
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/resource.h>
@@ -74,7 +75,9 @@ protected:
         SimulationForm->Data.Fuzz = 3;
         SimulationForm->Picture.Create(50, 40, 24);
         SimulationForm->Picture.GetHandle()->row(5)[6] = 200;
+        // A save takes the production record from its window.
         MetaDataForm->Data.MachineName = "open design";
+        MetaDataForm->edMachineName.setText("open design");
         DesignForm->Data.Zoom = 1;
         DesignForm->Data.ELTexts[2] = "open design";
     }
@@ -99,6 +102,19 @@ std::vector<std::uint8_t> Written(const T& record, W write)
     platform::MemoryStream out;
     write(record, out);
     return out.bytes();
+}
+
+TEST_F(DesignFileWindowTest, AProductionFieldWithoutANumberStopsTheSave)
+{
+    MetaDataForm->edHours.setText("all day");
+    const std::string path = data.file("stopped.trc");
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok); // the conversion message, before the save's warning
+    EXPECT_FALSE(Main->SaveDesignFile(path, 0));
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_NE(r.shown()[0].text.find("'all day'"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(Main->Design.FilePath, "");
 }
 
 TEST_F(DesignFileWindowTest, SavedDesignOpensAgainUnderThePathThatWasOpened)

@@ -136,7 +136,9 @@ TEST_F(UploadTest, ProjectXmlOfTheDefaultDesign)
               (Names{"row", "simulated", "quota_per_day", "machine_name", "note", "magnification_ratio"}));
     expectLeaves(production.children[0], {{"wpi", "28"}, {"cpi", "20"}, {"width", "105"}, {"weight_per_width", "0.0"}});
     expectLeaves(production.children[1], {{"wpi", "28"}, {"cpi", "20"}, {"width", "54"}, {"weight_per_width", "0.0"}});
-    expectLeaf(production.children[2], "quota_per_day", "0 X 24h X 60 X 0.85 / 20 / 91.44 X 2 = 0");
+    // The production window's first texts, collected before the upload:
+    // 1770 x 24 x 60 x 0.85 / 20 / 91.44 x 2 = 2369.29.
+    expectLeaf(production.children[2], "quota_per_day", "1770 X 24h X 60 X 0.85 / 20 / 91.44 X 2 = 2369.29");
     expectLeaf(production.children[3], "machine_name", "");
     expectLeaf(production.children[4], "note", "test");
     expectLeaf(production.children[5], "magnification_ratio", "4.0");

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using samples::Bytes;
@@ -189,11 +191,22 @@ TEST(DesignFileTest, TruncatedFilesAreCorruptAtEveryCut)
     samples::FillRichDesign(d, 2, 6, 9, 7);
     for (std::uint8_t mode : {kBlockRaw, kBlockZlib}) {
         const std::vector<std::uint8_t> bytes = samples::DesignBytes(d, mode);
+        // The cost record comes last; it may end at any of its field
+        // boundaries (the later fields keep their defaults): version 4,
+        // two rates 8 each, eight names 128 each, 22 numbers 8 each.
+        const std::size_t costStart = bytes.size() - 1220;
+        std::set<std::size_t> costBoundaries = {costStart, costStart + 4, costStart + 12};
+        for (std::size_t at = costStart + 20; at <= costStart + 1044; at += 128)
+            costBoundaries.insert(at);
+        for (std::size_t at = costStart + 1044; at < bytes.size(); at += 8)
+            costBoundaries.insert(at);
         for (std::size_t cut = 0; cut < bytes.size(); cut += (cut < 25000 ? 997 : 1)) {
             std::vector<std::uint8_t> shorter(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
             DesignSample back;
             const DesignReadOutcome outcome = Read(shorter, back);
-            ASSERT_EQ(outcome.result, DesignReadResult::Corrupt) << "cut at " << cut;
+            ASSERT_EQ(outcome.result,
+                      costBoundaries.count(cut) ? DesignReadResult::Ok : DesignReadResult::Corrupt)
+                << "cut at " << cut;
         }
     }
     for (int v : {2, 5, 99}) {

@@ -179,7 +179,8 @@ TEST(MetaDataSectionTest, WritesVersionSixWithTheLogoAsABitmapFile)
 
 TEST(MetaDataSectionTest, EachOlderVersionReadsItsFieldsIntoDefaults)
 {
-    for (int v = 0; v <= 6; ++v) {
+    // Version 7 (a later program's) is read as 6.
+    for (int v = 0; v <= 7; ++v) {
         SCOPED_TRACE(v);
         Bytes b;
         b.i32(v);
@@ -216,7 +217,7 @@ TEST(MetaDataSectionTest, EachOlderVersionReadsItsFieldsIntoDefaults)
     }
 }
 
-TEST(MetaDataSectionTest, ImpossibleRemarkCountsBrokenLogosAndNewerVersionsFail)
+TEST(MetaDataSectionTest, ImpossibleRemarkCountsBrokenLogosAndCutSectionsFail)
 {
     const auto upToRemarks = [] {
         Bytes b;
@@ -236,7 +237,7 @@ TEST(MetaDataSectionTest, ImpossibleRemarkCountsBrokenLogosAndNewerVersionsFail)
         {"run-length logo claiming 40,000 x 40,000 pixels",
          upToRemarks().i32(0).u8(1).raw("BM", 2).i32(14 + 40 + 1024 + 4).i32(0).i32(14 + 40 + 1024)
              .i32(40).i32(40000).i32(40000).u16(1).u16(8).i32(1).i32(4).zeros(16).zeros(1024).u8(0).u8(1).u8(0).u8(1)},
-        {"version 7", Bytes().i32(7)},
+        {"version 7 without its fields", Bytes().i32(7)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "reports/YarnUses.h"
 
 #include "document/NewDesign.h"
+#include "document/YarnCountUnit.h"
 #include "lapping/RunIn.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,91 @@ TEST_F(YarnUsesTest, NoEndsOrNoGeometryGiveZeros)
         EXPECT_EQ(use->GramsPerYard, 0.0);
         EXPECT_EQ(use->Percent, 0.0);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(YarnUsesTest, DesignedYarnsWeighByTheirCountInDenier)
+{
+    // Yarn A at applied 1700 per rack: 6.477 m per yard and end (Figures).
+    // A designed yarn of 10 tex is 90 denier; one of Cotton 30 is
+    // 5315 / 30 = 177.17, rounded 177 denier.
+    const struct {
+        const char* name;
+        double count;
+        std::uint8_t designed;
+        int unit;
+        double denier;
+    } cases[] = {
+        {"typed in the list", 40, 0, 0, 40},
+        {"designed, tex", 10, 1, 0, 90},
+        {"designed, denier", 75, 1, 1, 75},
+        {"designed, cotton", 30, 1, 2, 177},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Yarn& a = *layer.Yarns[0];
+        a.Count = c.count;
+        a.Designed = c.designed;
+        a.CountUnit = CountUnitCode(c.unit);
+        EXPECT_EQ(YarnCountInDenier(a), c.denier);
+        layer.YarnUses.clear();
+        addUse(0, 0, 100);
+        rebuild();
+        // 6.477 m x 100 ends x denier / 9000.
+        EXPECT_NEAR(layer.YarnUses[0]->GramsPerYard, 6.477 * 100 * c.denier / 9000, 1e-9);
+    }
+}
+
+TEST_F(YarnUsesTest, NegativeTotalsFromAFileWeighNothing)
+{
+    addUse(0, 0, -500);
+    rebuild();
+    EXPECT_EQ(layer.YarnUses[0]->GramsPerYard, 0.0);
+    EXPECT_EQ(layer.YarnUses[0]->Total, -500); // the ends themselves stay as stored
+}
+
+TEST(YarnUseEntryTest, EndsAreTakenWithinTheirLimits)
+{
+    const struct {
+        const char* name;
+        int column;
+        std::int32_t value;
+        YarnUseEntry result;
+        std::int32_t use, beam, total;
+    } cases[] = {
+        // Starting from use 100, beam 3, total 300.
+        {"use", kUseColumn, 120, YarnUseEntry::Taken, 120, 3, 300},
+        {"beam sets the total", kBeamColumn, 4, YarnUseEntry::Taken, 100, 4, 400},
+        {"total alone", kTotalColumn, 250, YarnUseEntry::Taken, 100, 3, 250},
+        {"largest number", kUseColumn, 999'999, YarnUseEntry::Taken, 999'999, 3, 300},
+        {"negative", kTotalColumn, -1, YarnUseEntry::OutOfRange, 100, 3, 300},
+        {"a million", kBeamColumn, 1'000'000, YarnUseEntry::OutOfRange, 100, 3, 300},
+        {"other column", 6, 5, YarnUseEntry::NotAnEndsColumn, 100, 3, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        YarnUse use;
+        use.Use = 100;
+        use.Beam = 3;
+        use.Total = 300;
+        EXPECT_EQ(EnterYarnUseEnds(use, c.column, c.value), c.result);
+        EXPECT_EQ(use.Use, c.use);
+        EXPECT_EQ(use.Beam, c.beam);
+        EXPECT_EQ(use.Total, c.total);
+    }
+    // 999,999 x 999,999 does not fit 32 bits: refused, nothing changes.
+    YarnUse big;
+    big.Use = 999'999;
+    EXPECT_EQ(EnterYarnUseEnds(big, kBeamColumn, 999'999), YarnUseEntry::TotalTooLarge);
+    EXPECT_EQ(big.Beam, 0);
+    EXPECT_EQ(big.Total, 0);
+    // 2,147 x 999,999 = 2,146,997,853 still fits.
+    big.Use = 2147;
+    EXPECT_EQ(EnterYarnUseEnds(big, kBeamColumn, 999'999), YarnUseEntry::Taken);
+    EXPECT_EQ(big.Total, 2'146'997'853);
 }
 
 } // namespace

@@ -33,7 +33,11 @@ public:
     undodata* undoStore() override { return undo; }
     void selectBarButton(int k) override { selectedButtons.push_back(k); }
     void updateAllForms() override { ++formUpdates; }
-    void updateProductionData() override { ++productionUpdates; }
+    bool updateProductionData() override
+    {
+        ++productionUpdates;
+        return true;
+    }
     void toggleYarnList() override { ++yarnListToggles; }
 
     DesignDocument design;

@@ -44,8 +44,9 @@ public:
     // Before a long run: every window finishes its pending painting.
     virtual void updateAllForms() = 0;
     // Before a save or a report: the production windows bring their records
-    // up to date.
-    virtual void updateProductionData() = 0;
+    // up to date. False when a field of the production window holds no
+    // number: the window has said so and the save or report is abandoned.
+    virtual bool updateProductionData() = 0;
 
     // The yarn-list command: shows the yarn list window, or hides it.
     virtual void toggleYarnList() = 0;

@@ -2,12 +2,25 @@
 
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ImageListImpl.h"
+#include "pictures/ImageRecord.h"
 
 #include <QPainter>
 
 #include <cstring>
 
 namespace platform {
+
+PictureView ViewOf(const ImageRecord& record)
+{
+    PictureView view;
+    view.width = record.width;
+    view.height = record.height;
+    view.bitsPerPixel = record.bitsPerPixel;
+    view.bytesPerRow = static_cast<int>(record.bytesPerRow);
+    view.rows = record.pixels.get();
+    view.palette = reinterpret_cast<const std::uint8_t*>(record.palette.data());
+    return view;
+}
 
 namespace {
 

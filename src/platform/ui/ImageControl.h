@@ -17,6 +17,10 @@ struct ImageRecord;
 
 namespace platform {
 
+// The pixels of a picture record as a view for setPicture (valid while the
+// record is unchanged).
+PictureView ViewOf(const ImageRecord& record);
+
 class Image : public Control {
 public:
     explicit Image(Control* parent);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -283,6 +285,11 @@ bool ToolkitPrinter::EndDoc()
             return false;
         }
         d_->pdfPartial.clear();
+        // The name was reserved private to the owner; the finished file gets
+        // the permissions a new file of the user has.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(d_->pdfTarget.c_str(), 0666 & ~mask);
     }
     d_->drop();
     return true;

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <regex>
 
+#include <sys/stat.h>
+
 using namespace platform;
 
 namespace {
@@ -99,8 +101,14 @@ TEST_F(PdfPrinting, AJobOfTwoPagesWritesOnePdfWithTwoPages)
     ASSERT_TRUE(ReadWholeFile((folder / "sheet.pdf").string(), pdf));
     EXPECT_EQ(pdf.substr(0, 4), "%PDF");
     EXPECT_EQ(pageCount(pdf), 2);
-    // Only the finished file is left in the folder.
+    // Only the finished file is left in the folder, open to others as any
+    // new file of the user (not private like its temporary name).
     EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"sheet.pdf"}));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "sheet.pdf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
 TEST_F(PdfPrinting, WithoutAFileTheSaveDialogAsksAndCancelPrintsNothing)

@@ -1,0 +1,136 @@
+// The capture window's heavy paths on 1920 x 1080 frames: a YUYV frame and
+// an MJPEG frame into a 24-bit picture, each beside a plain copy of the same
+// bytes, and the rubber band's redraw (restore the clean picture, draw 100
+// measure objects). At 15 frames a second a conversion has 66 ms; a redraw
+// should stay within a 60 Hz frame (16 ms).
+
+#include "capture/CaptureDrawing.h"
+#include "capture/FrameConvert.h"
+#include "capture/MeasureSession.h"
+#include "pictures/DravinaBitmap.h"
+#include "pictures/ImageRecord.h"
+#include "pictures/Imaging.h"
+#include "pictures/JpegCodec.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kWidth = 1920;
+constexpr std::int32_t kHeight = 1080;
+
+// A frame like a lit fabric: smooth brightness with some grain and colour.
+const std::vector<std::uint8_t>& yuyvFrame()
+{
+    static std::vector<std::uint8_t> f;
+    if (f.empty()) {
+        f.resize(std::size_t{kWidth} * kHeight * 2);
+        std::uint32_t noise = 1;
+        for (std::int32_t y = 0; y < kHeight; ++y)
+            for (std::int32_t x = 0; x < kWidth; x += 2) {
+                noise = noise * 1664525u + 1013904223u;
+                std::uint8_t* p = &f[(std::size_t(y) * kWidth + x) * 2];
+                p[0] = static_cast<std::uint8_t>(40 + ((x + y) >> 4) % 180 + (noise >> 29));
+                p[1] = static_cast<std::uint8_t>(100 + (x >> 6));
+                p[2] = static_cast<std::uint8_t>(p[0] + 3);
+                p[3] = static_cast<std::uint8_t>(150 - (y >> 5));
+            }
+    }
+    return f;
+}
+
+const std::vector<std::uint8_t>& mjpegFrame()
+{
+    static std::vector<std::uint8_t> f;
+    if (f.empty()) {
+        ImageRecord picture;
+        ConvertFrame({kWidth, kHeight, platform::FramePixels::Yuyv, 0}, yuyvFrame().data(), yuyvFrame().size(), picture);
+        jpeg::encode(picture, 85, f);
+    }
+    return f;
+}
+
+void copyBytes(benchmark::State& state, const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<std::uint8_t> to(bytes.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_YuyvCopy(benchmark::State& state) { copyBytes(state, yuyvFrame()); }
+
+void convertFrames(benchmark::State& state, platform::FramePixels pixels, const std::vector<std::uint8_t>& f)
+{
+    ImageRecord picture;
+    for (auto _ : state) {
+        ConvertFrame({kWidth, kHeight, pixels, 0}, f.data(), f.size(), picture);
+        benchmark::DoNotOptimize(picture.pixels.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size()));
+}
+
+void BM_YuyvConvert(benchmark::State& state) { convertFrames(state, platform::FramePixels::Yuyv, yuyvFrame()); }
+
+void BM_MjpegCopy(benchmark::State& state) { copyBytes(state, mjpegFrame()); }
+
+void BM_MjpegDecode(benchmark::State& state) { convertFrames(state, platform::FramePixels::Mjpeg, mjpegFrame()); }
+
+// Restore and 100 objects of every kind spread over the picture.
+void BM_RubberBand100(benchmark::State& state)
+{
+    TDravinaBitmap clean, shown;
+    clean.Create(kWidth, kHeight, 24);
+    shown.Create(kWidth, kHeight, 24);
+    imaging::fill(*clean.GetHandle(), 0x608090);
+    MeasureSession s;
+    constexpr double kUm = 9.375;
+    for (int i = 0; i < 100; ++i) {
+        const int x = 40 + (i * 173) % 1800, y = 40 + (i * 97) % 1000;
+        switch (i % 5) {
+        case 0:
+            s.Press(MeasureChoice::Point, x, y, false, kUm);
+            break;
+        case 1:
+            s.Press(MeasureChoice::Line, x, y, false, kUm);
+            s.Press(MeasureChoice::Line, x + 80, y + 30, false, kUm);
+            break;
+        case 2:
+            s.Press(MeasureChoice::Triangle, x, y, false, kUm);
+            s.Press(MeasureChoice::Triangle, x + 60, y + 50, false, kUm);
+            s.Press(MeasureChoice::Triangle, x - 40, y + 60, false, kUm);
+            break;
+        case 3:
+            s.Press(MeasureChoice::Polygon, x, y, false, kUm);
+            s.Press(MeasureChoice::Polygon, x + 50, y, false, kUm);
+            s.Press(MeasureChoice::Polygon, x + 50, y + 50, false, kUm);
+            s.Press(MeasureChoice::Polygon, x, y + 50, true, kUm);
+            break;
+        default:
+            s.Press(MeasureChoice::Circle, x, y, false, kUm);
+            s.Press(MeasureChoice::Circle, x + 40, y + 20, false, kUm);
+            break;
+        }
+    }
+    const CaptureInk ink{clWhite, 5, 10};
+    for (auto _ : state) {
+        RestorePicture(shown, clean);
+        DrawMeasureObjects(shown, s.Objects, ink);
+        benchmark::DoNotOptimize(shown.GetHandle()->pixels.get());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_YuyvCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YuyvConvert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MjpegCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MjpegDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RubberBand100)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,112 @@
+#include "capture/FileFrameSource.h"
+
+#include "pictures/ImageRecord.h"
+#include "pictures/Imaging.h"
+#include "pictures/ImageFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+bool isPictureName(const std::filesystem::path& p)
+{
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg";
+}
+
+bool loadPicture(const std::string& file, ImageRecord& picture)
+{
+    int bits = 0;
+    if (!imagefile::load(file, picture, bits))
+        return false;
+    return picture.bitsPerPixel == 24 || imaging::convertColorResolution(picture, 24);
+}
+
+} // namespace
+
+FileFrameSource::FileFrameSource(std::string path) : path_(std::move(path)) {}
+
+bool FileFrameSource::open(std::string& error)
+{
+    namespace fs = std::filesystem;
+    stop();
+    files_.clear();
+    std::error_code ec;
+    if (fs::is_directory(path_, ec)) {
+        for (const auto& entry : fs::directory_iterator(path_, ec))
+            if (entry.is_regular_file(ec) && isPictureName(entry.path()))
+                files_.push_back(entry.path().string());
+        std::sort(files_.begin(), files_.end());
+    } else if (fs::is_regular_file(path_, ec)) {
+        files_.push_back(path_);
+    }
+    if (files_.empty()) {
+        error = path_ + ": no bitmap or JPEG picture there";
+        return false;
+    }
+    ImageRecord first;
+    if (!loadPicture(files_.front(), first)) {
+        error = files_.front() + ": the picture cannot be read";
+        files_.clear();
+        return false;
+    }
+    size_ = {first.width, first.height};
+    return true;
+}
+
+bool FileFrameSource::selectInput(int, std::string&) { return true; }
+
+std::vector<platform::FrameSize> FileFrameSource::sizes() const
+{
+    if (files_.empty())
+        return {};
+    return {size_};
+}
+
+bool FileFrameSource::start(const platform::FrameSize& size, platform::VideoFormat& format, std::string& error)
+{
+    if (files_.empty() || !(size == size_)) {
+        error = path_ + ": the picture is not of that size";
+        return false;
+    }
+    format = {size_.width, size_.height, platform::FramePixels::Bgr24, std::int64_t{size_.width} * 3};
+    next_ = 0;
+    streaming_ = true;
+    return true;
+}
+
+bool FileFrameSource::loadFrame(const std::string& file, std::vector<std::uint8_t>& frame) const
+{
+    ImageRecord picture;
+    if (!loadPicture(file, picture))
+        return false;
+    const std::size_t stride = static_cast<std::size_t>(size_.width) * 3;
+    frame.assign(stride * static_cast<std::size_t>(size_.height), 0x80);
+    const std::int32_t rows = std::min(picture.height, size_.height);
+    const std::size_t bytes = static_cast<std::size_t>(std::min(picture.width, size_.width)) * 3;
+    for (std::int32_t y = 0; y < rows; ++y)
+        std::memcpy(frame.data() + stride * static_cast<std::size_t>(y), picture.row(y), bytes);
+    return true;
+}
+
+FileFrameSource::Poll FileFrameSource::poll(std::vector<std::uint8_t>& frame, std::string& error)
+{
+    if (!streaming_) {
+        error = path_ + ": not started";
+        return Poll::Lost;
+    }
+    const std::string& file = files_[next_ % files_.size()];
+    ++next_;
+    if (!loadFrame(file, frame)) {
+        error = file + ": the picture cannot be read";
+        stop();
+        return Poll::Lost;
+    }
+    return Poll::Frame;
+}
+
+void FileFrameSource::stop() { streaming_ = false; }

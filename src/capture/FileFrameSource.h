@@ -1,0 +1,37 @@
+#pragma once
+// A video source that plays pictures from a file or a folder instead of a
+// camera: each poll gives the next bitmap or JPEG picture of the folder (the
+// same one again for a single file) as BGR rows of the first picture's size,
+// cut or padded with grey. The program uses it when the environment variable
+// LORVANE_CAPTURE_SOURCE names a picture or folder, so the capture window can
+// be tried without a camera; the tests use it as their device.
+
+#include "platform/sys/VideoSource.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* kCaptureSourceVariable = "LORVANE_CAPTURE_SOURCE";
+
+class FileFrameSource : public platform::IVideoSource {
+public:
+    explicit FileFrameSource(std::string path);
+
+    std::string name() const override { return path_; }
+    bool open(std::string& error) override;
+    std::vector<std::string> inputs() const override { return {}; }
+    bool selectInput(int index, std::string& error) override;
+    std::vector<platform::FrameSize> sizes() const override;
+    bool start(const platform::FrameSize& size, platform::VideoFormat& format, std::string& error) override;
+    Poll poll(std::vector<std::uint8_t>& frame, std::string& error) override;
+    void stop() override;
+
+private:
+    bool loadFrame(const std::string& file, std::vector<std::uint8_t>& frame) const;
+
+    std::string path_;
+    std::vector<std::string> files_;
+    platform::FrameSize size_;
+    std::size_t next_ = 0;
+    bool streaming_ = false;
+};

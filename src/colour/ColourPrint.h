@@ -1,0 +1,34 @@
+#pragma once
+// Printing colour sheets: chips filled row by row into 24-bit pictures, and a
+// picture printed at a chosen resolution on as many pages as it needs.
+
+#include "pictures/GdiTypes.h"
+#include "pictures/Printer.h"
+
+#include <cstdint>
+#include <string>
+
+class TDravinaBitmap;
+
+// The pixels per inch colour sheets are drawn at.
+inline constexpr int kSheetDpi = 160;
+
+// Writes `count` pixels of one colour (red in bits 0-7, green 8-15, blue
+// 16-23) into a 24-bit row, stored blue, green, red; 0 writes nothing.
+void FillRGBRun(std::uint8_t* row, std::uint32_t color, int count);
+
+// Fills the rectangle (right and bottom excluded) of a 24-bit picture with one
+// colour, clipped to the picture. False when the picture is not 24 bits.
+bool FillBitmapRows(TDravinaBitmap& bitmap, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                    const TRect& rect);
+
+// The size of a sheet that fills the printer's page at `dpi` pixels per inch
+// (the division last, in whole pixels).
+void SheetSize(const PrinterPage& page, int dpi, std::int32_t& width, std::int32_t& height);
+
+// Prints the picture as one job on the program's printer at `dpi` pixels per
+// inch: as many pages as tiles of one printed page each, left to right and
+// top to bottom; method 0 lets the printer scale each tile, any other scales
+// it to device pixels first. True when every tile was printed; on a failure
+// the job is aborted and false returned (the printer's LastError says why).
+bool PrintBitmapTiled(TDravinaBitmap& bitmap, const std::string& title, int copies, double dpi, int method);

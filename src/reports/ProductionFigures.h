@@ -1,0 +1,26 @@
+#pragma once
+// The figures the production window works out from its fields.
+
+#include <cstdint>
+#include <string>
+
+// Yards knitted per day, rounded half up: RPM x 60 / courses per cm x
+// (1 / 91.44) x hours x (efficiency x 0.01) x widths + 0.5, in extended
+// precision in that order and cut towards zero. A course density of 0 or
+// less gives 0 (there is no fabric to count), and a result beyond 32 bits
+// is held at the 32-bit limit.
+std::int32_t DailyProduction(std::int32_t rpm, double coursesPerCm, double hours, std::int32_t efficiency,
+                             std::int32_t widthCount);
+
+// The fabric name of a design file: the file name without its folder and its
+// extension, in upper case ("" for an empty path; "/x/A.B.TRC" gives "A.B").
+std::string FabricNameOf(const std::string& path);
+
+// The size a loaded logo is kept at: as it is up to 200 rows; otherwise
+// 200 rows and width x 200 / height columns (whole numbers, at least 1).
+struct LogoSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+inline constexpr std::int32_t kLogoRows = 200;
+LogoSize LogoSizeFor(std::int32_t width, std::int32_t height);

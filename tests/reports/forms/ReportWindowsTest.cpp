@@ -1,0 +1,295 @@
+#include "reports/forms/CostForm.h"
+#include "reports/forms/MetaDataForm.h"
+#include "reports/forms/YarnCompositionForm.h"
+
+#include "app/LanguageDataFolder.h"
+#include "document/NewDesign.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/YarnUses.h"
+#include "support/StandInMainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::DialogResponder;
+using platform::ModalResult;
+
+void pressEnter(platform::Edit& edit, const std::string& text)
+{
+    edit.setText(text);
+    edit.typeKey(platform::keys::Enter);
+}
+
+// ----- Production window -------------------------------------------------------------------------
+
+class MetaDataWindowTest : public ::testing::Test {
+protected:
+    MetaDataWindowTest()
+    {
+        samples::SetNewDesign(main.design.header, main.design.layer, 2, 16);
+        main.design.header.Cpc = 20.28;
+        form = platform::CreateForm<TMetaDataForm>();
+    }
+    ~MetaDataWindowTest() override { platform::Form::Free(form); }
+
+    testenv::LanguageDataFolder language;
+    StandInMainWindow main;
+    TMetaDataForm* form = nullptr;
+};
+
+TEST_F(MetaDataWindowTest, StartsWithTheFirstFieldTextsCollected)
+{
+    // Collected at creation before the test set 20.28, so collect again.
+    ASSERT_TRUE(form->CollectData());
+    const MetaData& d = form->Data;
+    EXPECT_EQ(d.RPM, 1770);
+    EXPECT_EQ(d.Hours, 24.0);
+    EXPECT_EQ(d.Efficiency, 85);
+    EXPECT_EQ(d.WidthCount, 2);
+    EXPECT_EQ(d.CoursesPerCm, 20.28);
+    EXPECT_EQ(d.DailyProduction, 2337); // 2,336.58 yards, rounded
+    EXPECT_EQ(d.TestWidth, 10.0);
+    EXPECT_EQ(d.CutYard, 100);
+}
+
+TEST_F(MetaDataWindowTest, RemarksAndCodeGoToTheRecordAndTheHeader)
+{
+    form->mmDetail.setLines({"first", "second", "third"});
+    form->edCode.setText("FC-7");
+    ASSERT_TRUE(form->CollectData());
+    ASSERT_EQ(form->Data.Remarks.size(), 1u);
+    EXPECT_EQ(form->Data.Remarks[0], "first\r\nsecond\r\nthird");
+    EXPECT_EQ(main.design.header.FirstRemark, "first");
+    EXPECT_EQ(main.design.header.FabricCode, "FC-7");
+
+    form->mmDetail.clear();
+    form->ShowData();
+    EXPECT_EQ(form->mmDetail.lines(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(form->edCode.text(), "FC-7");
+}
+
+TEST_F(MetaDataWindowTest, AFieldWithoutANumberTakesNothing)
+{
+    form->edMachineName.setText("changed");
+    form->edRPM.setText("900");
+    form->edCutYard.setText("lots");
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    EXPECT_FALSE(form->CollectData());
+    ASSERT_EQ(r.shown().size(), 1u);
+    // The message names the field and the text.
+    EXPECT_NE(r.shown()[0].text.find(form->lbCutYard.caption()), std::string::npos);
+    EXPECT_NE(r.shown()[0].text.find("'lots'"), std::string::npos);
+    EXPECT_TRUE(form->visible());
+    EXPECT_EQ(form->Data.RPM, 1770); // the fields before it were not taken either
+    EXPECT_EQ(form->Data.MachineName, "");
+}
+
+TEST_F(MetaDataWindowTest, ShowDataWritesTheRecordsFigures)
+{
+    MetaData& d = form->Data;
+    d.RPM = 0;
+    d.Hours = 7.5;
+    d.TestWeight = 12.3456;
+    d.TestWidth = 10;
+    main.design.header.FilePath = "/designs/lace.trc";
+    main.design.header.Gauge = 32;
+    form->ShowData();
+    EXPECT_EQ(form->edRPM.text(), "0");
+    EXPECT_EQ(form->edHours.text(), "7.5");
+    EXPECT_EQ(form->edTestWeight.text(), "12.346");
+    EXPECT_EQ(form->edTestWidth.text(), "10");
+    EXPECT_EQ(form->edName.text(), "LACE");
+    EXPECT_EQ(form->edMGauge.text(), "32");
+    EXPECT_EQ(form->edMCPC.text(), "20.28");
+}
+
+// ----- Composition window -----------------------------------------------------------------------
+
+class CompositionWindowTest : public ::testing::Test {
+protected:
+    CompositionWindowTest()
+    {
+        samples::SetNewDesign(main.design.header, main.design.layer, 2, 4);
+        form = platform::CreateForm<TYarnCompositionData_F>();
+        form->showForm();
+    }
+    ~CompositionWindowTest() override { platform::Form::Free(form); }
+
+    void enter(int col, int row, const std::string& text)
+    {
+        form->YarnStringGrid.setCol(col);
+        form->YarnStringGrid.setRow(row);
+        form->YarnStringGrid.setCell(col, row, text);
+        form->YarnStringGrid.userKey(platform::vk::Return);
+    }
+    const YarnUse& use(int i) const { return *main.design.layer.YarnUses[static_cast<std::size_t>(i)]; }
+
+    testenv::LanguageDataFolder language;
+    StandInMainWindow main;
+    TYarnCompositionData_F* form = nullptr;
+};
+
+TEST_F(CompositionWindowTest, ShowingFillsARowPerUse)
+{
+    // Yarn A on both bars: L1 A and L2 A, rows 1 and 2.
+    auto& grid = form->YarnStringGrid;
+    EXPECT_EQ(grid.cell(0, 1), "L1");
+    EXPECT_EQ(grid.cell(1, 1), "A");
+    EXPECT_EQ(grid.cell(2, 1), "P/F 40/20 SD");
+    EXPECT_EQ(grid.cell(9, 1), "1700");
+    EXPECT_EQ(grid.cell(0, 2), "L2");
+    EXPECT_EQ(grid.cell(0, 3), "");
+    EXPECT_EQ(grid.rowCount(), 1 + 11); // one yarn + 11
+    EXPECT_EQ(form->TotalStringGrid.cell(1, 1), "28");
+    EXPECT_EQ(form->TotalStringGrid.cell(4, 2), "-");
+}
+
+TEST_F(CompositionWindowTest, EndsAreEnteredWithEnter)
+{
+    enter(kUseColumn, 1, "100");
+    EXPECT_EQ(use(0).Use, 100);
+    EXPECT_EQ(form->YarnStringGrid.col(), kBeamColumn);
+    enter(kBeamColumn, 1, "3");
+    EXPECT_EQ(use(0).Total, 300);
+    EXPECT_EQ(form->YarnStringGrid.col(), kTotalColumn);
+    enter(kTotalColumn, 1, "250");
+    EXPECT_EQ(use(0).Use, 100);
+    EXPECT_EQ(use(0).Beam, 3);
+    EXPECT_EQ(use(0).Total, 250);
+    // 1700 / 480 x 20 x 0.09144 = 6.477 m; x 250 ends x 40 denier / 9000 = 7.1967 g.
+    EXPECT_EQ(form->YarnStringGrid.cell(7, 1), "7.2");
+    EXPECT_EQ(form->YarnStringGrid.cell(8, 1), "100");
+
+    // Not a number: the conversion message; out of range: the window's; nothing changes.
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok).answerMessage(ModalResult::Ok);
+    enter(kTotalColumn, 1, "x");
+    enter(kTotalColumn, 1, "1000000");
+    ASSERT_EQ(r.shown().size(), 2u);
+    EXPECT_EQ(r.shown()[0].text, "'x' is not a valid integer value");
+    EXPECT_EQ(use(0).Total, 250);
+    // A row without a use takes nothing.
+    enter(kUseColumn, 5, "7");
+    EXPECT_EQ(main.design.layer.YarnUses.size(), 2u);
+}
+
+TEST_F(CompositionWindowTest, EveryUseHasARow)
+{
+    // Three yarns on all six bars: 18 uses, more than 3 + 11 rows.
+    samples::SetNewDesign(main.design.header, main.design.layer, 6, 4);
+    auto& layer = main.design.layer;
+    layer.Yarns.push_back(std::make_unique<Yarn>());
+    layer.Yarns.push_back(std::make_unique<Yarn>());
+    for (auto& bar : layer.Bars)
+        bar->Threading = {{0, 1, 1, 0}, {1, 1, 1, 0}, {2, 1, 1, 0}};
+    form->Refresh();
+    ASSERT_EQ(layer.YarnUses.size(), 18u);
+    EXPECT_GE(form->YarnStringGrid.rowCount(), 19);
+    EXPECT_EQ(form->YarnStringGrid.cell(0, 18), "L6");
+    enter(kTotalColumn, 18, "10");
+    EXPECT_EQ(use(17).Total, 10);
+}
+
+// ----- Cost window ------------------------------------------------------------------------------
+
+class CostWindowTest : public ::testing::Test {
+protected:
+    CostWindowTest() { form = platform::CreateForm<TCost_F>(); }
+    ~CostWindowTest() override { platform::Form::Free(form); }
+
+    testenv::LanguageDataFolder language;
+    StandInMainWindow main;
+    TCost_F* form = nullptr;
+};
+
+TEST_F(CostWindowTest, ANewWindowShowsTheDefaults)
+{
+    EXPECT_EQ(form->cedExchangeRate.text(), "1,200.00");
+    EXPECT_EQ(form->edWorkDay.text(), "23.5");
+    EXPECT_EQ(form->edPolyLoss.text(), "2");
+    EXPECT_EQ(form->edSpanLoss.text(), "3");
+    EXPECT_EQ(form->edPolyTreatLoss.text(), "0");
+    EXPECT_EQ(form->edCAPA.text(), "1");
+    EXPECT_EQ(form->cedCMT_Machine.text(), "0.00");
+    EXPECT_EQ(form->edTreatMargin.text(), "5");
+    for (int i = 0; i < TCost_F::kShownItems; ++i)
+        EXPECT_EQ(form->ed[static_cast<std::size_t>(i)]->text(), "");
+}
+
+TEST_F(CostWindowTest, FieldsChangeOnlyWithEnter)
+{
+    CostData& d = form->Data;
+    form->edPolyLoss.setText("7");
+    EXPECT_EQ(d.PolyLoss, 2.0); // typed, not entered
+    pressEnter(form->edPolyLoss, "7");
+    EXPECT_EQ(d.PolyLoss, 7.0);
+    pressEnter(form->edRawLoss, "");
+    EXPECT_EQ(d.RawLoss, 3.0); // an empty text keeps the value
+    pressEnter(*form->ed[2], "power");
+    EXPECT_EQ(d.ItemName(2), "power");
+    pressEnter(*form->ed[2], "");
+    EXPECT_EQ(d.ItemName(2), ""); // an empty name empties the item
+    pressEnter(*form->ced[0], "1,234.5");
+    EXPECT_EQ(d.CostItemAmount[0], 1234.5);
+    EXPECT_EQ(form->ced[0]->text(), "1,234.50");
+    pressEnter(*form->ced[0], "");
+    EXPECT_EQ(d.CostItemAmount[0], 0.0); // an empty amount is 0
+    pressEnter(form->cedTreatCost, "");
+    EXPECT_EQ(d.TreatCost, 0.0);
+    pressEnter(form->cedTreatCost, "50000");
+    EXPECT_EQ(d.TreatCost, 50000.0);
+    pressEnter(form->cedTreatCost, "");
+    EXPECT_EQ(d.TreatCost, 50000.0); // the three money fields keep it
+}
+
+TEST_F(CostWindowTest, DivisorsMustBeAboveZero)
+{
+    CostData& d = form->Data;
+    DialogResponder r;
+    for (int i = 0; i < 5; ++i)
+        r.answerMessage(ModalResult::Ok);
+    pressEnter(form->cedExchangeRate, "0");
+    pressEnter(form->edCAPA, "-1");
+    pressEnter(form->edMachineCount, "0");
+    pressEnter(form->edWorkDay, "0");
+    pressEnter(form->edPolyLoss, "abc");
+    EXPECT_EQ(r.shown().size(), 5u);
+    EXPECT_EQ(d.ExchangeRate, 1200.0);
+    EXPECT_EQ(d.CAPA, 1.0);
+    EXPECT_EQ(d.MachineCount, 1.0);
+    EXPECT_EQ(d.WorkDays, 23.5);
+    EXPECT_EQ(d.PolyLoss, 2.0);
+    pressEnter(form->edMachineCount, "4");
+    EXPECT_EQ(d.MachineCount, 4.0);
+}
+
+TEST_F(CostWindowTest, LoadAndSaveGoThroughTheCostFolder)
+{
+    CostData& d = form->Data;
+    d.SetItemName(7, "eighth");
+    pressEnter(form->edNylonLoss, "4.5");
+    const std::string file = DataDir + "/cost/a.cst";
+    DialogResponder r;
+    r.answerSaveFile(file);
+    form->sbSaveClick();
+    ResetCostData(d);
+    form->ShowData();
+    EXPECT_EQ(form->edNylonLoss.text(), "2");
+    r.answerOpenFile(file);
+    form->sbLoadClick();
+    EXPECT_EQ(form->edNylonLoss.text(), "4.5");
+    EXPECT_EQ(d.ItemName(7), "eighth");
+    // A file that cannot be opened: its status, and the record stays.
+    r.answerOpenFile(DataDir + "/cost/none.cst").answerMessage(ModalResult::Ok);
+    form->sbLoadClick();
+    EXPECT_EQ(d.NylonLoss, 4.5);
+    EXPECT_EQ(r.shown().back().kind, DialogResponder::Kind::Message);
+}
+
+} // namespace
