@@ -1,6 +1,8 @@
 #include "reports/ReportSheets.h"
 
 #include "common/StringTable.h"
+#include "reports/CostSheet.h"
+#include "reports/YarnSheet.h"
 #include "pictures/DravinaBitmap.h"
 
 #include <algorithm>
@@ -130,6 +132,8 @@ ReportSheets::ReportSheets()
     BuildSimple(Get("qrSimple"));
     Get("qrSimpleLandscape").bandHeight = 35;
     Get("qrTotalCost").bandHeight = 718;
+    BuildTotalCost(Get("qrTotalCost"));
+    BuildStandardYarn(Get("qrStandardYarn"));
     for (const char* name : {"qrStandardSimulation", "qrStandardDesign", "qrStandardDesignImage", "qrStandardYarn",
                              "qrStandardYarnZorvik"}) {
         Get(name).bandWidth = 718;

@@ -8,6 +8,10 @@
 #include "lapping/forms/EditorForm.h"
 #include "platform/ui/ReportPreview.h"
 #include "platform/ui/ReportPrinting.h"
+#include "reports/CostSheet.h"
+#include "reports/YarnSheet.h"
+
+#include <ctime>
 
 THiddenPrintDataForm* HiddenPrintDataForm = nullptr;
 TStringTable PrintLandscapeTable;
@@ -62,10 +66,32 @@ void THiddenPrintDataForm::FillSimple(int chain)
     report::FillSimple(Sheets, Context(chain), Strings);
 }
 
+std::string THiddenPrintDataForm::Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y.%m.%d", &local);
+    return text;
+}
+
 void THiddenPrintDataForm::Fill(report::Sheet sheet, int chain, int /*option*/)
 {
     if (sheet == report::Sheet::Simple) {
         FillSimple(chain);
+        return;
+    }
+    if (sheet == report::Sheet::TotalCost) {
+        if (IMainWindow* main = MainWindow())
+            main->updateProductionData();
+        report::FillTotalCost(Sheets, Context(chain), PrintCostTable, Today());
+        return;
+    }
+    if (sheet == report::Sheet::StandardYarn) {
+        if (IMainWindow* main = MainWindow())
+            main->updateProductionData();
+        report::FillStandardYarn(Sheets, Context(chain), Strings);
         return;
     }
     // The other sheets plug in here; until then a run-time sheet is one empty

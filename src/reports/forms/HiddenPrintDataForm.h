@@ -29,6 +29,8 @@ public:
     // 1 "3 Step"). The sheets still to come leave one empty page.
     void Fill(report::Sheet sheet, int chain, int option = 0);
     void FillSimple(int chain);
+    // Today's date as the sheets print it, "yyyy.mm.dd".
+    static std::string Today();
     // The preview and print calls of the dispatch table.
     void Preview(report::Output output, report::Sheet sheet);
     void Print(report::Output output, report::Sheet sheet);
