@@ -13,6 +13,8 @@ namespace report {
 
 // The template has room for eight yarn rows above the yarn total.
 inline constexpr std::size_t kCostSheetYarnRows = 8;
+// The customer edition's yarn sheet has twelve blend rows.
+inline constexpr std::size_t kEditionSheetYarnRows = 12;
 
 // The cells of qrTotalCost and the ruling of its table.
 void BuildTotalCost(Template& sheet);

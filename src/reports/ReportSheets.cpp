@@ -2,6 +2,7 @@
 
 #include "common/StringTable.h"
 #include "reports/CostSheet.h"
+#include "reports/EditionSheet.h"
 #include "reports/YarnSheet.h"
 #include "pictures/DravinaBitmap.h"
 
@@ -134,6 +135,7 @@ ReportSheets::ReportSheets()
     Get("qrTotalCost").bandHeight = 718;
     BuildTotalCost(Get("qrTotalCost"));
     BuildStandardYarn(Get("qrStandardYarn"));
+    BuildStandardYarnZorvik(Get("qrStandardYarnZorvik"));
     for (const char* name : {"qrStandardSimulation", "qrStandardDesign", "qrStandardDesignImage", "qrStandardYarn",
                              "qrStandardYarnZorvik"}) {
         Get(name).bandWidth = 718;

@@ -3,6 +3,7 @@
 // with their weights and costs per yard, the fabric data, the daily
 // production, the machine, the remarks and, in EL mode, the mm/rack runs of
 // every bar flowing through up to four columns a page.
+#include "document/Yarn.h"
 #include "reports/ReportSheets.h"
 
 class TStringTable;

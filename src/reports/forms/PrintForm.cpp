@@ -6,11 +6,14 @@
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
 #include "document/DesignDocument.h"
+#include "lapping/forms/DesignForm.h"
 #include "pictures/Printer.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ReportPrinting.h"
+#include "reports/CostSheet.h"
+#include "reports/CourseListings.h"
 #include "reports/ReportJob.h"
 #include "reports/forms/HiddenPrintDataForm.h"
 
@@ -260,6 +263,32 @@ void TPrintForm::runJob(report::Sheet sheet, int option, bool preview, report::O
         platform::Dialogs::Message(platform::MessageKind::Error, *failure);
 }
 
+bool TPrintForm::SheetChecksPass(report::Sheet sheet)
+{
+    if (sheet != report::Sheet::TotalCost && sheet != report::Sheet::StandardYarnZorvik)
+        return true;
+    const DesignDocument& design = CurrentDesign();
+    if (sheet == report::Sheet::TotalCost) {
+        // the sheet divides by these; a zero prints "-" in every figure it reaches
+        const auto zero = report::ZeroCostDivisors(design);
+        if (!zero.empty()) {
+            std::string names;
+            for (const auto& n : zero)
+                names += (names.empty() ? "" : ", ") + n;
+            platform::Dialogs::Message(platform::MessageKind::Warning,
+                                       "These values are 0, so the figures that depend on them print \"-\": " +
+                                           names);
+        }
+    }
+    const std::size_t room =
+        sheet == report::Sheet::TotalCost ? report::kCostSheetYarnRows : report::kEditionSheetYarnRows;
+    if (report::YarnsInUse(design) > room)
+        platform::Dialogs::Message(platform::MessageKind::Warning,
+                                   "The sheet lists the " + std::to_string(room) +
+                                       " yarns with the largest shares; all yarns are in its totals.");
+    return true;
+}
+
 void TPrintForm::btPreviewClick()
 {
     const auto row = Chosen();
@@ -274,6 +303,9 @@ void TPrintForm::btPreviewClick()
                 run = false;
             }
         }
+        if (row->sheet == report::Sheet::CourseData)
+            option = rbCoursePrint2.checked() ? 1 : 0;
+        run = run && SheetChecksPass(row->sheet);
         if (run) {
             setEnabled(false);
             runJob(row->sheet, option, true, row->preview);
@@ -295,6 +327,8 @@ void TPrintForm::btOkClick()
                                                                    : StringTableText(Strings, 54));
         return;
     }
+    if (!SheetChecksPass(row->sheet))
+        return;
     if (row->sheet == report::Sheet::StandardDesignImage) {
         const int k = CheckedOption();
         if (k == 2) {
@@ -304,7 +338,13 @@ void TPrintForm::btOkClick()
             runJob(row->sheet, k <= 1 ? 0 : k - 2, false, row->print);
         }
     } else if (row->print == report::Output::CourseDataChecked) {
-        runJob(row->sheet, 0, false, report::Output::Composite);
+        // the course data prints only what the EL view shows
+        if (!DesignForm || DesignForm->Data.ELMode == 0) {
+            platform::Dialogs::Message(platform::MessageKind::Information, report::kSetElModeText,
+                                       platform::Buttons::Ok, report::kNoticeCaption);
+            return;
+        }
+        runJob(row->sheet, rbCoursePrint2.checked() ? 1 : 0, false, report::Output::Composite);
     } else {
         runJob(row->sheet, 0, false, row->print);
     }
