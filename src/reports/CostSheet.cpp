@@ -10,6 +10,7 @@
 #include "document/DesignDocument.h"
 #include "reports/CostEngine.h"
 #include "reports/ReportTexts.h"
+#include "reports/TemplateCells.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,20 +43,6 @@ Element CostLabel(const std::string& name, std::int32_t left, std::int32_t top, 
     e.width = align == Align::Right && right > left ? right - left : 0;
     if (align == Align::Left)
         e.width = 0;
-    return e;
-}
-
-Element Line(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
-{
-    Element e;
-    e.kind = ElementKind::Shape;
-    e.name = "ruling";
-    e.left = left;
-    e.top = top;
-    e.width = width;
-    e.height = height;
-    e.filled = true;
-    e.colour = 0;
     return e;
 }
 
@@ -146,16 +133,16 @@ void BuildTotalCost(Template& t)
     // column rules of the amounts.
     constexpr std::int32_t left = 50, right = 1074, top = 110, bottom = 753;
     for (std::int32_t y : {top, 150, 190, 210, 370, 390, 550, 630, bottom})
-        add(Line(left, y, right - left + 1, 1));
-    add(Line(left, 170, right - left + 1, 1)); // under the fabric data headings
+        add(Rule(left, y, right - left + 1, 1));
+    add(Rule(left, 170, right - left + 1, 1)); // under the fabric data headings
     for (std::int32_t x : {left, right})
-        add(Line(x, top, 1, bottom - top + 1));
+        add(Rule(x, top, 1, bottom - top + 1));
     for (std::int32_t x : {170, 277, 400, 500, 600, 705, 812, 919}) // fabric data columns
-        add(Line(x, 150, 1, 40));
+        add(Rule(x, 150, 1, 40));
     for (std::int32_t x : {300, 414, 508, 608, 710}) // yarn table columns
-        add(Line(x, 190, 1, 180));
+        add(Rule(x, 190, 1, 180));
     for (std::int32_t x : {835, 940, 1020}) // won, US$ and ratio columns
-        add(Line(x, 190, 1, bottom - 190));
+        add(Rule(x, 190, 1, bottom - 190));
 }
 
 void FillTotalCost(ReportSheets& sheets, const SheetContext& context, const TStringTable& costTexts,

@@ -5,6 +5,7 @@
 #include "reports/CostEngine.h"
 #include "reports/CostSheet.h"
 #include "reports/ReportTexts.h"
+#include "reports/TemplateCells.h"
 
 namespace report {
 
@@ -45,27 +46,6 @@ Element FormMemo(const std::string& name, std::int32_t left, std::int32_t top, s
     e.font.face = kKoreanFace;
     e.font.pixelHeight = 12;
     e.lines = std::move(lines);
-    return e;
-}
-
-Element Rule(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
-{
-    Element e;
-    e.kind = ElementKind::Shape;
-    e.name = "ruling";
-    e.left = left;
-    e.top = top;
-    e.width = width;
-    e.height = height;
-    e.filled = true;
-    return e;
-}
-
-Element Box(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
-{
-    Element e = Rule(left, top, width, height);
-    e.filled = false;
-    e.name = "box";
     return e;
 }
 
@@ -136,9 +116,9 @@ void BuildStandardYarnZorvik(Template& t)
     // The ruling: approval boxes, the header table, the blend table and the
     // lower cost block, fitted to the captions above.
     for (int i = 0; i < 5; ++i) {
-        add(Box(485 + 58 * i, 110, 58, 14 + 12));
-        add(Box(485 + 58 * i, 110, 58, 60));
-        add(Box(486 + 58 * i, 973, 58, 60));
+        add(Frame(485 + 58 * i, 110, 58, 14 + 12));
+        add(Frame(485 + 58 * i, 110, 58, 60));
+        add(Frame(486 + 58 * i, 973, 58, 60));
     }
     constexpr std::int32_t left = 48, right = 762;
     for (std::int32_t y : {188, 222, 258, 296, 330, 372})

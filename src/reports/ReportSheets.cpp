@@ -3,6 +3,7 @@
 #include "common/StringTable.h"
 #include "reports/CostSheet.h"
 #include "reports/EditionSheet.h"
+#include "reports/TemplateCells.h"
 #include "reports/YarnSheet.h"
 #include "pictures/DravinaBitmap.h"
 
@@ -12,35 +13,6 @@
 namespace report {
 
 namespace {
-
-Element Label(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
-              Align align, bool bold = false)
-{
-    Element e;
-    e.kind = ElementKind::Label;
-    e.name = name;
-    e.left = left;
-    e.top = top;
-    e.width = width;
-    e.height = height;
-    e.align = align;
-    e.autoSize = true;
-    e.font.bold = bold;
-    e.caption = name;
-    return e;
-}
-
-Element RichText(const std::string& name, std::int32_t left, std::int32_t width, Align align)
-{
-    Element e;
-    e.kind = ElementKind::RichText;
-    e.name = name;
-    e.left = left;
-    e.width = width;
-    e.height = kLineHeight;
-    e.align = align;
-    return e;
-}
 
 Element Image(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
 {

@@ -8,6 +8,7 @@
 #include "document/DesignDocument.h"
 #include "reports/MmRackRuns.h"
 #include "reports/ReportTexts.h"
+#include "reports/TemplateCells.h"
 #include "reports/YarnTexts.h"
 
 namespace report {
@@ -18,34 +19,6 @@ constexpr std::int32_t kTitleGap = 20;
 constexpr std::int32_t kGap = 10;
 constexpr std::int32_t kTableGap = 20;
 constexpr std::int32_t kRunColumns = 4;
-
-Element TemplateLabel(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width,
-                      std::int32_t height, Align align, bool bold, const std::string& caption)
-{
-    Element e;
-    e.kind = ElementKind::Label;
-    e.name = name;
-    e.left = left;
-    e.top = top;
-    e.width = width;
-    e.height = height;
-    e.align = align;
-    e.font.bold = bold;
-    e.caption = caption;
-    return e;
-}
-
-Element TemplateRichText(const std::string& name, std::int32_t left, std::int32_t width, Align align)
-{
-    Element e;
-    e.kind = ElementKind::RichText;
-    e.name = name;
-    e.left = left;
-    e.width = width;
-    e.height = kLineHeight;
-    e.align = align;
-    return e;
-}
 
 struct UseColumn {
     const char* cell;
@@ -335,25 +308,23 @@ double YarnContent(double ratio)
 
 void BuildStandardYarn(Template& t)
 {
-    t.add(TemplateLabel("QRLabel61", 287, 0, 193, 25, Align::Centre, true, "Composition Data"));
+    t.add(Label("QRLabel61", 287, 0, 193, 25, Align::Centre, true)).caption = "Composition Data";
     t.page.elements.back().font.pixelHeight = 19;
-    t.add(TemplateLabel("QRLabel131", 40, 0, 58, 17, Align::Left, false, ""));
-    t.add(TemplateLabel("QRLabel132", 40, 0, 65, 17, Align::Left, false, ""));
-    t.add(TemplateLabel("QRLabel133", 688, 0, 65, 17, Align::Right, false, ""));
-    t.add(TemplateLabel("QRLabel148", 709, 72, 46, 17, Align::Right, true, ""));
-    for (Element& e : t.page.elements)
-        e.autoSize = true;
+    t.add(Label("QRLabel131", 40, 0, 58, 17, Align::Left)).caption.clear();
+    t.add(Label("QRLabel132", 40, 0, 65, 17, Align::Left)).caption.clear();
+    t.add(Label("QRLabel133", 688, 0, 65, 17, Align::Right)).caption.clear();
+    t.add(Label("QRLabel148", 709, 72, 46, 17, Align::Right, true)).caption.clear();
     for (const UseColumn& c : kUseColumns)
-        t.add(TemplateRichText(c.cell, c.left, c.width, c.align));
-    t.add(TemplateRichText("QRRichText50", 40, 87, Align::Left));
-    t.add(TemplateRichText("QRRichText51", 131, 65, Align::Left));
-    t.add(TemplateRichText("QRRichText52", 203, 65, Align::Left));
-    t.add(TemplateRichText("QRRichText53", 275, 65, Align::Left));
-    t.add(TemplateRichText("QRRichText54", 347, 65, Align::Left));
-    t.add(TemplateRichText("QRRichText55", 40, 713, Align::Left));
-    t.add(TemplateRichText("QRRichText56", 40, 713, Align::Left));
-    t.add(TemplateRichText("QRRichText57", 40, 713, Align::Left));
-    t.add(TemplateRichText("QRRichText60", 328, 160, Align::Right));
+        t.add(RichText(c.cell, c.left, c.width, c.align));
+    t.add(RichText("QRRichText50", 40, 87, Align::Left));
+    t.add(RichText("QRRichText51", 131, 65, Align::Left));
+    t.add(RichText("QRRichText52", 203, 65, Align::Left));
+    t.add(RichText("QRRichText53", 275, 65, Align::Left));
+    t.add(RichText("QRRichText54", 347, 65, Align::Left));
+    t.add(RichText("QRRichText55", 40, 713, Align::Left));
+    t.add(RichText("QRRichText56", 40, 713, Align::Left));
+    t.add(RichText("QRRichText57", 40, 713, Align::Left));
+    t.add(RichText("QRRichText60", 328, 160, Align::Right));
 }
 
 void FillStandardYarn(ReportSheets& sheets, const SheetContext& context, const TStringTable& texts)

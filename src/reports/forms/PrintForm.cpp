@@ -267,6 +267,7 @@ bool TPrintForm::SheetChecksPass(report::Sheet sheet)
 {
     if (sheet != report::Sheet::TotalCost && sheet != report::Sheet::StandardYarnZorvik)
         return true;
+    const auto text = [this](int n) { return StringTableText(Strings, n); };
     const DesignDocument& design = CurrentDesign();
     if (sheet == report::Sheet::TotalCost) {
         // the sheet divides by these; a zero prints "-" in every figure it reaches
@@ -275,17 +276,17 @@ bool TPrintForm::SheetChecksPass(report::Sheet sheet)
             std::string names;
             for (const auto& n : zero)
                 names += (names.empty() ? "" : ", ") + n;
-            platform::Dialogs::Message(platform::MessageKind::Warning,
-                                       "These values are 0, so the figures that depend on them print \"-\": " +
-                                           names);
+            platform::Dialogs::Message(platform::MessageKind::Warning, text(55) + " " + names);
         }
     }
     const std::size_t room =
         sheet == report::Sheet::TotalCost ? report::kCostSheetYarnRows : report::kEditionSheetYarnRows;
-    if (report::YarnsInUse(design) > room)
-        platform::Dialogs::Message(platform::MessageKind::Warning,
-                                   "The sheet lists the " + std::to_string(room) +
-                                       " yarns with the largest shares; all yarns are in its totals.");
+    if (report::YarnsInUse(design) > room) {
+        std::string warning = text(56);
+        if (const auto at = warning.find("{n}"); at != std::string::npos)
+            warning.replace(at, 3, std::to_string(room));
+        platform::Dialogs::Message(platform::MessageKind::Warning, warning);
+    }
     return true;
 }
 
