@@ -1,7 +1,8 @@
 // The yarn designer's overview: composing it from the yarn, the fancy layer
 // and its mask, and the refresh after one pen stroke (the stroke painted,
 // then the overview composed again), beside a plain copy of the same
-// overview picture in the same run. Two sizes: the designer's default yarn
+// overview picture in the same run; the refresh composes again only the
+// columns the stroke touched. Two sizes: the designer's default yarn
 // made at 1 m, and the widest picture Make accepts, at scale 1.
 
 #include "common/Random.h"
@@ -93,8 +94,8 @@ void BM_StrokeRefresh(benchmark::State& state)
     pen.Color = 0x0000FF;
     for (auto _ : state) {
         TPoint last{10, 30};
-        yarnview::PenLine(v.layers(), last, 60, 70, pen);
-        benchmark::DoNotOptimize(yarnview::ComposeOverview(*v.overview, v.layers(), v.scale, v.diameter));
+        const TRect area = yarnview::PenLine(v.layers(), last, 60, 70, pen);
+        benchmark::DoNotOptimize(yarnview::ComposeOverviewArea(*v.overview, v.layers(), v.scale, v.diameter, area));
     }
 }
 

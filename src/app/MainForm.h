@@ -37,6 +37,8 @@ public:
     void updateAllForms() override { UpdateAllForms(); }
     bool updateProductionData() override { return UpdateProductionData(); }
     void toggleYarnList() override { mYarnListClick(); }
+    void setYarnMakerChecked(bool checked) override { mYarnMaker.setChecked(checked); }
+    void runYarnMaker() override { mYarnMakerClick(); }
 
     // The open design. New resets it in place and Open swaps a whole new one
     // in, so the references below and the windows' stay good.

@@ -71,6 +71,7 @@ constexpr Row kFollowers[] = {
     {DesignChange::CourseValues, {Step::YarnCompositionRepaint, Step::ChartRedraw}},
     {DesignChange::RunIn, {Step::YarnCompositionRepaint}},
     {DesignChange::SimulationSettings, {Step::YarnCompositionRepaint}},
+    {DesignChange::Yarns, {Step::YarnCompositionRepaint, Step::YarnListRepaint, Step::ChartRedraw}},
     {DesignChange::NewDesign,
      {Step::BarButtons, Step::ChartBarChecks, Step::ChartRedraw, Step::SimulationReset, Step::GuideBarOptions,
       Step::GuideBarRepaint, Step::YarnListRepaint, Step::YarnCompositionRepaint, Step::TreatmentRepaint,

@@ -23,6 +23,7 @@ enum class DesignChange : std::uint8_t {
     CourseValues, // a bar's per-course values or run-in settings
     RunIn,        // what the yarn use is counted from may have changed (guide-bar entries)
     SimulationSettings, // the finished fabric's measures of the simulation settings
+    Yarns,        // the design's yarns: their values, pictures, or yarns added or deleted
     NewDesign,    // every record back to a new design's
     OpenedDesign, // every record read from a design file
 };

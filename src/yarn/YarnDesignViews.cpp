@@ -98,6 +98,63 @@ bool ComposeOverview(TDravinaBitmap& overview, const YarnLayers& layers, double 
     return Compose(overview, layers, scale, diameterPx);
 }
 
+bool ComposeOverviewArea(TDravinaBitmap& overview, const YarnLayers& layers, double scale, double diameterPx,
+                         const TRect& pictureArea)
+{
+    if (!LayersReady(layers) || !Ready(&overview, 24) || !(scale > 0))
+        return false;
+    const ImageRecord& yarn = *layers.Yarn->GetHandle();
+    const ImageRecord& fancy = *layers.Fancy->GetHandle();
+    const ImageRecord& mask = *layers.Mask->GetHandle();
+    ImageRecord& out = *overview.GetHandle();
+    const std::int64_t W = yarn.width, H = yarn.height;
+    const std::int64_t w = static_cast<std::int32_t>(W / scale), h = static_cast<std::int32_t>(H / scale);
+    if (w < 1 || h < 1 || pictureArea.Right <= pictureArea.Left)
+        return true;
+    const std::int64_t r = ComposeRowOffset(scale);
+    const bool average = diameterPx < 2;
+    // Every column whose source box or pixel may lie in the area, with a
+    // column to spare on each side.
+    const std::int64_t i0 = std::max<std::int64_t>(std::int64_t{pictureArea.Left} * w / W - 1, 0);
+    const std::int64_t i1 = std::min<std::int64_t>({std::int64_t{pictureArea.Right} * w / W + 2, w, out.width});
+    auto pixel = [&](std::int64_t x, std::int64_t y) {
+        const bool shown = ((mask.row(y)[x >> 3] >> (7 - (x & 7))) & 1) == 0;
+        return (shown ? fancy.row(y) : yarn.row(y)) + 3 * x;
+    };
+    // The same boxes and samples as the full composite.
+    auto box = [](std::int64_t i, std::int64_t size, std::int64_t source, std::int64_t& first, std::int64_t& last) {
+        first = i * source / size;
+        last = std::max((i + 1) * source / size, first + 1);
+    };
+    const std::int64_t y0 = std::max<std::int64_t>(r, 0), y1 = std::min<std::int64_t>(r + h, out.height);
+    for (std::int64_t dy = y0; dy < y1; ++dy) {
+        std::uint8_t* row = out.row(dy);
+        std::int64_t top = (dy - r) * H / h, bottom = top + 1;
+        if (average)
+            box(dy - r, h, H, top, bottom);
+        for (std::int64_t i = i0; i < i1; ++i) {
+            if (!average) {
+                std::memcpy(row + 3 * i, pixel(i * W / w, top), 3);
+                continue;
+            }
+            std::int64_t left, right;
+            box(i, w, W, left, right);
+            std::int64_t sum[3] = {0, 0, 0};
+            for (std::int64_t sy = top; sy < bottom; ++sy)
+                for (std::int64_t sx = left; sx < right; ++sx) {
+                    const std::uint8_t* p = pixel(sx, sy);
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
+                }
+            const std::int64_t n = (bottom - top) * (right - left);
+            for (int c = 0; c < 3; ++c)
+                row[3 * i + c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+        }
+    }
+    return true;
+}
+
 bool ComposeListPicture(std::unique_ptr<TDravinaBitmap>& list, const YarnLayers& layers, double diameterPx)
 {
     if (!LayersReady(layers))

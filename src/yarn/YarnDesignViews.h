@@ -47,6 +47,11 @@ std::int32_t ComposeRowOffset(double scale);
 // shown fancy pixels at (0, ComposeRowOffset), W / scale x 100 / scale.
 // Yarns thinner than 2 pixels are shrunk by box average.
 bool ComposeOverview(TDravinaBitmap& overview, const YarnLayers& layers, double scale, double diameterPx);
+// Composes again only the overview columns that show the picture columns of
+// `pictureArea` (a pen stroke's area), with the same result there as
+// ComposeOverview; the other columns are left as they are.
+bool ComposeOverviewArea(TDravinaBitmap& overview, const YarnLayers& layers, double scale, double diameterPx,
+                         const TRect& pictureArea);
 // The same composite at scale 1 into a new picture of the yarn's size.
 bool ComposeListPicture(std::unique_ptr<TDravinaBitmap>& list, const YarnLayers& layers, double diameterPx);
 

@@ -8,6 +8,7 @@
 #include "common/forms/MainWindow.h"
 #include "document/DesignDocument.h"
 
+#include <functional>
 #include <vector>
 
 class StandInMainWindow : public IMainWindow {
@@ -39,6 +40,13 @@ public:
         return true;
     }
     void toggleYarnList() override { ++yarnListToggles; }
+    void setYarnMakerChecked(bool checked) override { yarnMakerChecked = checked; }
+    void runYarnMaker() override
+    {
+        ++yarnMakerRuns;
+        if (onYarnMaker)
+            onYarnMaker(yarnMakerChecked);
+    }
 
     DesignDocument design;
     std::vector<DesignNotice> notices;
@@ -54,6 +62,9 @@ public:
     int lappingChanges = 0;
     int yarnCompositionRepaints = 0;
     int yarnListToggles = 0;
+    bool yarnMakerChecked = false;
+    int yarnMakerRuns = 0;
+    std::function<void(bool checked)> onYarnMaker; // what the Yarn Maker command does here
 
 private:
     void note(const DesignNotice& n)

@@ -102,4 +102,18 @@ inline std::vector<std::uint8_t> YanBytes(const YanSpec& s)
     return b.data;
 }
 
+// A one-ply dyed yarn `length` pixels long whose whole stored picture is one
+// grey (0x40).
+inline YanSpec DyedSpec(std::int16_t length)
+{
+    YanSpec s;
+    s.dyed = 1;
+    s.length = length;
+    s.pictureWidth = length;
+    s.pictureSize = length * 300;
+    s.pictureByte = 0x40;
+    s.plies = {PlySpec{}};
+    return s;
+}
+
 } // namespace yansamples

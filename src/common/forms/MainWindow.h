@@ -50,6 +50,11 @@ public:
 
     // The yarn-list command: shows the yarn list window, or hides it.
     virtual void toggleYarnList() = 0;
+
+    // The Yarn Maker item's check mark, and its command: it closes an open
+    // yarn designer, then opens a new one when the item was not checked.
+    virtual void setYarnMakerChecked(bool checked) = 0;
+    virtual void runYarnMaker() = 0;
 };
 
 // The main window; null before it is created and after it is gone.

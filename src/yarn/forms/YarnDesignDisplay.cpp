@@ -159,8 +159,19 @@ void TYarnDesignForm::PenLine(int x, int y)
     if (!Painting || (!cbFancy.checked() && !Yarn.Dyed))
         return;
     const TRect area = yarnview::PenLine(layers(), LastPenPoint, x, y, pen());
-    if (area.Width() > 0)
-        DabRect = area;
+    if (area.Width() <= 0)
+        return;
+    DabRect = area;
+    // Only the stroke's columns of the overview are composed again; the
+    // frame is taken off around it so that it stays whole.
+    if (ViewFrameShown)
+        DrawViewFrame();
+    if (!OverviewPicture || !yarnview::ComposeOverviewArea(*OverviewPicture, layers(), PictureScale, DiameterPx, area))
+        ShowStatusCode(kOutOfMemory);
+    if (ViewFrameShown)
+        DrawViewFrame();
+    FullImageHost.invalidate();
+    PartImageHost.invalidate();
 }
 
 void TYarnDesignForm::SaveFancyMask(bool swap)

@@ -3,6 +3,7 @@
 #include "common/Common.h"
 #include "common/Helpers.h"
 #include "common/forms/GraphicControlHost.h"
+#include "colour/forms/PaletteForm.h"
 #include "common/forms/ShowStatusCode.h"
 #include "pictures/DravinaBitmap.h"
 #include "platform/sys/IniFile.h"
@@ -78,6 +79,7 @@ TYarnDesignForm::TYarnDesignForm()
     layoutControls();
     setTexts();
     bindHandlers();
+    BindFileCommands();
     onCreate = [this] { FormCreate(); };
     onDestroy = [this] { FormDestroy(); };
 }
@@ -468,4 +470,4 @@ void TYarnDesignForm::FormDestroy()
     ini.writeInteger("Form", "Top", top() < 0 ? 10 : top());
 }
 
-TPalette* TYarnDesignForm::WorkingPalette() { return nullptr; }
+TPalette* TYarnDesignForm::WorkingPalette() { return PaletteForm ? PaletteForm->Palette : nullptr; }

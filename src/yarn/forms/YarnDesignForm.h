@@ -35,6 +35,7 @@
 #include "yarn/YarnData.h"
 #include "yarn/YarnDesignViews.h"
 #include "yarn/YarnGeometry.h"
+#include "yarn/forms/YarnFileCommands.h"
 
 #include <array>
 #include <cstdint>
@@ -96,7 +97,7 @@ public:
     // Whether FormCreate set up every picture; a designer that could not is
     // closed by its creator.
     bool Ready() const { return ready_; }
-    // The working palette of the palette window, or null while it has none.
+    // The working palette of the palette window, or null without the window.
     static TPalette* WorkingPalette();
 
     // Controls: right side.
@@ -236,6 +237,16 @@ public:
     std::array<std::uint8_t, kCountUnits> UnitInUse{};
     std::uint8_t ForYarnList = 0;
     std::unique_ptr<TDravinaBitmap> ListPicture;
+
+    // The file side over the yarn table (YarnDesignFiles.cpp).
+    void BindFileCommands();
+    void sbFileClick();
+    void sbExitClick();
+    void OpenYarn(const std::string& path);
+    // Shows the yarn just read into Yarn; false when it cannot be shown.
+    bool ShowLoadedYarn();
+    std::unique_ptr<IYarnFileDesigner> FileDesigner;
+    std::unique_ptr<YarnFileCommands> FileCommands;
 
     // The overview's picture (owned by FullImage) and the repeat strip's.
     TDravinaBitmap* OverviewPicture = nullptr;

@@ -1,23 +1,16 @@
 #include "yarn/forms/YarnLibForm.h"
 
-#include "common/Common.h"
-#include "common/forms/WindowTexts.h"
-
 TYarnLibForm* YarnLibForm = nullptr;
 
-TYarnLibForm::TYarnLibForm() : platform::Form(platform::FormKind::ToolWindow)
+TYarnLibForm::TYarnLibForm() : platform::Form(platform::FormKind::Normal)
 {
     name = "YarnLibForm";
-    onCreate = [this] { FormCreate(); };
+    setCaption("YarnLibForm");
+    setBounds(0, 0, 870, 640);
 }
 
 TYarnLibForm::~TYarnLibForm()
 {
     if (YarnLibForm == this)
         YarnLibForm = nullptr;
-}
-
-void TYarnLibForm::FormCreate()
-{
-    LoadWindowTexts(*this, Strings, "YarnList", "Yarn Library");
 }

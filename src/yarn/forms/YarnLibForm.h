@@ -1,17 +1,13 @@
 #pragma once
-// The window of the yarn library.
+// An empty window made at start-up that nothing shows or uses: 870 x 640,
+// captioned "YarnLibForm", without controls or handlers.
 
 #include "platform/ui/Form.h"
-#include "common/StringTable.h"
 
 class TYarnLibForm : public platform::Form {
 public:
     TYarnLibForm();
     ~TYarnLibForm() override;
-
-    void FormCreate();
-
-    TStringTable Strings;
 };
 
 extern TYarnLibForm* YarnLibForm;

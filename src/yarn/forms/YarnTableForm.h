@@ -1,17 +1,92 @@
 #pragma once
-// The window of the designed-yarn browser.
+// The designed-yarn browser: the .yan files of one folder as a grid of
+// thumbnails with their names, the main values of the yarn under the pointer
+// in the status bar, and the file a user picks handed to whichever window
+// showed it.
+//
+// It reads, saves, renames and deletes nothing itself: its users do, through
+// three callbacks that each user sets, all three, every time it shows the
+// table and clears when it goes away (ClearCallbacks). Unset callbacks are
+// passed over, so the table never calls into a user that is gone. The seven
+// file buttons only mark the mode its user reads; Save As and New Folder act.
 
-#include "platform/ui/Form.h"
 #include "common/StringTable.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/FolderList.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/RootChooser.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/StringGrid.h"
+#include "yarn/YarnTable.h"
+
+#include <functional>
+#include <string>
 
 class TYarnTableForm : public platform::Form {
 public:
+    using FileCallback = std::function<void(const std::string&)>;
+    using CloseCallback = std::function<void()>;
+
     TYarnTableForm();
     ~TYarnTableForm() override;
 
     void FormCreate();
+    void FormDestroy();
+    void FormResize();
+    // The file list was read again: the yarns follow it.
+    void FileListBoxChange();
+    void YarnTableGridDrawCell(int col, int row, const TRect& rect);
+    void YarnTableGridMouseMove(int x, int y);
+    void YarnTableGridDblClick();
+    void sbSaveAsClick();
+    void sbNewFolderClick();
+    void DirectoryListBoxDblClick(int index);
+
+    // The callbacks of `user`, replacing whatever another user set.
+    void SetCallbacks(const void* user, FileCallback filePicked, FileCallback folderDblClicked,
+                      CloseCallback closed);
+    // Clears them when `user` is the one that set them.
+    void ClearCallbacks(const void* user);
+    const void* CallbackUser() const { return callbackUser_; }
+    bool HasFilePicked() const { return static_cast<bool>(onFilePicked_); }
+    // The close callback, for the user's own exit button.
+    void CallClose();
+
+    // The current folder, and reading it again after its files changed.
+    std::string Directory() const { return DirectoryListBox.directory(); }
+    void UpdateFileList();
+    // The panel height that shows (70) or hides (40) the file buttons.
+    void SetButtonsShown(bool shown);
+
+    platform::Panel Panel1;
+    platform::RootChooser DriveComboBox;
+    platform::Label Label1;
+    platform::Label Label;
+    platform::Panel Bevel;
+    platform::Button sbRead;
+    platform::Button sbSave;
+    platform::Button sbSaveAs;
+    platform::Button sbRename;
+    platform::Button sbDelete;
+    platform::Button sbDelFolder;
+    platform::Button sbNewFolder;
+    platform::FolderList DirectoryListBox;
+    platform::Splitter Splitter1;
+    platform::StringGrid YarnTableGrid;
+    platform::StatusBar YarnInforBar;
 
     TStringTable Strings;
+    YarnTableModel Model;
+
+private:
+    void LayoutButtons();
+    void ShowStatus(const TYarnData* yarn);
+
+    FileCallback onFilePicked_;
+    FileCallback onFolderDblClicked_;
+    CloseCallback onClosed_;
+    const void* callbackUser_ = nullptr;
+    bool created_ = false;
 };
 
 extern TYarnTableForm* YarnTableForm;

@@ -1,0 +1,246 @@
+// The yarn table's model and arithmetic, the designer's file side and the
+// designed-yarn import, over small hand-built yarn files.
+#include "yarn/YarnFileSide.h"
+#include "yarn/YarnImport.h"
+#include "yarn/YarnTable.h"
+
+#include "YanSamples.h"
+#include "pictures/DravinaBitmap.h"
+#include "support/TestEnv.h"
+#include "yarn/YanFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::unique_ptr<TDravinaBitmap> Picture(int width, std::uint8_t byte)
+{
+    auto p = std::make_unique<TDravinaBitmap>();
+    p->Create(width, 100, 24);
+    std::vector<std::uint8_t> rows(std::size_t(width) * 300, byte);
+    p->PutRectRows(rows.data(), width * 3, TRect{0, 0, width, 100});
+    return p;
+}
+
+} // namespace
+
+TEST(YarnTable, GridArithmetic)
+{
+    EXPECT_EQ(yarntable::ColumnCount(804), 8);
+    EXPECT_EQ(yarntable::ColumnCount(50), 1);
+    EXPECT_EQ(yarntable::RowCount(0, 8), 1);  // an empty folder keeps one row
+    EXPECT_EQ(yarntable::RowCount(10, 8), 2);
+    EXPECT_EQ(yarntable::RowCount(16, 8), 2);
+    EXPECT_EQ(yarntable::RowCountAfterRead(10, 8, 1), 2); // 8 cells <= 10 files: 10 / 8 + 1
+    EXPECT_EQ(yarntable::RowCountAfterRead(10, 8, 3), 3); // enough cells: unchanged
+    EXPECT_EQ(yarntable::CellIndex(1, 2, 8), 10);
+    EXPECT_EQ(yarntable::StatusPanelWidth(850), 100); // (850 - 150) / 7
+    EXPECT_EQ(yarntable::NameLeft(200, 41), 229);     // 200 + (96 - 41 + 4) / 2 = 200 + 29
+}
+
+TEST(YarnTable, StatusTexts)
+{
+    TYarnData yarn;
+    yarn.Name = "wool.yan";
+    yarn.Count = 30;
+    yarn.CountUnit.Value = 0x82;
+    yarn.TwistDirection = 1;
+    yarn.PlyCount = 2;
+    yarn.SetTwistTPI(12);
+    yarn.ColorTotal = 3;
+    const std::array<std::string, 7> expected{"wool.yan", "30 Y.S.W", "Z Twist", "2 Twist Yarn", "12 TPI",
+                                              "Not Dyed", "3 Colors"};
+    EXPECT_EQ(yarntable::StatusTexts(yarn), expected);
+    yarn.CountUnit.Value = 0x01;
+    yarn.Dyed = 1;
+    yarn.TwistDirection = 0;
+    EXPECT_EQ(yarntable::StatusTexts(yarn)[1], "30 Denier");
+    EXPECT_EQ(yarntable::StatusTexts(yarn)[2], "S Twist");
+    EXPECT_EQ(yarntable::StatusTexts(yarn)[5], "Dyed");
+}
+
+TEST(YarnTable, ReadsOnlyReadableFilesInNameOrder)
+{
+    testenv::ScratchFolder folder;
+    for (int i = 0; i < 10; ++i) {
+        std::vector<std::uint8_t> bytes = yansamples::YanBytes(yansamples::YanSpec{});
+        if (i == 4)
+            bytes.resize(bytes.size() / 2); // cut short
+        WriteFile(folder.file("y" + std::to_string(i) + ".yan"), bytes);
+    }
+    folder.write("notes.txt", "not a yarn");
+    YarnTableModel model;
+    EXPECT_EQ(model.ReadFolder(folder.path()), 10);
+    ASSERT_EQ(model.Yarns().size(), 9u);
+    EXPECT_EQ(model.YarnAt(4)->Name, "y5.yan");
+    EXPECT_EQ(model.YarnAt(9), nullptr);
+    EXPECT_EQ(model.ReadFolder(folder.file("missing")), 0);
+    EXPECT_TRUE(model.Yarns().empty());
+}
+
+TEST(YarnFileSide, NameRuleAndPaths)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"Noname.yan", "Noname.yan"}, {"cotton", "cotton.yan"}, {"A.YAN", "A.YAN.yan"}, {".yan", ".yan.yan"},
+        {"x.yan", "x.yan"},
+    };
+    for (const auto& [in, out] : names)
+        EXPECT_EQ(CheckYarnFileName(in), out);
+    EXPECT_EQ(YarnPathInFolder("/data/tricot", "a.yan"), "/data/tricot/a.yan");
+    EXPECT_EQ(YarnPathInFolder("/data/tricot", "/tmp/a.yan"), "/tmp/a.yan");
+}
+
+TEST(YarnFileSide, RenameNeverReplaces)
+{
+    testenv::ScratchFolder folder;
+    folder.write("a.yan", "A");
+    folder.write("b.yan", "B");
+    EXPECT_EQ(RenameWithoutReplacing(folder.file("a.yan"), folder.file("b.yan")), RenameOutcome::TargetExists);
+    EXPECT_EQ(folder.read("b.yan"), "B");
+    EXPECT_EQ(RenameWithoutReplacing(folder.file("a.yan"), folder.file("c.yan")), RenameOutcome::Renamed);
+    EXPECT_EQ(folder.read("c.yan"), "A");
+    EXPECT_EQ(RenameWithoutReplacing(folder.file("gone.yan"), folder.file("d.yan")), RenameOutcome::Failed);
+}
+
+TEST(YarnFileSide, FailedLoadLeavesTheRecordAlone)
+{
+    testenv::ScratchFolder folder;
+    TYarnData loaded;
+    loaded.Name = "kept";
+    EXPECT_EQ(LoadYarnForDesigner(folder.file("none.yan"), loaded), kStatusFileMissing);
+    auto bytes = yansamples::YanBytes(yansamples::YanSpec{});
+    bytes.resize(60);
+    WriteFile(folder.file("cut.yan"), bytes);
+    EXPECT_NE(LoadYarnForDesigner(folder.file("cut.yan"), loaded), 0u);
+    EXPECT_EQ(loaded.Name, "kept");
+}
+
+TEST(YarnFileSide, DyedRowsAreCentredAndBounded)
+{
+    // Height 60: target rows (100 - 60) / 2 = 20 to 79.
+    EXPECT_FALSE(DyedSourceRow(60, 19));
+    EXPECT_EQ(DyedSourceRow(60, 20), 0);
+    EXPECT_EQ(DyedSourceRow(60, 79), 59);
+    EXPECT_FALSE(DyedSourceRow(60, 80));
+    // Height 150: source rows from 150 / 2 - 50 = 25.
+    EXPECT_EQ(DyedSourceRow(150, 0), 25);
+
+    TYarnData yarn;
+    yarn.Length = 4;
+    yarn.Height = 150; // taller than the 100 rows its block holds
+    yarn.Picture.assign(4 * 300, 0x40);
+    TDravinaBitmap layer, mask;
+    ASSERT_TRUE(PlaceDyedPicture(yarn, layer, mask));
+    EXPECT_EQ(layer.GetPixel(0, 0) & 0xFFFFFF, 0x404040u);  // source row 25
+    EXPECT_EQ(layer.GetPixel(0, 99) & 0xFFFFFF, 0xFFFFFFu); // source row 124 is not in the block
+}
+
+TEST(YarnFileSide, SaveStoresThumbnailAndFlags)
+{
+    testenv::ScratchFolder folder;
+    auto yarnPicture = Picture(200, 0x80);
+    auto fancy = Picture(200, 0xFF);
+    TDravinaBitmap mask;
+    mask.Create(200, 100, 1);
+    std::vector<std::uint8_t> bits(25 * 100, 0xFF); // all transparent
+    mask.PutRectRows(bits.data(), 25, TRect{0, 0, 200, 100});
+
+    YarnSaveLayers layers{yarnPicture.get(), fancy.get(), &mask, 200, 5.0, false, false, 20, 50};
+    TYarnData yarn;
+    yarn.Name = "n";
+    yarn.Count = 150;
+    yarn.PlyCount = 1;
+    yarn.Plies.resize(1);
+    yarn.Length = 200;
+    yarn.PictureWidth = 200;
+    yarn.PictureHeight = 100;
+    yarn.Hair = 1;
+    yarn.Fancy = 1;
+    ASSERT_EQ(PrepareYarnForSave(yarn, layers), 0u);
+    EXPECT_EQ(yarn.PictureSize, 30000);
+    EXPECT_EQ(yarn.FancySize, 0);
+    EXPECT_EQ(yarn.Hair, 0);
+    EXPECT_EQ(yarn.Fancy, 0);
+    EXPECT_EQ(yarn.Picture[0], 0x80); // scale 5: one picture pixel a stored pixel
+
+    const std::string path = folder.file("n.yan");
+    ASSERT_EQ(SaveDesignedYarn(yarn, layers, path), 0u);
+    EXPECT_TRUE(yarn.Picture.empty());
+    TYarnData back;
+    ASSERT_EQ(LoadYarnFile(back, path), 0u);
+    EXPECT_EQ(back.PictureSize, 30000);
+
+    // A dyed yarn stores its whole picture whatever the boxes show.
+    yarn.Dyed = 1;
+    layers.HairChecked = true;
+    ASSERT_EQ(PrepareYarnForSave(yarn, layers), 0u);
+    EXPECT_EQ(yarn.PictureSize, 200 * 300);
+    EXPECT_EQ(yarn.Hair, 1);
+
+    // A save that cannot write lets the blocks go as well.
+    EXPECT_NE(SaveDesignedYarn(yarn, layers, folder.file("no/such/folder/x.yan")), 0u);
+    EXPECT_TRUE(yarn.Picture.empty());
+    EXPECT_TRUE(yarn.FancyPicture.empty());
+}
+
+TEST(YarnImport, DyedCount)
+{
+    // K = 3 899 880 / (3 ln 20 + 2) = 3 899 880 / 10.98720 = 354 949.7;
+    // 0.2 mm: K x 0.01^2 = 35.49.
+    EXPECT_NEAR(DyedYarnCount(0.2), 35.49, 0.005);
+}
+
+TEST(YarnImport, ValuesAndPicture)
+{
+    testenv::ScratchFolder folder;
+    const std::string path = folder.file("dyed.yan");
+    WriteFile(path, yansamples::YanBytes(yansamples::DyedSpec(50)));
+    TYarnData designed;
+    ASSERT_EQ(LoadYarnFile(designed, path), 0u);
+    auto picture = ComposeYarnListPicture(designed);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width, 50);
+
+    Yarn yarn;
+    yarn.Solid = 1;
+    yarn.Code = "code";
+    yarn.Lustre = 3;
+    ASSERT_TRUE(FillYarnFromDesign(yarn, designed, *picture, "dyed.yan"));
+    EXPECT_EQ(yarn.Name, "dyed.yan");
+    EXPECT_EQ(yarn.Code, "");
+    EXPECT_EQ(yarn.Material, 2); // dyed: "-"
+    EXPECT_EQ(yarn.Lustre, 6);
+    EXPECT_EQ(yarn.Solid, 0);
+    EXPECT_EQ(yarn.Designed, 1);
+    EXPECT_EQ(yarn.PictureWidth(), 50);
+    EXPECT_EQ(yarn.Colour, 0x404040);
+    EXPECT_NEAR(yarn.Count, DyedYarnCount(designed.DiameterMm), 1e-9);
+
+    // Units: an indirect unit gives COTTON, a direct one P; one Normal ply
+    // without hair or fancy is solid, a Melange ply is not.
+    struct Case {
+        std::uint8_t unit, type, material, solid;
+    } cases[] = {{0x80, 0, 4, 1}, {0x83, 0, 4, 1}, {0x00, 0, 0, 1}, {0x01, 1, 0, 0}};
+    for (const Case& c : cases) {
+        TYarnData d;
+        d.CountUnit.Value = c.unit;
+        d.Count = 150;
+        d.PlyCount = 1;
+        d.Plies.resize(1);
+        d.Plies[0].YarnType = c.type;
+        Yarn y;
+        ASSERT_TRUE(FillYarnFromDesign(y, d, *picture, "p.yan"));
+        EXPECT_EQ(y.Material, c.material);
+        EXPECT_EQ(y.Solid, c.solid);
+        EXPECT_EQ(y.Count, 150.0); // kept in the designed yarn's unit
+    }
+}

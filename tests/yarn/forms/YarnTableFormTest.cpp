@@ -1,0 +1,230 @@
+// The yarn table window and the designer's file commands over it.
+#include "YarnFormsFixture.h"
+
+#include "platform/sys/IniFile.h"
+#include "platform/ui/Dialogs.h"
+#include "yarn/YanFile.h"
+#include "yarn/forms/YarnFileCommands.h"
+#include "common/Random.h"
+#include "yarn/forms/YarnDesignForm.h"
+
+#include <gtest/gtest.h>
+
+using yarnforms::YarnFormsTest;
+
+namespace {
+
+// Stands in for the yarn designer: a record, plain layers, and what it was asked.
+class FakeDesigner : public IYarnFileDesigner {
+public:
+    FakeDesigner()
+    {
+        picture.Create(120, 100, 24);
+        picture.FillRect(0x336699, TRect{0, 0, 120, 100});
+        fancy.Create(120, 100, 24);
+        fancy.FillRect(0xFFFFFF, TRect{0, 0, 120, 100});
+        mask.Create(120, 100, 1);
+        std::vector<std::uint8_t> bits(15 * 100, 0xFF);
+        mask.PutRectRows(bits.data(), 15, TRect{0, 0, 120, 100});
+        yarn.Name = "made";
+        yarn.Count = 150;
+        yarn.PlyCount = 1;
+        yarn.Plies.resize(1);
+        yarn.Length = 120;
+        yarn.PictureWidth = 120;
+        yarn.PictureHeight = 100;
+    }
+    bool ImageMade() const override { return made; }
+    TYarnData& DesignedYarn() override { return yarn; }
+    bool SaveLayers(YarnSaveLayers& layers) override
+    {
+        layers = YarnSaveLayers{&picture, &fancy, &mask, 120, 5.0, false, false, 20, 50};
+        return made;
+    }
+    bool ShowLoadedYarn() override
+    {
+        ++shown;
+        return showWorks;
+    }
+
+    bool made = true;
+    bool showWorks = true;
+    int shown = 0;
+    TYarnData yarn;
+    TDravinaBitmap picture, fancy, mask;
+};
+
+} // namespace
+
+TEST_F(YarnFormsTest, TableListsReadableYarnsAndDescribesThem)
+{
+    TYarnTableForm& table = *YarnTableForm;
+    table.showForm();
+    EXPECT_EQ(table.Directory(), tricot);
+    ASSERT_EQ(table.Model.Yarns().size(), 2u); // c.yan is cut short
+    EXPECT_EQ(table.Model.FileCount(), 3);
+    EXPECT_TRUE(table.sbRead.down());
+    EXPECT_EQ(table.Panel1.height(), 40);
+    EXPECT_EQ(table.YarnInforBar.panelText(0), StringTableText(table.Strings, 2));
+
+    const TRect cell = table.YarnTableGrid.cellRect(1, 0);
+    table.YarnTableGridMouseMove(cell.Left + 5, cell.Top + 5);
+    EXPECT_EQ(table.YarnInforBar.panelText(1), "b.yan");
+    EXPECT_EQ(table.YarnInforBar.panelText(6), "Dyed");
+    const TRect third = table.YarnTableGrid.cellRect(2, 0);
+    table.YarnTableGridMouseMove(third.Left + 5, third.Top + 5); // no yarn there
+    EXPECT_EQ(table.YarnInforBar.panelText(1), "");
+}
+
+TEST_F(YarnFormsTest, TableCallbacksBelongToTheirUser)
+{
+    TYarnTableForm& table = *YarnTableForm;
+    std::vector<std::string> picked;
+    int user = 0;
+    table.sbSaveAsClick(); // nothing set: nothing happens
+    table.SetCallbacks(&user, [&](const std::string& n) { picked.push_back(n); }, {}, {});
+    table.YarnTableGrid.setCol(0);
+    table.YarnTableGrid.setRow(0);
+    table.YarnTableGridDblClick();
+    table.sbSaveAsClick();
+    EXPECT_EQ(picked, (std::vector<std::string>{"a.yan", "Noname.yan"}));
+
+    int other = 0;
+    table.ClearCallbacks(&other); // not the user that set them
+    EXPECT_TRUE(table.HasFilePicked());
+    table.ClearCallbacks(&user);
+    table.YarnTableGridDblClick();
+    EXPECT_EQ(picked.size(), 2u);
+
+    // Commands that go away take their callbacks with them.
+    FakeDesigner designer;
+    {
+        YarnFileCommands commands(designer, table);
+        commands.ShowYarnTable();
+        EXPECT_EQ(table.CallbackUser(), &commands);
+        EXPECT_EQ(table.Panel1.height(), 70);
+    }
+    EXPECT_FALSE(table.HasFilePicked());
+    table.YarnTableGridDblClick(); // calls no one
+}
+
+TEST_F(YarnFormsTest, TableNewFolderAndFolderPick)
+{
+    TYarnTableForm& table = *YarnTableForm;
+    platform::DialogResponder responder;
+    responder.answerInput(std::string("wool")).answerInput(std::string("x/y")).answerMessage(platform::ModalResult::Ok);
+    table.sbNewFolder.setDown(true);
+    table.sbNewFolderClick();
+    EXPECT_TRUE(platform::FolderExists(JoinPath(tricot, "wool")));
+    EXPECT_TRUE(table.sbRead.down());
+    table.sbNewFolderClick(); // more than one folder level is refused
+    EXPECT_FALSE(platform::FolderExists(JoinPath(tricot, "x")));
+    ASSERT_EQ(responder.shown().size(), 3u); // the second name's error
+
+    std::vector<std::string> folders;
+    table.SetCallbacks(this, {}, [&](const std::string& p) { folders.push_back(p); }, {});
+    for (int i = 0; i < table.DirectoryListBox.count(); ++i)
+        if (table.DirectoryListBox.line(i) == "wool")
+            table.DirectoryListBoxDblClick(i);
+    table.DirectoryListBoxDblClick(table.DirectoryListBox.directoryLine());
+    EXPECT_EQ(folders, (std::vector<std::string>{JoinPath(tricot, "wool"), tricot}));
+}
+
+TEST_F(YarnFormsTest, TableSettingsOfMainIni)
+{
+    const std::string ini = JoinPath(DataDir, "Main.ini");
+    platform::Form::Free(YarnTableForm);
+    {
+        platform::IniFile settings(ini);
+        settings.writeInteger("YarnTable", "FormLeft", -40);
+        settings.writeString("YarnTable", "DirectoryName", JoinPath(DataDir, "gone"));
+    }
+    YarnTableForm = platform::CreateForm<TYarnTableForm>();
+    EXPECT_EQ(YarnTableForm->Directory(), DataDir); // a missing folder falls back to the data folder
+    platform::Form::Free(YarnTableForm);
+    YarnTableForm = nullptr;
+    const platform::IniFile written(ini);
+    EXPECT_EQ(written.readInteger("YarnTable", "FormLeft", 0), 10); // negative written as 10
+    EXPECT_EQ(written.readString("YarnTable", "DirectoryName", ""), DataDir);
+    YarnTableForm = platform::CreateForm<TYarnTableForm>();
+}
+
+TEST_F(YarnFormsTest, FileCommandsSaveAsRenameAndLoad)
+{
+    TYarnTableForm& table = *YarnTableForm;
+    FakeDesigner designer;
+    YarnFileCommands commands(designer, table);
+    commands.ShowYarnTable();
+    platform::DialogResponder responder;
+
+    // Save As onto an existing name warns and asks again; a bare name lands
+    // in the table's folder.
+    responder.answerInput(std::string("a.yan")).answerMessage(platform::ModalResult::Ok)
+        .answerInput(std::string("fresh"));
+    table.sbSaveAs.setDown(true);
+    commands.DispatchYarnFile("Noname.yan");
+    EXPECT_TRUE(platform::FileExists(JoinPath(tricot, "fresh.yan")));
+    EXPECT_TRUE(table.sbRead.down());
+    EXPECT_EQ(commands.FileAction, YarnFileCommands::Read);
+    EXPECT_EQ(table.Model.Yarns().size(), 3u);
+
+    // Rename onto an existing file is refused and replaces nothing.
+    responder.answerInput(std::string("a.yan")).answerMessage(platform::ModalResult::Ok);
+    table.sbRename.setDown(true);
+    commands.DispatchYarnFile("fresh.yan");
+    EXPECT_TRUE(platform::FileExists(JoinPath(tricot, "fresh.yan")));
+    TYarnData a;
+    EXPECT_EQ(LoadYarnFile(a, JoinPath(tricot, "a.yan")), 0u);
+    EXPECT_EQ(a.Count, 150);
+
+    // A failed load changes nothing of the designer's yarn.
+    responder.answerMessage(platform::ModalResult::Ok);
+    EXPECT_FALSE(commands.LoadYarn(JoinPath(tricot, "c.yan")));
+    EXPECT_EQ(designer.yarn.Name, "made");
+    EXPECT_EQ(designer.shown, 0);
+    // A good load shows the yarn and hides the table.
+    commands.DispatchYarnFile("b.yan");
+    EXPECT_EQ(designer.yarn.Name, "b.yan");
+    EXPECT_EQ(designer.shown, 1);
+    EXPECT_EQ(commands.LoadedVersion, 411);
+    EXPECT_FALSE(table.visible());
+
+    // Save on a path that vanished says so.
+    responder.answerMessage(platform::ModalResult::Ok);
+    commands.SaveExisting(JoinPath(tricot, "gone.yan"));
+    EXPECT_EQ(responder.shown().back().messageKind, platform::MessageKind::Error);
+    EXPECT_EQ(responder.pending(), 0u);
+}
+
+TEST_F(YarnFormsTest, DesignerSavesAndReadsThroughTheTable)
+{
+    ProgramRandom::Seed(7);
+    TYarnDesignForm* designer = platform::CreateForm<TYarnDesignForm>();
+    designer->MakeButtonClick();
+    ASSERT_EQ(designer->ImageMade, 1);
+    TYarnTableForm& table = *YarnTableForm;
+    designer->sbFileClick();
+    EXPECT_TRUE(table.visible());
+    EXPECT_EQ(table.Panel1.height(), 70);
+    EXPECT_TRUE(table.sbSave.enabled());
+
+    platform::DialogResponder responder;
+    responder.answerInput(std::string("made"));
+    table.sbSaveAs.setDown(true);
+    table.sbSaveAsClick();
+    ASSERT_TRUE(platform::FileExists(JoinPath(tricot, "made.yan")));
+    EXPECT_TRUE(designer->Yarn.Picture.empty()); // a save keeps no block
+
+    // Read it back: a.yan, b.yan, made.yan (c.yan is not readable).
+    designer->Yarn.Name = "other";
+    const int columns = table.YarnTableGrid.colCount();
+    table.YarnTableGrid.setCol(2 % columns);
+    table.YarnTableGrid.setRow(2 / columns);
+    table.YarnTableGridDblClick();
+    EXPECT_EQ(designer->Yarn.Name, "made.yan");
+    EXPECT_EQ(designer->ImageMade, 1);
+    EXPECT_FALSE(table.visible());
+
+    platform::Form::Free(designer);
+    EXPECT_FALSE(table.HasFilePicked()); // the designer took its callbacks along
+}
