@@ -62,7 +62,7 @@ constexpr MoneyLine kMoneyLines[] = {
 
 // The yarn rows' columns: left edge (the name) or right edge (the numbers).
 constexpr std::int32_t kRowName = 60;
-constexpr std::int32_t kRowRights[] = {410, 505, 600, 705, 830, kWonRight, kDollarRight};
+constexpr std::int32_t kRowRights[] = {410, 505, 600, 705, 800, kWonRight, kDollarRight};
 constexpr std::int32_t kFirstRowTop = 213;
 constexpr std::int32_t kRowPitch = 20;
 
@@ -78,6 +78,7 @@ void BuildTotalCost(Template& t)
     auto add = [&t](Element e) { t.add(std::move(e)); };
     add(CostLabel("qrlTC_Title", kBand + 320, kBand + 1, Align::Left, 0, true));
     t.page.elements.back().font.pixelHeight = 21;
+    t.page.elements.back().height = 28;
     add(CostLabel("qrlTC_ExchangeRate", kBand + 771, kBand + 52));
     add(CostLabel("qrlTC_Time", kBand + 449, kBand + 34));
     add(CostLabel("qrlTC_UsePart", 60, 113));
