@@ -1,6 +1,10 @@
 #include "reports/ReportSheets.h"
 
 #include "common/StringTable.h"
+#include "reports/CostSheet.h"
+#include "reports/EditionSheet.h"
+#include "reports/TemplateCells.h"
+#include "reports/YarnSheet.h"
 #include "pictures/DravinaBitmap.h"
 #include "reports/StandardSheets.h"
 
@@ -8,35 +12,6 @@
 #include <stdexcept>
 
 namespace report {
-
-Element Label(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
-              Align align, bool bold)
-{
-    Element e;
-    e.kind = ElementKind::Label;
-    e.name = name;
-    e.left = left;
-    e.top = top;
-    e.width = width;
-    e.height = height;
-    e.align = align;
-    e.autoSize = true;
-    e.font.bold = bold;
-    e.caption = name;
-    return e;
-}
-
-Element RichText(const std::string& name, std::int32_t left, std::int32_t width, Align align)
-{
-    Element e;
-    e.kind = ElementKind::RichText;
-    e.name = name;
-    e.left = left;
-    e.width = width;
-    e.height = kLineHeight;
-    e.align = align;
-    return e;
-}
 
 Element Image(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
 {
@@ -133,6 +108,9 @@ ReportSheets::ReportSheets()
     BuildStandardTemplates(*this);
     Get("qrSimpleLandscape").bandHeight = 35;
     Get("qrTotalCost").bandHeight = 718;
+    BuildTotalCost(Get("qrTotalCost"));
+    BuildStandardYarn(Get("qrStandardYarn"));
+    BuildStandardYarnZorvik(Get("qrStandardYarnZorvik"));
     for (const char* name : {"qrStandardSimulation", "qrStandardDesign", "qrStandardDesignImage", "qrStandardYarn",
                              "qrStandardYarnZorvik"}) {
         Get(name).bandWidth = 718;

@@ -8,6 +8,7 @@
 #include "reports/PageStack.h"
 #include "reports/PrintDispatch.h"
 #include "reports/ReportPage.h"
+#include "reports/TemplateCells.h"
 
 #include <array>
 #include <cstdint>
@@ -67,11 +68,8 @@ public:
     static const std::vector<std::string>& TemplateNames();
 };
 
-// Template cells as designed: an auto-sized label whose caption is its name,
-// a rich text one line high at top 0, an image without a picture.
-Element Label(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
-              Align align, bool bold = false);
-Element RichText(const std::string& name, std::int32_t left, std::int32_t width, Align align);
+// An image cell as designed, without a picture (labels and rich texts:
+// reports/TemplateCells.h).
 Element Image(const std::string& name, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
 
 // Copies of a template cell: place, size and font (and a label's caption); a

@@ -38,7 +38,7 @@ void drawText(QPainter& p, const report::Element& e)
     p.save();
     const QFont f = qt::toQFont(e.font);
     p.setFont(f);
-    p.setPen(Qt::black);
+    p.setPen(colourOf(e.colour)); // a text cell's colour is its ink, black unless set
     const QFontMetrics m(f);
     if (e.kind == report::ElementKind::Label) {
         p.setClipRect(QRect(e.left, e.top, std::max(e.width, 1), std::max(e.height, 1)));

@@ -1,14 +1,22 @@
 #include "reports/forms/HiddenPrintDataForm.h"
 
 #include "common/Common.h"
+#include "common/Helpers.h"
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
 #include "document/DesignDocument.h"
 #include "lapping/forms/DesignForm.h"
 #include "lapping/forms/EditorForm.h"
+#include "platform/sys/IniFile.h"
 #include "platform/ui/ReportPreview.h"
 #include "platform/ui/ReportPrinting.h"
 #include "reports/StandardSheets.h"
+#include "reports/CostSheet.h"
+#include "reports/CourseListings.h"
+#include "reports/EditionSheet.h"
+#include "reports/YarnSheet.h"
+
+#include <ctime>
 
 THiddenPrintDataForm* HiddenPrintDataForm = nullptr;
 TStringTable PrintLandscapeTable;
@@ -63,6 +71,16 @@ void THiddenPrintDataForm::FillSimple(int chain)
     report::FillSimple(Sheets, Context(chain), Strings);
 }
 
+std::string THiddenPrintDataForm::Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y.%m.%d", &local);
+    return text;
+}
+
 void THiddenPrintDataForm::Fill(report::Sheet sheet, int chain, int option)
 {
     if (sheet == report::Sheet::Simple) {
@@ -84,6 +102,39 @@ void THiddenPrintDataForm::Fill(report::Sheet sheet, int chain, int option)
             report::FillStandardSimulation(Sheets, context, Strings);
         else
             report::FillStandardDesign(Sheets, context, Strings);
+        return;
+    }
+    if (sheet == report::Sheet::TotalCost) {
+        if (IMainWindow* main = MainWindow())
+            main->updateProductionData();
+        report::FillTotalCost(Sheets, Context(chain), PrintCostTable, Today());
+        return;
+    }
+    if (sheet == report::Sheet::StandardYarn) {
+        if (IMainWindow* main = MainWindow())
+            main->updateProductionData();
+        report::FillStandardYarn(Sheets, Context(chain), Strings);
+        return;
+    }
+    if (sheet == report::Sheet::StandardYarnZorvik) {
+        if (IMainWindow* main = MainWindow())
+            main->updateProductionData();
+        // the plant's name for the signature caption, empty unless set
+        const platform::IniFile ini(JoinPath(DataDir, "Environment.ini"));
+        report::FillStandardYarnZorvik(Sheets, Context(chain), ini.readString("Printer", "PlantName", ""));
+        return;
+    }
+    if (sheet == report::Sheet::CourseData || sheet == report::Sheet::MmRackData) {
+        // the listings: option 1 outlines the number runs of the course data
+        if (IMainWindow* main = MainWindow())
+            main->updateProductionData();
+        const report::SheetContext c = Context(chain);
+        Sheets.ClearPrintObjects();
+        Sheets.PrintPages.emplace();
+        Sheets.PrintPages->pages =
+            sheet == report::Sheet::CourseData
+                ? report::CourseListingPages(c.elTexts, c.design->BarCount(), c.layerMode, option == 1)
+                : report::MmRackListingPages(*c.design, c.layerMode);
         return;
     }
     // The other sheets plug in here; until then a run-time sheet is one empty

@@ -32,6 +32,8 @@ public:
     // The design image of the design window (n = 0) or of bar n alone: the
     // chart's bar check boxes are set for it and always put back.
     void FillStandardDesignImage(int chain, int n);
+    // Today's date as the sheets print it, "yyyy.mm.dd".
+    static std::string Today();
     // The preview and print calls of the dispatch table.
     void Preview(report::Output output, report::Sheet sheet);
     void Print(report::Output output, report::Sheet sheet);

@@ -6,11 +6,14 @@
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
 #include "document/DesignDocument.h"
+#include "lapping/forms/DesignForm.h"
 #include "pictures/Printer.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ReportPrinting.h"
+#include "reports/CostSheet.h"
+#include "reports/CourseListings.h"
 #include "reports/ReportJob.h"
 #include "reports/StandardSheets.h"
 #include "reports/forms/HiddenPrintDataForm.h"
@@ -272,6 +275,33 @@ bool TPrintForm::confirmSheet(report::Sheet sheet)
            == platform::ModalResult::Ok;
 }
 
+bool TPrintForm::SheetChecksPass(report::Sheet sheet)
+{
+    if (sheet != report::Sheet::TotalCost && sheet != report::Sheet::StandardYarnZorvik)
+        return true;
+    const auto text = [this](int n) { return StringTableText(Strings, n); };
+    const DesignDocument& design = CurrentDesign();
+    if (sheet == report::Sheet::TotalCost) {
+        // the sheet divides by these; a zero prints "-" in every figure it reaches
+        const auto zero = report::ZeroCostDivisors(design);
+        if (!zero.empty()) {
+            std::string names;
+            for (const auto& n : zero)
+                names += (names.empty() ? "" : ", ") + n;
+            platform::Dialogs::Message(platform::MessageKind::Warning, text(56) + " " + names);
+        }
+    }
+    const std::size_t room =
+        sheet == report::Sheet::TotalCost ? report::kCostSheetYarnRows : report::kEditionSheetYarnRows;
+    if (report::YarnsInUse(design) > room) {
+        std::string warning = text(57);
+        if (const auto at = warning.find("{n}"); at != std::string::npos)
+            warning.replace(at, 3, std::to_string(room));
+        platform::Dialogs::Message(platform::MessageKind::Warning, warning);
+    }
+    return true;
+}
+
 void TPrintForm::btPreviewClick()
 {
     const auto row = Chosen();
@@ -288,6 +318,9 @@ void TPrintForm::btPreviewClick()
                 run = false;
             }
         }
+        if (row->sheet == report::Sheet::CourseData)
+            option = rbCoursePrint2.checked() ? 1 : 0;
+        run = run && SheetChecksPass(row->sheet);
         if (run) {
             setEnabled(false);
             runJob(row->sheet, option, true, row->preview);
@@ -309,6 +342,8 @@ void TPrintForm::btOkClick()
                                                                    : StringTableText(Strings, 54));
         return;
     }
+    if (!SheetChecksPass(row->sheet))
+        return;
     if (row->sheet == report::Sheet::StandardDesignImage) {
         const int k = CheckedOption();
         if (k == 2) {
@@ -318,7 +353,13 @@ void TPrintForm::btOkClick()
             runJob(row->sheet, k <= 1 ? 0 : k - 2, false, row->print);
         }
     } else if (row->print == report::Output::CourseDataChecked) {
-        runJob(row->sheet, 0, false, report::Output::Composite);
+        // the course data prints only what the EL view shows
+        if (!DesignForm || DesignForm->Data.ELMode == 0) {
+            platform::Dialogs::Message(platform::MessageKind::Information, report::kSetElModeText,
+                                       platform::Buttons::Ok, report::kNoticeCaption);
+            return;
+        }
+        runJob(row->sheet, rbCoursePrint2.checked() ? 1 : 0, false, report::Output::Composite);
     } else {
         runJob(row->sheet, 0, false, row->print);
     }

@@ -36,6 +36,9 @@ public:
     void FormDestroy();
     void btSetupClick();
     void btPreviewClick();
+    // Warns before a sheet whose figures divide by a zero field or that has
+    // more yarns in use than rows; the job goes on.
+    bool SheetChecksPass(report::Sheet sheet);
     void btOkClick();
     void btCancelClick();
     void rgModeClick();

@@ -15,6 +15,7 @@
 #include "platform/ui/Printing.h"
 #include "platform/ui/ReportPrinting.h"
 #include "platform/ui/ToolkitGlyphs.h"
+#include "reports/CourseListings.h"
 #include "support/RealModalLoop.h"
 #include "support/ScratchDataFolder.h"
 #include "support/StandInMainWindow.h"
@@ -30,6 +31,16 @@ namespace {
 
 using platform::DialogResponder;
 using platform::ModalResult;
+
+// The page objects of a PDF file; 0 when there is no file.
+std::size_t PdfPageCount(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex pageObject("/Type\\s*/Page[^s]");
+    return static_cast<std::size_t>(
+        std::distance(std::sregex_iterator(text.begin(), text.end(), pageObject), std::sregex_iterator()));
+}
 
 class PrintFormTest : public testenv::ScratchDataFolderTest {
 protected:
@@ -242,12 +253,66 @@ TEST_F(PrintFormTest, SimpleSheetPrintsToAPdfFileWithEveryPage)
     close(f);
     SetPrinter(saved);
 
-    std::ifstream in(file, std::ios::binary);
-    ASSERT_TRUE(in.good());
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::regex pageObject("/Type\\s*/Page[^s]");
-    const auto count = std::distance(std::sregex_iterator(text.begin(), text.end(), pageObject), std::sregex_iterator());
-    EXPECT_EQ(static_cast<std::size_t>(count), pages);
+    EXPECT_EQ(PdfPageCount(file), pages);
+}
+
+TEST_F(PrintFormTest, CourseDataOutsideElModeShowsTheNotice)
+{
+    TPrintForm* f = open();
+    f->rgMode.setItemIndex(2);
+    f->rgData.setItemIndex(5); // Course Data
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    f->btOk.click();
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.shown()[0].text, "Set EL mode to print.");
+    EXPECT_EQ(r.shown()[0].caption, "Notice");
+    EXPECT_TRUE(printedPages().empty());
+    EXPECT_TRUE(HiddenPrintDataForm->Sheets.Clear());
+    close(f);
+}
+
+TEST_F(PrintFormTest, CostSheetWarnsOfAZeroDivisorAndGoesOn)
+{
+    main.design.cost.CAPA = 0;
+    TPrintForm* f = open();
+    f->rgMode.setItemIndex(2);
+    f->rgData.setItemIndex(4); // Cost Data
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    f->btOk.click();
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_NE(r.shown()[0].text.find("CAPA"), std::string::npos);
+    EXPECT_EQ(printedPages(), std::vector<std::size_t>{1});
+    EXPECT_TRUE(HiddenPrintDataForm->Sheets.Clear());
+    close(f);
+}
+
+TEST_F(PrintFormTest, MmRackListingPrintsToAPdfFile)
+{
+    for (int b = 0; b < 4; ++b) {
+        Kiv& bar = *main.design.BarAt(b);
+        bar.ChainLinks.resize(300);
+        bar.CourseStates.resize(300);
+        for (std::size_t i = 0; i < 300; ++i)
+            bar.CourseStates[i].MmPerRack = 1700 + static_cast<std::int32_t>(i % 2);
+    }
+    const std::size_t pages = report::MmRackListingPages(main.design, 0).size();
+    ASSERT_GE(pages, 2u); // 1,200 runs at 410 a page
+
+    platform::ToolkitPrinter pdf(DataDir);
+    IPrinter* saved = Printer();
+    SetPrinter(&pdf);
+    const std::string file = JoinPath(DataDir, "listing.pdf");
+    HiddenPrintDataForm->Sheets.Get("AnyQuickRep").printer = PrinterSettings{kPdfPrinterName, false, file, "A4"};
+    TPrintForm* f = open();
+    f->rgMode.setItemIndex(2);
+    f->rgData.setItemIndex(6); // mm/Rack Data
+    f->btOk.click();
+    close(f);
+    SetPrinter(saved);
+
+    EXPECT_EQ(PdfPageCount(file), pages);
 }
 
 TEST_F(PrintFormTest, DialogRunsItsRealModalLoop)

@@ -1,0 +1,93 @@
+// The course data (EL text, one line a course) and the mm/rack listing (a
+// run a course) of a design of 6 bars and 5,000 courses: paginated, and
+// every page drawn at 600 dpi beside a plain white fill of pictures of the
+// same size and number. The ratio of the two is what drawing the text costs
+// over touching each page's pixels once; pagination alone is its own figure.
+
+#include "document/DesignDocument.h"
+#include "document/NewDesign.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ReportRenderer.h"
+#include "platform/ui/ToolkitGlyphs.h"
+#include "reports/CourseListings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+struct LargeDesign {
+    DesignDocument design;
+    std::array<std::string, 6> el;
+
+    LargeDesign()
+    {
+        samples::SetNewDesign(design.header, design.layer, 6, 5000);
+        for (int b = 0; b < 6; ++b) {
+            Kiv& bar = *design.BarAt(b);
+            for (std::size_t i = 0; i < bar.CourseStates.size(); ++i)
+                bar.CourseStates[i].MmPerRack = 1700 + static_cast<std::int32_t>(i % 2);
+            for (int c = 0; c < 5000; ++c)
+                el[static_cast<std::size_t>(b)] += "(1,0 1,2 2,3 2,1) x " + std::to_string(c % 7 + 1) + "\n";
+        }
+    }
+    std::vector<report::Page> pages() const
+    {
+        auto all = report::CourseListingPages(el, 6, 0, true);
+        auto mm = report::MmRackListingPages(design, 0);
+        all.insert(all.end(), mm.begin(), mm.end());
+        return all;
+    }
+};
+
+const LargeDesign& Design()
+{
+    static const LargeDesign d;
+    return d;
+}
+
+void BM_ListingPaginate(benchmark::State& state)
+{
+    std::size_t count = 0;
+    for (auto _ : state)
+        count = Design().pages().size();
+    state.counters["pages"] = static_cast<double>(count);
+}
+
+void BM_ListingRender600(benchmark::State& state)
+{
+    const auto pages = Design().pages();
+    for (auto _ : state)
+        for (const auto& page : pages)
+            benchmark::DoNotOptimize(platform::RenderReportPicture(page, 600));
+    state.counters["pages"] = static_cast<double>(pages.size());
+}
+
+void BM_ListingPlainFill600(benchmark::State& state)
+{
+    const auto pages = Design().pages();
+    for (auto _ : state)
+        for (const auto& page : pages)
+            benchmark::DoNotOptimize(report::Picture::Blank(static_cast<std::int32_t>(page.width * 600 / 96.0 + 0.5),
+                                                            static_cast<std::int32_t>(page.height * 600 / 96.0 + 0.5)));
+    state.counters["pages"] = static_cast<double>(pages.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_ListingPaginate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListingRender600)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ListingPlainFill600)->Unit(benchmark::kSecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::Application app(argc, argv);
+    platform::ToolkitTextGlyphs glyphs;
+    SetTextGlyphs(&glyphs);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The two plain listings of a design: the course data (the EL text of every
+// bar, number runs inside parentheses outlined) and the mm/rack listing (the
+// run lines of every bar in five columns a page). Both are text placed on
+// portrait pages at line and column positions in multiples of the listing
+// font's line height and character width, so they print sharp at any
+// printer resolution.
+#include "reports/ReportPage.h"
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DesignDocument;
+class DrawContext;
+
+namespace report {
+
+// The listing font: DejaVu Sans Mono at 10 pixels, 12 units a line and 6 a
+// character, so 83 lines fit the 1,100 of the listing area and five columns
+// of 20 characters its 772.
+GlyphFont ListingFont();
+inline constexpr std::int32_t kListingLineHeight = 12;
+inline constexpr std::int32_t kListingCharWidth = 6;
+inline constexpr std::int32_t kListingLeft = 13;  // the listing area on the page
+inline constexpr std::int32_t kListingTop = 13;
+inline constexpr std::int32_t kListingWidth = 772;
+inline constexpr std::int32_t kListingHeight = 1100;
+
+inline constexpr std::int32_t kPlainBack = 0xFFFFFF; // colours as red + green * 256 + blue * 65536
+inline constexpr std::int32_t kPlainText = 0x000000;
+inline constexpr std::int32_t kSilver = 0xC0C0C0;
+inline constexpr std::int32_t kRed = 0x0000FF;
+
+// One piece of text drawn at (x, y) of the listing area with its background
+// filled.
+struct TextOp {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::string text;
+    std::int32_t back = kPlainBack;
+    std::int32_t fore = kPlainText;
+    bool operator==(const TextOp&) const = default;
+};
+
+// Where the outline of the EL text stands between characters: it runs on
+// across the lines and bars of one listing and starts afresh with the next.
+struct OutlineState {
+    bool inParens = false;     // inside a parenthesised group
+    bool alternateRun = false; // the next number run gets a separator mark
+    bool inNumber = false;     // inside a run of digits and commas
+    bool newRun = false;       // a blank ended a number run
+};
+
+// The drawing of one EL line at line `line`: inside parentheses every run of
+// digits and commas is on silver when `coloured`, and before the second,
+// fourth, ... run of a group a "/ " mark stands one character to the left of
+// the run (red on silver when `coloured`, plain otherwise). Characters are
+// UTF-8 code points.
+std::vector<TextOp> OutlineLine(OutlineState& state, const std::string& text, std::int32_t line, bool coloured);
+
+// Plays text operations on a drawing context (background mode opaque).
+void DrawTextOps(DrawContext& dc, const std::vector<TextOp>& ops);
+
+// The pages of the course data: bar 1's heading on line 0 of the first page,
+// at most 80 memo lines (lines 1 to 80) a page, a blank line and the next
+// bar's heading before its memo. `bars` is the design's bar count.
+std::vector<Page> CourseListingPages(const std::array<std::string, 6>& elTexts, std::int32_t bars,
+                                     std::int32_t layerMode, bool coloured);
+
+// The pages of the mm/rack listing: every bar's heading and run lines, 82 run
+// lines a column, five columns a page with a dash-dot rule between them.
+std::vector<Page> MmRackListingPages(const DesignDocument& design, std::int32_t layerMode);
+
+// The notice when the course data is printed outside EL mode.
+inline constexpr const char* kSetElModeText = "Set EL mode to print.";
+inline constexpr const char* kNoticeCaption = "Notice";
+
+} // namespace report

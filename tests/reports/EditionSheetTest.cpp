@@ -1,0 +1,103 @@
+#include "reports/EditionSheet.h"
+
+#include "document/DesignDocument.h"
+#include "document/NewDesign.h"
+
+#include "FixedGlyphs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using report::Element;
+
+class EditionSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        samples::SetNewDesign(design.header, design.layer, 2, 8);
+        design.header.Gauge = 28;
+        design.header.Cpc = 20;
+        design.header.Width = 100;
+        design.header.FabricCode = "ABCDEFGHIJKL";
+        design.simulation.CoursesPerCm = 25;
+        design.simulation.WalesPerInch = 30;
+        design.simulation.Width = 50;
+        context.design = &design;
+    }
+    void addYarn(const std::string& code, double percent)
+    {
+        if (!first)
+            design.layer.Yarns.push_back(std::make_unique<Yarn>());
+        first = false;
+        design.layer.Yarns.back()->Code = code;
+        auto use = std::make_unique<YarnUse>();
+        use->YarnIndex = static_cast<std::int32_t>(design.layer.Yarns.size() - 1);
+        use->Percent = percent;
+        use->GramsPerYard = 30.48; // three uses make 91.44 g/y
+        design.layer.YarnUses.push_back(std::move(use));
+    }
+    std::vector<const Element*> addedAt(std::int32_t left) const
+    {
+        std::vector<const Element*> out;
+        for (const auto& e : sheets.Get("qrStandardYarnZorvik").added)
+            if (e.left == left)
+                out.push_back(&e);
+        return out;
+    }
+    bool first = true;
+    samples::FixedGlyphs glyphs;
+    DesignDocument design;
+    report::SheetContext context;
+    report::ReportSheets sheets;
+};
+
+TEST_F(EditionSheetTest, ValuesBlendOrderAndRowTops)
+{
+    addYarn("Y1", 20);
+    addYarn("Y2", 40);
+    addYarn("Y3", 40);
+    report::FillStandardYarnZorvik(sheets, context, "Plant");
+    const auto& t = sheets.Get("qrStandardYarnZorvik");
+    EXPECT_EQ(t.cell("QRLabel116").caption, "254cm");   // 100 x 2.54
+    EXPECT_EQ(t.cell("QRLabel117").caption, "127cm");
+    // G = 3 x 30.48 = 91.44 g/y: 91.44 / 91.44 x 100 = 100 g/m raw, 100 / 20 x 25 finished
+    EXPECT_EQ(t.cell("QRLabel119").caption, "100.0g/m");
+    EXPECT_EQ(t.cell("QRLabel118").caption, "125.0g/m");
+    EXPECT_EQ(t.cell("QRLabel121").caption, "11.02"); // 28 / 2.54
+    EXPECT_EQ(t.cell("QRLabel124").caption, "80.0%"); // (20 - 25) / 25 x 100 + 100
+    EXPECT_EQ(t.cell("QRMemo9").lines, (std::vector<std::string>{"28", "2"}));
+    EXPECT_EQ(t.cell("QRLabel93").caption, "Plant 공장장");
+    // equal shares: the later yarn first
+    const auto shares = addedAt(530);
+    ASSERT_EQ(shares.size(), 3u);
+    EXPECT_EQ(shares[0]->top, 444 + 3);
+    EXPECT_EQ(shares[1]->top, 475 + 3);
+    EXPECT_EQ(shares[2]->top, 506 + 3);
+    const auto firstCode = addedAt(101);
+    EXPECT_EQ(firstCode[0]->caption, "Y");
+    const auto second = addedAt(128);
+    EXPECT_EQ(second[0]->caption, "3");
+    EXPECT_EQ(second[1]->caption, "2");
+    EXPECT_EQ(second[2]->caption, "1");
+    // the fabric code: its first ten characters at 927
+    std::size_t codeChars = 0;
+    for (const auto& e : t.added)
+        codeChars += e.top == 927;
+    EXPECT_EQ(codeChars, 10u);
+}
+
+TEST_F(EditionSheetTest, AtMostTwelveRowsStayInTheTable)
+{
+    for (int i = 0; i < 14; ++i)
+        addYarn("C" + std::to_string(i), 1 + i);
+    report::FillStandardYarnZorvik(sheets, context, "");
+    const auto shares = addedAt(530);
+    ASSERT_EQ(shares.size(), 12u);
+    EXPECT_EQ(shares[0]->caption, "14%");
+    EXPECT_EQ(shares[11]->top, 786 + 3);
+    sheets.ClearPrintObjects();
+    EXPECT_TRUE(sheets.Clear());
+}
+
+} // namespace
