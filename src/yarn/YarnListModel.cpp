@@ -27,24 +27,6 @@ Yarn& AppendYarn(KivLayer& layer)
     return *layer.Yarns.back();
 }
 
-// Exactly two decimals with "," between thousands: 1234.5 gives "1,234.50".
-std::string GroupedTwoDecimals(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", std::fabs(value));
-    std::string digits(buffer);
-    const std::size_t point = digits.find('.');
-    std::string whole = digits.substr(0, point);
-    std::string grouped;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += ',';
-        grouped += whole[i];
-    }
-    const bool negative = value < 0 && digits.find_first_not_of("0.") != std::string::npos;
-    return (negative ? "-" : "") + grouped + digits.substr(point);
-}
-
 std::string Clip(const std::string& text) { return text.substr(0, Yarn::kFixedTextLength); }
 
 } // namespace
@@ -124,7 +106,7 @@ std::string CellText(const KivLayer& layer, int col, int row)
     case kColTrans: return FormatFixed(2, y.Trans);
     case kColMaterial: return MaterialCellText(y.Material, y.MaterialName);
     case kColLustre: return LustreCellText(y.Lustre, y.LustreName);
-    case kColPrice: return GroupedTwoDecimals(y.UnitPrice);
+    case kColPrice: return platform::FormatThousandsFixed2(y.UnitPrice);
     case kColDate: return y.DateText;
     default: return {};
     }

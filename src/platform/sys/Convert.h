@@ -33,5 +33,8 @@ std::string IntToStr(std::int64_t value);
 // The shortest general form with up to 15 significant digits ("20", "20.28",
 // "1E20" style exponents only for very large or small magnitudes).
 std::string FloatToStr(double value);
+// Exactly two decimals with "," between thousands: 1234.5 gives "1,234.50";
+// a value that rounds to zero has no minus sign.
+std::string FormatThousandsFixed2(double value);
 
 } // namespace platform

@@ -39,21 +39,7 @@ bool CurrencyEdit::isEmpty() const { return text().find_first_not_of(' ') == std
 
 std::string CurrencyEdit::Format(double value)
 {
-    if (!std::isfinite(value))
-        return FloatToStr(value);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", std::fabs(value));
-    const std::string digits(buf);
-    const std::size_t point = digits.find('.');
-    const std::string whole = digits.substr(0, point);
-    std::string grouped;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += ',';
-        grouped += whole[i];
-    }
-    const bool negative = value < 0 && digits.find_first_not_of("0.") != std::string::npos;
-    return (negative ? "-" : "") + grouped + digits.substr(point);
+    return std::isfinite(value) ? FormatThousandsFixed2(value) : FloatToStr(value);
 }
 
 } // namespace platform
