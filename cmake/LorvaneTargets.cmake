@@ -2,6 +2,12 @@
 
 function(lv_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  # GCC 12 at -O3 reports impossible copy sizes inside the standard library's
+  # own string concatenation and assignment (its bugs 105329 and 105651), at
+  # call sites that are correct; later compilers do not.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+  endif()
   if(LV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -211,8 +211,14 @@ bool ToolkitPrinter::BeginDoc()
             target = o.fileName;
         }
         d_->pdfTarget = target;
-        if (FolderExists(FolderOf(target)))
-            d_->pdfPartial = CreateUniqueFile(FolderOf(target), "." + FileNameOf(target) + ".");
+        if (FolderExists(FolderOf(target))) {
+            // Built up step by step: GCC 12 at -O3 misreads "." + name + "."
+            // as an impossible copy.
+            std::string prefix(1, '.');
+            prefix += FileNameOf(target);
+            prefix += '.';
+            d_->pdfPartial = CreateUniqueFile(FolderOf(target), prefix);
+        }
         if (d_->pdfPartial.empty()) {
             d_->error = d_->failure();
             d_->drop();
