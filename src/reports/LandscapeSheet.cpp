@@ -1,5 +1,6 @@
-// The Simple Landscape sheet: a ruled one-page knitting specification whose
-// value cells are written in place in the template qrSimpleLandscape.
+// The landscape sheet of the Simple style: one ruled page of the fabric's
+// test piece, bars and yarn weights, whose value cells are written in place
+// in the template qrSimpleLandscape.
 
 #include "reports/StandardSheets.h"
 
