@@ -5,6 +5,7 @@
 #include "colour/ColorConvert.h"
 #include "document/YarnCountUnit.h"
 #include "pictures/DravinaBitmap.h"
+#include "pictures/DrawContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -383,6 +384,23 @@ std::optional<std::pair<std::int32_t, std::int32_t>> RepeatRange(std::int32_t x1
     if (a >= b)
         return std::nullopt;
     return std::make_pair(a, b);
+}
+
+void DrawDottedFrame(DrawContext& dc, const TRect& frame)
+{
+    const PenSpec pen = dc.pen();
+    const BrushSpec brush = dc.brush();
+    const TColor background = dc.bkColor();
+    const BackgroundMode mode = dc.bkMode();
+    dc.selectPen({PenStyle::Dot, 1, clBlack});
+    dc.selectBrush({BrushStyle::Clear, clWhite, nullptr});
+    dc.setBkColor(clWhite);
+    dc.setBkMode(BackgroundMode::Opaque);
+    dc.rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
+    dc.selectPen(pen);
+    dc.selectBrush(brush);
+    dc.setBkColor(background);
+    dc.setBkMode(mode);
 }
 
 } // namespace yarntools

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 
+class DrawContext;
 class TDravinaBitmap;
 
 namespace yarntools {
@@ -121,5 +122,11 @@ bool ComposePrintPicture(TDravinaBitmap& print, const TDravinaBitmap& yarn, cons
 std::optional<std::pair<std::int32_t, std::int32_t>> RepeatRange(std::int32_t x1, std::int32_t scroll1,
                                                                  std::int32_t x2, std::int32_t scroll2,
                                                                  double pictureScale, std::int32_t width);
+
+// The dotted selection frame: a black dotted outline of width 1 with white
+// gaps and no fill, over `frame` (right and bottom edges excluded, as any
+// rectangle). The context's pen, brush, background colour and background
+// mode are as they were afterwards.
+void DrawDottedFrame(DrawContext& dc, const TRect& frame);
 
 } // namespace yarntools

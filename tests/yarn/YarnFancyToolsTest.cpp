@@ -2,6 +2,7 @@
 
 #include "YarnPictureUtil.h"
 #include "pictures/DravinaBitmap.h"
+#include "pictures/DrawContext.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -324,4 +325,26 @@ TEST(YarnFancyTools, DyedTextureAtTheLeftEdge)
     EXPECT_EQ(t[4], kRed);    // the centre
     EXPECT_EQ(ToControlColor(0x112233), 0x332211u);
     EXPECT_EQ(FromControlColor(ToControlColor(0x112233)), 0x112233u);
+}
+
+TEST(YarnFancyTools, DottedFrameLeavesTheInsideAndTheContextAlone)
+{
+    TDravinaBitmap view;
+    ASSERT_TRUE(view.Create(20, 12, 24));
+    view.FillRect(0x00FF00, {0, 0, 20, 12});
+    DrawContext* dc = view.GetDC();
+    ASSERT_NE(dc, nullptr);
+    dc->selectPen({PenStyle::Solid, 3, clWhite});
+    dc->setBkColor(0x123456);
+    DrawDottedFrame(*dc, {2, 1, 18, 11});
+    EXPECT_EQ(dc->pen().width, 3);
+    EXPECT_EQ(dc->bkColor(), TColor{0x123456});
+    view.ReleaseDC(dc);
+    // The top edge runs from x = 2 to 17 on row 1 in dots of three black and
+    // three white pixels; the inside and everything outside keep the green.
+    EXPECT_EQ(PixelAt(view, 2, 1), 0x000000u);
+    EXPECT_EQ(PixelAt(view, 5, 1), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(view, 10, 6), 0x00FF00u);
+    EXPECT_EQ(PixelAt(view, 18, 1), 0x00FF00u);
+    EXPECT_EQ(PixelAt(view, 2, 11), 0x00FF00u);
 }
