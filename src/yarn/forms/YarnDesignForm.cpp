@@ -265,24 +265,21 @@ void TYarnDesignForm::layoutControls()
     // group's place.
     MeasurePanel.setBounds(4, 142, 155, 122);
     gbMeasure.setBounds(0, 0, 155, 122);
-    sbMeasureExit.name = "sbMeasureExit";
-    sbMeasureExit.setBounds(127, 14, 24, 22);
-    lbFancyThick.setBounds(6, 20, 118, 14);
-    sbPoint1.name = "sbPoint1";
-    sbPoint1.setBounds(6, 38, 24, 24);
-    sbPoint2.name = "sbPoint2";
-    sbPoint2.setBounds(32, 38, 24, 24);
-    sbFThick.name = "sbFThick";
-    sbFThick.setBounds(58, 38, 56, 24);
-    stFancyThick.name = "stFancyThick";
-    stFancyThick.setBounds(116, 43, 36, 14);
-    lbFancyWidth.setBounds(6, 68, 118, 14);
-    sbPointW.name = "sbPointW";
-    sbPointW.setBounds(6, 86, 24, 24);
-    sbFWidth.name = "sbFWidth";
-    sbFWidth.setBounds(58, 86, 56, 24);
-    stFancyWidth.name = "stFancyWidth";
-    stFancyWidth.setBounds(116, 91, 36, 14);
+    const struct {
+        platform::Control* control;
+        const char* name;
+        int left, top, width, height;
+    } measuring[] = {
+        {&sbMeasureExit, "sbMeasureExit", 127, 14, 24, 22}, {&lbFancyThick, "lbFancyThick", 6, 20, 118, 14},
+        {&sbPoint1, "sbPoint1", 6, 38, 24, 24},             {&sbPoint2, "sbPoint2", 32, 38, 24, 24},
+        {&sbFThick, "sbFThick", 58, 38, 56, 24},            {&stFancyThick, "stFancyThick", 116, 43, 36, 14},
+        {&lbFancyWidth, "lbFancyWidth", 6, 68, 118, 14},    {&sbPointW, "sbPointW", 6, 86, 24, 24},
+        {&sbFWidth, "sbFWidth", 58, 86, 56, 24},            {&stFancyWidth, "stFancyWidth", 116, 91, 36, 14},
+    };
+    for (const auto& m : measuring) {
+        m.control->name = m.name;
+        m.control->setBounds(m.left, m.top, m.width, m.height);
+    }
     MeasurePanel.hide();
 
     MakeButton.name = "MakeButton";
