@@ -255,10 +255,11 @@ void TYarnDesignForm::layoutControls()
     sbColorBox.name = "sbColorBox";
     sbColorBox.setBounds(8, 248, 30, 24);
     WinPanel.name = "WinPanel";
-    WinPanel.setBounds(44, 248, 110, 28);
-    sbWinExit.setBounds(2, 2, 24, 24);
-    sbRect.setBounds(28, 2, 40, 24);
-    sbOff.setBounds(70, 2, 38, 24);
+    // Two rows, so that "Rectangle" and "Deselect" show whole.
+    WinPanel.setBounds(40, 244, 119, 50);
+    sbWinExit.setBounds(2, 1, 24, 23);
+    sbRect.setBounds(28, 1, 88, 23);
+    sbOff.setBounds(28, 25, 88, 23);
     WinPanel.hide();
     MeasurePanel.name = "MeasurePanel";
     // While measuring nothing is drawn, so the panel takes the drawing
