@@ -242,6 +242,29 @@ TEST(Form, ToolWindowsAndDialogsOpenBelowTheMainWindowsMenu)
     app.destroyForms();
 }
 
+TEST(Form, AToolWindowCentredOnTheScreenOpensInItsMiddle)
+{
+    Application& app = *Application::Instance();
+    FirstForm* main = nullptr;
+    app.createForm(main);
+    MainMenu menu(main);
+    MenuItem file(&menu, "&File");
+    main->setMenu(&menu);
+    app.processMessages();
+    ASSERT_GT(main->clientOrigin().y, 0); // a tool window's places count from here
+
+    Form tool(FormKind::ToolWindow);
+    tool.setBounds(0, 0, 300, 200);
+    tool.centerOnScreen();
+    tool.showForm();
+    // The frame's top-left, on the screen: half the screen less half the window.
+    const Point client = tool.clientOrigin();
+    const Margins frame = tool.frameMargins();
+    EXPECT_EQ(client.x - frame.left, (Application::ScreenWidth() - 300) / 2);
+    EXPECT_EQ(client.y - frame.top, (Application::ScreenHeight() - 200) / 2);
+    app.destroyForms();
+}
+
 // The pattern for every modal window: the real loop, ended by a timer as a
 // user would, leaves no window blocked, so the main window takes clicks again.
 TEST(Form, TheRealModalLoopEndsAndLeavesNoWindowBlocked)
