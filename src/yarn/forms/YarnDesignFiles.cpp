@@ -59,6 +59,8 @@ void TYarnDesignForm::sbFileClick()
     if (!FileCommands)
         FileCommands = std::make_unique<YarnFileCommands>(*FileDesigner, *YarnTableForm);
     FileCommands->ShowYarnTable();
+    if (MeasurePanel.visible())
+        sbMeaClick();
 }
 
 void TYarnDesignForm::sbExitClick()
@@ -118,7 +120,10 @@ bool TYarnDesignForm::ShowLoadedYarn()
     lbTPI.setCaption(TwistInTPI ? "TPI" : "TPM");
     seTPI.setValue(TwistInTPI ? std::abs(Yarn.GetTPI()) : std::abs(Yarn.GetTPM()));
     cbHair.setChecked(Yarn.Hair != 0);
+    // The box takes the file's state without asking.
+    FancyAnswered = 1;
     cbFancy.setChecked(Yarn.Fancy != 0);
+    FancyAnswered = 0;
 
     // A move, a selection or a repeat range of the old picture ends here.
     CancelMoveCopy();

@@ -57,6 +57,9 @@ TYarnDesignForm::TYarnDesignForm()
       sbWinExit(&WinPanel, "X", platform::Button::Kind::Speed), sbRect(&WinPanel, "", platform::Button::Kind::Speed),
       sbOff(&WinPanel, "", platform::Button::Kind::Speed), MeasurePanel(&tsDesign), gbMeasure(&MeasurePanel),
       sbFThick(&gbMeasure), sbFWidth(&gbMeasure), lbFancyThick(&gbMeasure), lbFancyWidth(&gbMeasure),
+      sbPoint1(&gbMeasure, "1", platform::Button::Kind::Speed), sbPoint2(&gbMeasure, "2", platform::Button::Kind::Speed),
+      sbPointW(&gbMeasure, "1", platform::Button::Kind::Speed),
+      sbMeasureExit(&gbMeasure, "X", platform::Button::Kind::Speed), stFancyThick(&gbMeasure), stFancyWidth(&gbMeasure),
       MakeButton(&Panel, "Make"), sbDyedYarn(&Panel, "Dyed Yarn", platform::Button::Kind::Speed),
       sbFile(&Panel, "File", platform::Button::Kind::Speed), FilePanel(&Panel), sbRead(&FilePanel),
       sbSave(&FilePanel), sbSaveAs(&FilePanel), sbDelete(&FilePanel), sbRename(&FilePanel), sbMkdir(&FilePanel),
@@ -252,18 +255,32 @@ void TYarnDesignForm::layoutControls()
     sbColorBox.name = "sbColorBox";
     sbColorBox.setBounds(8, 248, 30, 24);
     WinPanel.name = "WinPanel";
-    WinPanel.setBounds(44, 248, 110, 28);
-    sbWinExit.setBounds(2, 2, 24, 24);
-    sbRect.setBounds(28, 2, 40, 24);
-    sbOff.setBounds(70, 2, 38, 24);
+    // Two rows, so that "Rectangle" and "Deselect" show whole.
+    WinPanel.setBounds(40, 244, 119, 50);
+    sbWinExit.setBounds(2, 1, 24, 23);
+    sbRect.setBounds(28, 1, 88, 23);
+    sbOff.setBounds(28, 25, 88, 23);
     WinPanel.hide();
     MeasurePanel.name = "MeasurePanel";
-    MeasurePanel.setBounds(4, 248, 155, 60);
-    gbMeasure.setBounds(0, 0, 155, 60);
-    sbFThick.setBounds(4, 16, 70, 20);
-    sbFWidth.setBounds(80, 16, 70, 20);
-    lbFancyThick.setBounds(4, 40, 70, 14);
-    lbFancyWidth.setBounds(80, 40, 70, 14);
+    // While measuring nothing is drawn, so the panel takes the drawing
+    // group's place.
+    MeasurePanel.setBounds(4, 142, 155, 122);
+    gbMeasure.setBounds(0, 0, 155, 122);
+    const struct {
+        platform::Control* control;
+        const char* name;
+        int left, top, width, height;
+    } measuring[] = {
+        {&sbMeasureExit, "sbMeasureExit", 127, 14, 24, 22}, {&lbFancyThick, "lbFancyThick", 6, 20, 118, 14},
+        {&sbPoint1, "sbPoint1", 6, 38, 24, 24},             {&sbPoint2, "sbPoint2", 32, 38, 24, 24},
+        {&sbFThick, "sbFThick", 58, 38, 56, 24},            {&stFancyThick, "stFancyThick", 116, 43, 36, 14},
+        {&lbFancyWidth, "lbFancyWidth", 6, 68, 118, 14},    {&sbPointW, "sbPointW", 6, 86, 24, 24},
+        {&sbFWidth, "sbFWidth", 58, 86, 56, 24},            {&stFancyWidth, "stFancyWidth", 116, 91, 36, 14},
+    };
+    for (const auto& m : measuring) {
+        m.control->name = m.name;
+        m.control->setBounds(m.left, m.top, m.width, m.height);
+    }
     MeasurePanel.hide();
 
     MakeButton.name = "MakeButton";

@@ -208,10 +208,8 @@ bool TYarnDesignForm::MakeYarnImage()
 
 void TYarnDesignForm::MakeButtonClick()
 {
-    // Keeping the painting across Make (LF), measuring and the selection
-    // belong to the fancy tools; with none of them under way they do nothing.
     if (MeasurePanel.visible())
-        MeasurePanel.hide();
+        sbMeaClick();
     if (Yarn.FancyThickness != 0) {
         Yarn.FancyThickness = 0;
         Yarn.FancyTop = 0;
