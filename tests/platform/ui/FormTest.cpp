@@ -239,29 +239,17 @@ TEST(Form, ToolWindowsAndDialogsOpenBelowTheMainWindowsMenu)
     EXPECT_GE(placed.top(), client.y);
     EXPECT_GT(unplaced.top(), client.y);
     EXPECT_GT(unplaced.left(), 0);
-    app.destroyForms();
-}
 
-TEST(Form, AToolWindowCentredOnTheScreenOpensInItsMiddle)
-{
-    Application& app = *Application::Instance();
-    FirstForm* main = nullptr;
-    app.createForm(main);
-    MainMenu menu(main);
-    MenuItem file(&menu, "&File");
-    main->setMenu(&menu);
-    app.processMessages();
-    ASSERT_GT(main->clientOrigin().y, 0); // a tool window's places count from here
-
-    Form tool(FormKind::ToolWindow);
-    tool.setBounds(0, 0, 300, 200);
-    tool.centerOnScreen();
-    tool.showForm();
-    // The frame's top-left, on the screen: half the screen less half the window.
-    const Point client = tool.clientOrigin();
-    const Margins frame = tool.frameMargins();
-    EXPECT_EQ(client.x - frame.left, (Application::ScreenWidth() - 300) / 2);
-    EXPECT_EQ(client.y - frame.top, (Application::ScreenHeight() - 200) / 2);
+    // A tool window centred on the screen has its frame's top-left at half
+    // the screen less half the window, whatever the main window's corner.
+    Form centred(FormKind::ToolWindow);
+    centred.setBounds(0, 0, 300, 200);
+    centred.centerOnScreen();
+    centred.showForm();
+    const Point centredClient = centred.clientOrigin();
+    const Margins border = centred.frameMargins();
+    EXPECT_EQ(centredClient.x - border.left, (Application::ScreenWidth() - 300) / 2);
+    EXPECT_EQ(centredClient.y - border.top, (Application::ScreenHeight() - 200) / 2);
     app.destroyForms();
 }
 
