@@ -425,8 +425,12 @@ void Form::setShowWithoutActivating(bool quiet)
 void Form::centerOnScreen()
 {
     const Rect r = bounds();
-    setBounds((Application::ScreenWidth() - r.width) / 2, (Application::ScreenHeight() - r.height) / 2, r.width,
-              r.height);
+    QPoint place((Application::ScreenWidth() - r.width) / 2, (Application::ScreenHeight() - r.height) / 2);
+    // A tool window's place counts from the main window's client area.
+    if (kind_ == FormKind::ToolWindow && widget_ && widget_->isWindow())
+        if (const QWidget* host = mainClient())
+            place -= host->mapToGlobal(QPoint(0, 0));
+    setBounds(place.x(), place.y(), r.width, r.height);
 }
 
 void Form::setMenu(MainMenu* menu)

@@ -79,6 +79,8 @@ public:
     // the keyboard from the window the user works in.
     void setShowWithoutActivating(bool quiet);
     bool showsWithoutActivating() const { return showQuietly_; }
+    // Places the window, at its present size, in the middle of the screen;
+    // a tool window too, whose place otherwise counts from the main window.
     void centerOnScreen();
     void setMenu(MainMenu* menu);
 

@@ -114,6 +114,8 @@ TYarnRepeatForm::TYarnRepeatForm()
         SetSwatch(shSrc, ColorOf(shSrc), 1);
     };
     Timer1.onTimer = [this] { Image.OutlineBitmapRgn(false); };
+    Image.OnPaintVector = [this](DrawContext* dc, int px, int py, int vw, int) { paintFrame(dc, px, py, vw); };
+    centerOnScreen();
 }
 
 TYarnRepeatForm::~TYarnRepeatForm() = default;
@@ -343,7 +345,7 @@ void TYarnRepeatForm::ScrollBarHScroll()
     const int ratio = Ratio();
     Image.SetPositionX(ScrollBarH.position() / ratio);
     Ruler.SetStart(static_cast<int>(ScrollBarH.position() / (ratio * Scale)));
-    repaint();
+    repaint();  // the frame follows: it is painted at the new position
 }
 
 void TYarnRepeatForm::ScrollBarVScroll()
@@ -384,6 +386,30 @@ void TYarnRepeatForm::repaint()
     Image.MakeBeforeBitmap();
     ImageHost.invalidate();
     RulerHost.invalidate();
+}
+
+TRect TYarnRepeatForm::SelectionFrameRect(TPoint a, TPoint b, int ratio, TPoint firstShown)
+{
+    const std::int32_t left = std::min(a.x, b.x) - firstShown.x, right = std::max(a.x, b.x) - firstShown.x;
+    const std::int32_t top = std::min(a.y, b.y) - firstShown.y, bottom = std::max(a.y, b.y) - firstShown.y;
+    return {ratio * left, ratio * top - ratio, ratio * right + ratio, ratio * bottom};
+}
+
+void TYarnRepeatForm::DrawSelectionFrame() { ImageHost.invalidate(); }
+
+void TYarnRepeatForm::paintFrame(DrawContext* dc, int left, int top, int width)
+{
+    // A negative width asks for the stack at picture scale (a full view), not
+    // the screen: the frame belongs to the screen only, never to a picture.
+    if (!dc || width < 0 || !FrameVisible())
+        return;
+    TRect r = SelectionFrameRect(CornerA, CornerB, Ratio(), {Image.PositionX, Image.PositionY});
+    // The context may hold only a part of the view, starting at (left, top).
+    r.Left -= left;
+    r.Right -= left;
+    r.Top -= top;
+    r.Bottom -= top;
+    yarntools::DrawDottedFrame(*dc, r);
 }
 
 TPoint TYarnRepeatForm::PicturePoint(int X, int Y) const
@@ -519,7 +545,7 @@ void TYarnRepeatForm::ImageMouseMove(int X, int Y)
     const TPoint p = PicturePoint(X, Y);
     if (Mode == 1) {
         if (Selecting)
-            CornerB = {p.x, p.y + 1};
+            RectangleDrag(p);
         return;
     }
     if (Mode == 2 || Mode == 3) {
@@ -621,8 +647,16 @@ void TYarnRepeatForm::sbUndoClick()
         return;
     Undo->Attach(FancyImage, WorkArea.get());
     const bool restores = Undo->LastSnapshot() != nullptr;
-    if (Undo->UndoSnapshot({0, 0, RepeatWidth, RepeatHeight}) && restores)
+    if (Undo->UndoSnapshot({0, 0, RepeatWidth, RepeatHeight}) && restores) {
         BackupMask(true);
+        // The selection comes back with the picture (a move's old place); the
+        // frame marks the selection, so it goes with it.
+        if (SelectionActive()) {
+            const TRect b = WorkArea->Bounds;
+            CornerA = {b.Left, b.Top};
+            CornerB = {b.Right - 1, b.Bottom - 1};
+        }
+    }
     repaint();
 }
 
@@ -680,15 +714,26 @@ void TYarnRepeatForm::RectangleClick(TPoint p)
     if (!Selecting) {
         WorkArea->ClearRegion();
         CornerA = {p.x, p.y + 1};
+        FrameShown = 0;
         Selecting = 1;
+        repaint();
         return;
     }
+    FrameShown = 0;
     CornerB = p;
     CornerA.y -= 1;
     WorkArea->SetRectRegion(FancyImage, {CornerA.x, CornerA.y, CornerB.x, CornerB.y});
     SetMoveCopyButtons(true);
     Selecting = 0;
     repaint();
+}
+
+void TYarnRepeatForm::RectangleDrag(TPoint p)
+{
+    repaint();
+    CornerB = {p.x, p.y + 1};
+    FrameShown = 1;
+    DrawSelectionFrame();
 }
 
 void TYarnRepeatForm::SetMoveCopyButtons(bool enabled)

@@ -69,6 +69,21 @@ public:
     void sbWinExitClick();
     void sbOffClick();
     void RectangleClick(TPoint p);
+    void RectangleDrag(TPoint p);
+    // The dotted frame is an overlay of the view's screen picture, painted at
+    // every paint while it is shown (see FrameVisible); drawing it means
+    // asking the view to paint.
+    void DrawSelectionFrame();
+    // Shown while a rectangle is dragged (once the pointer has moved) and,
+    // otherwise, while a selection exists.
+    bool FrameVisible() const { return Selecting ? FrameShown != 0 : SelectionActive(); }
+    // The frame in view pixels for corners `a` and `b` (any order) at `ratio`
+    // with `firstShown` the picture point at the view's top-left: from the
+    // smaller corner's column to past the larger one's, and from one row
+    // above the smaller corner's row to the top of the larger one's. A
+    // dragged rectangle stores its rows one lower, so its frame encloses
+    // them.
+    static TRect SelectionFrameRect(TPoint a, TPoint b, int ratio, TPoint firstShown);
     void sbMoveCopyClick(platform::Button& button);
     void sbMoveCopyExitClick();
     void FollowPointer(TPoint p);
@@ -145,6 +160,7 @@ public:
     TDravinaBitmap* FancyMask = nullptr;        // owned by Image
     std::unique_ptr<TDravinaBitmap> MaskUndo;
     std::uint32_t SourceColor = 0, TargetColor = 0;
+    std::uint8_t FrameShown = 0;
     std::unique_ptr<TSimpleUndo> Undo;
     std::array<std::uint32_t, 32> YarnColors{};
     std::int32_t YarnColorCount = 0;
@@ -162,6 +178,7 @@ private:
     void transformPiece(bool mirror, bool flip);
     void pickColor(TPoint p, bool fromYarn);
     void closeTools();
+    void paintFrame(DrawContext* dc, int left, int top, int width);
 
     bool ready_ = false;
 };

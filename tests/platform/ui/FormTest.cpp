@@ -239,6 +239,17 @@ TEST(Form, ToolWindowsAndDialogsOpenBelowTheMainWindowsMenu)
     EXPECT_GE(placed.top(), client.y);
     EXPECT_GT(unplaced.top(), client.y);
     EXPECT_GT(unplaced.left(), 0);
+
+    // A tool window centred on the screen has its frame's top-left at half
+    // the screen less half the window, whatever the main window's corner.
+    Form centred(FormKind::ToolWindow);
+    centred.setBounds(0, 0, 300, 200);
+    centred.centerOnScreen();
+    centred.showForm();
+    const Point centredClient = centred.clientOrigin();
+    const Margins border = centred.frameMargins();
+    EXPECT_EQ(centredClient.x - border.left, (Application::ScreenWidth() - 300) / 2);
+    EXPECT_EQ(centredClient.y - border.top, (Application::ScreenHeight() - 200) / 2);
     app.destroyForms();
 }
 

@@ -1,0 +1,287 @@
+#include "yarn/forms/YarnRepeatForm.h"
+
+#include "app/LanguageDataFolder.h"
+#include "pictures/DravinaBitmap.h"
+#include "pictures/DrawContext.h"
+#include "pictures/Imaging.h"
+#include "platform/ui/Application.h"
+#include "support/RealModalLoop.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+using platform::ModalResult;
+
+namespace {
+
+constexpr std::uint32_t kPaint = 0x3366CC; // blue 0xCC, green 0x66, red 0x33
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+std::unique_ptr<TDravinaBitmap> WhitePicture(std::int32_t w, std::int32_t h, int bits)
+{
+    auto p = std::make_unique<TDravinaBitmap>();
+    p->Create(w, h, bits);
+    ImageRecord& r = *p->GetHandle();
+    std::memset(r.pixels.get(), 255, static_cast<std::size_t>(r.byteSize()));
+    return p;
+}
+
+std::uint32_t At(const TDravinaBitmap& p, std::int32_t x, std::int32_t y)
+{
+    const std::uint8_t* px = p.GetHandle()->row(y) + std::int64_t{x} * 3;
+    return std::uint32_t{px[0]} | (std::uint32_t{px[1]} << 8) | (std::uint32_t{px[2]} << 16);
+}
+
+bool Bit(const TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
+{
+    return (mask.GetHandle()->row(y)[x / 8] >> (7 - x % 8)) & 1;
+}
+
+// Every pixel of a 24-bit picture, or every bit of a mask, is white.
+bool AllWhite(const TDravinaBitmap& p)
+{
+    for (std::int32_t y = 0; y < p.Height; ++y)
+        for (std::int32_t x = 0; x < p.Width; ++x)
+            if (p.BitsPerPixel == 1 ? !Bit(p, x, y) : At(p, x, y) != kWhite)
+                return false;
+    return true;
+}
+
+// The view painted as the screen shows it, into a picture of its size.
+class PaintedView {
+public:
+    explicit PaintedView(TYarnRepeatForm& w)
+    {
+        const int width = w.ImageHost.width(), height = w.ImageHost.height();
+        picture.Create(width, height, 24);
+        picture.FillRect(kWhite, {0, 0, width, height});
+        DrawContext* dc = picture.GetDC();
+        w.Image.Width = width;
+        w.Image.Height = height;
+        w.Image.SetPaintContext(dc);
+        w.Image.Paint();
+        w.Image.SetPaintContext(nullptr);
+        picture.ReleaseDC(dc);
+    }
+
+    bool black(std::int32_t x, std::int32_t y) const
+    {
+        return x >= 0 && y >= 0 && x < picture.Width && y < picture.Height &&
+               imaging::pixelColor(*picture.GetHandle(), x, y) == clBlack;
+    }
+    // Black pixels on the line from (x, y) over n pixels, along x or along y.
+    int blacks(std::int32_t x, std::int32_t y, std::int32_t n, bool alongX) const
+    {
+        int count = 0;
+        for (std::int32_t i = 0; i < n; ++i)
+            count += black(alongX ? x + i : x, alongX ? y : y + i) ? 1 : 0;
+        return count;
+    }
+    int blacks() const
+    {
+        int count = 0;
+        for (std::int32_t y = 0; y < picture.Height; ++y)
+            count += blacks(0, y, picture.Width, true);
+        return count;
+    }
+
+    TDravinaBitmap picture;
+};
+
+// A dotted frame over the view rectangle `r` (right and bottom excluded):
+// each side holds black dots with white gaps, and nothing black lies just
+// outside it or just inside it.
+void ExpectFrame(const PaintedView& v, const TRect& r)
+{
+    const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
+    struct Side {
+        const char* name;
+        std::int32_t x, y, n;
+        bool alongX;
+    };
+    for (const Side& s : {Side{"top", r.Left, r.Top, w, true}, Side{"bottom", r.Left, r.Bottom - 1, w, true},
+                          Side{"left", r.Left, r.Top, h, false}, Side{"right", r.Right - 1, r.Top, h, false}}) {
+        const int dots = v.blacks(s.x, s.y, s.n, s.alongX);
+        EXPECT_GT(dots, 0) << s.name;
+        EXPECT_LT(dots, s.n) << s.name << ": dotted, not solid";
+    }
+    EXPECT_EQ(v.blacks(r.Left, r.Top - 1, w, true), 0) << "above";
+    EXPECT_EQ(v.blacks(r.Left, r.Bottom, w, true), 0) << "below";
+    EXPECT_EQ(v.blacks(r.Left - 1, r.Top, h, false), 0) << "left of it";
+    EXPECT_EQ(v.blacks(r.Right, r.Top, h, false), 0) << "right of it";
+    EXPECT_EQ(v.blacks(r.Left + 1, r.Top + 1, w - 2, true), 0) << "inside";
+    EXPECT_EQ(v.blacks(r.Left + 1, r.Top + 1, h - 2, false), 0) << "inside";
+}
+
+class RepeatWindowTest : public ::testing::Test {
+protected:
+    RepeatWindowTest()
+    {
+        w->YarnColors[0] = kPaint;
+        w->YarnColorCount = 1;
+    }
+    ~RepeatWindowTest() override { platform::Form::Free(w); }
+
+    void open(std::int32_t width, std::int32_t height)
+    {
+        fancy = WhitePicture(width, height, 24);
+        mask = WhitePicture(width, height, 1);
+        base = WhitePicture(width, height, 24);
+        ASSERT_TRUE(w->SetRepeatPicture(fancy.get(), mask.get(), 1, false, base.get()));
+    }
+    void scrollTo(int h, int v)
+    {
+        w->ScrollBarH.setPosition(h);
+        w->ScrollBarHScroll();
+        w->ScrollBarV.setPosition(v);
+        w->ScrollBarVScroll();
+    }
+    void windowTool()
+    {
+        w->sbWindow.setDown(true);
+        w->sbWindowClick();
+    }
+
+    testenv::LanguageDataFolder data;
+    TYarnRepeatForm* w = platform::CreateForm<TYarnRepeatForm>();
+    std::unique_ptr<TDravinaBitmap> fancy, mask, base;
+};
+
+TEST_F(RepeatWindowTest, SelectionFrameAtTwoZoomsAndAfterScrolling)
+{
+    // 120 x 100 at 8:1 is 960 x 800 view pixels: both scroll bars work.
+    open(120, 100);
+    ASSERT_TRUE(w->ScrollBarH.enabled());
+    ASSERT_TRUE(w->ScrollBarV.enabled());
+    scrollTo(0, 0);
+    windowTool();
+    w->RectangleClick({10, 5});
+    w->RectangleClick({3, 20});
+    ASSERT_TRUE(w->SelectionActive());
+    EXPECT_TRUE(w->FrameVisible());
+
+    // Set corners hold the pixels: columns 3 to 10, rows 5 to 20. At 8:1 from
+    // (0, 0): left 8 * 3 = 24, right 8 * 10 + 8 = 88, top 8 * 5 - 8 = 32
+    // (a row above row 5), bottom 8 * 20 = 160 (the top of row 20).
+    ExpectFrame(PaintedView(*w), {24, 32, 88, 160});
+    EXPECT_EQ(TYarnRepeatForm::SelectionFrameRect({10, 5}, {3, 20}, 8, {0, 0}), (TRect{24, 32, 88, 160}));
+
+    // Scrolled by 16 view pixels each way the first shown point is (2, 2):
+    // left 8 * (3 - 2) = 8, right 8 * (10 - 2) + 8 = 72, top 8 * (5 - 2) - 8
+    // = 16, bottom 8 * (20 - 2) = 144.
+    scrollTo(16, 16);
+    ASSERT_EQ(w->Image.PositionX, 2);
+    ASSERT_EQ(w->Image.PositionY, 2);
+    ExpectFrame(PaintedView(*w), {8, 16, 72, 144});
+
+    // At 2:1 (two steps out) the repeat fits and shows from (0, 0): left
+    // 2 * 3 = 6, right 2 * 10 + 2 = 22, top 2 * 5 - 2 = 8, bottom 2 * 20 = 40.
+    w->sbZoomClick(0);
+    w->sbZoomClick(0);
+    ASSERT_EQ(w->Ratio(), 2);
+    ExpectFrame(PaintedView(*w), {6, 8, 22, 40});
+
+    // A pen stroke leaves the frame where it was.
+    w->sbWinExitClick();
+    w->colorgridMouseDown(0);
+    w->ImageMouseDown(mbLeft, {}, 2 * 50, 2 * 50);
+    w->ImageMouseUp();
+    ExpectFrame(PaintedView(*w), {6, 8, 22, 40});
+
+    // Off removes selection and frame.
+    windowTool();
+    w->sbOffClick();
+    EXPECT_FALSE(w->FrameVisible());
+    EXPECT_EQ(PaintedView(*w).blacks(), 0);
+}
+
+TEST_F(RepeatWindowTest, RubberBandEnclosesTheDraggedRows)
+{
+    open(120, 100);
+    w->sbZoomClick(0);
+    w->sbZoomClick(0);
+    ASSERT_EQ(w->Ratio(), 2);
+    windowTool();
+    w->RectangleClick({3, 5});
+    // Nothing is drawn until the pointer moves.
+    EXPECT_EQ(PaintedView(*w).blacks(), 0);
+    // The pointer over picture pixel (10, 20): view (20, 40) at 2:1. The
+    // dragged corners are one row low, (3, 6) and (10, 21), so the frame
+    // runs from 2 * 6 - 2 = 10 to 2 * 21 = 42: rows 5 to 20 (view rows 10 to
+    // 41) inside it.
+    w->ImageMouseMove(20, 40);
+    ExpectFrame(PaintedView(*w), {6, 10, 22, 42});
+    // Leaving the tool mid-drag leaves no selection and no frame.
+    w->sbWinExitClick();
+    EXPECT_EQ(PaintedView(*w).blacks(), 0);
+}
+
+TEST_F(RepeatWindowTest, AMovedPieceCarriesTheFrameAndUndoBringsItBack)
+{
+    open(40, 30);
+    w->sbZoomClick(0);
+    w->sbZoomClick(0);
+    w->sbZoomClick(0);
+    ASSERT_EQ(w->Ratio(), 1);
+    windowTool();
+    w->RectangleClick({2, 2});
+    w->RectangleClick({9, 9});
+    w->sbMove.setDown(true);
+    w->sbMoveCopyClick(w->sbMove);
+    // While the piece floats the frame stays on the selection: at 1:1 from
+    // (2, 1) to (9 + 1, 9).
+    w->ImageMouseMove(20, 20);
+    ExpectFrame(PaintedView(*w), {2, 1, 10, 9});
+    // Dropped with its centre at (20, 20): the 8 x 8 piece lies at (16, 16)
+    // to (23, 23), framed from (16, 15) to (24, 23).
+    w->ImageMouseDown(mbLeft, {}, 20, 20);
+    ASSERT_EQ(w->WorkArea->Bounds, (TRect{16, 16, 24, 24}));
+    ExpectFrame(PaintedView(*w), {16, 15, 24, 23});
+    // Undo puts the selection back at its old place; the frame goes along.
+    w->sbUndoClick();
+    ASSERT_EQ(w->WorkArea->Bounds, (TRect{2, 2, 10, 10}));
+    ExpectFrame(PaintedView(*w), {2, 1, 10, 9});
+}
+
+TEST_F(RepeatWindowTest, TheReturnedPictureHoldsNoFrame)
+{
+    open(40, 30);
+    windowTool();
+    w->RectangleClick({2, 2});
+    w->ImageMouseMove(8 * 10, 8 * 10);
+    w->RectangleClick({10, 10});
+    ASSERT_GT(PaintedView(*w).blacks(), 0);
+    // A full view of the stack is the picture, not the screen.
+    TDravinaBitmap full;
+    ASSERT_TRUE(full.Create(40, 30, 24));
+    DrawContext* dc = full.GetDC();
+    w->Image.FullViewPaint(dc, 1, 1);
+    full.ReleaseDC(dc);
+    EXPECT_TRUE(AllWhite(full));
+    w->bbOKClick();
+    EXPECT_TRUE(AllWhite(*fancy));
+    EXPECT_TRUE(AllWhite(*mask));
+}
+
+TEST_F(RepeatWindowTest, RealModalLoopPaintsAndGivesThePictureBack)
+{
+    open(101, 100);
+    // View column 9 is source column (9 + 50) mod 101 = 59 (shift 101 / 2).
+    const int x = (9 - w->Image.PositionX) * 8, y = (20 - w->Image.PositionY) * 8;
+    const auto run = testenv::RunRealModalLoop(*w, [x, y](platform::Form& f) {
+        auto& form = dynamic_cast<TYarnRepeatForm&>(f);
+        form.colorgridMouseDown(0);
+        form.ImageMouseDown(mbLeft, {}, x, y);
+        form.ImageMouseUp();
+        form.bbOK.click();
+    });
+    EXPECT_FALSE(run.endedByWatchdog);
+    EXPECT_EQ(run.result, ModalResult::Ok);
+    EXPECT_FALSE(platform::Application::ModalWindowActive());
+    EXPECT_EQ(At(*fancy, 59, 20), kPaint);
+    EXPECT_FALSE(Bit(*mask, 59, 20));
+    EXPECT_EQ(At(*fancy, 58, 20), kWhite);
+    EXPECT_TRUE(Bit(*mask, 58, 20));
+}
+
+} // namespace
