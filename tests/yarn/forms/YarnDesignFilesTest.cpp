@@ -106,6 +106,7 @@ TEST_F(YarnDesignFilesTest, DyedYarnOpensInDyedModeAndComesBackFromItsSave)
     EXPECT_EQ(form->PartZoom, 8.0);
     EXPECT_EQ(form->PictureScale, 1.0);
     EXPECT_EQ(form->PartImage.ZoomIn, 8);
+    EXPECT_EQ(form->RulerZoom.Zoom(), 8.0);
     // 8 x 100 rows high, centred in the 600-pixel panel: 300 - 400.
     EXPECT_EQ(form->PartImageHost.height(), 800);
     EXPECT_EQ(form->PartImageHost.top(), -100);
@@ -157,6 +158,7 @@ TEST_F(YarnDesignFilesTest, DyedYarnOpensInDyedModeAndComesBackFromItsSave)
     EXPECT_FALSE(form->sbDyedYarn.enabled());
     // This thin yarn's view is (16 x DiameterPx, truncated) : 10.
     EXPECT_LT(form->PartZoom, 2.0);
+    EXPECT_EQ(form->RulerZoom.Zoom(), 16.0);
     EXPECT_EQ(form->PartImage.ZoomIn, static_cast<int>(16 * form->DiameterPx));
     EXPECT_EQ(form->PartImage.ZoomOut, 10);
 
