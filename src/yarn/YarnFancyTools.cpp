@@ -403,4 +403,52 @@ void DrawDottedFrame(DrawContext& dc, const TRect& frame)
     dc.setBkMode(mode);
 }
 
+void GuideBands::Toggle(const TRect& band)
+{
+    if (band.Right <= band.Left || band.Bottom <= band.Top)
+        return;
+    const auto shown = std::find(bands_.begin(), bands_.end(), band);
+    if (shown != bands_.end())
+        bands_.erase(shown);
+    else
+        bands_.push_back(band);
+}
+
+TRect GuideBand(TPoint from, TPoint to, std::int32_t width, std::int32_t height)
+{
+    // The pixels from `a` up to `b`, b itself left out, in either direction.
+    auto span = [](std::int32_t a, std::int32_t b) {
+        return a <= b ? std::pair{a, b} : std::pair{b + 1, a + 1};
+    };
+    TRect band;
+    if (from.y == to.y) {
+        const auto [left, right] = span(from.x, to.x);
+        band = {left, from.y, right, from.y + 1};
+    } else {
+        const auto [top, bottom] = span(from.y, to.y);
+        band = {from.x, top, from.x + 1, bottom};
+    }
+    band.Left = std::max(band.Left, 0);
+    band.Top = std::max(band.Top, 0);
+    band.Right = std::min(band.Right, width);
+    band.Bottom = std::min(band.Bottom, height);
+    if (band.Right <= band.Left || band.Bottom <= band.Top)
+        return {};
+    return band;
+}
+
+void InvertGuideBands(DrawContext& dc, const std::vector<TRect>& bands,
+                      const std::function<TRect(const TRect&)>& toView, TPoint viewSize)
+{
+    for (const TRect& band : bands) {
+        TRect r = toView(band);
+        r.Left = std::max(r.Left, 0);
+        r.Top = std::max(r.Top, 0);
+        r.Right = std::min(r.Right, viewSize.x);
+        r.Bottom = std::min(r.Bottom, viewSize.y);
+        if (r.Right > r.Left && r.Bottom > r.Top)
+            dc.bitBlt(r.Left, r.Top, r.Width(), r.Height(), nullptr, 0, 0, DSTINVERT);
+    }
+}
+
 } // namespace yarntools

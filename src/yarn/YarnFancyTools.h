@@ -12,10 +12,12 @@
 #include "pictures/GdiTypes.h"
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class DrawContext;
 class TDravinaBitmap;
@@ -128,5 +130,30 @@ std::optional<std::pair<std::int32_t, std::int32_t>> RepeatRange(std::int32_t x1
 // rectangle). The context's pen, brush, background colour and background
 // mode are as they were afterwards.
 void DrawDottedFrame(DrawContext& dc, const TRect& frame);
+
+// The measuring tool's guide lines, kept beside the picture so that prints,
+// saves and repeats never carry them. Each guide is a band of picture pixels
+// one row or one column wide. The bands behave as lines drawn by inverting
+// the view: drawing a band that is shown takes it away again, and where two
+// bands cross, the crossing is inverted twice and shows the picture.
+class GuideBands {
+public:
+    // Adds the band, or takes it away when it is shown; an empty band
+    // changes nothing.
+    void Toggle(const TRect& band);
+    void Clear() { bands_.clear(); }
+    const std::vector<TRect>& Bands() const { return bands_; }
+
+private:
+    std::vector<TRect> bands_;
+};
+// The pixels of a guide line from `from` to `to` (its end pixel excluded, as
+// a drawn line excludes it), a row or a column, cut to a picture of
+// width x height.
+TRect GuideBand(TPoint from, TPoint to, std::int32_t width, std::int32_t height);
+// Inverts the view's area of every band on `dc`, cut to the view's size;
+// `toView` gives the area a rectangle of picture pixels takes on the view.
+void InvertGuideBands(DrawContext& dc, const std::vector<TRect>& bands,
+                      const std::function<TRect(const TRect&)>& toView, TPoint viewSize);
 
 } // namespace yarntools

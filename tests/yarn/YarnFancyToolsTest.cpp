@@ -348,3 +348,52 @@ TEST(YarnFancyTools, DottedFrameLeavesTheInsideAndTheContextAlone)
     EXPECT_EQ(PixelAt(view, 18, 1), 0x00FF00u);
     EXPECT_EQ(PixelAt(view, 2, 11), 0x00FF00u);
 }
+
+TEST(YarnFancyTools, GuideBandsOfLines)
+{
+    struct Case {
+        TPoint from, to;
+        TRect band;
+    };
+    // A drawn line leaves out its end pixel; the picture is 50 x 100.
+    const Case cases[] = {
+        {{0, 19}, {49, 19}, {0, 19, 49, 20}},    // a row guide
+        {{49, 19}, {0, 19}, {1, 19, 50, 20}},    // drawn the other way
+        {{30, 0}, {30, 99}, {30, 0, 31, 99}},    // a column guide
+        {{0, -1}, {49, -1}, {0, 0, 0, 0}},       // row 0 of the tool: above the picture
+        {{0, 0}, {0, 0}, {0, 0, 0, 0}},          // a cleared column guide
+        {{-5, 10}, {80, 10}, {0, 10, 50, 11}},   // cut to the picture
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GuideBand(c.from, c.to, 50, 100), c.band) << c.from.x << "," << c.from.y;
+}
+
+TEST(YarnFancyTools, GuidesToggleAndInvertTheView)
+{
+    GuideBands guides;
+    const TRect row{0, 2, 10, 3}, column{4, 0, 5, 6};
+    guides.Toggle(row);
+    guides.Toggle(column);
+    guides.Toggle({0, 0, 0, 0});
+    EXPECT_EQ(guides.Bands().size(), 2u);
+
+    // Two view pixels per picture pixel.
+    TDravinaBitmap view;
+    ASSERT_TRUE(view.Create(20, 12, 24));
+    view.FillRect(0x102030, {0, 0, 20, 12});
+    DrawContext* dc = view.GetDC();
+    ASSERT_NE(dc, nullptr);
+    auto toView = [](const TRect& r) { return TRect{2 * r.Left, 2 * r.Top, 2 * r.Right, 2 * r.Bottom}; };
+    InvertGuideBands(*dc, guides.Bands(), toView, {20, 12});
+    view.ReleaseDC(dc);
+    const std::uint32_t ground = PixelAt(view, 0, 0);  // outside every band
+    EXPECT_EQ(PixelAt(view, 0, 4), ground ^ 0xFFFFFF);  // on the row
+    EXPECT_EQ(PixelAt(view, 9, 0), ground ^ 0xFFFFFF);  // on the column
+    EXPECT_EQ(PixelAt(view, 8, 5), ground);             // the crossing, inverted twice
+    EXPECT_EQ(PixelAt(view, 19, 11), ground);
+
+    // Drawing the row again takes it away.
+    guides.Toggle(row);
+    ASSERT_EQ(guides.Bands().size(), 1u);
+    EXPECT_EQ(guides.Bands()[0], column);
+}

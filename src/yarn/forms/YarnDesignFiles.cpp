@@ -61,6 +61,8 @@ void TYarnDesignForm::sbFileClick()
     if (!FileCommands)
         FileCommands = std::make_unique<YarnFileCommands>(*FileDesigner, *YarnTableForm);
     FileCommands->ShowYarnTable();
+    if (MeasurePanel.visible())
+        sbMeaClick();
 }
 
 void TYarnDesignForm::sbExitClick()
@@ -173,9 +175,12 @@ void TYarnDesignForm::ShowLoadedValues()
     seTPI.setValue(TwistInTPI ? std::abs(Yarn.GetTPI()) : std::abs(Yarn.GetTPM()));
     cbHair.setChecked(Yarn.Hair != 0);
     sbRepeat.setEnabled(false);
-    // Set before the pictures: unchecking the box clears the fancy layer,
-    // which must not meet the loaded painting.
+    // The box takes the file's state without asking. It is set before the
+    // pictures: unchecking it clears the fancy layer, which must not meet
+    // the loaded painting.
+    FancyAnswered = 1;
     cbFancy.setChecked(Yarn.Fancy != 0);
+    FancyAnswered = 0;
 }
 
 bool TYarnDesignForm::LoadDyedPicture(TDravinaBitmap& layer, TDravinaBitmap& mask)

@@ -57,6 +57,9 @@ TYarnDesignForm::TYarnDesignForm()
       sbWinExit(&WinPanel, "X", platform::Button::Kind::Speed), sbRect(&WinPanel, "", platform::Button::Kind::Speed),
       sbOff(&WinPanel, "", platform::Button::Kind::Speed), MeasurePanel(&tsDesign), gbMeasure(&MeasurePanel),
       sbFThick(&gbMeasure), sbFWidth(&gbMeasure), lbFancyThick(&gbMeasure), lbFancyWidth(&gbMeasure),
+      sbPoint1(&gbMeasure, "1", platform::Button::Kind::Speed), sbPoint2(&gbMeasure, "2", platform::Button::Kind::Speed),
+      sbPointW(&gbMeasure, "1", platform::Button::Kind::Speed),
+      sbMeasureExit(&gbMeasure, "X", platform::Button::Kind::Speed), stFancyThick(&gbMeasure), stFancyWidth(&gbMeasure),
       MakeButton(&Panel, "Make"), sbDyedYarn(&Panel, "Dyed Yarn", platform::Button::Kind::Speed),
       sbFile(&Panel, "File", platform::Button::Kind::Speed), FilePanel(&Panel), sbRead(&FilePanel),
       sbSave(&FilePanel), sbSaveAs(&FilePanel), sbDelete(&FilePanel), sbRename(&FilePanel), sbMkdir(&FilePanel),
@@ -258,12 +261,28 @@ void TYarnDesignForm::layoutControls()
     sbOff.setBounds(70, 2, 38, 24);
     WinPanel.hide();
     MeasurePanel.name = "MeasurePanel";
-    MeasurePanel.setBounds(4, 248, 155, 60);
-    gbMeasure.setBounds(0, 0, 155, 60);
-    sbFThick.setBounds(4, 16, 70, 20);
-    sbFWidth.setBounds(80, 16, 70, 20);
-    lbFancyThick.setBounds(4, 40, 70, 14);
-    lbFancyWidth.setBounds(80, 40, 70, 14);
+    // While measuring nothing is drawn, so the panel takes the drawing
+    // group's place.
+    MeasurePanel.setBounds(4, 142, 155, 122);
+    gbMeasure.setBounds(0, 0, 155, 122);
+    sbMeasureExit.name = "sbMeasureExit";
+    sbMeasureExit.setBounds(127, 14, 24, 22);
+    lbFancyThick.setBounds(6, 20, 118, 14);
+    sbPoint1.name = "sbPoint1";
+    sbPoint1.setBounds(6, 38, 24, 24);
+    sbPoint2.name = "sbPoint2";
+    sbPoint2.setBounds(32, 38, 24, 24);
+    sbFThick.name = "sbFThick";
+    sbFThick.setBounds(58, 38, 56, 24);
+    stFancyThick.name = "stFancyThick";
+    stFancyThick.setBounds(116, 43, 36, 14);
+    lbFancyWidth.setBounds(6, 68, 118, 14);
+    sbPointW.name = "sbPointW";
+    sbPointW.setBounds(6, 86, 24, 24);
+    sbFWidth.name = "sbFWidth";
+    sbFWidth.setBounds(58, 86, 56, 24);
+    stFancyWidth.name = "stFancyWidth";
+    stFancyWidth.setBounds(116, 91, 36, 14);
     MeasurePanel.hide();
 
     MakeButton.name = "MakeButton";

@@ -14,8 +14,10 @@
 //   YarnDesignParams.cpp      plies, count, twist, length, Make
 //   YarnDesignUnits.cpp       count units and labels
 //   YarnDesignDisplay.cpp     the views: compose, frame, scroll, repeat, pen
-// The fancy, repeat, measuring and file buttons are placed here and get
-// their work from the windows built on this one.
+//   YarnDesignTools.cpp       painting, selection, repeat, Fancy, print, dyed
+//   YarnDesignMeasure.cpp     the measuring tool and what the view shows over
+//                             the picture
+//   YarnDesignFiles.cpp       the file side over the yarn table
 
 #include "common/StringTable.h"
 #include "kit/Ruler.h"
@@ -34,6 +36,7 @@
 #include "yarn/YarnCountRules.h"
 #include "yarn/YarnData.h"
 #include "yarn/YarnDesignViews.h"
+#include "yarn/YarnFancyTools.h"
 #include "yarn/YarnGeometry.h"
 #include "yarn/forms/YarnFileCommands.h"
 
@@ -43,6 +46,7 @@
 #include <optional>
 #include <vector>
 
+class DrawContext;
 class TPalette;
 class IPrinter;
 
@@ -118,11 +122,31 @@ public:
     void DropPiece(TPoint p);
     void CancelMoveCopy();
     void cbFancyMouseDown();
+    void cbFancyToggled();
     void cbFancyClick();
     void cbLeaveFancyClick();
     void KeepFancy();
     void RecolorKeptFancy();
     bool RestoreFancyColors();
+    // Measuring (YarnDesignMeasure.cpp).
+    void sbFancyThickMeasureClick();
+    void sbMeaClick();
+    void sbMeasureExitClick() { sbMeaClick(); }
+    void sbPoint1Click();
+    void sbPoint2Click();
+    void sbFThickClick();
+    void sbPointWClick();
+    void sbFWidthClick();
+    void StartMeasuring();
+    void MeasureClick(TPoint p);
+    void MeasureMove(TPoint p);
+    void DrawHGuide();
+    void DrawVGuide();
+    void SetHGuideRow(std::int32_t row);
+    void ClearMeasurePoint(TPoint point);
+    // What the detail view shows over the picture: the measuring guides and
+    // the dotted frame of the selection or of the rectangle being dragged.
+    void PaintOverlay(DrawContext& dc);
     bool PrintYarn(IPrinter& printer);
     void sbYarnPrintClick();
     void sbDyedYarnClick();
@@ -206,6 +230,8 @@ public:
     platform::GroupBox gbMeasure;
     platform::Button sbFThick, sbFWidth;
     platform::Label lbFancyThick, lbFancyWidth;
+    platform::Button sbPoint1, sbPoint2, sbPointW, sbMeasureExit;
+    platform::Label stFancyThick, stFancyWidth;
     platform::Button MakeButton;
     platform::Button sbDyedYarn;
     platform::Button sbFile;
@@ -252,6 +278,8 @@ public:
     std::uint8_t EditMode = 0;
     std::unique_ptr<TVWorkArea> WorkArea;
     TPoint Corner1, Corner2;
+    // The pixel under the mouse while a rectangle is dragged.
+    TPoint DragCorner;
     TPoint Point1, Point2;
     TPoint MousePoint;
     TPoint OutlineFrom, OutlineTo;
@@ -260,6 +288,11 @@ public:
     TRect VGuide;
     std::int32_t WidthColumn = 0;
     std::int32_t LastMeasureRow = 0, LastMeasureColumn = 0;
+    std::uint8_t MeasurePointState = 0;
+    // Set while the Fancy box changes after its question was answered.
+    std::uint8_t FancyAnswered = 0;
+    // The guide lines on show; never drawn into the picture.
+    yarntools::GuideBands Guides;
     std::int32_t LoadedVersion = 0;
     TDravinaBitmap* SwapMask = nullptr;
     std::unique_ptr<TDravinaBitmap> BackupLayer, BackupMask;
@@ -319,6 +352,8 @@ private:
     void refreshLayers();
     bool snapshotFancy();
     void pickDyedColor(int x, int y);
+    void sbPointClick(platform::Button& button, platform::Button& other, TPoint& point, std::uint8_t state);
+    void showMeasure(platform::Label& readout, double value);
     bool selectionActive() const;
     void restoreFromBackups();
     void openUnitWindow(platform::Button& button, int dx, bool allUnits);

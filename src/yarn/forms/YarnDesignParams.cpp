@@ -223,10 +223,8 @@ void TYarnDesignForm::PlaceDetailView(std::int32_t zoomIn, std::int32_t zoomOut)
 
 void TYarnDesignForm::MakeButtonClick()
 {
-    // Keeping the painting across Make (LF), measuring and the selection
-    // belong to the fancy tools; with none of them under way they do nothing.
     if (MeasurePanel.visible())
-        MeasurePanel.hide();
+        sbMeaClick();
     if (Yarn.FancyThickness != 0) {
         Yarn.FancyThickness = 0;
         Yarn.FancyTop = 0;

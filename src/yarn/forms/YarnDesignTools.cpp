@@ -63,11 +63,30 @@ void TYarnDesignForm::bindToolHandlers()
     sbOff.onClick = [this] { sbOffClick(); };
     sbWinExit.onClick = [this] { sbWinClick(); };
     sbErase.onClick = [this] { sbEraseClick(); };
-    cbFancy.onClick = [this] { cbFancyClick(); };
+    cbFancy.onClick = [this] { cbFancyToggled(); };
     cbLeaveFancy.onClick = [this] { cbLeaveFancyClick(); };
     sbYarnPrint.onClick = [this] { sbYarnPrintClick(); };
     sbDyedYarn.onClick = [this] { sbDyedYarnClick(); };
     Timer1.onTimer = [this] { PartImage.OutlineBitmapRgn(false); };
+    PartImage.OnPaintVector = [this](DrawContext* dc, int, int, int, int) {
+        if (dc)
+            PaintOverlay(*dc);
+    };
+    sbFancyThickMeasure.onClick = [this] { sbFancyThickMeasureClick(); };
+    sbMeasureExit.onClick = [this] { sbMeasureExitClick(); };
+    sbPoint1.onClick = [this] { sbPoint1Click(); };
+    sbPoint2.onClick = [this] { sbPoint2Click(); };
+    sbPointW.onClick = [this] { sbPointWClick(); };
+    sbFThick.onClick = [this] { sbFThickClick(); };
+    sbFWidth.onClick = [this] { sbFWidthClick(); };
+    // The point buttons are toggles of their own.
+    int group = 21;
+    for (platform::Button* b : {&sbPoint1, &sbPoint2, &sbPointW}) {
+        b->setGroupIndex(group++);
+        b->setAllowAllUp(true);
+    }
+    sbFThick.setEnabled(false);
+    sbFWidth.setEnabled(false);
     // The grid is a toggle of its own; window, move, copy and measuring are
     // one group, at most one of them down.
     sbGrid.setGroupIndex(11);
@@ -124,6 +143,9 @@ void TYarnDesignForm::PartImageMouseDown(TMouseButton button, TShiftState shift,
         if (button == mbLeft)
             WindowClick(*p);
         return;
+    case 4:
+        MeasureClick(*p);
+        return;
     case 2:
     case 3:
         if (!snapshotFancy()) {
@@ -165,7 +187,12 @@ void TYarnDesignForm::PartImageMouseMove(int x, int y)
     if (!p)
         return;
     if (EditMode == 1) {
+        DragCorner = *p;
         WindowRubberBand(x, y);
+        return;
+    }
+    if (EditMode == 4) {
+        MeasureMove(*p);
         return;
     }
     if (EditMode == 2 || EditMode == 3) {
@@ -181,6 +208,7 @@ void TYarnDesignForm::PartImageMouseMove(int x, int y)
 
 void TYarnDesignForm::PartImageMouseUp(int, int)
 {
+    MeasurePointState = 0;
     if (Painting) {
         LastPenPoint.x = -1;
         refreshLayers();
@@ -367,6 +395,8 @@ void TYarnDesignForm::EnableSelectionButtons(bool on)
 
 void TYarnDesignForm::sbWindowClick()
 {
+    if (MeasurePanel.visible())
+        sbMeaClick();
     if (EditMode == 2 || EditMode == 3)
         CancelMoveCopy();
     if (!sbWindow.down()) {
@@ -387,6 +417,7 @@ void TYarnDesignForm::WindowClick(TPoint p)
     if (!CornerPending) {
         WorkArea->ClearRegion();
         Corner1 = p;
+        DragCorner = p;
         OutlineFrom = PictureToScreen(p.x, p.y + 1);
         ViewFrameShown = 0;
         CornerPending = 1;
@@ -394,6 +425,9 @@ void TYarnDesignForm::WindowClick(TPoint p)
     }
     Corner2 = p;
     OutlineTo = PictureToScreen(p.x, p.y + 1);
+    // Pointer rows count from 1; the rectangle takes the rows under it.
+    Corner1.y = std::max(Corner1.y - 1, 0);
+    Corner2.y = std::max(Corner2.y - 1, 0);
     WorkArea->SetRectRegion(FancyLayer, {Corner1.x, Corner1.y, Corner2.x, Corner2.y});
     EnableSelectionButtons(true);
     CornerPending = 0;
@@ -536,12 +570,25 @@ void TYarnDesignForm::cbFancyMouseDown()
     if (!cbFancy.checked())
         return;
     if (platform::Dialogs::Message(platform::MessageKind::Warning, StringTableText(Texts, 32), platform::Buttons::OkCancel,
-                                   "Warning") != platform::ModalResult::Ok) {
-        cbFancy.setChecked(true);
+                                   "Warning") != platform::ModalResult::Ok)
+        return;
+    FancyAnswered = 1;
+    cbFancy.setChecked(false);  // runs cbFancyClick through the box's handler
+    FancyAnswered = 0;
+}
+
+void TYarnDesignForm::cbFancyToggled()
+{
+    if (FancyAnswered || cbFancy.checked()) {
+        cbFancyClick();
         return;
     }
-    cbFancy.setChecked(false);
-    cbFancyClick();
+    // Unticked by the mouse or the keyboard: the box stays ticked until the
+    // question is answered.
+    FancyAnswered = 1;
+    cbFancy.setChecked(true);
+    FancyAnswered = 0;
+    cbFancyMouseDown();
 }
 
 void TYarnDesignForm::cbFancyClick()
@@ -727,7 +774,8 @@ void TYarnDesignForm::SetDyedMode(bool on)
     }
     ImageMade = 0;
     cbSuper.setEnabled(false);
-    MeasurePanel.hide();
+    if (MeasurePanel.visible())
+        sbMeaClick();
     PartImage.MakeBeforeBitmap();
     ComposeDisplay(true);
 }

@@ -3,16 +3,21 @@
 #include "app/LanguageDataFolder.h"
 #include "common/Random.h"
 #include "pictures/DravinaBitmap.h"
+#include "pictures/DrawContext.h"
 #include "pictures/PicturePrinter.h"
 #include "pictures/Printer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Printing.h"
 #include "support/RealModalLoop.h"
+#include "support/TestEnv.h"
 #include "support/StandInMainWindow.h"
 #include "yarn/forms/YarnPrintForm.h"
 #include "yarn/forms/YarnRepeatForm.h"
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using platform::ModalResult;
@@ -135,8 +140,9 @@ TEST_F(YarnDesignToolsTest, SelectionMoveAndCopy)
     form->sbWindow.setDown(true);
     form->sbWindowClick();
     EXPECT_EQ(form->EditMode, 1);
-    form->WindowClick({4, 40});
-    form->WindowClick({7, 43});
+    // Pointer rows count from 1: clicks on rows 41 and 44 select rows 40 to 43.
+    form->WindowClick({4, 41});
+    form->WindowClick({7, 44});
     EXPECT_TRUE(form->sbMove.enabled());
     EXPECT_EQ(form->WorkArea->Bounds, (TRect{4, 40, 8, 44}));
 
@@ -397,4 +403,209 @@ TEST_F(YarnDesignToolsTest, DyedSwitchResizesEveryLayerWithItsMasks)
     form->sbDyedYarnClick();
     EXPECT_TRUE(form->MakeButton.enabled());
     EXPECT_EQ(form->PlyCount, 1);
+}
+
+namespace {
+
+// The detail view as the screen shows it.
+std::unique_ptr<TDravinaBitmap> PaintedView(TYarnDesignForm& f)
+{
+    auto screen = std::make_unique<TDravinaBitmap>();
+    if (!screen->Create(f.PartImage.Width, f.PartImage.Height, 24))
+        return nullptr;
+    DrawContext* dc = screen->GetDC();
+    f.PartImage.SetPaintContext(dc);
+    f.PartImage.Paint();
+    f.PartImage.SetPaintContext(nullptr);
+    screen->ReleaseDC(dc);
+    return screen;
+}
+
+void Press(platform::Button& button, bool down, const std::function<void()>& click)
+{
+    button.setDown(down);
+    click();
+}
+
+} // namespace
+
+TEST_F(YarnDesignToolsTest, MeasuringThicknessAndWidth)
+{
+    TDravinaBitmap yarn, fancy;
+    ASSERT_TRUE(yarn.Assign(form->YarnPicture));
+    ASSERT_TRUE(fancy.Assign(form->FancyLayer));
+    Press(form->sbFancyThickMeasure, true, [&] { form->sbFancyThickMeasureClick(); });
+    EXPECT_EQ(form->EditMode, 4);
+    EXPECT_TRUE(form->MeasurePanel.visible());
+    EXPECT_FALSE(form->MakeButton.enabled());
+    EXPECT_EQ(form->stFancyThick.caption(), "0");
+
+    // Point 1: the guide follows the mouse and stays at the clicked row.
+    Press(form->sbPoint1, true, [&] { form->sbPoint1Click(); });
+    EXPECT_EQ(form->MeasurePointState, 1);
+    EXPECT_FALSE(form->sbPointW.enabled());
+    form->MeasureMove({5, 25});
+    form->MeasureMove({5, 20});
+    ASSERT_EQ(form->Guides.Bands().size(), 1u);
+    EXPECT_EQ(form->Guides.Bands()[0].Top, 19);  // one row above the stored row
+    form->MeasureClick({5, 20});
+    EXPECT_EQ(form->Point1.y, 20);
+    form->MeasureMove({5, 30});
+    EXPECT_EQ(form->Guides.Bands().size(), 1u);
+
+    // Point 2: a new guide follows the mouse; the mark of point 1 stays.
+    Press(form->sbPoint2, true, [&] { form->sbPoint2Click(); });
+    form->MeasureMove({5, 60});
+    EXPECT_EQ(form->Guides.Bands().size(), 2u);
+    form->MeasureClick({5, 60});
+    EXPECT_TRUE(form->sbFThick.enabled());
+    // With both points set, moving draws no guide.
+    form->MeasureMove({5, 70});
+    EXPECT_EQ(form->Guides.Bands().size(), 2u);
+
+    // 40 picture pixels at scale 2 in cm: 20 x 2.54 x 0.00625 = 0.3175.
+    form->PictureScale = 2;
+    form->LengthUnit = 2;
+    form->sbFThickClick();
+    EXPECT_EQ(form->Yarn.FancyThickness, 40.0);
+    EXPECT_EQ(form->Yarn.FancyTop, 20);
+    EXPECT_EQ(form->Yarn.FancyBottom, 60);
+    EXPECT_EQ(form->stFancyThick.caption(), "0.32");
+    EXPECT_TRUE(form->Guides.Bands().empty());
+    EXPECT_FALSE(form->sbPoint1.down());
+    EXPECT_FALSE(form->sbFThick.enabled());
+    EXPECT_TRUE(form->sbPointW.enabled());
+
+    // Width: column 32 at scale 2 in inch is 16 x 0.00625 = 0.1.
+    form->LengthUnit = 1;
+    Press(form->sbPointW, true, [&] { form->sbPointWClick(); });
+    EXPECT_EQ(form->MeasurePointState, 3);
+    EXPECT_FALSE(form->sbPoint1.enabled());
+    form->MeasureMove({40, 50});
+    form->MeasureMove({32, 50});
+    ASSERT_EQ(form->Guides.Bands().size(), 1u);
+    EXPECT_EQ(form->Guides.Bands()[0], (TRect{32, 0, 33, 99}));
+    form->MeasureClick({32, 50});
+    EXPECT_TRUE(form->sbFWidth.enabled());
+    form->sbFWidthClick();
+    EXPECT_EQ(form->Yarn.FancyWidth, 32.0);
+    EXPECT_EQ(form->stFancyWidth.caption(), "0.10");
+    EXPECT_TRUE(form->Guides.Bands().empty());
+    EXPECT_TRUE(form->sbPoint1.enabled());
+
+    // No guide ever reached the pictures.
+    EXPECT_EQ(std::memcmp(yarn.GetHandle()->pixels.get(), form->YarnPicture->GetHandle()->pixels.get(),
+                          static_cast<std::size_t>(yarn.GetHandle()->byteSize())), 0);
+    EXPECT_EQ(std::memcmp(fancy.GetHandle()->pixels.get(), form->FancyLayer->GetHandle()->pixels.get(),
+                          static_cast<std::size_t>(fancy.GetHandle()->byteSize())), 0);
+
+    // Leaving keeps the measured values.
+    Press(form->sbFancyThickMeasure, false, [&] { form->sbFancyThickMeasureClick(); });
+    EXPECT_EQ(form->EditMode, 0);
+    EXPECT_FALSE(form->MeasurePanel.visible());
+    EXPECT_TRUE(form->MakeButton.enabled());
+    EXPECT_EQ(form->Yarn.FancyThickness, 40.0);
+}
+
+TEST_F(YarnDesignToolsTest, MeasuringRequestsWithdrawnAndGuidesGoWithTheTool)
+{
+    Press(form->sbFancyThickMeasure, true, [&] { form->sbFancyThickMeasureClick(); });
+    // Point 1 asked for, released, asked for again: the request is withdrawn.
+    Press(form->sbPoint1, true, [&] { form->sbPoint1Click(); });
+    Press(form->sbPoint1, false, [&] { form->sbPoint1Click(); });
+    EXPECT_TRUE(form->sbPointW.enabled());
+    Press(form->sbPoint1, true, [&] { form->sbPoint1Click(); });
+    EXPECT_EQ(form->MeasurePointState, 0);
+    EXPECT_EQ(form->MeasureMode, 0);
+
+    // A guide on show goes when the tool closes, and Make closes it.
+    Press(form->sbPoint2, true, [&] { form->sbPoint2Click(); });
+    form->MeasureMove({5, 44});
+    EXPECT_EQ(form->Guides.Bands().size(), 1u);
+    form->MakeButtonClick();
+    EXPECT_TRUE(form->Guides.Bands().empty());
+    EXPECT_EQ(form->EditMode, 0);
+    EXPECT_FALSE(form->sbPoint2.down());
+    EXPECT_FALSE(form->MeasurePanel.visible());
+}
+
+TEST_F(YarnDesignToolsTest, GuidesAndTheSelectionFrameAreDrawnOverTheView)
+{
+    const auto plain = PaintedView(*form);
+    ASSERT_TRUE(plain);
+    ASSERT_GT(plain->Width, 0);
+    // A row guide inverts the view's pixels of its row.
+    Press(form->sbFancyThickMeasure, true, [&] { form->sbFancyThickMeasureClick(); });
+    Press(form->sbPoint1, true, [&] { form->sbPoint1Click(); });
+    form->MeasureMove({3, 3});
+    const TRect band = form->SelectionViewArea(form->Guides.Bands().at(0));
+    const auto guided = PaintedView(*form);
+    ASSERT_TRUE(guided);
+    const std::int32_t x = band.Left + 1, y = (band.Top + band.Bottom) / 2;
+    ASSERT_LT(y, plain->Height);
+    EXPECT_EQ(At(*guided, x, y), At(*plain, x, y) ^ 0xFFFFFF);
+    EXPECT_EQ(At(*guided, x, band.Bottom), At(*plain, x, band.Bottom));
+    form->sbMeaClick();
+
+    // A selection shows a dotted frame on its edge.
+    Press(form->sbWindow, true, [&] { form->sbWindowClick(); });
+    form->WindowClick({2, 3});
+    form->WindowClick({6, 8});
+    const TRect frame = form->SelectionViewArea(form->WorkArea->Bounds);
+    const auto selected = PaintedView(*form);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(At(*selected, frame.Left, frame.Top), 0u);  // the first dot is black
+}
+
+TEST_F(YarnDesignToolsTest, UntickingFancyByHandAsksFirst)
+{
+    // However the box is unticked (here as a click or a key does it), the
+    // question comes first and Cancel leaves box and painting alone.
+    Put(*form->FancyLayer, 3, 50, kPaint);
+    ClearBit(*form->FancyMask, 3, 50);
+    {
+        platform::DialogResponder r;
+        r.answerMessage(ModalResult::Cancel);
+        form->cbFancy.setChecked(false);
+    }
+    EXPECT_TRUE(form->cbFancy.checked());
+    EXPECT_EQ(At(*form->FancyLayer, 3, 50), kPaint);
+    {
+        platform::DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        form->cbFancy.setChecked(false);
+    }
+    EXPECT_FALSE(form->cbFancy.checked());
+    EXPECT_EQ(At(*form->FancyLayer, 3, 50), kWhite);
+    // Ticking it asks nothing.
+    form->cbFancy.setChecked(true);
+    EXPECT_TRUE(form->cbFancy.checked());
+}
+
+TEST_F(YarnDesignToolsTest, PrintToAPdfFileAndThePrintWindowsOwnLoop)
+{
+    testenv::ScratchFolder folder;
+    platform::ToolkitPrinter printer;
+    PrinterSettings settings;
+    settings.printerName = kPdfPrinterName;
+    settings.outputFile = folder.file("yarn.pdf");
+    printer.SetSettings(settings);
+    IPrinter* before = Printer();
+    SetPrinter(&printer);
+
+    // The print window in its real modal loop: Print ends it with O.K.
+    auto* dialog = platform::CreateForm<TYarnPrintForm>();
+    EXPECT_NE(dialog->lbPrinter.caption().find(kPdfPrinterName), std::string::npos);
+    const auto run = testenv::RunRealModalLoop(*dialog, [](platform::Form& f) {
+        dynamic_cast<TYarnPrintForm&>(f).BtnPrint.click();
+    });
+    platform::Form::Free(dialog);
+    EXPECT_FALSE(run.endedByWatchdog);
+    EXPECT_EQ(run.result, ModalResult::Ok);
+    EXPECT_FALSE(platform::Application::ModalWindowActive());
+
+    form->Yarn.Name = "Slub";
+    ASSERT_TRUE(form->PrintYarn(printer)) << printer.LastError();
+    SetPrinter(before);
+    EXPECT_EQ(folder.read("yarn.pdf").substr(0, 4), "%PDF");
 }
