@@ -255,34 +255,32 @@ void TYarnDesignForm::layoutControls()
     sbColorBox.name = "sbColorBox";
     sbColorBox.setBounds(8, 248, 30, 24);
     WinPanel.name = "WinPanel";
-    WinPanel.setBounds(44, 248, 110, 28);
-    sbWinExit.setBounds(2, 2, 24, 24);
-    sbRect.setBounds(28, 2, 40, 24);
-    sbOff.setBounds(70, 2, 38, 24);
+    // Two rows, so that "Rectangle" and "Deselect" show whole.
+    WinPanel.setBounds(40, 244, 119, 50);
+    sbWinExit.setBounds(2, 1, 24, 23);
+    sbRect.setBounds(28, 1, 88, 23);
+    sbOff.setBounds(28, 25, 88, 23);
     WinPanel.hide();
     MeasurePanel.name = "MeasurePanel";
     // While measuring nothing is drawn, so the panel takes the drawing
     // group's place.
     MeasurePanel.setBounds(4, 142, 155, 122);
     gbMeasure.setBounds(0, 0, 155, 122);
-    sbMeasureExit.name = "sbMeasureExit";
-    sbMeasureExit.setBounds(127, 14, 24, 22);
-    lbFancyThick.setBounds(6, 20, 118, 14);
-    sbPoint1.name = "sbPoint1";
-    sbPoint1.setBounds(6, 38, 24, 24);
-    sbPoint2.name = "sbPoint2";
-    sbPoint2.setBounds(32, 38, 24, 24);
-    sbFThick.name = "sbFThick";
-    sbFThick.setBounds(58, 38, 56, 24);
-    stFancyThick.name = "stFancyThick";
-    stFancyThick.setBounds(116, 43, 36, 14);
-    lbFancyWidth.setBounds(6, 68, 118, 14);
-    sbPointW.name = "sbPointW";
-    sbPointW.setBounds(6, 86, 24, 24);
-    sbFWidth.name = "sbFWidth";
-    sbFWidth.setBounds(58, 86, 56, 24);
-    stFancyWidth.name = "stFancyWidth";
-    stFancyWidth.setBounds(116, 91, 36, 14);
+    const struct {
+        platform::Control* control;
+        const char* name;
+        int left, top, width, height;
+    } measuring[] = {
+        {&sbMeasureExit, "sbMeasureExit", 127, 14, 24, 22}, {&lbFancyThick, "lbFancyThick", 6, 20, 118, 14},
+        {&sbPoint1, "sbPoint1", 6, 38, 24, 24},             {&sbPoint2, "sbPoint2", 32, 38, 24, 24},
+        {&sbFThick, "sbFThick", 58, 38, 56, 24},            {&stFancyThick, "stFancyThick", 116, 43, 36, 14},
+        {&lbFancyWidth, "lbFancyWidth", 6, 68, 118, 14},    {&sbPointW, "sbPointW", 6, 86, 24, 24},
+        {&sbFWidth, "sbFWidth", 58, 86, 56, 24},            {&stFancyWidth, "stFancyWidth", 116, 91, 36, 14},
+    };
+    for (const auto& m : measuring) {
+        m.control->name = m.name;
+        m.control->setBounds(m.left, m.top, m.width, m.height);
+    }
     MeasurePanel.hide();
 
     MakeButton.name = "MakeButton";

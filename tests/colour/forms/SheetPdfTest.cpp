@@ -5,7 +5,7 @@
 #include "pictures/DravinaBitmap.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Printing.h"
-#include "support/TestEnv.h"
+#include "support/PdfTestPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,8 @@ int pdfPages(const std::string& pdf)
 
 TEST(SheetPdf, AHuePageHalfPrintsAsOnePdfPage)
 {
-    testenv::ScratchFolder folder;
-    platform::ToolkitPrinter printer;
-    PrinterSettings s;
-    s.printerName = kPdfPrinterName;
-    s.outputFile = folder.file("sheet.pdf");
-    printer.SetSettings(s);
-    IPrinter* previous = Printer();
-    SetPrinter(&printer);
+    testenv::PdfTestPrinter pdfPrinter("sheet.pdf");
+    platform::ToolkitPrinter& printer = pdfPrinter.printer;
 
     std::int32_t w = 0, h = 0;
     SheetSize(printer.Page(), kSheetDpi, w, h);
@@ -40,10 +34,9 @@ TEST(SheetPdf, AHuePageHalfPrintsAsOnePdfPage)
     const auto sheet = MakeColorSheet(SheetKind::HueHalf, 4, 0, w, h, sources);
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(PrintBitmapTiled(*sheet, SheetJobTitle(1, "5"), 1, kSheetDpi, 1)) << printer.LastError();
-    SetPrinter(previous);
 
     std::string pdf;
-    ASSERT_TRUE(platform::ReadWholeFile(s.outputFile, pdf));
+    ASSERT_TRUE(platform::ReadWholeFile(pdfPrinter.path, pdf));
     EXPECT_EQ(pdf.substr(0, 4), "%PDF");
     EXPECT_EQ(pdfPages(pdf), 1);
 }

@@ -8,9 +8,8 @@
 #include "pictures/Printer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Printing.h"
+#include "support/PdfTestPrinter.h"
 #include "support/RealModalLoop.h"
-#include "support/TestEnv.h"
 #include "support/StandInMainWindow.h"
 #include "yarn/forms/YarnPrintForm.h"
 #include "yarn/forms/YarnRepeatForm.h"
@@ -584,14 +583,7 @@ TEST_F(YarnDesignToolsTest, UntickingFancyByHandAsksFirst)
 
 TEST_F(YarnDesignToolsTest, PrintToAPdfFileAndThePrintWindowsOwnLoop)
 {
-    testenv::ScratchFolder folder;
-    platform::ToolkitPrinter printer;
-    PrinterSettings settings;
-    settings.printerName = kPdfPrinterName;
-    settings.outputFile = folder.file("yarn.pdf");
-    printer.SetSettings(settings);
-    IPrinter* before = Printer();
-    SetPrinter(&printer);
+    testenv::PdfTestPrinter pdf("yarn.pdf");
 
     // The print window in its real modal loop: Print ends it with O.K.
     auto* dialog = platform::CreateForm<TYarnPrintForm>();
@@ -605,7 +597,6 @@ TEST_F(YarnDesignToolsTest, PrintToAPdfFileAndThePrintWindowsOwnLoop)
     EXPECT_FALSE(platform::Application::ModalWindowActive());
 
     form->Yarn.Name = "Slub";
-    ASSERT_TRUE(form->PrintYarn(printer)) << printer.LastError();
-    SetPrinter(before);
-    EXPECT_EQ(folder.read("yarn.pdf").substr(0, 4), "%PDF");
+    ASSERT_TRUE(form->PrintYarn(pdf.printer)) << pdf.printer.LastError();
+    EXPECT_EQ(pdf.folder.read("yarn.pdf").substr(0, 4), "%PDF");
 }
