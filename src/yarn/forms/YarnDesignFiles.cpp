@@ -12,7 +12,7 @@
 #include "yarn/forms/YarnTableForm.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 
 namespace {
 
