@@ -44,7 +44,9 @@ TYarnDesignForm::TYarnDesignForm()
       seCount(&gbYarn), pcDetail(&Panel), tsDetail(&pcDetail), tsDesign(&pcDetail), gbTwist(&tsDetail),
       Label4(&gbTwist), stTwist(&gbTwist), Label5(&gbTwist), seTPI(&gbTwist), lbTPI(&gbTwist, "TPI"),
       gbHair(&tsDetail), cbHair(&gbHair), Label7(&gbHair), seHairLength(&gbHair), Label8(&gbHair),
-      seHairDensity(&gbHair), gbFunction(&tsDesign), sbGrid(&gbFunction, "#", platform::Button::Kind::Speed),
+      seHairDensity(&gbHair), gbFunction(&tsDesign), ShapeGrid(&gbFunction),
+      ShapeRepeat(&gbFunction), ShapeWindow(&gbFunction), ShapeUndo(&gbFunction), ShapeMove(&gbFunction),
+      ShapeCopy(&gbFunction), ShapeMeasure(&gbFunction), Shape2(&gbFunction), sbGrid(&gbFunction, "#", platform::Button::Kind::Speed),
       sbRepeat(&gbFunction, "R", platform::Button::Kind::Speed),
       sbWindow(&gbFunction, "W", platform::Button::Kind::Speed),
       sbUndo(&gbFunction, "U", platform::Button::Kind::Speed), sbMove(&gbFunction, "M", platform::Button::Kind::Speed),
@@ -225,10 +227,16 @@ void TYarnDesignForm::layoutControls()
     gbFunction.setBounds(4, 4, 155, 92);
     platform::Button* tools[] = {&sbGrid, &sbRepeat, &sbWindow, &sbUndo, &sbMove, &sbCopy, &sbFancyThickMeasure, &sbYarnPrint};
     const char* toolNames[] = {"sbGrid", "sbRepeat", "sbWindow", "sbUndo", "sbMove", "sbCopy", "sbFancyThickMeasure", "sbYarnPrint"};
+    platform::Shape* frames[] = {&ShapeGrid, &ShapeRepeat, &ShapeWindow, &ShapeUndo,
+                                 &ShapeMove, &ShapeCopy, &ShapeMeasure, &Shape2};
     for (int i = 0; i < 8; ++i) {
+        const int x = 8 + (i % 4) * 36, y = 20 + (i / 4) * 34;
         tools[i]->name = toolNames[i];
-        tools[i]->setBounds(8 + (i % 4) * 36, 20 + (i / 4) * 34, 30, 28);
+        tools[i]->setBounds(x, y, 30, 28);
         tools[i]->setShowHint(true);
+        frames[i]->setBounds(x - 2, y - 2, 34, 32);
+        frames[i]->setBrush({clWhite, BrushStyle::Clear, nullptr});
+        SetToolFrame(*frames[i], false);
     }
     cbSuper.name = "cbSuper";
     cbSuper.setBounds(8, 100, 140, 18);

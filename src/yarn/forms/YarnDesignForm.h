@@ -214,6 +214,8 @@ public:
     platform::Label Label8;
     platform::SpinEdit seHairDensity;
     platform::GroupBox gbFunction;
+    // The frames behind the tool buttons: navy, blue while the tool is on.
+    platform::Shape ShapeGrid, ShapeRepeat, ShapeWindow, ShapeUndo, ShapeMove, ShapeCopy, ShapeMeasure, Shape2;
     platform::Button sbGrid, sbRepeat, sbWindow, sbUndo, sbMove, sbCopy, sbFancyThickMeasure, sbYarnPrint;
     platform::CheckBox cbSuper, cbFancy, cbLeaveFancy;
     platform::GroupBox gbDraw;
@@ -352,6 +354,7 @@ private:
     void refreshLayers();
     bool snapshotFancy();
     void pickDyedColor(int x, int y);
+    static void SetToolFrame(platform::Shape& frame, bool on);
     void sbPointClick(platform::Button& button, platform::Button& other, TPoint& point, std::uint8_t state);
     void showMeasure(platform::Label& readout, double value);
     bool selectionActive() const;

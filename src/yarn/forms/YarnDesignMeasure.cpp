@@ -37,6 +37,7 @@ void TYarnDesignForm::sbFancyThickMeasureClick()
     StartMeasuring();
     MeasurePanel.show();
     MeasurePanel.bringToFront();
+    SetToolFrame(ShapeMeasure, true);
     MakeButton.setEnabled(false);
 }
 
@@ -58,6 +59,7 @@ void TYarnDesignForm::StartMeasuring()
 void TYarnDesignForm::sbMeaClick()
 {
     sbFancyThickMeasure.setDown(false);
+    SetToolFrame(ShapeMeasure, false);
     MakeButton.setEnabled(true);
     MeasurePanel.hide();
     if (EditMode == 4)

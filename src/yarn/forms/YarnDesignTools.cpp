@@ -263,7 +263,13 @@ void TYarnDesignForm::sbGridClick()
     PartImage.SetGridGapX(1);
     PartImage.SetGridGapY(1);
     PartImage.SetGrid(sbGrid.down());
+    SetToolFrame(ShapeGrid, sbGrid.down());
     PartImageHost.invalidate();
+}
+
+void TYarnDesignForm::SetToolFrame(platform::Shape& frame, bool on)
+{
+    frame.setPen({on ? platform::colors::Blue : platform::colors::Navy, 2, PenStyle::Solid, pmCopy});
 }
 
 void TYarnDesignForm::sbUndoClick()
@@ -405,6 +411,8 @@ void TYarnDesignForm::sbWindowClick()
     }
     EditMode = 1;
     WinPanel.show();
+    WinPanel.bringToFront();
+    SetToolFrame(ShapeWindow, true);
     sbRect.setDown(true);
     Timer1.setEnabled(true);
 }
@@ -446,6 +454,8 @@ void TYarnDesignForm::sbOffClick()
 {
     if (WorkArea)
         WorkArea->ClearRegion();
+    for (platform::Shape* frame : {&ShapeWindow, &ShapeMove, &ShapeCopy})
+        SetToolFrame(*frame, false);
     EnableSelectionButtons(false);
     sbWinClick();
     ComposeDisplay(false);
@@ -458,6 +468,8 @@ void TYarnDesignForm::sbWinClick()
         EditMode = 0;
     CornerPending = 0;
     WinPanel.hide();
+    if (!selectionActive())
+        SetToolFrame(ShapeWindow, false);
     pcDetail.setEnabled(true);
     PartImageHost.invalidate();
 }
@@ -468,6 +480,8 @@ void TYarnDesignForm::sbMoveCopyClick(platform::Button& button)
         restoreFromBackups();
     if (!button.down()) {
         EditMode = 0;
+        SetToolFrame(ShapeMove, false);
+        SetToolFrame(ShapeCopy, false);
         return;
     }
     if (!selectionActive() || !FancyLayer || !FancyMask) {
@@ -493,6 +507,8 @@ void TYarnDesignForm::sbMoveCopyClick(platform::Button& button)
     BackupLayer = std::move(layer);
     BackupMask = std::move(mask);
     EditMode = &button == &sbMove ? 2 : 3;
+    SetToolFrame(ShapeMove, EditMode == 2);
+    SetToolFrame(ShapeCopy, EditMode == 3);
 }
 
 void TYarnDesignForm::restoreFromBackups()
@@ -542,6 +558,7 @@ void TYarnDesignForm::DropPiece(TPoint p)
         return;
     }
     sbMove.setDown(false);
+    SetToolFrame(ShapeMove, false);
     EditMode = 0;
     WorkArea->ClearRegion();
     WorkArea->SetRectRegion(FancyLayer, {x, y, x + w - 1, y + h - 1});
@@ -560,6 +577,8 @@ void TYarnDesignForm::CancelMoveCopy()
     restoreFromBackups();
     sbCopy.setDown(false);
     sbMove.setDown(false);
+    SetToolFrame(ShapeMove, false);
+    SetToolFrame(ShapeCopy, false);
     EditMode = 0;
 }
 

@@ -437,6 +437,7 @@ TEST_F(YarnDesignToolsTest, MeasuringThicknessAndWidth)
     EXPECT_EQ(form->EditMode, 4);
     EXPECT_TRUE(form->MeasurePanel.visible());
     EXPECT_FALSE(form->MakeButton.enabled());
+    EXPECT_EQ(form->ShapeMeasure.pen().Color, platform::colors::Blue);
     EXPECT_EQ(form->stFancyThick.caption(), "0");
 
     // Point 1: the guide follows the mouse and stays at the clicked row.
@@ -503,6 +504,7 @@ TEST_F(YarnDesignToolsTest, MeasuringThicknessAndWidth)
     EXPECT_EQ(form->EditMode, 0);
     EXPECT_FALSE(form->MeasurePanel.visible());
     EXPECT_TRUE(form->MakeButton.enabled());
+    EXPECT_EQ(form->ShapeMeasure.pen().Color, platform::colors::Navy);
     EXPECT_EQ(form->Yarn.FancyThickness, 40.0);
 }
 
