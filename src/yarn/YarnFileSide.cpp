@@ -61,7 +61,14 @@ StatusCode LoadYarnForDesigner(const std::string& path, TYarnData& loaded)
 {
     if (!platform::FileExists(path))
         return kStatusFileMissing;
-    return LoadYarnFile(loaded, path);
+    // Read aside first, so that a file refused here leaves `loaded` alone.
+    TYarnData read;
+    if (const StatusCode status = LoadYarnFile(read, path); status != 0)
+        return status;
+    if (read.Dyed && !DyedPictureFits(read))
+        return kStatusReadError;
+    loaded = std::move(read);
+    return 0;
 }
 
 std::optional<std::int32_t> DyedSourceRow(std::int32_t height, std::int32_t targetRow)
@@ -75,6 +82,19 @@ std::optional<std::int32_t> DyedSourceRow(std::int32_t height, std::int32_t targ
         return targetRow - first;
     }
     return height / 2 - 50 + targetRow;
+}
+
+bool DyedPictureFits(const TYarnData& yarn)
+{
+    if (yarn.Length <= 0)
+        return false;
+    // The last target row shows the last source row the picture needs.
+    std::int32_t last = -1;
+    for (std::int32_t y = 0; y < kRows; ++y)
+        if (const auto source = DyedSourceRow(yarn.Height, y))
+            last = std::max(last, *source);
+    const std::int64_t rowBytes = std::int64_t(yarn.Length) * 3;
+    return std::int64_t(last + 1) * rowBytes <= std::int64_t(yarn.Picture.size());
 }
 
 bool PlaceDyedPicture(const TYarnData& yarn, TDravinaBitmap& fancyLayer, TDravinaBitmap& fancyMask)

@@ -26,13 +26,17 @@ enum class RenameOutcome { Renamed, TargetExists, Failed };
 RenameOutcome RenameWithoutReplacing(const std::string& from, const std::string& to);
 
 // Reads the file into `loaded` (never into the designer's record):
-// kStatusFileMissing for a missing file, else LoadYarnFile's status.
+// kStatusFileMissing for a missing file, kStatusReadError for a dyed yarn
+// whose rows are not all in its picture block, else LoadYarnFile's status.
 StatusCode LoadYarnForDesigner(const std::string& path, TYarnData& loaded);
 
 // The source row of a stored dyed picture of height h that lands on target
 // row y of the 100-row picture, if any: a shorter picture is centred, a
 // taller one shows its middle 100 rows.
 std::optional<std::int32_t> DyedSourceRow(std::int32_t height, std::int32_t targetRow);
+// Whether every row that the dyed yarn's picture shows (rows of Length
+// pixels, placed by DyedSourceRow) lies inside its picture block.
+bool DyedPictureFits(const TYarnData& yarn);
 // Writes a dyed yarn's stored rows into the fancy layer (24-bit, length x
 // 100, white first) and marks every non-white pixel painted in the 1-bit mask
 // (clear bit). Source rows the block does not hold stay white. False when the

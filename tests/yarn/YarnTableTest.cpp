@@ -144,6 +144,38 @@ TEST(YarnFileSide, DyedRowsAreCentredAndBounded)
     EXPECT_EQ(layer.GetPixel(0, 99) & 0xFFFFFF, 0xFFFFFFu); // source row 124 is not in the block
 }
 
+TEST(YarnFileSide, DyedRowsMustLieInTheirBlock)
+{
+    // The block holds 100 rows of `width` pixels; the picture reads rows of
+    // Length pixels. Height h above 100 reads rows h / 2 - 50 to h / 2 + 49:
+    // 101 reads 0 to 99, 102 reads 1 to 100.
+    struct Case { std::int16_t length, height; std::int32_t width; bool fits; };
+    for (const Case& c : {Case{50, 60, 50, true}, Case{50, 100, 50, true}, Case{50, 101, 50, true},
+                          Case{50, 102, 50, false}, Case{50, 150, 50, false}, Case{40, 100, 50, true},
+                          Case{60, 100, 50, false}, Case{0, 100, 50, false}}) {
+        TYarnData yarn;
+        yarn.Dyed = 1;
+        yarn.Length = c.length;
+        yarn.Height = c.height;
+        yarn.Picture.assign(static_cast<std::size_t>(c.width) * 300, 0x40);
+        EXPECT_EQ(DyedPictureFits(yarn), c.fits) << c.length << " x " << c.height;
+    }
+
+    // The designer's load refuses such a file and leaves its record alone.
+    testenv::ScratchFolder folder;
+    auto spec = yansamples::DyedSpec(50);
+    spec.height = 150;
+    WriteFile(folder.file("tall.yan"), yansamples::YanBytes(spec));
+    TYarnData loaded;
+    loaded.Name = "kept";
+    EXPECT_EQ(LoadYarnForDesigner(folder.file("tall.yan"), loaded), kStatusReadError);
+    EXPECT_EQ(loaded.Name, "kept");
+    spec.height = 60;
+    WriteFile(folder.file("fits.yan"), yansamples::YanBytes(spec));
+    EXPECT_EQ(LoadYarnForDesigner(folder.file("fits.yan"), loaded), 0u);
+    EXPECT_EQ(loaded.Height, 60);
+}
+
 TEST(YarnFileSide, SaveStoresThumbnailAndFlags)
 {
     testenv::ScratchFolder folder;

@@ -1079,21 +1079,16 @@ void TPaletteForm::HueChanged()
     ShowCircle();
 }
 
-void TPaletteForm::LightnessChanged()
-{
-    if (TriangleMarkerShown)
-        DrawTriangleMarker(PanelSaturation, PanelLightness);
-    PanelLightness = std::clamp(FieldValue(VSHlsL), 0, 100);
-    DrawTriangleMarker(PanelSaturation, PanelLightness);
-    TriangleMarkerShown = true;
-    ShowCircle();
-}
+void TPaletteForm::LightnessChanged() { TriangleValueChanged(PanelLightness, VSHlsL); }
 
-void TPaletteForm::SaturationChanged()
+void TPaletteForm::SaturationChanged() { TriangleValueChanged(PanelSaturation, VSHlsS); }
+
+void TPaletteForm::TriangleValueChanged(int& value, const platform::SpinEdit& field)
 {
+    // The old marker is drawn again to erase it before the value moves it.
     if (TriangleMarkerShown)
         DrawTriangleMarker(PanelSaturation, PanelLightness);
-    PanelSaturation = std::clamp(FieldValue(VSHlsS), 0, 100);
+    value = std::clamp(FieldValue(field), 0, 100);
     DrawTriangleMarker(PanelSaturation, PanelLightness);
     TriangleMarkerShown = true;
     ShowCircle();

@@ -259,6 +259,8 @@ public:
     void HueChanged();
     void LightnessChanged();
     void SaturationChanged();
+    // Lightness and saturation move the triangle marker alike.
+    void TriangleValueChanged(int& value, const platform::SpinEdit& field);
     void HLSFieldChange(int field);
     void ApplyHLS();
     void HueFromPoint(int x, int y);

@@ -67,7 +67,9 @@ void TYarnDesignForm::ComposeDisplay(bool resetScroll)
             ScrollBar.setPosition(0);
         ScrollOffset = 0;
     }
-    RulerZoom.SetZoom(16);
+    // The detail view shows a dyed yarn at 8 screen pixels a yarn pixel,
+    // any other at 16; its ruler follows.
+    RulerZoom.SetZoom(Yarn.Dyed ? 8 : 16);
     DrawViewFrame();
     ViewFrameShown = 1;
     FullImageHost.invalidate();

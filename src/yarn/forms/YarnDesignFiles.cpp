@@ -7,11 +7,12 @@
 #include "common/forms/ShowStatusCode.h"
 #include "platform/ui/Dialogs.h"
 #include "yarn/YanFile.h"
+#include "yarn/YarnFancyTools.h"
 #include "yarn/YarnMake.h"
 #include "yarn/forms/YarnTableForm.h"
 
 #include <algorithm>
-#include <vector>
+#include <cmath>
 
 namespace {
 
@@ -37,6 +38,7 @@ public:
         return true;
     }
     bool ShowLoadedYarn() override { return form_.ShowLoadedYarn(); }
+    void PrepareForTable() override { form_.PrepareForYarnTable(); }
     void HideFilePanel() override { form_.FilePanel.hide(); }
 
 private:
@@ -82,19 +84,69 @@ void TYarnDesignForm::OpenYarn(const std::string& path)
 
 bool TYarnDesignForm::ShowLoadedYarn()
 {
-    // A dyed yarn is painted in the fancy layer, which the dyed mode edits;
-    // until that mode is here, it is not opened.
-    if (Yarn.Dyed) {
-        platform::Dialogs::Message(platform::MessageKind::Warning,
-                                   StringTableText(Texts, 38, "A dyed yarn cannot be opened here yet."));
-        return false;
-    }
+    const bool dyed = Yarn.Dyed != 0;
+    // What can fail is made before the designer changes: the picture of a
+    // yarn remade from its plies, or the painting of a dyed yarn.
     YarnView view;
     std::unique_ptr<TDravinaBitmap> picture;
-    if (RemakeLoadedYarn(Yarn, view, picture) != MakeOutcome::Made || !picture) {
+    TDravinaBitmap dyedLayer, dyedMask;
+    const bool made = dyed ? PlaceDyedPicture(Yarn, dyedLayer, dyedMask)
+                           : RemakeLoadedYarn(Yarn, view, picture) == MakeOutcome::Made && picture;
+    if (!made) {
         ShowStatusCode(kStatusOutOfMemory);
         return false;
     }
+
+    // A move, a selection or a repeat range of the old picture ends here.
+    CancelMoveCopy();
+    if (WorkArea)
+        WorkArea->ClearRegion();
+    EnableSelectionButtons(false);
+    clearRepeatRange();
+    // Leaving dyed mode sets the designer back to one ply, so it comes
+    // before the yarn's plies are taken.
+    if (!dyed)
+        SetDyedMode(false);
+    ShowLoadedValues();
+
+    bool shown = false;
+    if (dyed) {
+        MakeButton.hide();
+        sbDyedYarn.setEnabled(true);
+        sbDyedYarn.setDown(true);
+        RulerZoom.SetZoom(8);
+        SetDyedMode(true);
+        shown = LoadDyedPicture(dyedLayer, dyedMask);
+        if (shown) {
+            ImageMade = 1;
+            // What showing the table does to the designer, without showing
+            // it: a read hides it right away, and a yarn opened for another
+            // window must not leave it open with the designer's buttons.
+            PrepareForYarnTable();
+        }
+    } else {
+        MakeButton.show();
+        sbDyedYarn.setDown(false);
+        sbDyedYarn.setEnabled(false);
+        RulerZoom.SetZoom(16);
+        ComputeTotalCount(false);
+        cbSameUnit.setChecked(SameUnit != 0);
+        if (Undo)
+            Undo->ClearSnapshots();
+        shown = ShowMadeYarn(view, *picture);
+        sbGrid.setEnabled(PartZoom >= 5);
+    }
+    if (!shown)
+        return false;
+    sbErase.setDown(false);
+    Yarn.Picture.clear();
+    Yarn.Height = 100;
+    UpdateUnitLabels();
+    return true;
+}
+
+void TYarnDesignForm::ShowLoadedValues()
+{
     // The controls take the yarn's values; their handlers see a lock.
     CountUnit = Yarn.CountUnit;
     LoadedVersion = Yarn.Version;
@@ -105,12 +157,14 @@ bool TYarnDesignForm::ShowLoadedYarn()
     seHairDensity.setValue(Yarn.HairDensity);
     seHairLength.setValue(Yarn.HairLength);
     seLength.setValue(Yarn.Length * 0.00625 * (LengthUnit == 2 ? 2.54 : 1.0));
+    Geometry.Length = Yarn.Length;
     PlyCount = std::clamp<std::int32_t>(Yarn.PlyCount, 1, kMaxPlies);
     seYarnNumber.setValue(PlyCount);
     EnsurePlyRecords();
-    for (int i = 0; i < PlyCount && i < static_cast<int>(Yarn.Plies.size()); ++i)
-        if (PlyInfor[static_cast<std::size_t>(i)])
-            PlyInfor[static_cast<std::size_t>(i)]->Assign(Yarn.Plies[static_cast<std::size_t>(i)]);
+    if (!Yarn.Dyed)
+        for (int i = 0; i < PlyCount && i < static_cast<int>(Yarn.Plies.size()); ++i)
+            if (PlyInfor[static_cast<std::size_t>(i)])
+                PlyInfor[static_cast<std::size_t>(i)]->Assign(Yarn.Plies[static_cast<std::size_t>(i)]);
     CountLock = 1;
     seCount.setValue(Yarn.Count);
     CountLock = 0;
@@ -120,54 +174,52 @@ bool TYarnDesignForm::ShowLoadedYarn()
     lbTPI.setCaption(TwistInTPI ? "TPI" : "TPM");
     seTPI.setValue(TwistInTPI ? std::abs(Yarn.GetTPI()) : std::abs(Yarn.GetTPM()));
     cbHair.setChecked(Yarn.Hair != 0);
-    // The box takes the file's state without asking.
+    sbRepeat.setEnabled(false);
+    // The box takes the file's state without asking. It is set before the
+    // pictures: unchecking it clears the fancy layer, which must not meet
+    // the loaded painting.
     FancyAnswered = 1;
     cbFancy.setChecked(Yarn.Fancy != 0);
     FancyAnswered = 0;
+}
 
-    // A move, a selection or a repeat range of the old picture ends here.
-    CancelMoveCopy();
+bool TYarnDesignForm::LoadDyedPicture(TDravinaBitmap& layer, TDravinaBitmap& mask)
+{
+    PictureScale = 1.0;
+    PartZoom = 8.0;
+    Yarn.PictureWidth = Yarn.Length;
+    Yarn.PictureHeight = yarnview::kPictureRows;
+    PlaceDetailView(8, 1);
+    // The yarn picture is white: the painting lives in the fancy layer. The
+    // saved mask takes the mask's size, so that undo swaps masks of one size.
+    const std::int32_t w = Yarn.Length;
+    TDravinaBitmap blank;
+    auto saved = std::make_unique<TDravinaBitmap>();
+    if (!blank.Create(w, yarnview::kPictureRows, 24) || !saved->Create(w, yarnview::kPictureRows, 1)) {
+        ShowStatusCode(kStatusOutOfMemory);
+        return false;
+    }
+    blank.FillRect(0xFFFFFF, {0, 0, w, yarnview::kPictureRows});
+    yarntools::ClearMask(*saved);
+    if (!ShowYarnPicture(blank))
+        return false;
+    if (!FancyLayer->Assign(&layer) || !FancyMask->Assign(&mask)) {
+        ShowStatusCode(kStatusOutOfMemory);
+        return false;
+    }
+    SavedFancyMask = std::move(saved);
+    if (Undo)
+        Undo->Attach(FancyLayer, WorkArea.get());
+    PartImage.MakeBeforeBitmap();
+    ComposeDisplay(true);
+    return true;
+}
+
+void TYarnDesignForm::PrepareForYarnTable()
+{
     if (WorkArea)
         WorkArea->ClearRegion();
-    EnableSelectionButtons(false);
-    clearRepeatRange();
-    Geometry = view.Geometry;
-    PeriodLcm = view.PeriodLcm;
-    DiameterPx = view.DiameterPx;
-    PictureScale = view.PictureScale;
-    PartZoom = view.PartZoom;
-    if (!ShowYarnPicture(*picture))
-        return false;
-    // The stored fancy layer: its non-zero pixels are painted.
-    const std::int32_t w = picture->Width;
-    if (Yarn.Fancy == 1 && FancyLayer && FancyMask
-        && static_cast<std::int64_t>(Yarn.FancyPicture.size()) == std::int64_t(w) * 300) {
-        const std::int32_t rows = yarnview::kPictureRows;
-        const std::int64_t stride = std::int64_t(w) * 3, maskStride = (w + 7) / 8;
-        const TRect all{0, 0, w, rows};
-        std::vector<std::uint8_t> layer(static_cast<std::size_t>(stride * rows));
-        std::vector<std::uint8_t> mask(static_cast<std::size_t>(maskStride * rows));
-        FancyLayer->GetRectRows(layer.data(), stride, all);
-        FancyMask->GetRectRowsPacked(mask.data(), maskStride, all);
-        for (std::int32_t y = 0; y < rows; ++y)
-            for (std::int32_t x = 0; x < w; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y * stride + x * 3);
-                const std::uint8_t* p = &Yarn.FancyPicture[i];
-                if (p[0] || p[1] || p[2]) {
-                    std::copy_n(p, 3, layer.begin() + std::ptrdiff_t(i));
-                    mask[static_cast<std::size_t>(y * maskStride + x / 8)] &= static_cast<std::uint8_t>(~(0x80 >> (x % 8)));
-                }
-            }
-        FancyLayer->PutRectRows(layer.data(), stride, all);
-        FancyMask->PutRectRows(mask.data(), maskStride, all);
-    }
     ComposeDisplay(true);
-    YarnTop = view.YarnTop;
-    YarnBottom = view.YarnBottom;
-    sbGrid.setEnabled(PartZoom >= 5);
-    ImageMade = 1;
-    Yarn.Picture.clear();
-    Yarn.Height = 100;
-    UpdateUnitLabels();
-    return true;
+    EnableSelectionButtons(false);
+    sbWinClick();
 }

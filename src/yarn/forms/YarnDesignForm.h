@@ -320,6 +320,19 @@ public:
     void OpenYarn(const std::string& path);
     // Shows the yarn just read into Yarn; false when it cannot be shown.
     bool ShowLoadedYarn();
+    // The yarn's values into the controls and the ply records.
+    void ShowLoadedValues();
+    // A dyed yarn's painting (built by PlaceDyedPicture) into the fancy
+    // layer and mask over a white yarn picture, at zoom 8.
+    bool LoadDyedPicture(TDravinaBitmap& layer, TDravinaBitmap& mask);
+    // What showing the yarn table does to the designer: no selection, no
+    // window tool, the views composed afresh.
+    void PrepareForYarnTable();
+    // A made or loaded yarn's picture into the views, its stored fancy
+    // block restored (YarnDesignParams.cpp).
+    bool ShowMadeYarn(const YarnView& view, TDravinaBitmap& picture);
+    // The detail view's zoom, its height and its place in PanelPart.
+    void PlaceDetailView(std::int32_t zoomIn, std::int32_t zoomOut);
     std::unique_ptr<IYarnFileDesigner> FileDesigner;
     std::unique_ptr<YarnFileCommands> FileCommands;
 

@@ -183,27 +183,42 @@ bool TYarnDesignForm::MakeYarnImage()
     }
     // A made yarn has not come from a file.
     Yarn.Version = 0;
+    return ShowMadeYarn(view, *picture);
+}
+
+bool TYarnDesignForm::ShowMadeYarn(const YarnView& view, TDravinaBitmap& picture)
+{
     Geometry = view.Geometry;
     PeriodLcm = view.PeriodLcm;
     DiameterPx = view.DiameterPx;
     PictureScale = view.PictureScale;
     PartZoom = view.PartZoom;
-    // The detail view: n : 1 for a zoom of 2 and more, else a fraction.
-    const int panelHeight = PanelPart.height();
-    const int viewHeight = PartZoom >= 2 ? static_cast<int>(PartZoom) * yarnview::kPictureRows
-                                         : static_cast<int>(yarnview::kPictureRows * 16 * DiameterPx * 0.1);
-    // Centred in its panel, which clips a view taller than itself.
-    PartImageHost.setBounds(0, panelHeight / 2 - viewHeight / 2, PanelPart.width(), std::max(viewHeight, 1));
-    PartImage.SetBounds(0, 0, PartImageHost.width(), PartImageHost.height());
-    PartImage.SetZoom(view.ZoomIn, view.ZoomOut, nullptr);
-    if (!ShowYarnPicture(*picture))
+    PlaceDetailView(view.ZoomIn, view.ZoomOut);
+    if (!ShowYarnPicture(picture))
         return false;
+    // A yarn read from a file brings its painting along; Make clears the
+    // flag, so a made yarn starts unpainted.
+    if (Yarn.Fancy == 1 && !Yarn.FancyPicture.empty())
+        RestoreFancyColors();
     ComposeDisplay(true);
     YarnTop = view.YarnTop;
     YarnBottom = view.YarnBottom;
     cbSuper.setEnabled(true);
     ImageMade = 1;
     return true;
+}
+
+void TYarnDesignForm::PlaceDetailView(std::int32_t zoomIn, std::int32_t zoomOut)
+{
+    // n : 1 for a zoom of 2 and more, else a fraction.
+    const int panelHeight = PanelPart.height();
+    const int viewHeight = PartZoom >= 2 ? static_cast<int>(PartZoom) * yarnview::kPictureRows
+                                         : static_cast<int>(yarnview::kPictureRows * 16 * DiameterPx * 0.1);
+    // Centred in its panel, which clips a view taller than itself.
+    PartImageHost.setBounds(0, panelHeight / 2 - viewHeight / 2, PanelPart.width(), std::max(viewHeight, 1));
+    PartImage.SetBounds(0, 0, PartImageHost.width(), PartImageHost.height());
+    PartImage.SetZoom(zoomIn, zoomOut, nullptr);
+    PartImage.SetPositionY(0);
 }
 
 void TYarnDesignForm::MakeButtonClick()

@@ -12,6 +12,7 @@
 #include "pictures/Printer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "yarn/YanFile.h"
 #include "yarn/YarnFancyTools.h"
 #include "yarn/forms/YarnPrintForm.h"
 #include "yarn/forms/YarnRepeatForm.h"
@@ -663,8 +664,9 @@ bool TYarnDesignForm::RestoreFancyColors()
         return false;
     const auto colours = plyColors();
     if (!yarntools::RestoreFancyBlock(*FancyLayer, *FancyMask, Yarn.FancyPicture, Geometry.Length, colours)) {
-        // A block shorter than the picture it claims is left out.
-        ShowStatusCode(kOutOfMemory);
+        // A block shorter than the picture it claims is left out, and the
+        // file is reported as damaged.
+        ShowStatusCode(kStatusReadError);
         return false;
     }
     PartImage.MakeBeforeBitmap();
