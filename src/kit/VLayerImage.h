@@ -146,8 +146,12 @@ public:
     void PropertyChange() override { Invalidate(); }
 
     // Selection-region outline: the next phase on the control, or drawn into
-    // another picture at its own scale.
+    // another picture at its own scale. With OutlineLayer set, the outline
+    // follows that layer's selection instead of the current layer's and is
+    // drawn as part of every paint; the call then moves it on a phase and
+    // asks for a repaint, so it shows on a host that only draws in its paint.
     void OutlineBitmapRgn(bool libraryFrame);
+    std::int32_t OutlineLayer = -1;
     void WAOutlineBitmapRgn(TDravinaBitmap* picture, bool libraryFrame);
 
     // Cached, background, partial and full-view painting.
@@ -206,6 +210,9 @@ private:
     ViewArea paint_init() const;
     void paint_init2(const ViewArea& area);
     bool hasPixels() const { return Bitmap && Bitmap->GetHandle(); }
+    // The picture of OutlineLayer when it is a layer with a selection region.
+    const TDravinaBitmap* outlineLayerPicture() const;
+    RegionTransform viewTransform() const;
     bool eightBits() const { return Bitmap && Bitmap->BitsPerPixel == 8; }
     int compositeBits() const { return eightBits() ? 8 : 24; }
     // The fill of the owned composites: palette entry 1 for 8 bits, else

@@ -155,6 +155,8 @@ void TVLayerImage::PaintTop()
     }
     if (OnPaintVector)
         OnPaintVector(screenDC, 0, 0, 0, 0);
+    if (const TDravinaBitmap* selected = outlineLayerPicture())
+        outline(*screenDC, *selected->GetHandle(), viewTransform(), false);
     if (OnPaintDirectly) {
         // The caller draws on a true-colour copy, as on the screen itself.
         TDravinaBitmap copy;
@@ -238,18 +240,40 @@ void TVLayerImage::outline(DrawContext& dc, const ImageRecord& picture, const Re
     dc.frameRegion(*region, imaging::patternBrush(*pattern->GetHandle()), 1, 1);
 }
 
-void TVLayerImage::OutlineBitmapRgn(bool libraryFrame)
+RegionTransform TVLayerImage::viewTransform() const
 {
-    if (!hasPixels() || Bitmap->DCOut || !imaging::hasRegion(*Bitmap->GetHandle()))
-        return;
-    FramePhase = (FramePhase + 1) % 8;
     RegionTransform t;
     t.xScaleNum = t.yScaleNum = ZoomIn;
     t.xScaleDen = t.yScaleDen = ZoomOut;
     t.xOffset = MulDiv(-std::int64_t(PositionX), ZoomIn, ZoomOut);
     t.yOffset = MulDiv(-std::int64_t(PositionY), ZoomIn, ZoomOut);
+    return t;
+}
+
+const TDravinaBitmap* TVLayerImage::outlineLayerPicture() const
+{
+    if (OutlineLayer < 0 || static_cast<std::size_t>(OutlineLayer) >= Layers.size())
+        return nullptr;
+    const TDravinaBitmap* picture = Layers[static_cast<std::size_t>(OutlineLayer)]->Bitmap.get();
+    if (!picture || !picture->GetHandle() || picture->DCOut || !imaging::hasRegion(*picture->GetHandle()))
+        return nullptr;
+    return picture;
+}
+
+void TVLayerImage::OutlineBitmapRgn(bool libraryFrame)
+{
+    if (OutlineLayer >= 0) {
+        if (!outlineLayerPicture())
+            return;
+        FramePhase = (FramePhase + 1) % 8;
+        Invalidate();
+        return;
+    }
+    if (!hasPixels() || Bitmap->DCOut || !imaging::hasRegion(*Bitmap->GetHandle()))
+        return;
+    FramePhase = (FramePhase + 1) % 8;
     if (DrawContext* dc = GetCanvas()->Handle)
-        outline(*dc, *Bitmap->GetHandle(), t, libraryFrame);
+        outline(*dc, *Bitmap->GetHandle(), viewTransform(), libraryFrame);
 }
 
 void TVLayerImage::WAOutlineBitmapRgn(TDravinaBitmap* picture, bool libraryFrame)

@@ -6,6 +6,7 @@
 #include "platform/sys/FileSystem.h"
 #include "support/TestEnv.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace viewtest;
@@ -509,3 +510,35 @@ TEST(VLayer, MakePreviewScalesThePictureOrOneRectangleOfIt)
 }
 
 } // namespace
+
+TEST(VLayerImage, OutlineOfAnotherLayerIsPartOfThePaint)
+{
+    // The selection lies on layer 1 while layer 0 is shown as current.
+    LayerStack s(20, 20, 20, 20);
+    s.addLayer(kGreen, [](std::int32_t, std::int32_t) { return false; });
+    s.view.SetIndex(0);
+    s.view.OutlineLayer = 1;
+    const int invalidated = s.view.InvalidateCount;
+    s.view.OutlineBitmapRgn(false);
+    EXPECT_EQ(s.view.FramePhase, 0);  // no selection yet
+    ASSERT_TRUE(s.picture(1).SetRegion(Region::fromRect({4, 4, 12, 12}), 1));
+    s.view.OutlineBitmapRgn(false);
+    EXPECT_EQ(s.view.FramePhase, 1);
+    EXPECT_GT(s.view.InvalidateCount, invalidated);
+    // Every paint draws it, dashed black and white along the selection's
+    // edge, and the next phase moves the dashes on.
+    auto edge = [&] {
+        s.view.Paint();
+        std::vector<TColor> row;
+        for (std::int32_t x = 4; x < 12; ++x)
+            row.push_back(s.screen.at(x, 11));
+        return row;
+    };
+    s.view.FramePhase = 2;
+    const std::vector<TColor> first = edge();
+    EXPECT_EQ(std::count(first.begin(), first.end(), clBlack), 4);
+    EXPECT_EQ(std::count(first.begin(), first.end(), clWhite), 4);
+    EXPECT_EQ(s.screen.at(8, 8), kRed);
+    s.view.FramePhase = 3;
+    EXPECT_NE(edge(), first);
+}

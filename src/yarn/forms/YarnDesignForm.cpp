@@ -418,6 +418,8 @@ bool TYarnDesignForm::createPictures()
         return false;
     FancyLayer = PartImage.GetLayerBitmap(1, &FancyMask);
     PartImage.SetIndex(0);
+    // The selection lies on the painted layer, above the yarn being shown.
+    PartImage.OutlineLayer = 1;
     if (!YarnPicture || !FancyLayer || !FancyMask)
         return false;
     YarnPicture->FillRect(kWhite, YarnPicture->GetHandle()->bounds());

@@ -216,6 +216,8 @@ void TYarnRepeatForm::FormCreate()
         return;
     }
     Image.SetIndex(0);
+    // The selection lies on the painted layer, above the yarn being shown.
+    Image.OutlineLayer = 1;
     BackgroundImage = Image.GetLayerBitmap(0, nullptr);
     FancyImage = Image.GetLayerBitmap(1, &FancyMask);
     MaskUndo = std::make_unique<TDravinaBitmap>();

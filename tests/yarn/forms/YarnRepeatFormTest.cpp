@@ -4,6 +4,7 @@
 #include "pictures/DravinaBitmap.h"
 #include "pictures/DrawContext.h"
 #include "pictures/Imaging.h"
+#include "pictures/Region.h"
 #include "platform/ui/Application.h"
 #include "support/RealModalLoop.h"
 
@@ -47,11 +48,15 @@ bool AllWhite(const TDravinaBitmap& p)
     return true;
 }
 
-// The view painted as the screen shows it, into a picture of its size.
+// The view painted as the screen shows it, into a picture of its size. The
+// moving outline of the selection is left out, so that the dotted frame is
+// the only black the selection adds.
 class PaintedView {
 public:
     explicit PaintedView(TYarnRepeatForm& w)
     {
+        const std::int32_t outlined = w.Image.OutlineLayer;
+        w.Image.OutlineLayer = -1;
         const int width = w.ImageHost.width(), height = w.ImageHost.height();
         picture.Create(width, height, 24);
         picture.FillRect(kWhite, {0, 0, width, height});
@@ -61,6 +66,7 @@ public:
         w.Image.SetPaintContext(dc);
         w.Image.Paint();
         w.Image.SetPaintContext(nullptr);
+        w.Image.OutlineLayer = outlined;
         picture.ReleaseDC(dc);
     }
 
@@ -285,3 +291,39 @@ TEST_F(RepeatWindowTest, RealModalLoopPaintsAndGivesThePictureBack)
 }
 
 } // namespace
+
+TEST(RepeatWindowOutline, TheSelectionsMovingOutlineIsPainted)
+{
+    testenv::LanguageDataFolder data;
+    auto* w = platform::CreateForm<TYarnRepeatForm>();
+    auto fancy = WhitePicture(40, 100, 24), mask = WhitePicture(40, 100, 1), base = WhitePicture(40, 100, 24);
+    ASSERT_TRUE(w->SetRepeatPicture(fancy.get(), mask.get(), 1, false, base.get()));
+    w->sbWindow.setDown(true);
+    w->sbWindowClick();
+    ASSERT_TRUE(w->FancyImage->SetRegion(Region::fromRect({4, 40, 20, 60}), 1));
+    // The timer moves it on and asks for a repaint; the paint draws it.
+    const int phase = w->Image.FramePhase;
+    w->Image.OutlineBitmapRgn(false);
+    EXPECT_EQ(w->Image.FramePhase, (phase + 1) % 8);
+    auto blacks = [&] {
+        const int width = w->ImageHost.width(), height = w->ImageHost.height();
+        TDravinaBitmap screen;
+        screen.Create(width, height, 24);
+        DrawContext* dc = screen.GetDC();
+        w->Image.Width = width;
+        w->Image.Height = height;
+        w->Image.SetPaintContext(dc);
+        w->Image.Paint();
+        w->Image.SetPaintContext(nullptr);
+        screen.ReleaseDC(dc);
+        int n = 0;
+        for (std::int32_t y = 0; y < height; ++y)
+            for (std::int32_t x = 0; x < width; ++x)
+                n += imaging::pixelColor(*screen.GetHandle(), x, y) == clBlack ? 1 : 0;
+        return n;
+    };
+    const int withOutline = blacks();
+    w->Image.OutlineLayer = -1;
+    EXPECT_GT(withOutline, blacks());
+    platform::Form::Free(w);
+}
