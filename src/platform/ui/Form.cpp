@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace platform {
 
@@ -142,6 +143,46 @@ private:
 };
 
 namespace {
+
+// Activates a window once the window system has put it on the screen, and
+// only if it is still shown then. Asked to activate a window it has not mapped
+// yet, the toolkit holds the request and carries it out when the map arrives,
+// even when the window was hidden in between (a window shown once to set it
+// up); the hidden window would then take the keyboard while the main window
+// keeps the system's focus, and no click on the main window would give the
+// keys back.
+class ActivateWhenExposed : public QObject {
+public:
+    ActivateWhenExposed(QWidget* widget, QWindow* window) : QObject(window), widget_(widget)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Hide) {
+            done(window);
+        } else if (event->type() == QEvent::Expose && window->isExposed()) {
+            if (widget_ && widget_->isVisible())
+                widget_->activateWindow();
+            done(window);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Out of the window's children at once, so that showing the window again
+    // before this goes waits anew.
+    void done(QWindow* window)
+    {
+        window->removeEventFilter(this);
+        setParent(nullptr);
+        deleteLater();
+    }
+
+    QPointer<QWidget> widget_;
+};
 
 Qt::WindowFlags flagsFor(FormKind kind)
 {
@@ -498,8 +539,13 @@ void Form::bringToFront()
     if (!widget_)
         return;
     widget_->raise();
-    if (widget_->isWindow() && !showQuietly_)
+    if (!widget_->isWindow() || showQuietly_ || !widget_->isVisible())
+        return;
+    QWindow* window = widget_->windowHandle();
+    if (!window || window->isExposed())
         widget_->activateWindow();
+    else if (!window->findChild<ActivateWhenExposed*>(QString(), Qt::FindDirectChildrenOnly))
+        new ActivateWhenExposed(widget_, window);
 }
 
 bool Form::handleClose()
