@@ -574,6 +574,7 @@ TEST_F(YarnDesignToolsTest, PrintToAPdfFileAndThePrintWindowsOwnLoop)
     // The print window in its real modal loop: Print ends it with O.K.
     auto* dialog = platform::CreateForm<TYarnPrintForm>();
     EXPECT_NE(dialog->lbPrinter.caption().find(kPdfPrinterName), std::string::npos);
+    EXPECT_EQ(dialog->caption(), "Print Yarn");
     const auto run = testenv::RunRealModalLoop(*dialog, [](platform::Form& f) {
         dynamic_cast<TYarnPrintForm&>(f).BtnPrint.click();
     });
