@@ -2,8 +2,12 @@
 
 #include "yarn/YanFile.h"
 #include "yarn/YarnColorChange.h"
+#include "yarn/YarnDesignViews.h"
+#include "yarn/YarnFancyTools.h"
+#include "yarn/YarnFileSide.h"
 #include "yarn/YarnMake.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -16,41 +20,65 @@ double DyedYarnCount(double diameterMm)
     return static_cast<double>(k * std::pow(0.05 * diameterMm, 2.0));
 }
 
+namespace {
+
+// The colours of every ply in order, as the designer matches painting to them.
+std::vector<std::uint32_t> PlyColors(const TYarnData& yarn)
+{
+    std::vector<std::uint32_t> colours;
+    const std::size_t plies = std::min<std::size_t>(yarn.Plies.size(), yarn.PlyCount);
+    for (std::size_t i = 0; i < plies && i < static_cast<std::size_t>(kMaxPlies); ++i) {
+        const TInfor& ply = yarn.Plies[i];
+        for (int k = 0; k < ply.ColorCount && k < kMaxPlyColors; ++k)
+            colours.push_back(ply.Colors[static_cast<std::size_t>(k)] & 0xFFFFFF);
+    }
+    return colours;
+}
+
+bool WhitePicture(TDravinaBitmap& picture, std::int32_t width, int bits)
+{
+    if (!picture.Create(width, kYarnPictureRows, bits))
+        return false;
+    if (bits == 1)
+        yarntools::ClearMask(picture);
+    else
+        picture.FillRect(0xFFFFFF, {0, 0, width, kYarnPictureRows});
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<TDravinaBitmap> ComposeYarnListPicture(const TYarnData& designed)
 {
-    auto picture = std::make_unique<TDravinaBitmap>();
+    // The picture the designer shows in its list after opening the file: the
+    // yarn with its painting through the painting's mask.
+    std::unique_ptr<TDravinaBitmap> yarn;
+    TDravinaBitmap fancy, mask;
+    double diameterPx = 0;
     if (designed.Dyed) {
-        // A dyed yarn keeps its whole picture in the file.
-        const std::int32_t width = designed.PictureWidth;
-        if (width <= 0 || static_cast<std::int64_t>(designed.Picture.size()) != std::int64_t(width) * 300)
+        // A dyed yarn is all painting, over white.
+        if (!DyedPictureFits(designed) || !PlaceDyedPicture(designed, fancy, mask))
             return nullptr;
-        if (!picture->Create(width, kYarnPictureRows, 24))
+        yarn = std::make_unique<TDravinaBitmap>();
+        if (!WhitePicture(*yarn, fancy.Width, 24))
             return nullptr;
-        picture->PutRectRows(designed.Picture.data(), std::int64_t(width) * 3, TRect{0, 0, width, kYarnPictureRows});
-        return picture;
+    } else {
+        TYarnData copy = designed;
+        YarnView view;
+        if (RemakeLoadedYarn(copy, view, yarn) != MakeOutcome::Made || !yarn)
+            return nullptr;
+        diameterPx = view.DiameterPx;
+        if (!WhitePicture(fancy, yarn->Width, 24) || !WhitePicture(mask, yarn->Width, 1))
+            return nullptr;
+        // Painting in the ply colours, as the designer restores it; a block
+        // too short for the picture is left out.
+        if (designed.Fancy == 1 && !designed.FancyPicture.empty())
+            yarntools::RestoreFancyBlock(fancy, mask, designed.FancyPicture, yarn->Width, PlyColors(designed));
     }
-    TYarnData copy = designed;
-    YarnView view;
-    std::unique_ptr<TDravinaBitmap> made;
-    if (RemakeLoadedYarn(copy, view, made) != MakeOutcome::Made || !made)
+    std::unique_ptr<TDravinaBitmap> list;
+    if (!yarnview::ComposeListPicture(list, {yarn.get(), &fancy, &mask}, diameterPx))
         return nullptr;
-    // The painted pixels of the fancy layer (stored non-zero) lie over the yarn.
-    const std::int32_t width = made->Width;
-    if (designed.Fancy == 1 && static_cast<std::int64_t>(designed.FancyPicture.size()) == std::int64_t(width) * 300) {
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * 300);
-        const TRect all{0, 0, width, kYarnPictureRows};
-        made->GetRectRows(rows.data(), std::int64_t(width) * 3, all);
-        for (std::size_t i = 0; i + 3 <= rows.size(); i += 3) {
-            const std::uint8_t* f = &designed.FancyPicture[i];
-            if (f[0] || f[1] || f[2]) {
-                rows[i] = f[0];
-                rows[i + 1] = f[1];
-                rows[i + 2] = f[2];
-            }
-        }
-        made->PutRectRows(rows.data(), std::int64_t(width) * 3, all);
-    }
-    return made;
+    return list;
 }
 
 bool FillYarnFromDesign(Yarn& target, const TYarnData& designed, const TDravinaBitmap& picture,

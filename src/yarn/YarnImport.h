@@ -16,10 +16,11 @@
 // 0.1 x the diameter in millimetres.
 double DyedYarnCount(double diameterMm);
 
-// The yarn as the designer shows it, at scale 1: a 24-bit picture of the
-// yarn's length x 100 with the fancy layer's painted pixels over the made
-// yarn; for a dyed yarn its stored picture. Null when the record holds no
-// picture that can be composed.
+// The yarn as the designer's list picture shows it after opening the file:
+// a 24-bit picture of the yarn's length x 100, composed as the designer
+// composes its views, with the painting restored in the ply colours over the
+// made yarn, or a dyed yarn's painting over white. Null when the record holds
+// no picture that can be composed.
 std::unique_ptr<TDravinaBitmap> ComposeYarnListPicture(const TYarnData& designed);
 
 // Fills `target` from the designed yarn and its composed 24-bit picture

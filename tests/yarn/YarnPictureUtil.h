@@ -6,6 +6,7 @@
 #include "pictures/DravinaBitmap.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace yarntest {
@@ -45,6 +46,30 @@ inline std::unique_ptr<TDravinaBitmap> Strip(std::int32_t width, std::int32_t he
     strip->Create(width, height, 24);
     strip->FillRect(RGBColor(r, g, b), {0, 0, width, height});
     return strip;
+}
+
+// A 24-bit pixel as 0x00RRGGBB read from its bytes (blue, green, red).
+inline std::uint32_t ColourAt(const TDravinaBitmap& p, std::int32_t x, std::int32_t y)
+{
+    const std::uint8_t* px = p.GetHandle()->row(y) + std::int64_t{x} * 3;
+    return std::uint32_t{px[0]} | (std::uint32_t{px[1]} << 8) | (std::uint32_t{px[2]} << 16);
+}
+
+// A 1-bit mask's bit: set where nothing is painted.
+inline bool MaskBitAt(const TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
+{
+    return (mask.GetHandle()->row(y)[x / 8] >> (7 - x % 8)) & 1;
+}
+
+// A picture of 1 or 24 bits with every byte 255: white, or a mask on which
+// nothing is painted.
+inline std::unique_ptr<TDravinaBitmap> WhitePicture(std::int32_t width, std::int32_t height, int bits)
+{
+    auto p = std::make_unique<TDravinaBitmap>();
+    p->Create(width, height, bits);
+    ImageRecord& r = *p->GetHandle();
+    std::memset(r.pixels.get(), 255, static_cast<std::size_t>(r.byteSize()));
+    return p;
 }
 
 inline constexpr Bgr kWhite{255, 255, 255};

@@ -1,7 +1,6 @@
 #include "yarn/forms/YarnPrintForm.h"
 
 #include "common/Common.h"
-#include "common/forms/WindowTexts.h"
 #include "pictures/Printer.h"
 #include "platform/ui/Dialogs.h"
 
@@ -28,6 +27,7 @@ TYarnPrintForm::TYarnPrintForm()
     BtnPrinterSetup.setBounds(260, 84, 100, 30);
     BtnPrinterSetup.onClick = [this] { BtnPrinterSetupClick(); };
     onCreate = [this] { FormCreate(); };
+    centerOnScreen();
 }
 
 TYarnPrintForm::~TYarnPrintForm()
@@ -38,7 +38,10 @@ TYarnPrintForm::~TYarnPrintForm()
 
 void TYarnPrintForm::FormCreate()
 {
-    LoadWindowTexts(*this, Strings, "YarnDesign", "Print Yarn");
+    // The caption stays "Print Yarn"; the window takes the language's font.
+    platform::Font f = font();
+    ApplyLanguageFont(f);
+    setFont(f);
     ShowPrinter();
 }
 

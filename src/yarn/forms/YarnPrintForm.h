@@ -2,7 +2,6 @@
 // The yarn print window: the current printer's name, Print, Cancel and the
 // printer set-up. The designer shows it modally before a real-size print.
 
-#include "common/StringTable.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdControls.h"
@@ -19,8 +18,6 @@ public:
 
     platform::Label lbPrinter;
     platform::Button BtnPrint, BtnCancel, BtnPrinterSetup;
-
-    TStringTable Strings;
 };
 
 extern TYarnPrintForm* YarnPrintForm;

@@ -6,6 +6,7 @@
 #include "pictures/DravinaBitmap.h"
 #include "platform/ui/Dialogs.h"
 #include "yarn/YanFile.h"
+#include "yarn/YarnImport.h"
 #include "yarn/forms/YarnDesignForm.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,16 @@ TEST_F(YarnDesignFilesTest, MadeYarnBringsItsPaintingBackInPlyColours)
     EXPECT_TRUE(Painted(*form->FancyMask, 6, 50));
     EXPECT_EQ(At(*form->FancyLayer, 7, 50), kWhite);
     EXPECT_FALSE(Painted(*form->FancyMask, 7, 50));
+
+    // The yarn list's import of the file shows what the designer's list
+    // picture shows, pixel for pixel.
+    form->ComposeListPicture();
+    ASSERT_TRUE(form->ListPicture);
+    TYarnData file;
+    ASSERT_EQ(LoadYarnFile(file, path), 0u);
+    const auto imported = ComposeYarnListPicture(file);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(Rows(*imported), Rows(*form->ListPicture));
 
     // A block too short for the picture is left out with a message.
     const auto before = Rows(*form->FancyLayer);

@@ -11,6 +11,7 @@
 #include "support/PdfTestPrinter.h"
 #include "support/RealModalLoop.h"
 #include "support/StandInMainWindow.h"
+#include "yarn/YarnPictureUtil.h"
 #include "yarn/forms/YarnPrintForm.h"
 #include "yarn/forms/YarnRepeatForm.h"
 
@@ -26,25 +27,8 @@ namespace {
 constexpr std::uint32_t kPaint = 0x3366CC; // blue 0xCC, green 0x66, red 0x33
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-std::uint32_t At(const TDravinaBitmap& p, std::int32_t x, std::int32_t y)
-{
-    const std::uint8_t* px = p.GetHandle()->row(y) + std::int64_t{x} * 3;
-    return std::uint32_t{px[0]} | (std::uint32_t{px[1]} << 8) | (std::uint32_t{px[2]} << 16);
-}
-
-bool Bit(const TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
-{
-    return (mask.GetHandle()->row(y)[x / 8] >> (7 - x % 8)) & 1;
-}
-
-std::unique_ptr<TDravinaBitmap> Picture(std::int32_t w, std::int32_t h, int bits)
-{
-    auto p = std::make_unique<TDravinaBitmap>();
-    p->Create(w, h, bits);
-    ImageRecord& r = *p->GetHandle();
-    std::memset(r.pixels.get(), 255, static_cast<std::size_t>(r.byteSize()));
-    return p;
-}
+constexpr auto* At = &yarntest::ColourAt;
+constexpr auto* Bit = &yarntest::MaskBitAt;
 
 void Put(TDravinaBitmap& p, std::int32_t x, std::int32_t y, std::uint32_t c)
 {
@@ -274,9 +258,9 @@ TEST_F(YarnDesignToolsTest, RealSizePrint)
 TEST(YarnRepeatFormTest, ShiftPenUndoAndOk)
 {
     testenv::LanguageDataFolder data;
-    auto fancy = Picture(101, 100, 24);
-    auto mask = Picture(101, 100, 1);
-    auto base = Picture(101, 100, 24);
+    auto fancy = yarntest::WhitePicture(101, 100, 24);
+    auto mask = yarntest::WhitePicture(101, 100, 1);
+    auto base = yarntest::WhitePicture(101, 100, 24);
     Put(*fancy, 0, 10, kPaint);
     ClearBit(*mask, 0, 10);
     auto* w = platform::CreateForm<TYarnRepeatForm>();
@@ -326,9 +310,9 @@ TEST(YarnRepeatFormTest, ShiftPenUndoAndOk)
 TEST(YarnRepeatFormTest, SelectionTransformsAndTheModalLoop)
 {
     testenv::LanguageDataFolder data;
-    auto fancy = Picture(40, 100, 24);
-    auto mask = Picture(40, 100, 1);
-    auto base = Picture(40, 100, 24);
+    auto fancy = yarntest::WhitePicture(40, 100, 24);
+    auto mask = yarntest::WhitePicture(40, 100, 1);
+    auto base = yarntest::WhitePicture(40, 100, 24);
     auto* w = platform::CreateForm<TYarnRepeatForm>();
     ASSERT_TRUE(w->SetRepeatPicture(fancy.get(), mask.get(), 1, false, base.get()));
     Put(*w->FancyImage, 3, 5, kPaint);
@@ -590,6 +574,7 @@ TEST_F(YarnDesignToolsTest, PrintToAPdfFileAndThePrintWindowsOwnLoop)
     // The print window in its real modal loop: Print ends it with O.K.
     auto* dialog = platform::CreateForm<TYarnPrintForm>();
     EXPECT_NE(dialog->lbPrinter.caption().find(kPdfPrinterName), std::string::npos);
+    EXPECT_EQ(dialog->caption(), "Print Yarn");
     const auto run = testenv::RunRealModalLoop(*dialog, [](platform::Form& f) {
         dynamic_cast<TYarnPrintForm&>(f).BtnPrint.click();
     });

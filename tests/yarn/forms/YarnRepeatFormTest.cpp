@@ -7,6 +7,7 @@
 #include "pictures/Region.h"
 #include "platform/ui/Application.h"
 #include "support/RealModalLoop.h"
+#include "yarn/YarnPictureUtil.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -15,28 +16,13 @@ using platform::ModalResult;
 
 namespace {
 
+using yarntest::WhitePicture;
+
 constexpr std::uint32_t kPaint = 0x3366CC; // blue 0xCC, green 0x66, red 0x33
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-std::unique_ptr<TDravinaBitmap> WhitePicture(std::int32_t w, std::int32_t h, int bits)
-{
-    auto p = std::make_unique<TDravinaBitmap>();
-    p->Create(w, h, bits);
-    ImageRecord& r = *p->GetHandle();
-    std::memset(r.pixels.get(), 255, static_cast<std::size_t>(r.byteSize()));
-    return p;
-}
-
-std::uint32_t At(const TDravinaBitmap& p, std::int32_t x, std::int32_t y)
-{
-    const std::uint8_t* px = p.GetHandle()->row(y) + std::int64_t{x} * 3;
-    return std::uint32_t{px[0]} | (std::uint32_t{px[1]} << 8) | (std::uint32_t{px[2]} << 16);
-}
-
-bool Bit(const TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
-{
-    return (mask.GetHandle()->row(y)[x / 8] >> (7 - x % 8)) & 1;
-}
+constexpr auto* At = &yarntest::ColourAt;
+constexpr auto* Bit = &yarntest::MaskBitAt;
 
 // Every pixel of a 24-bit picture, or every bit of a mask, is white.
 bool AllWhite(const TDravinaBitmap& p)
