@@ -4,7 +4,6 @@
 #include "platform/sys/IniFile.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace {
 
@@ -59,29 +58,10 @@ std::string RealText(double value)
     return std::string(buffer, r.ptr);
 }
 
-bool ParseReal(const std::string& text, double& value)
-{
-    std::size_t first = text.find_first_not_of(" \t");
-    std::size_t last = text.find_last_not_of(" \t");
-    if (first == std::string::npos)
-        return false;
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
-    if (*begin == '+')
-        ++begin;
-    double v = 0.0;
-    const auto r = std::from_chars(begin, end, v);
-    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
-
 void ReadCalibration(const platform::IniFile& ini, CaptureCalibration& c)
 {
-    double um = c.UmPerDot;
-    if (ParseReal(ini.readString(kSection, "UM/DOT", ""), um))
-        c.UmPerDot = um;
+    if (const auto um = platform::TryStrToFloat(ini.readString(kSection, "UM/DOT", "")))
+        c.UmPerDot = *um;
     c.Magnification = ini.readInteger(kSection, "MAGNIFICATION", 100);
     c.ResWidth = ini.readInteger(kSection, "RES_WIDTH", 320);
     c.Tuning = ini.readInteger(kSection, "TUNING", 300000);

@@ -40,7 +40,6 @@ CalibrationEntry ApplyMarkerSize(CaptureCalibration& c, const std::string& text)
 void ReadCalibration(const platform::IniFile& ini, CaptureCalibration& c);
 bool WriteCalibration(platform::IniFile& ini, const CaptureCalibration& c);
 
-// A real as text with a decimal point (the shortest text that reads back the
-// same value), and back; nothing for a text that is not a whole real.
+// A real as text with a decimal point: the shortest text that reads back the
+// same value (platform::TryStrToFloat reads it back).
 std::string RealText(double value);
-bool ParseReal(const std::string& text, double& value);

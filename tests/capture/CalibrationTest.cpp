@@ -3,6 +3,7 @@
 
 #include "capture/Calibration.h"
 
+#include "platform/sys/Convert.h"
 #include "platform/sys/IniFile.h"
 #include "support/FuzzReplay.h"
 
@@ -120,11 +121,11 @@ TEST_F(CalibrationIni, WrittenWithADecimalPointInAnyLocale)
     EXPECT_EQ(back.ResWidth, 0);
     EXPECT_EQ(back.Tuning, 12345);
 
-    double v = 0;
-    EXPECT_TRUE(ParseReal(" 9.375 ", v));
-    EXPECT_DOUBLE_EQ(v, 9.375);
+    const auto v = platform::TryStrToFloat(" 9.375 ");
+    ASSERT_TRUE(v);
+    EXPECT_DOUBLE_EQ(*v, 9.375);
     for (const char* bad : {"9,375", "", "x", "1e999", "5 um"})
-        EXPECT_FALSE(ParseReal(bad, v)) << bad;
+        EXPECT_FALSE(platform::TryStrToFloat(bad)) << bad;
 }
 
 } // namespace
