@@ -30,7 +30,6 @@ constexpr char kEnterKey = 13;
 constexpr int kPreviewMs = 66;
 constexpr int kBitmapFilter = 1;
 constexpr int kJpegFilter = 2;
-constexpr const char* kPictureFilter = "Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg";
 const std::vector<std::string> kMagnifications = {"40", "100", "150", "170", "250", "300", "450", "500", "750", "800"};
 
 // Texts of the section `Capture` beyond the controls' own.
@@ -245,7 +244,7 @@ void TCaptureForm::FormCreate()
     OpenPictureDialog.initialDir = JoinPath(DataDir, "bmp");
     OpenPictureDialog.defaultExt = "bmp";
     OpenPictureDialog.fileName = "*.bmp";
-    OpenPictureDialog.filter = kPictureFilter;
+    OpenPictureDialog.filter = kPictureFileFilter;
     OpenPictureDialog.filterIndex = kBitmapFilter;
     SetUpPictureSaveDialog(SavePictureDialog);
 
@@ -259,10 +258,7 @@ void TCaptureForm::FormCreate()
 
 void TCaptureForm::FormDestroy()
 {
-    PreviewTimer.setEnabled(false);
-    if (source_)
-        source_->stop();
-    source_.reset();
+    CloseSource();
     Measures.Clear();
     Grid.Clear();
     PathLinks.clear();
@@ -369,9 +365,7 @@ void TCaptureForm::RedrawMode()
     if (MeasuringMode()) {
         DrawMeasureObjects(Picture, Measures.Objects, Ink());
     } else {
-        DrawGrid();
-        if (sbPath.down())
-            DrawPath();
+        DrawGridAndPath();
     }
 }
 
@@ -382,6 +376,13 @@ void TCaptureForm::ClearObjects() { Measures.Clear(); }
 void TCaptureForm::DrawGrid() { DrawStitchGrid(Picture, Grid, Ink()); }
 
 void TCaptureForm::DrawPath() { DrawTracedPath(Picture, Grid, PathLinks, Ink()); }
+
+void TCaptureForm::DrawGridAndPath()
+{
+    DrawGrid();
+    if (sbPath.down())
+        DrawPath();
+}
 
 void TCaptureForm::ShowPicture()
 {
@@ -524,7 +525,7 @@ void TCaptureForm::PreviewTimerTick()
     ShowPreviewFrame();
 }
 
-void TCaptureForm::EndPreview()
+void TCaptureForm::CloseSource()
 {
     PreviewTimer.setEnabled(false);
     if (source_)
@@ -532,6 +533,11 @@ void TCaptureForm::EndPreview()
     source_.reset();
     hasFrame_ = false;
     frame_.clear();
+}
+
+void TCaptureForm::EndPreview()
+{
+    CloseSource();
     sbCapture.setDown(false);
     SetPreviewControls(false);
     // The picture from before the preview comes back.
@@ -549,20 +555,11 @@ bool TCaptureForm::Grab()
     if (!source_)
         return false; // lost, already reported
     ImageRecord grabbed;
-    std::string why;
-    if (!hasFrame_ || !ConvertFrame(format_, frame_.data(), frame_.size(), grabbed, &why)) {
+    if (!hasFrame_ || !ConvertFrame(format_, frame_.data(), frame_.size(), grabbed) || !TakePicture(grabbed)) {
         ShowFailure(kTextNoFrame, "No frame has come from the video device yet.", source_->name());
         return false;
     }
-    if (!TakePicture(grabbed)) {
-        ShowFailure(kTextNoFrame, "No frame has come from the video device yet.", source_->name());
-        return false;
-    }
-    PreviewTimer.setEnabled(false);
-    source_->stop();
-    source_.reset();
-    hasFrame_ = false;
-    frame_.clear();
+    CloseSource();
     sbCapture.setDown(false);
     SetPreviewControls(false);
     ShowPicture();
@@ -676,9 +673,7 @@ void TCaptureForm::sbGridClick()
     ClearObjects();
     ShowReadout();
     RestorePicture();
-    DrawGrid();
-    if (sbPath.down())
-        DrawPath();
+    DrawGridAndPath();
     Image.repaint();
     comboObjectType.setVisible(false);
     pnObject.setVisible(false);
@@ -770,9 +765,7 @@ void TCaptureForm::sbSetClick()
 {
     RestorePicture();
     BuildGrid(true);
-    DrawGrid();
-    if (sbPath.down())
-        DrawPath();
+    DrawGridAndPath();
     Image.repaint();
 }
 
@@ -785,9 +778,7 @@ void TCaptureForm::GridSizeEntered(char& key, bool moveFocus)
         edCourse.setFocus();
     BuildGrid(false);
     RestorePicture();
-    DrawGrid();
-    if (sbPath.down())
-        DrawPath();
+    DrawGridAndPath();
     Image.repaint();
 }
 

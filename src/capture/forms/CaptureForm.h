@@ -140,6 +140,8 @@ public:
     void BuildGrid(bool reset);
     void DrawGrid();
     void DrawPath();
+    // The grid, and the traced path over it in path mode.
+    void DrawGridAndPath();
     void LayoutControls();
 
     TStringTable Strings;
@@ -152,6 +154,8 @@ private:
     void StartPreview();
     bool Grab();
     void EndPreview();
+    // Stops and lets go of the device and its frames; the controls stay.
+    void CloseSource();
     void SetPreviewControls(bool running);
     void ShowPreviewFrame();
     // A new picture (grabbed or loaded) from a 24-bit record.
