@@ -1,5 +1,7 @@
 #include "capture/MeasureObjects.h"
 
+#include "common/StoredText.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -127,12 +129,9 @@ double GO_POLYGON::Area() const
 
 void GraphicObjectHeader::SetText(const std::string& utf8)
 {
-    std::size_t n = std::min(utf8.size(), text.size() - 1);
-    // Never end inside a multi-byte character.
-    while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
-        --n;
     text.fill(0);
-    std::memcpy(text.data(), utf8.data(), n);
+    // Never end inside a multi-byte character.
+    std::memcpy(text.data(), utf8.data(), Utf8FitLength(utf8, text.size() - 1));
 }
 
 std::string GraphicObjectHeader::Text() const { return std::string(text.data(), strnlen(text.data(), text.size())); }

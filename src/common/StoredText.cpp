@@ -2,6 +2,7 @@
 
 #include "common/Common.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
@@ -44,6 +45,15 @@ bool IsValidUtf8(std::string_view bytes)
         i += static_cast<std::size_t>(follow) + 1;
     }
     return true;
+}
+
+std::size_t Utf8FitLength(std::string_view text, std::size_t most)
+{
+    std::size_t n = std::min(text.size(), most);
+    // A cut before a continuation byte steps back to the start of its character.
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return n;
 }
 
 int CodePageOfLanguage(std::string_view language)

@@ -1,5 +1,7 @@
 #include "document/CostData.h"
 
+#include "common/StoredText.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -20,13 +22,8 @@ void CostData::SetItemName(std::size_t index, const std::string& name)
         return;
     auto& field = CostItemName[index];
     field.fill('\0');
-    // At most 127 bytes, never ending inside a UTF-8 sequence: a cut before a
-    // continuation byte steps back to the start of its character.
-    std::size_t length = std::min(name.size(), kNameBytes - 1);
-    if (length < name.size())
-        while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
-            --length;
-    std::memcpy(field.data(), name.data(), length);
+    // At most 127 bytes, never ending inside a UTF-8 sequence.
+    std::memcpy(field.data(), name.data(), Utf8FitLength(name, kNameBytes - 1));
 }
 
 void ResetCostData(CostData& d)
