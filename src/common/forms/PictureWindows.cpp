@@ -10,7 +10,7 @@ void SetUpPictureSaveDialog(platform::FileDialogOptions& dialog)
     dialog.initialDir = JoinPath(DataDir, "bmp");
     dialog.defaultExt = "bmp";
     dialog.fileName = "Noname1";
-    dialog.filter = "Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg";
+    dialog.filter = kPictureFileFilter;
     dialog.filterIndex = kSaveAsBitmap;
 }
 

@@ -9,6 +9,7 @@ class ScrollBar;
 
 // The picture save dialog: the data folder's `bmp` folder, the name
 // "Noname1", bitmaps (filter 1) or JPEG files (filter 2), default "bmp".
+inline constexpr const char* kPictureFileFilter = "Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg";
 inline constexpr int kSaveAsBitmap = 1;
 inline constexpr int kSaveAsJpeg = 2;
 void SetUpPictureSaveDialog(platform::FileDialogOptions& dialog);
