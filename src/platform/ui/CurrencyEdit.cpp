@@ -7,27 +7,34 @@
 
 namespace platform {
 
+namespace {
+
+// The text without its thousands separators and blanks.
+std::string plainNumber(const std::string& text)
+{
+    std::string plain;
+    for (const char c : text)
+        if (c != ',' && c != ' ')
+            plain += c;
+    return plain;
+}
+
+} // namespace
+
 CurrencyEdit::CurrencyEdit(Control* parent) : Edit(parent)
 {
     onExit = [this] {
         if (isEmpty())
             return;
-        std::string plain;
-        for (const char c : text())
-            if (c != ',' && c != ' ')
-                plain += c;
         // A text that is not a number stays for the user to mend.
-        if (const auto number = TryStrToFloat(plain))
+        if (const auto number = TryStrToFloat(plainNumber(text())))
             setValue(*number);
     };
 }
 
 double CurrencyEdit::value() const
 {
-    std::string plain;
-    for (const char c : text())
-        if (c != ',' && c != ' ')
-            plain += c;
+    const std::string plain = plainNumber(text());
     if (plain.empty())
         return 0;
     return StrToFloat(plain);

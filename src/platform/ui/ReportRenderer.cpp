@@ -40,12 +40,11 @@ void drawText(QPainter& p, const report::Element& e)
     p.setFont(f);
     p.setPen(colourOf(e.colour)); // a text cell's colour is its ink, black unless set
     const QFontMetrics m(f);
+    p.setClipRect(QRect(e.left, e.top, std::max(e.width, 1), std::max(e.height, 1)));
     if (e.kind == report::ElementKind::Label) {
-        p.setClipRect(QRect(e.left, e.top, std::max(e.width, 1), std::max(e.height, 1)));
         drawLine(p, m, e, e.caption, e.top);
     } else {
         // a cell shows the lines its height holds
-        p.setClipRect(QRect(e.left, e.top, std::max(e.width, 1), std::max(e.height, 1)));
         const auto lines = report::WrappedLines(e.font, e.lines, e.width);
         int top = e.top;
         for (const auto& line : lines) {
