@@ -176,6 +176,8 @@ void TYarnRepeatForm::layoutControls()
     sbZoomOut.setBounds(56, 22, 40, 26);
     ZoomText.setBounds(104, 26, 40, 20);
     ZoomText.setCaption("4");
+    sbZoomIn.setHint("Zoom In");
+    sbZoomOut.setHint("Zoom Out");
     bbOK.name = "bbOK";
     bbOK.setDefault(true);
     bbOK.setModalResult(platform::ModalResult::Ok);
