@@ -311,32 +311,7 @@ TRect PenLine(const YarnLayers& layers, TPoint& last, std::int32_t x, std::int32
         area.Bottom = std::max(area.Bottom, r.Bottom);
         any = true;
     };
-    std::int32_t cx = last.x, cy = last.y;
-    const std::int32_t dx = std::abs(x - cx), dy = std::abs(y - cy);
-    const std::int32_t sx = x >= cx ? 1 : -1, sy = y >= cy ? 1 : -1;
-    if (dy < dx) {
-        std::int32_t e = 2 * dy - dx;
-        for (std::int32_t i = 0; i <= dx; ++i) {
-            dab(cx, cy);
-            if (e >= 0) {
-                cy += sy;
-                e -= 2 * dx;
-            }
-            e += 2 * dy;
-            cx += sx;
-        }
-    } else {
-        std::int32_t e = 2 * dx - dy;
-        for (std::int32_t i = 0; i <= dy; ++i) {
-            dab(cx, cy);
-            if (e >= 0) {
-                cx += sx;
-                e -= 2 * dy;
-            }
-            e += 2 * dx;
-            cy += sy;
-        }
-    }
+    ForEachLinePoint(last.x, last.y, x, y, dab);
     last = {x, y};
     return area;
 }

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 class TDravinaBitmap;
@@ -79,6 +80,39 @@ struct RepeatOptions {
 bool ApplyRepeat(const YarnLayers& layers, const TDravinaBitmap& piece, const TDravinaBitmap& maskPiece,
                  const TDravinaBitmap* snapshot, std::int32_t snapshotLeft, std::int32_t snapshotTop,
                  const RepeatOptions& options);
+
+// Calls visit(x, y) for each point of the Bresenham line from (x0, y0) to
+// (x1, y1), both ends included, stepping along the longer axis.
+template <class Visit>
+void ForEachLinePoint(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, Visit&& visit)
+{
+    std::int32_t cx = x0, cy = y0;
+    const std::int32_t dx = std::abs(x1 - cx), dy = std::abs(y1 - cy);
+    const std::int32_t sx = x1 >= cx ? 1 : -1, sy = y1 >= cy ? 1 : -1;
+    if (dy < dx) {
+        std::int32_t e = 2 * dy - dx;
+        for (std::int32_t i = 0; i <= dx; ++i) {
+            visit(cx, cy);
+            if (e >= 0) {
+                cy += sy;
+                e -= 2 * dx;
+            }
+            e += 2 * dy;
+            cx += sx;
+        }
+    } else {
+        std::int32_t e = 2 * dx - dy;
+        for (std::int32_t i = 0; i <= dy; ++i) {
+            visit(cx, cy);
+            if (e >= 0) {
+                cx += sx;
+                e -= 2 * dy;
+            }
+            e += 2 * dx;
+            cy += sy;
+        }
+    }
+}
 
 struct PenSpec {
     double Before = 1;       // extent left of and above the point

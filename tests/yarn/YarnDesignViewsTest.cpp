@@ -11,23 +11,12 @@ using namespace yarnview;
 
 namespace {
 
+constexpr auto* Bit = &MaskBitAt;
+constexpr auto* ClearBit = &ClearMaskBit;
+
 std::unique_ptr<TDravinaBitmap> Mask(std::int32_t width, std::int32_t height)
 {
-    auto mask = std::make_unique<TDravinaBitmap>();
-    mask->Create(width, height, 1);
-    ImageRecord& r = *mask->GetHandle();
-    std::memset(r.pixels.get(), 255, static_cast<std::size_t>(r.byteSize()));
-    return mask;
-}
-
-bool Bit(const TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
-{
-    return (mask.GetHandle()->row(y)[x / 8] >> (7 - x % 8)) & 1;
-}
-
-void ClearBit(TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
-{
-    mask.GetHandle()->row(y)[x / 8] &= static_cast<std::uint8_t>(~(0x80 >> (x % 8)));
+    return WhitePicture(width, height, 1);
 }
 
 // A yarn of W x 100: yarn grey, fancy white, mask all transparent.

@@ -4,7 +4,6 @@
 #include "pictures/DravinaBitmap.h"
 #include "pictures/DrawContext.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -15,39 +14,15 @@ using namespace yarntools;
 
 namespace {
 
+constexpr auto* At = &yarntest::ColourAt;
+constexpr auto* Bit = &yarntest::MaskBitAt;
+constexpr auto* ClearBit = &yarntest::ClearMaskBit;
+constexpr auto* Put = &yarntest::PutColour;
+
 std::unique_ptr<TDravinaBitmap> WhiteMask(std::int32_t width, std::int32_t height)
 {
-    auto mask = std::make_unique<TDravinaBitmap>();
-    mask->Create(width, height, 1);
-    ImageRecord& r = *mask->GetHandle();
-    std::memset(r.pixels.get(), 255, static_cast<std::size_t>(r.byteSize()));
-    return mask;
+    return yarntest::WhitePicture(width, height, 1);
 }
-
-bool Bit(const TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
-{
-    return (mask.GetHandle()->row(y)[x / 8] >> (7 - x % 8)) & 1;
-}
-
-void ClearBit(TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
-{
-    mask.GetHandle()->row(y)[x / 8] &= static_cast<std::uint8_t>(~(0x80 >> (x % 8)));
-}
-
-void Put(TDravinaBitmap& picture, std::int32_t x, std::int32_t y, std::uint32_t c)
-{
-    std::uint8_t* p = picture.GetHandle()->row(y) + 3 * std::int64_t{x};
-    p[0] = static_cast<std::uint8_t>(c);
-    p[1] = static_cast<std::uint8_t>(c >> 8);
-    p[2] = static_cast<std::uint8_t>(c >> 16);
-}
-
-std::uint32_t At(const TDravinaBitmap& picture, std::int32_t x, std::int32_t y)
-{
-    const Bgr p = yarntest::PixelAt(picture, x, y);
-    return std::uint32_t{p.b} | (std::uint32_t{p.g} << 8) | (std::uint32_t{p.r} << 16);
-}
-
 
 constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
 

@@ -55,10 +55,25 @@ inline std::uint32_t ColourAt(const TDravinaBitmap& p, std::int32_t x, std::int3
     return std::uint32_t{px[0]} | (std::uint32_t{px[1]} << 8) | (std::uint32_t{px[2]} << 16);
 }
 
+// Writes a 24-bit pixel given as 0x00RRGGBB into its bytes (blue, green, red).
+inline void PutColour(TDravinaBitmap& p, std::int32_t x, std::int32_t y, std::uint32_t c)
+{
+    std::uint8_t* px = p.GetHandle()->row(y) + std::int64_t{x} * 3;
+    px[0] = static_cast<std::uint8_t>(c);
+    px[1] = static_cast<std::uint8_t>(c >> 8);
+    px[2] = static_cast<std::uint8_t>(c >> 16);
+}
+
 // A 1-bit mask's bit: set where nothing is painted.
 inline bool MaskBitAt(const TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
 {
     return (mask.GetHandle()->row(y)[x / 8] >> (7 - x % 8)) & 1;
+}
+
+// Clears a 1-bit mask's bit: marks the pixel as painted.
+inline void ClearMaskBit(TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
+{
+    mask.GetHandle()->row(y)[x / 8] &= static_cast<std::uint8_t>(~(0x80 >> (x % 8)));
 }
 
 // A picture of 1 or 24 bits with every byte 255: white, or a mask on which

@@ -6,6 +6,7 @@
 #include "common/forms/GraphicControlHost.h"
 #include "common/forms/ShowStatusCode.h"
 #include "pictures/DravinaBitmap.h"
+#include "yarn/YarnDesignViews.h"
 #include "yarn/YarnFancyTools.h"
 
 #include <algorithm>
@@ -175,6 +176,8 @@ void TYarnRepeatForm::layoutControls()
     sbZoomOut.setBounds(56, 22, 40, 26);
     ZoomText.setBounds(104, 26, 40, 20);
     ZoomText.setCaption("4");
+    sbZoomIn.setHint("Zoom In");
+    sbZoomOut.setHint("Zoom Out");
     bbOK.name = "bbOK";
     bbOK.setDefault(true);
     bbOK.setModalResult(platform::ModalResult::Ok);
@@ -576,34 +579,7 @@ void TYarnRepeatForm::PenLine(int X, int Y)
 {
     if (!Painting || LastX == -1)
         return;
-    int cx = LastX, cy = LastY;
-    const int dx = std::abs(X - cx), dy = std::abs(Y - cy);
-    const int sx = X >= cx ? 1 : -1, sy = Y >= cy ? 1 : -1;
-    if (dy < dx) {
-        int e = 2 * dy - dx;
-        for (int i = 0; i <= dx; ++i) {
-            PenDab(cx, cy);
-            if (e >= 0) {
-                cy += sy;
-                e += 2 * dy - 2 * dx;
-            } else {
-                e += 2 * dy;
-            }
-            cx += sx;
-        }
-    } else {
-        int e = 2 * dx - dy;
-        for (int i = 0; i <= dy; ++i) {
-            PenDab(cx, cy);
-            cy += sy;
-            if (e >= 0) {
-                cx += sx;
-                e += 2 * dx - 2 * dy;
-            } else {
-                e += 2 * dx;
-            }
-        }
-    }
+    yarnview::ForEachLinePoint(LastX, LastY, X, Y, [this](std::int32_t x, std::int32_t y) { PenDab(x, y); });
     LastX = X;
     LastY = Y;
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "yarn/YanFile.h"
 #include "yarn/YarnImport.h"
+#include "yarn/YarnPictureUtil.h"
 #include "yarn/forms/YarnDesignForm.h"
 
 #include <gtest/gtest.h>
@@ -17,30 +18,16 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-// Pixels as their bytes from the low one up (blue, green, red).
-std::uint32_t At(const TDravinaBitmap& p, std::int32_t x, std::int32_t y)
-{
-    const std::uint8_t* px = p.GetHandle()->row(y) + std::int64_t{x} * 3;
-    return std::uint32_t{px[0]} | (std::uint32_t{px[1]} << 8) | (std::uint32_t{px[2]} << 16);
-}
-
-void Put(TDravinaBitmap& p, std::int32_t x, std::int32_t y, std::uint32_t c)
-{
-    std::uint8_t* px = p.GetHandle()->row(y) + std::int64_t{x} * 3;
-    for (int i = 0; i < 3; ++i)
-        px[i] = static_cast<std::uint8_t>(c >> (8 * i));
-}
+constexpr auto* At = &yarntest::ColourAt;
+constexpr auto* Put = &yarntest::PutColour;
 
 // A clear mask bit marks a painted pixel.
 bool Painted(const TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
 {
-    return ((mask.GetHandle()->row(y)[x / 8] >> (7 - x % 8)) & 1) == 0;
+    return !yarntest::MaskBitAt(mask, x, y);
 }
 
-void Paint(TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
-{
-    mask.GetHandle()->row(y)[x / 8] &= static_cast<std::uint8_t>(~(0x80 >> (x % 8)));
-}
+constexpr auto* Paint = &yarntest::ClearMaskBit;
 
 std::vector<std::uint8_t> Rows(const TDravinaBitmap& p)
 {

@@ -29,19 +29,8 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 constexpr auto* At = &yarntest::ColourAt;
 constexpr auto* Bit = &yarntest::MaskBitAt;
-
-void Put(TDravinaBitmap& p, std::int32_t x, std::int32_t y, std::uint32_t c)
-{
-    std::uint8_t* px = p.GetHandle()->row(y) + std::int64_t{x} * 3;
-    px[0] = static_cast<std::uint8_t>(c);
-    px[1] = static_cast<std::uint8_t>(c >> 8);
-    px[2] = static_cast<std::uint8_t>(c >> 16);
-}
-
-void ClearBit(TDravinaBitmap& mask, std::int32_t x, std::int32_t y)
-{
-    mask.GetHandle()->row(y)[x / 8] &= static_cast<std::uint8_t>(~(0x80 >> (x % 8)));
-}
+constexpr auto* ClearBit = &yarntest::ClearMaskBit;
+constexpr auto* Put = &yarntest::PutColour;
 
 class YarnDesignToolsTest : public ::testing::Test {
 protected:
