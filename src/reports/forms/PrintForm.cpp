@@ -275,10 +275,10 @@ bool TPrintForm::confirmSheet(report::Sheet sheet)
            == platform::ModalResult::Ok;
 }
 
-bool TPrintForm::SheetChecksPass(report::Sheet sheet)
+void TPrintForm::warnBeforeSheet(report::Sheet sheet)
 {
     if (sheet != report::Sheet::TotalCost && sheet != report::Sheet::StandardYarnZorvik)
-        return true;
+        return;
     const auto text = [this](int n) { return StringTableText(Strings, n); };
     const DesignDocument& design = CurrentDesign();
     if (sheet == report::Sheet::TotalCost) {
@@ -299,7 +299,6 @@ bool TPrintForm::SheetChecksPass(report::Sheet sheet)
             warning.replace(at, 3, std::to_string(room));
         platform::Dialogs::Message(platform::MessageKind::Warning, warning);
     }
-    return true;
 }
 
 void TPrintForm::btPreviewClick()
@@ -320,8 +319,8 @@ void TPrintForm::btPreviewClick()
         }
         if (row->sheet == report::Sheet::CourseData)
             option = rbCoursePrint2.checked() ? 1 : 0;
-        run = run && SheetChecksPass(row->sheet);
         if (run) {
+            warnBeforeSheet(row->sheet);
             setEnabled(false);
             runJob(row->sheet, option, true, row->preview);
             setEnabled(true);
@@ -342,8 +341,7 @@ void TPrintForm::btOkClick()
                                                                    : StringTableText(Strings, 54));
         return;
     }
-    if (!SheetChecksPass(row->sheet))
-        return;
+    warnBeforeSheet(row->sheet);
     if (row->sheet == report::Sheet::StandardDesignImage) {
         const int k = CheckedOption();
         if (k == 2) {
