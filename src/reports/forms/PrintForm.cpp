@@ -186,6 +186,18 @@ int TPrintForm::CheckedOption() const
     return 0;
 }
 
+std::optional<int> TPrintForm::designImageBar() const
+{
+    const int k = CheckedOption();
+    if (k <= 1)
+        return 0;
+    if (k == 2)
+        return 1; // all bars: the preview shows the first
+    if (barCount() < k - 2)
+        return std::nullopt;
+    return k - 2;
+}
+
 std::optional<report::DispatchRow> TPrintForm::Chosen() const
 {
     return report::Dispatch(rgMode.itemIndex(), rgData.itemIndex(), IsZorvik());
@@ -310,9 +322,9 @@ void TPrintForm::btPreviewClick()
         int option = 0;
         bool run = true;
         if (row->sheet == report::Sheet::StandardDesignImage) {
-            const int k = CheckedOption();
-            option = k <= 1 ? 0 : k == 2 ? 1 : k - 2;
-            if (k >= 3 && barCount() < k - 2) {
+            if (const auto n = designImageBar()) {
+                option = *n;
+            } else {
                 platform::Dialogs::ShowMessage(StringTableText(MessageStrings, 76));
                 run = false;
             }
@@ -343,12 +355,11 @@ void TPrintForm::btOkClick()
     }
     warnBeforeSheet(row->sheet);
     if (row->sheet == report::Sheet::StandardDesignImage) {
-        const int k = CheckedOption();
-        if (k == 2) {
+        if (CheckedOption() == 2) {
             for (int bar = 1; bar <= barCount(); ++bar)
                 runJob(row->sheet, bar, false, row->print);
-        } else if (k < 3 || barCount() >= k - 2) {
-            runJob(row->sheet, k <= 1 ? 0 : k - 2, false, row->print);
+        } else if (const auto n = designImageBar()) {
+            runJob(row->sheet, *n, false, row->print);
         }
     } else if (row->print == report::Output::CourseDataChecked) {
         // the course data prints only what the EL view shows

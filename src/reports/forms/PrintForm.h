@@ -61,6 +61,10 @@ private:
     // Runs one job; shows its failure.
     void runJob(report::Sheet sheet, int option, bool preview, report::Output output);
     int barCount() const;
+    // The design image's bar for the checked option: 0 the design window, 1
+    // for all bars separately (its first), k - 2 for a layer option; none
+    // when the design lacks that bar.
+    std::optional<int> designImageBar() const;
 };
 
 extern TPrintForm* PrintForm;
