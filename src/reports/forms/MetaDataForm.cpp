@@ -142,7 +142,7 @@ void TMetaDataForm::ShowHeaderFields()
     if (!main)
         return;
     const DesignDocument& design = main->document();
-    edName.setText(FabricNameOf(design.header.FilePath));
+    edName.setText(report::PrintDesignName(design.header.FilePath));
     edMWidth.setText(FormatFixed(2, design.header.Width));
     edMCPC.setText(FormatFixed(2, design.header.Cpc));
     edMGauge.setText(std::to_string(design.header.Gauge));
