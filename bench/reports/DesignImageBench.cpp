@@ -8,14 +8,12 @@
 #include "common/StringTable.h"
 #include "document/DesignDocument.h"
 #include "document/NewDesign.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ReportRenderer.h"
-#include "platform/ui/ToolkitGlyphs.h"
 #include "reports/StandardSheets.h"
 
-#include <benchmark/benchmark.h>
+#include "ReportBench.h"
 
-#include <cstdlib>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -31,14 +29,7 @@ struct ChartDesign {
     {
         samples::SetNewDesign(design.header, design.layer, 6, 5000);
         print.Create(6000 + 15, 1000 + 15, 24);
-        print.BeginRowAccess();
-        for (std::int32_t y = 0; y < print.Height; ++y) {
-            std::uint8_t* row = print.GetRow(y);
-            for (std::int32_t x = 0; x < print.Width * 3; ++x)
-                row[x] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
-            print.PutRow(y);
-        }
-        print.EndRowAccess();
+        reportbench::FillPattern(print);
     }
 };
 
@@ -66,8 +57,7 @@ void BM_DesignImagePlainFill600(benchmark::State& state)
 {
     for (auto _ : state)
         for (int bar = 1; bar <= 6; ++bar)
-            benchmark::DoNotOptimize(report::Picture::Blank(static_cast<std::int32_t>(report::kPageShort * 600 / 96.0 + 0.5),
-                                                            static_cast<std::int32_t>(report::kPageLong * 600 / 96.0 + 0.5)));
+            benchmark::DoNotOptimize(reportbench::PlainPage(report::kPageShort, report::kPageLong, 600));
 }
 
 void BM_DesignImagePreviewPage(benchmark::State& state)
@@ -88,15 +78,3 @@ void BM_DesignImagePreviewPage(benchmark::State& state)
 BENCHMARK(BM_DesignImageAllBars600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesignImagePlainFill600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesignImagePreviewPage)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::Application app(argc, argv);
-    platform::ToolkitTextGlyphs glyphs;
-    SetTextGlyphs(&glyphs);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,14 +6,12 @@
 
 #include "document/DesignDocument.h"
 #include "document/NewDesign.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ReportRenderer.h"
-#include "platform/ui/ToolkitGlyphs.h"
 #include "reports/CourseListings.h"
 
-#include <benchmark/benchmark.h>
+#include "ReportBench.h"
 
-#include <cstdlib>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -69,8 +67,7 @@ void BM_ListingPlainFill600(benchmark::State& state)
     const auto pages = Design().pages();
     for (auto _ : state)
         for (const auto& page : pages)
-            benchmark::DoNotOptimize(report::Picture::Blank(static_cast<std::int32_t>(page.width * 600 / 96.0 + 0.5),
-                                                            static_cast<std::int32_t>(page.height * 600 / 96.0 + 0.5)));
+            benchmark::DoNotOptimize(reportbench::PlainPage(page.width, page.height, 600));
     state.counters["pages"] = static_cast<double>(pages.size());
 }
 
@@ -79,15 +76,3 @@ void BM_ListingPlainFill600(benchmark::State& state)
 BENCHMARK(BM_ListingPaginate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingRender600)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ListingPlainFill600)->Unit(benchmark::kSecond)->Iterations(1);
-
-int main(int argc, char** argv)
-{
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::Application app(argc, argv);
-    platform::ToolkitTextGlyphs glyphs;
-    SetTextGlyphs(&glyphs);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,14 +7,13 @@
 #include "common/StringTable.h"
 #include "document/DesignDocument.h"
 #include "document/NewDesign.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ReportRenderer.h"
-#include "platform/ui/ToolkitGlyphs.h"
 #include "reports/ReportSheets.h"
+
+#include "ReportBench.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -41,16 +40,8 @@ struct LargeDesign {
             design.metaData.Remarks.push_back("Remark line " + std::to_string(i) + " of the production memo");
         chart.Create(1200, 900, 24);
         design.picture.Create(2000, 1600, 24);
-        for (auto* picture : {&chart, &design.picture}) {
-            picture->BeginRowAccess();
-            for (std::int32_t y = 0; y < picture->Height; ++y) {
-                std::uint8_t* row = picture->GetRow(y);
-                for (std::int32_t x = 0; x < picture->Width * 3; ++x)
-                    row[x] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
-                picture->PutRow(y);
-            }
-            picture->EndRowAccess();
-        }
+        reportbench::FillPattern(chart);
+        reportbench::FillPattern(design.picture);
         report::SheetContext context;
         context.design = &design;
         context.chartPicture = &chart;
@@ -81,8 +72,7 @@ void PlainFillAll(benchmark::State& state, double dpi)
     const auto& pages = Design().pages;
     for (auto _ : state)
         for (const auto& page : pages)
-            benchmark::DoNotOptimize(report::Picture::Blank(static_cast<std::int32_t>(page.width * dpi / 96.0 + 0.5),
-                                                            static_cast<std::int32_t>(page.height * dpi / 96.0 + 0.5)));
+            benchmark::DoNotOptimize(reportbench::PlainPage(page.width, page.height, dpi));
 }
 
 void BM_SimpleSheetRender600(benchmark::State& state) { RenderAll(state, 600); }
@@ -120,15 +110,3 @@ BENCHMARK(BM_SimpleSheetRender96)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimpleSheetPlainFill96)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewPageTurn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimpleSheetFill)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::Application app(argc, argv);
-    platform::ToolkitTextGlyphs glyphs;
-    SetTextGlyphs(&glyphs);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,5 @@
 #include "reports/ProductionFigures.h"
 
-#include "platform/sys/AsciiText.h"
-
 #include <cmath>
 #include <limits>
 
@@ -27,17 +25,6 @@ std::int32_t DailyProduction(std::int32_t rpm, double coursesPerCm, double hours
     if (yards <= kMin)
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(yards);
-}
-
-std::string FabricNameOf(const std::string& path)
-{
-    const auto slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const auto dot = name.find_last_of('.');
-    // A name that is all extension (".trc") keeps it: it is the name.
-    if (dot != std::string::npos && dot > 0)
-        name.resize(dot);
-    return platform::AsciiUpperCase(name);
 }
 
 LogoSize LogoSizeFor(std::int32_t width, std::int32_t height)

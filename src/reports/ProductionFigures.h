@@ -12,10 +12,6 @@
 std::int32_t DailyProduction(std::int32_t rpm, double coursesPerCm, double hours, std::int32_t efficiency,
                              std::int32_t widthCount);
 
-// The fabric name of a design file: the file name without its folder and its
-// extension, in upper case ("" for an empty path; "/x/A.B.TRC" gives "A.B").
-std::string FabricNameOf(const std::string& path);
-
 // The size a loaded logo is kept at: as it is up to 200 rows; otherwise
 // 200 rows and width x 200 / height columns (whole numbers, at least 1).
 struct LogoSize {

@@ -1,8 +1,8 @@
 #include "reports/ReportTexts.h"
 
 #include "common/Helpers.h"
+#include "platform/sys/AsciiText.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -15,9 +15,7 @@ std::string PrintDesignName(const std::string& filePath)
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
-    for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
+    return platform::AsciiUpperCase(name);
 }
 
 std::string BarLabel(int bar, int barCount, std::int32_t layerMode)

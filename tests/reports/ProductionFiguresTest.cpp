@@ -32,24 +32,6 @@ TEST(ProductionFiguresTest, DailyProduction)
     }
 }
 
-TEST(ProductionFiguresTest, FabricNameDropsFolderAndExtension)
-{
-    const struct {
-        const char* path;
-        const char* name;
-    } cases[] = {
-        {"", ""},
-        {"/home/d/tricot/lace01.trc", "LACE01"},
-        {"C:\\designs\\Net.trc", "NET"},
-        {"/x/a.b.trc", "A.B"},
-        {"/x/ab", "AB"},   // no extension: nothing is cut
-        {"/x/.trc", ".TRC"},
-        {"/x/", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FabricNameOf(c.path), c.name) << c.path;
-}
-
 TEST(ProductionFiguresTest, LogosAboveTwoHundredRowsAreScaledDown)
 {
     const struct {

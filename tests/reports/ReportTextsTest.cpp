@@ -23,6 +23,24 @@ TEST(ReportTexts, DesignNameDropsFolderAndExtensionInUpperCase)
         EXPECT_EQ(report::PrintDesignName(c.path), c.name) << c.path;
 }
 
+TEST(ReportTexts, FabricNameOfTheMetaDataWindowDropsFolderAndExtension)
+{
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"", ""},
+        {"/home/d/tricot/lace01.trc", "LACE01"},
+        {"C:\\designs\\Net.trc", "NET"},
+        {"/x/a.b.trc", "A.B"},
+        {"/x/ab", "AB"},   // no extension: nothing is cut
+        {"/x/.trc", ".TRC"},
+        {"/x/", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::PrintDesignName(c.path), c.name) << c.path;
+}
+
 TEST(ReportTexts, BarLabelsFollowTheNumbering)
 {
     EXPECT_EQ(report::BarLabel(0, 3, 0), "L1");

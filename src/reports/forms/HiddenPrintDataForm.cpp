@@ -64,12 +64,7 @@ report::SheetContext THiddenPrintDataForm::Context(int chain) const
     return c;
 }
 
-void THiddenPrintDataForm::FillSimple(int chain)
-{
-    if (IMainWindow* main = MainWindow())
-        main->updateProductionData();
-    report::FillSimple(Sheets, Context(chain), Strings);
-}
+void THiddenPrintDataForm::FillSimple(int chain) { Fill(report::Sheet::Simple, chain); }
 
 std::string THiddenPrintDataForm::Today()
 {
@@ -83,67 +78,38 @@ std::string THiddenPrintDataForm::Today()
 
 void THiddenPrintDataForm::Fill(report::Sheet sheet, int chain, int option)
 {
-    if (sheet == report::Sheet::Simple) {
-        FillSimple(chain);
-        return;
-    }
     if (sheet == report::Sheet::StandardDesignImage) {
+        // the chart window draws the picture of the chosen bar first
         FillStandardDesignImage(chain, option);
         return;
     }
-    if (sheet == report::Sheet::SimpleLandscape || sheet == report::Sheet::StandardSimulation ||
-        sheet == report::Sheet::StandardDesign) {
-        if (IMainWindow* main = MainWindow())
-            main->updateProductionData();
-        const report::SheetContext context = Context(chain);
-        if (sheet == report::Sheet::SimpleLandscape)
-            report::FillSimpleLandscape(Sheets, context);
-        else if (sheet == report::Sheet::StandardSimulation)
-            report::FillStandardSimulation(Sheets, context, Strings);
-        else
-            report::FillStandardDesign(Sheets, context, Strings);
-        return;
-    }
-    if (sheet == report::Sheet::TotalCost) {
-        if (IMainWindow* main = MainWindow())
-            main->updateProductionData();
-        report::FillTotalCost(Sheets, Context(chain), PrintCostTable, Today());
-        return;
-    }
-    if (sheet == report::Sheet::StandardYarn) {
-        if (IMainWindow* main = MainWindow())
-            main->updateProductionData();
-        report::FillStandardYarn(Sheets, Context(chain), Strings);
-        return;
-    }
-    if (sheet == report::Sheet::StandardYarnZorvik) {
-        if (IMainWindow* main = MainWindow())
-            main->updateProductionData();
-        // the plant's name for the signature caption, empty unless set
-        const platform::IniFile ini(JoinPath(DataDir, "Environment.ini"));
-        report::FillStandardYarnZorvik(Sheets, Context(chain), ini.readString("Printer", "PlantName", ""));
-        return;
-    }
-    if (sheet == report::Sheet::CourseData || sheet == report::Sheet::MmRackData) {
-        // the listings: option 1 outlines the number runs of the course data
-        if (IMainWindow* main = MainWindow())
-            main->updateProductionData();
-        const report::SheetContext c = Context(chain);
-        Sheets.ClearPrintObjects();
-        Sheets.PrintPages.emplace();
-        Sheets.PrintPages->pages =
-            sheet == report::Sheet::CourseData
-                ? report::CourseListingPages(c.elTexts, c.design->BarCount(), c.layerMode, option == 1)
-                : report::MmRackListingPages(*c.design, c.layerMode);
-        return;
-    }
-    // The other sheets plug in here; until then a run-time sheet is one empty
-    // page and a template sheet prints its template as it stands.
     if (IMainWindow* main = MainWindow())
         main->updateProductionData();
-    if (sheet == report::Sheet::StandardDesign || sheet == report::Sheet::StandardYarn ||
-        sheet == report::Sheet::CourseData || sheet == report::Sheet::MmRackData)
-        Sheets.StartPages();
+    const report::SheetContext c = Context(chain);
+    switch (sheet) {
+    case report::Sheet::Simple: report::FillSimple(Sheets, c, Strings); break;
+    case report::Sheet::SimpleLandscape: report::FillSimpleLandscape(Sheets, c); break;
+    case report::Sheet::StandardSimulation: report::FillStandardSimulation(Sheets, c, Strings); break;
+    case report::Sheet::StandardDesign: report::FillStandardDesign(Sheets, c, Strings); break;
+    case report::Sheet::StandardYarn: report::FillStandardYarn(Sheets, c, Strings); break;
+    case report::Sheet::StandardYarnZorvik: {
+        // the plant's name for the signature caption, empty unless set
+        const platform::IniFile ini(JoinPath(DataDir, "Environment.ini"));
+        report::FillStandardYarnZorvik(Sheets, c, ini.readString("Printer", "PlantName", ""));
+        break;
+    }
+    case report::Sheet::TotalCost: report::FillTotalCost(Sheets, c, PrintCostTable, Today()); break;
+    case report::Sheet::CourseData:
+    case report::Sheet::MmRackData:
+        // the listings: option 1 outlines the number runs of the course data
+        Sheets.ClearPrintObjects();
+        Sheets.PrintPages.emplace();
+        Sheets.PrintPages->pages = sheet == report::Sheet::CourseData
+                                       ? report::CourseListingPages(c.elTexts, c.design->BarCount(), c.layerMode, option == 1)
+                                       : report::MmRackListingPages(*c.design, c.layerMode);
+        break;
+    case report::Sheet::StandardDesignImage: break; // filled above
+    }
 }
 
 void THiddenPrintDataForm::Preview(report::Output output, report::Sheet sheet)

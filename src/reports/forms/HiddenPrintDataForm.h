@@ -26,7 +26,7 @@ public:
 
     // The fill of a sheet; `option` is the design-image choice (0 the design
     // window, 1 to 6 one bar) and `chain` the chain display (0 "2 Step",
-    // 1 "3 Step"). The sheets still to come leave one empty page.
+    // 1 "3 Step"). Every fill brings the production figures up to date first.
     void Fill(report::Sheet sheet, int chain, int option = 0);
     void FillSimple(int chain);
     // The design image of the design window (n = 0) or of bar n alone: the

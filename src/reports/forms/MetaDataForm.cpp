@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "reports/LogoPicture.h"
 #include "reports/ProductionFigures.h"
+#include "reports/ReportTexts.h"
 
 #include <initializer_list>
 #include <optional>
@@ -23,22 +24,6 @@ void place(platform::Label& label, const std::string& caption, int left, int top
 {
     label.setCaption(caption);
     label.setBounds(left, top, label.width(), label.height());
-}
-
-void lineBreaksToLines(const std::string& text, std::vector<std::string>& lines)
-{
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        if (text[i] == '\n' || text[i] == '\r') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += text[i];
-        }
-    }
-    lines.push_back(line);
 }
 
 } // namespace
@@ -157,7 +142,7 @@ void TMetaDataForm::ShowHeaderFields()
     if (!main)
         return;
     const DesignDocument& design = main->document();
-    edName.setText(FabricNameOf(design.header.FilePath));
+    edName.setText(report::PrintDesignName(design.header.FilePath));
     edMWidth.setText(FormatFixed(2, design.header.Width));
     edMCPC.setText(FormatFixed(2, design.header.Cpc));
     edMGauge.setText(std::to_string(design.header.Gauge));
@@ -241,8 +226,10 @@ void TMetaDataForm::ShowData()
     edTestHeight.setText(FormatFixed(2, Data.TestHeight));
     edTestWeight.setText(FormatFixed(3, Data.TestWeight));
     std::vector<std::string> lines;
-    for (const std::string& remark : Data.Remarks)
-        lineBreaksToLines(remark, lines);
+    for (const std::string& remark : Data.Remarks) {
+        const std::vector<std::string> split = report::SplitLines(remark);
+        lines.insert(lines.end(), split.begin(), split.end());
+    }
     mmDetail.setLines(lines);
     showLogo();
 }

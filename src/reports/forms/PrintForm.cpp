@@ -186,6 +186,18 @@ int TPrintForm::CheckedOption() const
     return 0;
 }
 
+std::optional<int> TPrintForm::designImageBar() const
+{
+    const int k = CheckedOption();
+    if (k <= 1)
+        return 0;
+    if (k == 2)
+        return 1; // all bars: the preview shows the first
+    if (barCount() < k - 2)
+        return std::nullopt;
+    return k - 2;
+}
+
 std::optional<report::DispatchRow> TPrintForm::Chosen() const
 {
     return report::Dispatch(rgMode.itemIndex(), rgData.itemIndex(), IsZorvik());
@@ -275,10 +287,10 @@ bool TPrintForm::confirmSheet(report::Sheet sheet)
            == platform::ModalResult::Ok;
 }
 
-bool TPrintForm::SheetChecksPass(report::Sheet sheet)
+void TPrintForm::warnBeforeSheet(report::Sheet sheet)
 {
     if (sheet != report::Sheet::TotalCost && sheet != report::Sheet::StandardYarnZorvik)
-        return true;
+        return;
     const auto text = [this](int n) { return StringTableText(Strings, n); };
     const DesignDocument& design = CurrentDesign();
     if (sheet == report::Sheet::TotalCost) {
@@ -299,7 +311,6 @@ bool TPrintForm::SheetChecksPass(report::Sheet sheet)
             warning.replace(at, 3, std::to_string(room));
         platform::Dialogs::Message(platform::MessageKind::Warning, warning);
     }
-    return true;
 }
 
 void TPrintForm::btPreviewClick()
@@ -311,17 +322,17 @@ void TPrintForm::btPreviewClick()
         int option = 0;
         bool run = true;
         if (row->sheet == report::Sheet::StandardDesignImage) {
-            const int k = CheckedOption();
-            option = k <= 1 ? 0 : k == 2 ? 1 : k - 2;
-            if (k >= 3 && barCount() < k - 2) {
+            if (const auto n = designImageBar()) {
+                option = *n;
+            } else {
                 platform::Dialogs::ShowMessage(StringTableText(MessageStrings, 76));
                 run = false;
             }
         }
         if (row->sheet == report::Sheet::CourseData)
             option = rbCoursePrint2.checked() ? 1 : 0;
-        run = run && SheetChecksPass(row->sheet);
         if (run) {
+            warnBeforeSheet(row->sheet);
             setEnabled(false);
             runJob(row->sheet, option, true, row->preview);
             setEnabled(true);
@@ -342,15 +353,13 @@ void TPrintForm::btOkClick()
                                                                    : StringTableText(Strings, 54));
         return;
     }
-    if (!SheetChecksPass(row->sheet))
-        return;
+    warnBeforeSheet(row->sheet);
     if (row->sheet == report::Sheet::StandardDesignImage) {
-        const int k = CheckedOption();
-        if (k == 2) {
+        if (CheckedOption() == 2) {
             for (int bar = 1; bar <= barCount(); ++bar)
                 runJob(row->sheet, bar, false, row->print);
-        } else if (k < 3 || barCount() >= k - 2) {
-            runJob(row->sheet, k <= 1 ? 0 : k - 2, false, row->print);
+        } else if (const auto n = designImageBar()) {
+            runJob(row->sheet, *n, false, row->print);
         }
     } else if (row->print == report::Output::CourseDataChecked) {
         // the course data prints only what the EL view shows

@@ -36,9 +36,6 @@ public:
     void FormDestroy();
     void btSetupClick();
     void btPreviewClick();
-    // Warns before a sheet whose figures divide by a zero field or that has
-    // more yarns in use than rows; the job goes on.
-    bool SheetChecksPass(report::Sheet sheet);
     void btOkClick();
     void btCancelClick();
     void rgModeClick();
@@ -58,9 +55,16 @@ private:
     // False when the user cancels the warning that the landscape sheet lists
     // only each bar's first yarn (shown only when a bar carries more).
     bool confirmSheet(report::Sheet sheet);
+    // Warns before a sheet whose figures divide by a zero field or that has
+    // more yarns in use than rows; the job goes on.
+    void warnBeforeSheet(report::Sheet sheet);
     // Runs one job; shows its failure.
     void runJob(report::Sheet sheet, int option, bool preview, report::Output output);
     int barCount() const;
+    // The design image's bar for the checked option: 0 the design window, 1
+    // for all bars separately (its first), k - 2 for a layer option; none
+    // when the design lacks that bar.
+    std::optional<int> designImageBar() const;
 };
 
 extern TPrintForm* PrintForm;
