@@ -377,8 +377,7 @@ std::string TPaletteForm::FinderLabel(const TUserColorEntry& e)
         code = out;
     };
     if (e.Kind == 16 && e.Page == 0) {
-        code = Formatted("(Normal) %d - %d - %d", 255 - e.Color.rgbRed, 255 - e.Color.rgbGreen,
-                         255 - e.Color.rgbBlue);
+        code = "(Normal) " + CmyText(e.Color);
     } else if (e.Kind == 16) {
         std::string text;
         if (PrinterColor)

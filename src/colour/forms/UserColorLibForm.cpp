@@ -3,6 +3,7 @@
 #include "colour/ColorConvert.h"
 #include "colour/UserColorCodes.h"
 #include "colour/UserColorPrint.h"
+#include "colour/forms/ColorLibraryForm.h"
 #include "common/Common.h"
 #include "common/Helpers.h"
 #include "common/forms/WindowTexts.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Trash.h"
 
 #include <algorithm>
-#include <cstdio>
 
 TUserColorLibForm* UserColorLibForm = nullptr;
 
@@ -626,11 +626,8 @@ void TUserColorLibForm::StatusTexts(const TUserColorEntry& e, std::string& book,
             book = "Printer Color";
             code = codeOf(ucbPrinter);
         } else {
-            char text[48];
-            std::snprintf(text, sizeof text, " %d - %d - %d", 255 - e.Color.rgbRed, 255 - e.Color.rgbGreen,
-                          255 - e.Color.rgbBlue);
             book = "Normal Color";
-            code = text;
+            code = " " + CmyText(e.Color);
         }
         break;
     case 17: book = "PT 1000 Color"; code = codeOf(ucbPT1000); break;
