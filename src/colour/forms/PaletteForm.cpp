@@ -75,7 +75,7 @@ TPaletteForm::TPaletteForm()
       sbUserColor(&PanelLibrary, {}, platform::Button::Kind::Speed),
       sbPantoneColor(&PanelLibrary, "PANTONE\xC2\xAE Color", platform::Button::Kind::Speed),
       PageControlLibrary(&PanelLibrary), TabSearch(&PageControlLibrary, "Search"),
-      TabFinder(&PageControlLibrary, "Finder"), TabPrint(&PageControlLibrary, "Print"), EditSearchCode(&TabSearch),
+      TabFinder(&PageControlLibrary, "Finder"), TabPrint(&PageControlLibrary, "Print"), EditLibrarySearch(&TabSearch),
       CheckBoxLibrary(&PanelLibrary), ComboBoxSize(&TabPrint, platform::ComboBox::Style::DropDownList),
       LabelSize(&TabPrint), LabelStart(&TabPrint), LabelNumber(&TabPrint), EditStart(&TabPrint),
       EditNumber(&TabPrint), ButtonLibraryPrintStart(&TabPrint), CirclePixels(kCircleSize * kCircleSize * 3, 0xF0)
@@ -233,8 +233,8 @@ TPaletteForm::TPaletteForm()
     PageControlLibrary.name = "PageControlLibrary";
     PageControlLibrary.setBounds(7, 83, 233, 196);
     PageControlLibrary.setEnabled(false);
-    EditSearchCode.name = "EditSearchCode";
-    EditSearchCode.setBounds(8, 28, 120, 22);
+    EditLibrarySearch.name = "EditLibrarySearch";
+    EditLibrarySearch.setBounds(8, 28, 120, 22);
     CheckBoxLibrary.name = "CheckBoxLibrary";
     CheckBoxLibrary.setBounds(8, 287, 200, 18);
     LabelSize.setBounds(8, 12, 100, 16);
@@ -640,7 +640,7 @@ void TPaletteForm::sbLibraryClick()
             }
         if (LibraryKind != 0 && LibraryKind != 4) {
             PageControlLibrary.setActivePage(&TabSearch);
-            EditSearchCode.setFocus();
+            EditLibrarySearch.setFocus();
         }
         if (CheckBoxLibrary.checked()) {
             if (LibraryKind == 6) {
@@ -714,8 +714,8 @@ void TPaletteForm::ChooseLibraryKind(int kind)
     switch (kind) {
     case 0:
         PageControlLibrary.setEnabled(false);
-        EditSearchCode.setText({});
-        EditSearchCode.setEnabled(false);
+        EditLibrarySearch.setText({});
+        EditLibrarySearch.setEnabled(false);
         SearchMask.clear();
         break;
     case 1:
@@ -727,19 +727,19 @@ void TPaletteForm::ChooseLibraryKind(int kind)
         else
             BookHitPage = -1;
         PageControlLibrary.setEnabled(true);
-        EditSearchCode.setEnabled(true);
-        EditSearchCode.setText({});
-        EditSearchCode.setFocus();
+        EditLibrarySearch.setEnabled(true);
+        EditLibrarySearch.setText({});
+        EditLibrarySearch.setFocus();
         SearchMask = kind == 1 ? "00-00:00;1" : kind == 3 ? "00-0000;1" : "";
-        EditSearchCode.setEditMask(SearchMask);
-        EditSearchCode.setText({});
+        EditLibrarySearch.setEditMask(SearchMask);
+        EditLibrarySearch.setText({});
         break;
     case 4:
         PageControlLibrary.setEnabled(true);
-        EditSearchCode.setEnabled(true);
+        EditLibrarySearch.setEnabled(true);
         SearchMask.clear();
-        EditSearchCode.setEditMask({});
-        EditSearchCode.setText({});
+        EditLibrarySearch.setEditMask({});
+        EditLibrarySearch.setText({});
         break;
     default:
         break;
@@ -788,7 +788,7 @@ void TPaletteForm::CheckBoxLibraryClick()
         HideLibraryWindows(true, true, true);
     }
     if (LibraryKind != 0 && LibraryKind != 4 && PageControlLibrary.activePage() == &TabSearch)
-        EditSearchCode.setFocus();
+        EditLibrarySearch.setFocus();
 }
 
 void TPaletteForm::sbColorGuideClick()
