@@ -234,7 +234,6 @@ TPaletteForm::TPaletteForm()
     PageControlLibrary.setBounds(7, 83, 233, 196);
     PageControlLibrary.setEnabled(false);
     EditLibrarySearch.name = "EditLibrarySearch";
-    EditLibrarySearch.setBounds(8, 28, 120, 22);
     CheckBoxLibrary.name = "CheckBoxLibrary";
     CheckBoxLibrary.setBounds(8, 287, 200, 18);
     LabelSize.setBounds(8, 12, 100, 16);
