@@ -322,7 +322,7 @@ void TPaletteForm::LayOutPanelFoot(bool hlsPanel)
 
 void TPaletteForm::FormCreate()
 {
-    // 1 and 2. The working palette; without its file the system palette
+    // The working palette; without its file the system palette
     // would stand in, and this system has none, so every entry it would
     // give counts as black.
     Palette = new TPalette();
@@ -332,14 +332,11 @@ void TPaletteForm::FormCreate()
         Palette->SetNormal(1, 255, 255, 255);
         Palette->SetNormal(255, 255, 255, 255);
     }
-    // 3.
     LoadWindowTexts(*this, Strings, "Palette", "Palette");
     ApplyFonts();
     SetTexts();
-    // 4.
     setClientWidth(248);
     setClientHeight(kBaseHeight - SpeedButtonExit.height());
-    // 5.
     UndoList.clear();
     PanelMode = NoPanel;
     UndoTaken = PanelArmed = Undoing = false;
