@@ -273,17 +273,16 @@ void TUserColorLibForm::OpenLibrary(const std::string& path)
 
 bool TUserColorLibForm::OpenHit(const std::string& path, int index)
 {
-    if (!SamePath(path, caption()) || Modified) {
-        if (!SamePath(path, caption()) && !ConfirmDiscard())
+    // The library already open stays as it is, edits and all.
+    if (!SamePath(path, caption())) {
+        if (!ConfirmDiscard())
             return false;
-        if (!SamePath(path, caption())) {
-            listing_ = true;
-            DirectoryListBox.setDirectory(platform::FolderOf(path));
-            listing_ = false;
-            DirLabel.setCaption(CurrentFolder());
-            RefreshFileList();
-            OpenLibrary(path);
-        }
+        listing_ = true;
+        DirectoryListBox.setDirectory(platform::FolderOf(path));
+        listing_ = false;
+        DirLabel.setCaption(CurrentFolder());
+        RefreshFileList();
+        OpenLibrary(path);
     }
     const std::string name = platform::FileNameOf(path);
     const auto at = std::find(FileNames.begin(), FileNames.end(), name);
