@@ -5,6 +5,7 @@
 #include "colour/ColourPrint.h"
 #include "colour/ColourSheetSources.h"
 #include "colour/ColourSheets.h"
+#include "colour/forms/ColorLibraryForm.h"
 #include "colour/forms/CommonPrintForm.h"
 #include "colour/forms/PaletteForm.h"
 #include "common/Common.h"
@@ -23,73 +24,20 @@ namespace {
 // The last palette entry the chart shows.
 constexpr int kLastEntry = 251;
 
-std::string cmyText(const TColorData& d)
-{
-    return " " + std::to_string(255 - d.Rgb.rgbRed) + " - " + std::to_string(255 - d.Rgb.rgbGreen) + " - " +
-           std::to_string(255 - d.Rgb.rgbBlue);
-}
-
-std::string bookCode(const TColourBook* book, const TColorData& d) { return BookCodeText(book, d.Page, d.Number); }
-
-std::string printerCode(const TColorData& d) { return PrinterCodeText(d.Page, d.Number); }
-
 } // namespace
 
 std::string ChartHoverText(const TColorData& d, int entry)
 {
-    std::string type, detail;
-    const auto user = [&](const std::string& code) {
+    // The colour guide's texts, except that every user entry is just a "User
+    // Color" and a plain colour, or a textile entry the book has no code for,
+    // shows its CMY values.
+    const int kind = d.GetKind();
+    std::string type = GuideKindName(d);
+    if (kind >= 16 && !type.empty())
         type = "User Color";
-        detail = d.LibraryFileName + " - " + d.ColorName + ":(" + code + ")";
-    };
-    switch (d.GetKind()) {
-    case 0:
-        if (d.Page != 0) {
-            type = "Printer Color";
-            detail = printerCode(d);
-        } else {
-            type = "Normal Color";
-            detail = cmyText(d);
-        }
-        break;
-    case 1:
-        type = "PT 1000 Color";
-        detail = bookCode(Pantone1000, d);
-        break;
-    case 2:
-    case 5:
-        type = d.GetKind() == 2 ? "PT Textile Color" : "Pantone Color";
-        detail = bookCode(PantoneTextile, d);
-        if (detail.empty())
-            detail = cmyText(d);
-        break;
-    case 3:
-        type = "DV Standard Color";
-        detail = bookCode(StandardColor, d);
-        break;
-    case 4:
-        type = "DV Textile Color";
-        detail = bookCode(TextileColor, d);
-        break;
-    case 6:
-        type = "PANTONE\xC2\xAE Color";
-        detail = d.PantoneColorName;
-        break;
-    case 16:
-        if (d.Page != 0) {
-            user(printerCode(d));
-        } else {
-            type = "User Color";
-            detail = d.LibraryFileName + " - " + d.ColorName + " ";
-        }
-        break;
-    case 17: user(bookCode(Pantone1000, d)); break;
-    case 18: user(bookCode(PantoneTextile, d)); break;
-    case 19: user(bookCode(StandardColor, d)); break;
-    case 20: user(bookCode(TextileColor, d)); break;
-    case 22: user(d.PantoneColorName); break;
-    default: break;
-    }
+    std::string detail = GuideCode(d);
+    if ((kind == 0 && d.Page == 0) || ((kind == 2 || kind == 5) && detail.empty()))
+        detail = " " + CmyText(d.Rgb);
     return " " + std::to_string(entry - 1) + " : (" + type + ") : " + detail;
 }
 

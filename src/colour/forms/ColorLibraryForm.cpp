@@ -83,6 +83,12 @@ std::string GuideCode(const TColorData& d)
     }
 }
 
+std::string CmyText(const RGBQUAD& rgb)
+{
+    return std::to_string(255 - rgb.rgbRed) + " - " + std::to_string(255 - rgb.rgbGreen) + " - " +
+           std::to_string(255 - rgb.rgbBlue);
+}
+
 std::string NoBookPagesText(const std::string& bookFile)
 {
     TStringTable table;
@@ -500,9 +506,7 @@ void TColorLibraryForm::StringGridDrawCell(int col, int row, const TRect& rect)
     case 2: centredText(*canvas, rect, GuideKindName(d)); break;
     case 3: centredText(*canvas, rect, GuideCode(d)); break;
     case 4:
-        centredText(*canvas, rect,
-                    std::to_string(255 - d.Rgb.rgbRed) + " - " + std::to_string(255 - d.Rgb.rgbGreen) + " - " +
-                        std::to_string(255 - d.Rgb.rgbBlue));
+        centredText(*canvas, rect, CmyText(d.Rgb));
         break;
     case 5: {
         double h = 0, l = 0, s = 0;

@@ -117,6 +117,8 @@ extern TColorLibraryForm* ColorLibraryForm;
 // The colour guide's kind name and code texts of a palette entry.
 std::string GuideKindName(const TColorData& entry);
 std::string GuideCode(const TColorData& entry);
+// A colour's CMY values (255 less each channel) as "c - m - y".
+std::string CmyText(const RGBQUAD& rgb);
 
 // What the browser's status line and the palette window's printing say of a
 // DV book without pages: that it has none and where its file belongs.

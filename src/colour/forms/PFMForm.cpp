@@ -376,6 +376,5 @@ void TPFMForm::ReviewPaletteMouseMove()
     const int e = ReviewPalette.CursorIndex;
     StatusBar.setPanelText(0, std::to_string(e - 1));
     const RGBQUAD& q = PreviewPalette->GetColorData(e).Rgb;
-    StatusBar.setPanelText(1, std::to_string(255 - q.rgbRed) + " - " + std::to_string(255 - q.rgbGreen) + " - " +
-                                  std::to_string(255 - q.rgbBlue));
+    StatusBar.setPanelText(1, CmyText(q));
 }

@@ -75,7 +75,7 @@ TPaletteForm::TPaletteForm()
       sbUserColor(&PanelLibrary, {}, platform::Button::Kind::Speed),
       sbPantoneColor(&PanelLibrary, "PANTONE\xC2\xAE Color", platform::Button::Kind::Speed),
       PageControlLibrary(&PanelLibrary), TabSearch(&PageControlLibrary, "Search"),
-      TabFinder(&PageControlLibrary, "Finder"), TabPrint(&PageControlLibrary, "Print"), EditSearchCode(&TabSearch),
+      TabFinder(&PageControlLibrary, "Finder"), TabPrint(&PageControlLibrary, "Print"), EditLibrarySearch(&TabSearch),
       CheckBoxLibrary(&PanelLibrary), ComboBoxSize(&TabPrint, platform::ComboBox::Style::DropDownList),
       LabelSize(&TabPrint), LabelStart(&TabPrint), LabelNumber(&TabPrint), EditStart(&TabPrint),
       EditNumber(&TabPrint), ButtonLibraryPrintStart(&TabPrint), CirclePixels(kCircleSize * kCircleSize * 3, 0xF0)
@@ -233,8 +233,7 @@ TPaletteForm::TPaletteForm()
     PageControlLibrary.name = "PageControlLibrary";
     PageControlLibrary.setBounds(7, 83, 233, 196);
     PageControlLibrary.setEnabled(false);
-    EditSearchCode.name = "EditSearchCode";
-    EditSearchCode.setBounds(8, 28, 120, 22);
+    EditLibrarySearch.name = "EditLibrarySearch";
     CheckBoxLibrary.name = "CheckBoxLibrary";
     CheckBoxLibrary.setBounds(8, 287, 200, 18);
     LabelSize.setBounds(8, 12, 100, 16);
@@ -323,7 +322,7 @@ void TPaletteForm::LayOutPanelFoot(bool hlsPanel)
 
 void TPaletteForm::FormCreate()
 {
-    // 1 and 2. The working palette; without its file the system palette
+    // The working palette; without its file the system palette
     // would stand in, and this system has none, so every entry it would
     // give counts as black.
     Palette = new TPalette();
@@ -333,14 +332,11 @@ void TPaletteForm::FormCreate()
         Palette->SetNormal(1, 255, 255, 255);
         Palette->SetNormal(255, 255, 255, 255);
     }
-    // 3.
     LoadWindowTexts(*this, Strings, "Palette", "Palette");
     ApplyFonts();
     SetTexts();
-    // 4.
     setClientWidth(248);
     setClientHeight(kBaseHeight - SpeedButtonExit.height());
-    // 5.
     UndoList.clear();
     PanelMode = NoPanel;
     UndoTaken = PanelArmed = Undoing = false;
@@ -640,7 +636,7 @@ void TPaletteForm::sbLibraryClick()
             }
         if (LibraryKind != 0 && LibraryKind != 4) {
             PageControlLibrary.setActivePage(&TabSearch);
-            EditSearchCode.setFocus();
+            EditLibrarySearch.setFocus();
         }
         if (CheckBoxLibrary.checked()) {
             if (LibraryKind == 6) {
@@ -714,8 +710,8 @@ void TPaletteForm::ChooseLibraryKind(int kind)
     switch (kind) {
     case 0:
         PageControlLibrary.setEnabled(false);
-        EditSearchCode.setText({});
-        EditSearchCode.setEnabled(false);
+        EditLibrarySearch.setText({});
+        EditLibrarySearch.setEnabled(false);
         SearchMask.clear();
         break;
     case 1:
@@ -727,19 +723,19 @@ void TPaletteForm::ChooseLibraryKind(int kind)
         else
             BookHitPage = -1;
         PageControlLibrary.setEnabled(true);
-        EditSearchCode.setEnabled(true);
-        EditSearchCode.setText({});
-        EditSearchCode.setFocus();
+        EditLibrarySearch.setEnabled(true);
+        EditLibrarySearch.setText({});
+        EditLibrarySearch.setFocus();
         SearchMask = kind == 1 ? "00-00:00;1" : kind == 3 ? "00-0000;1" : "";
-        EditSearchCode.setEditMask(SearchMask);
-        EditSearchCode.setText({});
+        EditLibrarySearch.setEditMask(SearchMask);
+        EditLibrarySearch.setText({});
         break;
     case 4:
         PageControlLibrary.setEnabled(true);
-        EditSearchCode.setEnabled(true);
+        EditLibrarySearch.setEnabled(true);
         SearchMask.clear();
-        EditSearchCode.setEditMask({});
-        EditSearchCode.setText({});
+        EditLibrarySearch.setEditMask({});
+        EditLibrarySearch.setText({});
         break;
     default:
         break;
@@ -788,7 +784,7 @@ void TPaletteForm::CheckBoxLibraryClick()
         HideLibraryWindows(true, true, true);
     }
     if (LibraryKind != 0 && LibraryKind != 4 && PageControlLibrary.activePage() == &TabSearch)
-        EditSearchCode.setFocus();
+        EditLibrarySearch.setFocus();
 }
 
 void TPaletteForm::sbColorGuideClick()

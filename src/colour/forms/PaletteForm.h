@@ -155,7 +155,7 @@ public:
     // The search, finder and print pages; their contents come with the
     // library search and the colour page printing.
     platform::TabSheet TabSearch, TabFinder, TabPrint;
-    platform::MaskEdit EditSearchCode;
+    platform::MaskEdit EditLibrarySearch;
     platform::CheckBox CheckBoxLibrary;
     // Print page: chip size (DV books: 0 small, 1 large), first page and
     // number of pages.

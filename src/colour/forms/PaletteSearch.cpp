@@ -39,7 +39,7 @@ std::string Formatted(const char* format, int a, int b, int c)
 
 void TPaletteForm::CreateSearchPages()
 {
-    EditSearchCode.setBounds(8, 8, 120, 22);
+    EditLibrarySearch.setBounds(8, 8, 120, 22);
     ShapeLibrarySearch.setBounds(136, 8, 80, 44);
     LabelLibrarySearch.setBounds(8, 36, 120, 16);
     ButtonLibrarySearchOK.setBounds(8, 58, 60, 24);
@@ -72,12 +72,12 @@ void TPaletteForm::CreateSearchPages()
     EditStart.onClick = [this] { EditStart.setFocus(); };
     EditNumber.onClick = [this] { EditNumber.setFocus(); };
 
-    EditSearchCode.onChange = [this] { EditLibrarySearchChange(); };
-    EditSearchCode.onClick = [this] {
-        EditSearchCode.selectAll();
-        EditSearchCode.setFocus();
+    EditLibrarySearch.onChange = [this] { EditLibrarySearchChange(); };
+    EditLibrarySearch.onClick = [this] {
+        EditLibrarySearch.selectAll();
+        EditLibrarySearch.setFocus();
     };
-    EditSearchCode.onKeyDown = [this](int& key, platform::ShiftState) { EditLibrarySearchKeyDown(key); };
+    EditLibrarySearch.onKeyDown = [this](int& key, platform::ShiftState) { EditLibrarySearchKeyDown(key); };
     ButtonLibrarySearchOK.onClick = [this] { ButtonLibrarySearchOKClick(); };
     PageControlLibrary.onChange = [this] { PageControlLibraryChange(); };
     EditLocateSearch.onChange = [this] { SetLocations(EditLocateSearch.text()); };
@@ -149,7 +149,7 @@ void TPaletteForm::EditLibrarySearchChange()
 {
     bool found = false;
     TColor swatch = kWhite;
-    const std::string text = EditSearchCode.text();
+    const std::string text = EditLibrarySearch.text();
     switch (LibraryKind) {
     case 1: {
         int h = 0, l = 0, s = 0;
@@ -223,7 +223,7 @@ void TPaletteForm::EditLibrarySearchKeyDown(int& key)
     if (key == platform::vk::Return) {
         if (!ButtonLibrarySearchOK.enabled()) {
             LabelLibrarySearch.setCaption({});
-            EditSearchCode.setText({});
+            EditLibrarySearch.setText({});
             platform::Dialogs::Message(platform::MessageKind::Information,
                                        StringTableText(MessageStrings, 19, "No color matches the search text."));
         } else if (LibraryKind != 4) {
@@ -233,7 +233,7 @@ void TPaletteForm::EditLibrarySearchKeyDown(int& key)
     }
     if ((key == platform::vk::Prior || key == platform::vk::Next) && LibraryKind == 6 && DTPColorLibraryForm
         && SearchColorData) {
-        const bool found = DTPColorLibraryForm->FindColorByText(EditSearchCode.text(), *SearchColorData, true,
+        const bool found = DTPColorLibraryForm->FindColorByText(EditLibrarySearch.text(), *SearchColorData, true,
                                                                 key == platform::vk::Prior);
         const RGBQUAD c = SearchColorData->Rgb;
         LabelLibrarySearch.setCaption(StringTableText(Strings, found ? 10 : 9, found ? "Found" : "Not Found"));
@@ -377,8 +377,7 @@ std::string TPaletteForm::FinderLabel(const TUserColorEntry& e)
         code = out;
     };
     if (e.Kind == 16 && e.Page == 0) {
-        code = Formatted("(Normal) %d - %d - %d", 255 - e.Color.rgbRed, 255 - e.Color.rgbGreen,
-                         255 - e.Color.rgbBlue);
+        code = "(Normal) " + CmyText(e.Color);
     } else if (e.Kind == 16) {
         std::string text;
         if (PrinterColor)

@@ -3,6 +3,7 @@
 #include "colour/ColorConvert.h"
 #include "colour/UserColorCodes.h"
 #include "colour/UserColorPrint.h"
+#include "colour/forms/ColorLibraryForm.h"
 #include "common/Common.h"
 #include "common/Helpers.h"
 #include "common/forms/WindowTexts.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Trash.h"
 
 #include <algorithm>
-#include <cstdio>
 
 TUserColorLibForm* UserColorLibForm = nullptr;
 
@@ -273,17 +273,16 @@ void TUserColorLibForm::OpenLibrary(const std::string& path)
 
 bool TUserColorLibForm::OpenHit(const std::string& path, int index)
 {
-    if (!SamePath(path, caption()) || Modified) {
-        if (!SamePath(path, caption()) && !ConfirmDiscard())
+    // The library already open stays as it is, edits and all.
+    if (!SamePath(path, caption())) {
+        if (!ConfirmDiscard())
             return false;
-        if (!SamePath(path, caption())) {
-            listing_ = true;
-            DirectoryListBox.setDirectory(platform::FolderOf(path));
-            listing_ = false;
-            DirLabel.setCaption(CurrentFolder());
-            RefreshFileList();
-            OpenLibrary(path);
-        }
+        listing_ = true;
+        DirectoryListBox.setDirectory(platform::FolderOf(path));
+        listing_ = false;
+        DirLabel.setCaption(CurrentFolder());
+        RefreshFileList();
+        OpenLibrary(path);
     }
     const std::string name = platform::FileNameOf(path);
     const auto at = std::find(FileNames.begin(), FileNames.end(), name);
@@ -626,11 +625,8 @@ void TUserColorLibForm::StatusTexts(const TUserColorEntry& e, std::string& book,
             book = "Printer Color";
             code = codeOf(ucbPrinter);
         } else {
-            char text[48];
-            std::snprintf(text, sizeof text, " %d - %d - %d", 255 - e.Color.rgbRed, 255 - e.Color.rgbGreen,
-                          255 - e.Color.rgbBlue);
             book = "Normal Color";
-            code = text;
+            code = " " + CmyText(e.Color);
         }
         break;
     case 17: book = "PT 1000 Color"; code = codeOf(ucbPT1000); break;

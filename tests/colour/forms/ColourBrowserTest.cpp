@@ -348,7 +348,7 @@ TEST_F(Browser, ASearchHitScrollsTheBookToItsPage)
         int page, scroll;
     } const cases[] = {{7, 5}, {1, 0}, {9, 5}, {4, 2}};
     for (const Case& c : cases) {
-        palette->EditSearchCode.setText(standard->CodeAt(c.page, 0));
+        palette->EditLibrarySearch.setText(standard->CodeAt(c.page, 0));
         palette->EditLibrarySearchChange();
         EXPECT_EQ(palette->BookHitPage, c.page);
         EXPECT_EQ(browser->ScrollBarPantone.position(), c.scroll) << "page " << c.page;

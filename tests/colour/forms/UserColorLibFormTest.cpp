@@ -213,7 +213,7 @@ TEST_F(UserLibWindow, SearchAndFinderPagesOpenTheLibraryOfTheHit)
     Create();
     palette->sbLibraryClick();
     palette->sbUserColorClick();
-    palette->EditSearchCode.setText("RED");
+    palette->EditLibrarySearch.setText("RED");
     EXPECT_TRUE(palette->ButtonLibrarySearchOK.enabled());
     EXPECT_EQ(lib->caption(), color + "/more/b.ucl");
     EXPECT_EQ(lib->Library.CurrentEntry, 2);
@@ -225,14 +225,14 @@ TEST_F(UserLibWindow, SearchAndFinderPagesOpenTheLibraryOfTheHit)
     EXPECT_EQ(palette->Palette->GetColorData(10).LibraryFileName, color + "/more/b.ucl");
     EXPECT_EQ(palette->Palette->GetColorData(10).ColorName, "Red");
 
-    palette->EditSearchCode.setText("nothing");
+    palette->EditLibrarySearch.setText("nothing");
     EXPECT_FALSE(palette->ButtonLibrarySearchOK.enabled());
     {
         DialogResponder r;
         r.answerMessage(ModalResult::Ok);
         int key = platform::vk::Return;
         palette->EditLibrarySearchKeyDown(key);
-        EXPECT_EQ(palette->EditSearchCode.text(), "");
+        EXPECT_EQ(palette->EditLibrarySearch.text(), "");
     }
 
     // The finder: a palette entry (250, 0, 0), sub-folders on.
