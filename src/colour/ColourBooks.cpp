@@ -1,12 +1,12 @@
 #include "colour/ColourBooks.h"
 
 #include "colour/SearchColor.h"
+#include "platform/sys/AsciiText.h"
 #include "platform/sys/BinaryFile.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/SafeSave.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 TPrinterColor* PrinterColor = nullptr;
@@ -70,13 +70,6 @@ std::string Padded(unsigned value, int width)
 std::string TwoNumbers(const TPantoneTextileCode& code)
 {
     return std::to_string(code.First) + "-" + Padded(code.Second, 4);
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // What differs between the four books.
@@ -338,7 +331,7 @@ bool TFileColourBook<Entry>::SearchCode(const std::string& text, int& pageIndex,
         const auto& entries = Pages[p].Entries;
         for (std::size_t e = 0; e < entries.size(); ++e) {
             const std::string code = Code(entries[e]);
-            if (BookTraits<Entry>::kIgnoreCase ? SameIgnoringCase(code, text) : code == text) {
+            if (BookTraits<Entry>::kIgnoreCase ? platform::EqualIgnoringAsciiCase(code, text) : code == text) {
                 pageIndex = static_cast<int>(p);
                 entryIndex = static_cast<int>(e);
                 return true;

@@ -1,5 +1,6 @@
 #include "colour/ColourPrint.h"
 
+#include "pictures/Canvas.h"
 #include "pictures/DravinaBitmap.h"
 
 #include <algorithm>
@@ -45,6 +46,18 @@ bool FillBitmapRows(TDravinaBitmap& bitmap, std::uint8_t red, std::uint8_t green
     }
     bitmap.EndRowAccess();
     return true;
+}
+
+void CentredLine(TCanvas& canvas, int width, int y, const std::string& text)
+{
+    canvas.Brush.Style = BrushStyle::Solid;
+    canvas.Brush.Color = clWhite;
+    canvas.TextOut((width - canvas.TextWidth(text)) / 2, y, text);
+}
+
+std::string LibraryPageFooter(const std::string& name, int page)
+{
+    return "---   " + name + "   ---       << " + std::to_string(page) + " >>";
 }
 
 void SheetSize(const PrinterPage& page, int dpi, std::int32_t& width, std::int32_t& height)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+class TCanvas;
 class TDravinaBitmap;
 
 // The pixels per inch colour sheets are drawn at.
@@ -21,6 +22,13 @@ void FillRGBRun(std::uint8_t* row, std::uint32_t color, int count);
 // colour, clipped to the picture. False when the picture is not 24 bits.
 bool FillBitmapRows(TDravinaBitmap& bitmap, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                     const TRect& rect);
+
+// Draws a line of text centred across a sheet `width` wide, at y, on white.
+void CentredLine(TCanvas& canvas, int width, int y, const std::string& text);
+
+// The footer line of a printed library page: the library's name or path and
+// the page number, "---   name   ---       << 3 >>".
+std::string LibraryPageFooter(const std::string& name, int page);
 
 // The size of a sheet that fills the printer's page at `dpi` pixels per inch
 // (the division last, in whole pixels).

@@ -77,8 +77,7 @@ bool drawPrinterBand(TDravinaBitmap& bitmap, TCanvas& canvas, const PrinterSheet
 void footer(TCanvas& canvas, int width, int y, int number)
 {
     setFont(canvas, 12, kBlue);
-    const std::string s = pageText(number);
-    text(canvas, (width - canvas.TextWidth(s)) / 2, y, s);
+    CentredLine(canvas, width, y, pageText(number));
 }
 
 // A white sheet with its title at the top, blue, centred (the x kept at 0 or

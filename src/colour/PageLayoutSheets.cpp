@@ -4,8 +4,6 @@
 #include "pictures/Canvas.h"
 #include "pictures/DravinaBitmap.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr TColor kBlue = 0xFF0000;
@@ -28,13 +26,6 @@ void centredIn(TCanvas& canvas, const TRect& rect, const std::string& s)
     const int x = rect.Left + (rect.Width() - canvas.TextWidth(s)) / 2;
     const int y = rect.Top + (rect.Height() - canvas.TextHeight(s)) / 2;
     canvas.TextRect(rect, x, y, s);
-}
-
-void centredLine(TCanvas& canvas, int width, int y, const std::string& s)
-{
-    canvas.Brush.Style = BrushStyle::Solid;
-    canvas.Brush.Color = clWhite;
-    canvas.TextOut((width - canvas.TextWidth(s)) / 2, y, s);
 }
 
 } // namespace
@@ -78,7 +69,7 @@ bool DrawPclSheet(TDravinaBitmap& bitmap, int y0, int width, int height, const T
     if (!canvas)
         return false;
     setFont(*canvas, "MS Serif", 15, kBlue);
-    centredLine(*canvas, width, y0 + 15, o.title);
+    CentredLine(*canvas, width, y0 + 15, o.title);
     for (int p = 0; p < columns * K; ++p) {
         const int Q = R + 7 * p;
         if (Q >= count)
@@ -99,9 +90,7 @@ bool DrawPclSheet(TDravinaBitmap& bitmap, int y0, int width, int height, const T
         }
     }
     setFont(*canvas, "MS Serif", 15, kBlue);
-    char footer[600];
-    std::snprintf(footer, sizeof footer, "---   %s   ---       << %d >>", o.bookName.c_str(), s);
-    centredLine(*canvas, width, y0 + height - 20, footer);
+    CentredLine(*canvas, width, y0 + height - 20, LibraryPageFooter(o.bookName, s));
     bitmap.ReleaseCanvas(canvas);
     return true;
 }

@@ -1,9 +1,9 @@
 #include "colour/PageLayoutView.h"
 
 #include "common/StoredText.h"
+#include "platform/sys/AsciiText.h"
 
 #include <algorithm>
-#include <cctype>
 
 TPclLayout ComputePclLayout(int clientWidth, int pagesHeight, int scrollHeight, int buttonBarHeight, int labelHeight)
 {
@@ -51,16 +51,6 @@ std::vector<TPclTagEntry> PclTagList(const TPclRecord& first, std::string& bookL
     return list;
 }
 
-namespace {
-
-std::string Lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-} // namespace
-
 int FindPclText(const TPclBook& book, const std::string& text, const std::vector<TUCLTagNum>& tags, int selected,
                 bool fromSelection, bool previous)
 {
@@ -73,13 +63,14 @@ int FindPclText(const TPclBook& book, const std::string& text, const std::vector
         else
             from = selected + 1;
     }
-    const std::string wanted = Lower(text);
+    const std::string wanted = platform::AsciiLowerCase(text);
     int hit = -1;
     for (int i = from; i < to; ++i) {
         bool contains = false;
         bool exact = false;
         for (const TUCLTagNum tag : tags) {
-            const std::string shown = Lower(PclTagText(book.Records[static_cast<std::size_t>(i)], tag));
+            const std::string shown =
+                platform::AsciiLowerCase(PclTagText(book.Records[static_cast<std::size_t>(i)], tag));
             if (shown.find(wanted) != std::string::npos) {
                 contains = true;
                 exact = exact || shown == wanted;

@@ -2,6 +2,7 @@
 
 #include "colour/ColorConvert.h"
 #include "colour/ColourBooks.h"
+#include "colour/ColourSheetSources.h"
 
 #include <array>
 #include <cctype>
@@ -32,10 +33,7 @@ public:
     }
     std::string CodeOf(std::uint16_t page, std::uint8_t number) const override
     {
-        std::string text;
-        if (const TColourBook* b = book_())
-            b->PN2Code(page, number, text);
-        return text;
+        return BookCodeText(book_(), page, number);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "colour/UserColorLibrary.h"
 
+#include "platform/sys/AsciiText.h"
 #include "platform/sys/BinaryFile.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/SafeSave.h"
@@ -33,15 +34,6 @@ bool WriteField(platform::BinaryStream& file, const std::string& text, std::size
     const std::string cut = CutTextToField(text, width - 1);
     std::copy(cut.begin(), cut.end(), field.begin());
     return file.writeBytes(field.data(), width);
-}
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
 }
 
 } // namespace
@@ -133,7 +125,7 @@ bool TUserColorLibrary::WriteLibrary(platform::BinaryStream& file) const
 bool TUserColorLibrary::NameExists(std::string_view name) const
 {
     for (std::size_t i = 0; i < Entries.size(); ++i)
-        if (static_cast<int>(i) != CurrentEntry - 1 && SameIgnoringCase(Entries[i].Name, name))
+        if (static_cast<int>(i) != CurrentEntry - 1 && platform::EqualIgnoringAsciiCase(Entries[i].Name, name))
             return true;
     return false;
 }
@@ -141,9 +133,7 @@ bool TUserColorLibrary::NameExists(std::string_view name) const
 bool TUserColorLibrary::SelectEntryByName(std::string_view lowerName)
 {
     for (std::size_t i = 0; i < Entries.size(); ++i) {
-        std::string lower = Entries[i].Name;
-        std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
-        if (lower == lowerName) {
+        if (platform::AsciiLowerCase(Entries[i].Name) == lowerName) {
             CurrentEntry = static_cast<int>(i) + 1;
             return true;
         }

@@ -5,19 +5,10 @@
 #include "pictures/DravinaBitmap.h"
 #include "pictures/Printer.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr TColor kBlue = 0xFF0000;
 constexpr TColor kBlack = 0x000000;
-
-void centred(TCanvas& canvas, int width, int y, const std::string& s)
-{
-    canvas.Brush.Style = BrushStyle::Solid;
-    canvas.Brush.Color = clWhite;
-    canvas.TextOut((width - canvas.TextWidth(s)) / 2, y, s);
-}
 
 } // namespace
 
@@ -64,7 +55,7 @@ std::unique_ptr<TDravinaBitmap> MakeUserLibraryPage(const std::vector<TUserColor
         return nullptr;
     canvas->Font.size = 15;
     canvas->Font.color = kBlue;
-    centred(*canvas, width, 15, "<< USER  COLOR  LIBRARY >>");
+    CentredLine(*canvas, width, 15, "<< USER  COLOR  LIBRARY >>");
     canvas->Font.size = 12;
     canvas->Font.color = kBlack;
     for (int r = 0; r < g.rows; ++r)
@@ -83,9 +74,7 @@ std::unique_ptr<TDravinaBitmap> MakeUserLibraryPage(const std::vector<TUserColor
         }
     canvas->Font.size = 15;
     canvas->Font.color = kBlue;
-    char footer[1200];
-    std::snprintf(footer, sizeof footer, "---   %s   ---       << %d >>", path.c_str(), page);
-    centred(*canvas, width, height - 20, footer);
+    CentredLine(*canvas, width, height - 20, LibraryPageFooter(path, page));
     bitmap->ReleaseCanvas(canvas);
     return bitmap;
 }

@@ -1,6 +1,7 @@
 #include "colour/UserColorSearch.h"
 
 #include "common/Helpers.h"
+#include "platform/sys/AsciiText.h"
 #include "platform/sys/FileSystem.h"
 
 #include <algorithm>
@@ -8,14 +9,6 @@
 #include <system_error>
 
 namespace {
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 bool IsRealFolder(const std::string& path)
 {
@@ -73,7 +66,7 @@ std::vector<std::string> UserColorLibrariesInTree(const std::string& folder,
 bool FindUserColorByName(const std::string& name, const std::string& location, bool subfolders,
                          TUserColorHit& hit)
 {
-    const std::string lower = LowerAscii(name);
+    const std::string lower = platform::AsciiLowerCase(name);
     bool found = false;
     auto look = [&](const std::string& path) {
         TUserColorLibrary library;

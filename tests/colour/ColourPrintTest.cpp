@@ -38,6 +38,15 @@ TEST(ColourSheets, SheetSizeFillsThePageAt160PerInch)
     EXPECT_EQ(h, H);
 }
 
+// The footer of a printed library page, as "---   %s   ---       << %d >>"
+// formats it: a long name is kept whole.
+TEST(ColourSheets, LibraryPageFooterNamesTheLibraryAndThePage)
+{
+    EXPECT_EQ(LibraryPageFooter("/lib/a.ucl", 3), "---   /lib/a.ucl   ---       << 3 >>");
+    const std::string longName(2000, 'x');
+    EXPECT_EQ(LibraryPageFooter(longName, 12), "---   " + longName + "   ---       << 12 >>");
+}
+
 TEST(ColourSheets, LayoutsForOnePageSize)
 {
     struct Case {
