@@ -581,11 +581,8 @@ void TMain::mYarnMakerClick()
         YarnDesignForm->showForm();
         YarnDesignForm->MakeButton.setFocus();
     }
-    if (PaletteForm) {
-        PaletteForm->showForm();
-        PaletteForm->AssignPalette(PaletteForm->Palette, 0);
-        PaletteForm->hideForm();
-    }
+    if (PaletteForm)
+        PaletteForm->BindOwnPalette();
 }
 
 void TMain::mWindowClick()

@@ -832,13 +832,10 @@ void TCaptureForm::spGridColorMouseDown(platform::MouseButton button, int x, int
     const platform::Point at = platform::Application::CursorPos();
     PaletteForm->setLeft(at.x);
     PaletteForm->setTop(at.y);
-    PaletteForm->showForm();
-    PaletteForm->AssignPalette(PaletteForm->Palette);
-    PaletteForm->hideForm();
-    if (PaletteForm->showModal() != platform::ModalResult::Ok)
+    const std::optional<TColor> colour = PaletteForm->PickColor();
+    if (!colour)
         return;
-    const TColor colour = PaletteForm->DIB256Palette.GetFGColor();
-    spGridColor.setBrushColor(colour);
+    spGridColor.setBrushColor(*colour);
     RedrawMode();
     Image.repaint();
 }

@@ -409,6 +409,24 @@ void TPaletteForm::SetTexts()
 
 // ---- what other windows call -------------------------------------------------------------------
 
+void TPaletteForm::BindOwnPalette()
+{
+    // The binding acts only while the window is visible.
+    showForm();
+    AssignPalette(Palette);
+    hideForm();
+}
+
+std::optional<TColor> TPaletteForm::PickColor(const std::function<void()>& before)
+{
+    BindOwnPalette();
+    if (before)
+        before();
+    if (showModal() != platform::ModalResult::Ok)
+        return std::nullopt;
+    return DIB256Palette.GetFGColor();
+}
+
 void TPaletteForm::AssignPalette(TPalette* palette, int)
 {
     if (!visible())

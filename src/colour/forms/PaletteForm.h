@@ -5,15 +5,7 @@
 // panel with its book buttons, the palette file manager and the colour chart.
 //
 // It is a tool window kept on top and also the modal colour picker of the
-// simulation, capture and yarn list windows. A caller picks a colour so:
-//
-//     PaletteForm->showForm();
-//     PaletteForm->AssignPalette(PaletteForm->Palette);  // acts only while visible
-//     PaletteForm->hideForm();
-//     if (PaletteForm->showModal() == platform::ModalResult::Ok)
-//         colour = PaletteForm->DIB256Palette.GetFGColor();
-//
-// The pick ends with OK by the "O K" button or a double-click on an entry.
+// simulation, capture and yarn list windows (PickColor). The pick ends with OK by the "O K" button or a double-click on an entry.
 // Everything done meanwhile stays in the working palette.
 
 #include "colour/DIB256Palette.h"
@@ -33,7 +25,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +78,13 @@ public:
     // Binds the palette (null: the window's own) to the grid, closing any
     // panel; does nothing while the window is hidden. The flag is not used.
     void AssignPalette(TPalette* palette, int flag = 0);
+    // Binds the window's own palette, showing the window for the moment the
+    // binding needs and hiding it again.
+    void BindOwnPalette();
+    // The modal colour pick: the own palette bound, then the window shown
+    // modally; the chosen foreground colour on OK, nothing otherwise.
+    // `before` runs between binding and showing (to offer a colour).
+    std::optional<TColor> PickColor(const std::function<void()>& before = {});
     void PushUndo();
     // The same for any entry (the library windows write several at once).
     void PushUndo(int index);

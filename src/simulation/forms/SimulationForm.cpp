@@ -499,12 +499,10 @@ void TSimulationForm::spBGColorMouseDown(platform::MouseButton button)
     // modally; only OK takes its chosen colour.
     if (!PaletteForm)
         return;
-    PaletteForm->showForm();
-    PaletteForm->AssignPalette(PaletteForm->Palette);
-    PaletteForm->hideForm();
-    if (PaletteForm->showModal() != platform::ModalResult::Ok)
+    const std::optional<TColor> colour = PaletteForm->PickColor();
+    if (!colour)
         return;
-    spBGColor.setBrushColor(PaletteForm->DIB256Palette.GetFGColor());
+    spBGColor.setBrushColor(*colour);
     if (CheckSettings())
         sbSimulationClick();
 }

@@ -52,17 +52,15 @@ platform::FileDialogOptions YarnFileDialog()
 bool PickYarnColour(std::int32_t& colour, bool offerColour)
 {
     if (PaletteForm) {
-        // The palette window binds its palette while visible, then picks modally.
-        PaletteForm->showForm();
-        PaletteForm->AssignPalette(PaletteForm->Palette);
-        PaletteForm->hideForm();
-        if (offerColour)
-            PaletteForm->DIB256Palette.SetNormal(1, static_cast<std::uint8_t>(colour & 0xFF),
-                                                 static_cast<std::uint8_t>((colour >> 8) & 0xFF),
-                                                 static_cast<std::uint8_t>((colour >> 16) & 0xFF));
-        if (PaletteForm->showModal() != platform::ModalResult::Ok)
+        const std::optional<TColor> chosen = PaletteForm->PickColor([&] {
+            if (offerColour)
+                PaletteForm->DIB256Palette.SetNormal(1, static_cast<std::uint8_t>(colour & 0xFF),
+                                                     static_cast<std::uint8_t>((colour >> 8) & 0xFF),
+                                                     static_cast<std::uint8_t>((colour >> 16) & 0xFF));
+        });
+        if (!chosen)
             return false;
-        colour = static_cast<std::int32_t>(PaletteForm->DIB256Palette.GetFGColor() & 0xFFFFFF);
+        colour = static_cast<std::int32_t>(*chosen & 0xFFFFFF);
         return true;
     }
     platform::Color chosen = static_cast<platform::Color>(colour) & 0xFFFFFF;
