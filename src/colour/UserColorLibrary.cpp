@@ -1,5 +1,6 @@
 #include "colour/UserColorLibrary.h"
 
+#include "common/StoredText.h"
 #include "platform/sys/AsciiText.h"
 #include "platform/sys/BinaryFile.h"
 #include "platform/sys/FileSystem.h"
@@ -40,14 +41,7 @@ bool WriteField(platform::BinaryStream& file, const std::string& text, std::size
 
 std::string CutTextToField(std::string_view text, std::size_t maxBytes)
 {
-    if (text.size() <= maxBytes)
-        return std::string(text);
-    // The byte at the cut starts the first character left out; while it is a
-    // continuation byte (10xxxxxx) the cut would split a character.
-    std::size_t cut = maxBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return std::string(text.substr(0, cut));
+    return std::string(text.substr(0, Utf8FitLength(text, maxBytes)));
 }
 
 bool IsUclFileName(std::string_view name)
