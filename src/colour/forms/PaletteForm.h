@@ -283,6 +283,16 @@ public:
                              std::uint8_t b2);
 
 private:
+    static constexpr TColor kFrameOpen = 0x0000FF; // red
+    static constexpr TColor kFrameClosed = clWhite;
+    static constexpr int kPanelTop = 159;
+    // The client height with every panel closed ends above the exit bar.
+    static constexpr int kBaseHeight = 158;
+
+    // The controls of the CMY and HLS panels (PaletteColourPanels.cpp) and
+    // of the library panel (PaletteLibraryPanel.cpp), built by the constructor.
+    void LayOutColourPanels();
+    void LayOutLibraryPanel();
     void ApplyFonts();
     void SetTexts();
     void LayOutPanelFoot(bool hlsPanel);
