@@ -24,6 +24,12 @@ void TColorSelector::Resized()
     UpdateScrollBar();
 }
 
+void TColorSelector::Invalidate()
+{
+    UpdateScrollBar();
+    TGraphicControl::Invalidate();
+}
+
 void TColorSelector::UpdateScrollBar()
 {
     scrollBar_.Left = Width - TScrollStrip::kWidth;

@@ -48,8 +48,10 @@ public:
     // The square under a point (the list position it shows).
     int PointToSquare(int x, int y) const;
     void Change();
-    // The control's size changed.
-    void Resized();
+    // Cells and scroll bar for the control's size.
+    void Resized() override;
+    // A repaint, with the scroll bar brought up to date first.
+    void Invalidate();
     void UpdateScrollBar();
 
     void Paint() override;

@@ -131,7 +131,7 @@ public:
     int MouseCoord(int x, int y) const { return layout_.MouseCoord(x, y, first_); }
     // The control's size changed: new cell sizes, no repaint, and the scroll
     // range is 0 until the next SetPalette, LoadFromFile or SetNum*Squares.
-    void Resized();
+    void Resized() override;
     void UpdateCellSizes(bool redraw);
     void UpdateScrollBar(bool full);
     // The scroll bar moved to a position: the view follows it.

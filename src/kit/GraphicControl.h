@@ -66,6 +66,9 @@ public:
 
     // Painting of the control; the base draws nothing.
     virtual void Paint() {}
+    // The host changed the control's size (Width and Height hold it): a
+    // control that lays itself out by its size does so again.
+    virtual void Resized() {}
 
     // Input forwarded by the host, in control coordinates.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);

@@ -35,6 +35,26 @@ TEST_F(SelectorTest, ScrollRangeFollowsTheCount)
     EXPECT_EQ(selector.ScrollBar().Max, 1);
     EXPECT_FALSE(selector.AddColor(30));
 
+    // Every change of the grid brings the scroll bar up to date, as a
+    // repaint does: 21 colours fit 5 x 5 squares.
+    selector.SetNumYSquares(5);
+    EXPECT_EQ(selector.ScrollBar().Max, 0);
+    EXPECT_EQ(selector.ScrollBar().LargeChange, 5);
+    selector.SetNumYSquares(4);
+    selector.SetNumXSquares(4);
+    // (21 - 1) / 4 - 4 + 1 = 2.
+    EXPECT_EQ(selector.ScrollBar().Max, 2);
+    selector.SetNumXSquares(5);
+    selector.SetTab(3);
+    EXPECT_EQ(selector.ScrollBar().Max, 1);
+    // A new size: new cells and the scroll bar along the new right edge.
+    selector.SetBounds(0, 0, 116, 120);
+    selector.Resized();
+    EXPECT_EQ(selector.CellWidth(), 20);
+    EXPECT_EQ(selector.CellHeight(), 30);
+    EXPECT_EQ(selector.ScrollBar().Left, 101);
+    EXPECT_EQ(selector.ScrollBar().Height, 120);
+
     TColorSelector unbound;
     EXPECT_FALSE(unbound.AddColor(3));
     EXPECT_EQ(unbound.Count(), 0);

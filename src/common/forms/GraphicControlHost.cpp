@@ -34,8 +34,16 @@ void HostGraphicControl(TGraphicControl& control, platform::Control& host)
 {
     control.SetBounds(0, 0, host.width(), host.height());
     host.onDraw = [&control](DrawContext& dc, int width, int height) {
-        control.Width = width;
-        control.Height = height;
+        if (width != control.Width || height != control.Height) {
+            // The host's size changed: the control lays itself out again
+            // before it paints at the new size. It is painting already, so
+            // the repaint its layout asks for is not passed on.
+            control.SetBounds(control.Left, control.Top, width, height);
+            TGraphicControl::TNotifyEvent invalidate = std::move(control.OnInvalidate);
+            control.OnInvalidate = nullptr;
+            control.Resized();
+            control.OnInvalidate = std::move(invalidate);
+        }
         control.SetPaintContext(&dc);
         control.Paint();
         control.SetPaintContext(nullptr);

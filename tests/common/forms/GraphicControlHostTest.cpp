@@ -30,6 +30,7 @@ public:
     {
         seen.push_back("up " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y));
     }
+    void Resized() override { seen.push_back("resized " + std::to_string(Width) + "x" + std::to_string(Height)); }
     void Dispatch(std::uint32_t message) override
     {
         seen.push_back(message == CM_MOUSELEAVE ? "leave" : message == CM_MOUSEENTER ? "enter" : "?");
@@ -62,6 +63,28 @@ TEST(GraphicControlHost, PaintsAndForwardsTheMouse)
     host.simulateHover(true);
     host.simulateHover(false);
     EXPECT_EQ(probe.seen, (std::vector<std::string>{"down 1 12,7", "up 1 12,7", "enter", "leave"}));
+}
+
+TEST(GraphicControlHost, TellsTheControlWhenItsSizeChanges)
+{
+    Form form(FormKind::Normal);
+    form.setClientSize(200, 100);
+    Panel host(&form);
+    host.setBevel(Bevel::None);
+    host.setBounds(10, 10, 60, 40);
+    Probe probe;
+    HostGraphicControl(probe, host);
+    host.grabBgr();
+    probe.seen.clear();
+    host.setBounds(10, 10, 80, 50);
+    host.grabBgr();
+    // The control lays itself out for the new size before it paints.
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"resized 80x50", "paint 80x50"}));
+    // Moved, not resized: it only paints.
+    probe.seen.clear();
+    host.setBounds(20, 20, 80, 50);
+    host.grabBgr();
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"paint 80x50"}));
 }
 
 } // namespace
