@@ -311,17 +311,42 @@ TRect ChartSheetGrid::Label(int column, int row) const
 
 ChartSheetGrid ChartSheetGridFor(int width, int height) { return {(width - 20) / 17, (height - 80) / 16}; }
 
+namespace {
+
+// The length in bytes of the UTF-8 character that starts at `at`: its lead
+// byte and the continuation bytes after it.
+std::size_t CharacterLength(const std::string& text, std::size_t at)
+{
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
+    return end - at;
+}
+
+} // namespace
+
+std::string FirstCharacters(const std::string& text, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < count && at < text.size(); ++n)
+        at += CharacterLength(text, at);
+    return text.substr(0, at);
+}
+
 std::vector<std::string> WrapTextLines(TCanvas& canvas, const std::string& text, int width)
 {
     std::vector<std::string> lines;
     if (width < 1)
         return lines;
     std::string line;
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t n = CharacterLength(text, at);
+        const std::string c = text.substr(at, n);
+        at += n;
         std::string longer = line + c;
         if (!line.empty() && canvas.TextWidth(longer) > width) {
             lines.push_back(line);
-            longer = std::string(1, c);
+            longer = c;
         }
         line = std::move(longer);
     }
@@ -344,7 +369,10 @@ void DrawWrappedText(TCanvas& canvas, const std::string& s, const TRect& rect)
     }
     const std::vector<std::string> lines = WrapTextLines(canvas, s, w);
     TRect r = rect;
-    const int up = (static_cast<int>(lines.size()) - 1) * 20 - 10;
+    // The label moves up by the line count its width gives, which can differ
+    // from the count of the lines the cut makes.
+    const int partLines = tw / w + 1;
+    const int up = (partLines - 1) * 20 - 10;
     r.Top -= up;
     r.Bottom -= up;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -387,7 +415,7 @@ std::unique_ptr<TDravinaBitmap> MakeChartSheet(int width, int height, const Char
             c.TextOut(chip.Left + 5, chip.Top + 5, std::to_string(16 * i + j));
             setFont(c, 8, clBlack);
             if (e.pantoneName)
-                DrawWrappedText(c, e.description.substr(0, 19), g.Label(j, i));
+                DrawWrappedText(c, FirstCharacters(e.description, 19), g.Label(j, i));
             else
                 label(c, g.Label(j, i), 60 + g.ch * (i + 1), e.description);
         }

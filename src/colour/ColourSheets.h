@@ -151,14 +151,16 @@ struct ChartSheetGrid {
 };
 ChartSheetGrid ChartSheetGridFor(int width, int height);
 
+// The first `count` characters of a UTF-8 text, never a character cut in two.
+std::string FirstCharacters(const std::string& text, std::size_t count);
 // The lines a text is cut into for a label `width` wide: each line takes
 // characters while its width stays within `width`, the character that would
 // pass it begins the next line. Empty for a width below 1.
 std::vector<std::string> WrapTextLines(TCanvas& canvas, const std::string& text, int width);
 // Draws the text wrapped into the label rectangle: one line centred at top +
 // 10; several lines from a rectangle moved up so they stand around the
-// label, each 20 pixels below the last. Draws nothing in a rectangle without
-// width.
+// label (by (text width div label width) x 20 - 10), each 20 pixels below
+// the last. Draws nothing in a rectangle without width.
 void DrawWrappedText(TCanvas& canvas, const std::string& text, const TRect& rect);
 
 std::unique_ptr<TDravinaBitmap> MakeChartSheet(int width, int height, const ChartEntrySource& entries);

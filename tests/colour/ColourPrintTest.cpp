@@ -308,3 +308,47 @@ TEST(ChartSheet, ChipsStopAtColour250AndLabelsWrapWithoutLosingACharacter)
 }
 
 } // namespace
+
+TEST(ColourSheets, ChartLabelsKeepWholeCharacters)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"PANTONE 19-4052 TCX Classic Blue", "PANTONE 19-4052 TCX"}, {"short", "short"}, {"", ""}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(FirstCharacters(text, 19), expected) << text;
+    std::string korean;
+    for (int i = 0; i < 20; ++i)
+        korean += "\xED\x8C\x94"; // one Hangul syllable
+    const std::string cut = FirstCharacters(korean, 19);
+    EXPECT_EQ(cut.size(), 57u);
+    EXPECT_EQ(cut, korean.substr(0, 57));
+    // "PANTONE" and "®" (two bytes): 8 characters are 9 bytes.
+    EXPECT_EQ(FirstCharacters("PANTONE\xC2\xAE Blue", 8), "PANTONE\xC2\xAE");
+}
+
+TEST(ColourSheets, AWrappedLabelMovesUpByTheLinesItsWidthGives)
+{
+    testpictures::ScopedBoxGlyphs glyphs;
+    TDravinaBitmap b;
+    ASSERT_TRUE(b.Create(200, 140, 24));
+    FillBitmapRows(b, 255, 255, 255, {0, 0, 200, 140});
+    TCanvas* canvas = b.GetCanvas();
+    ASSERT_TRUE(canvas);
+    canvas->Font.size = 8;
+    const int a = canvas->TextWidth("x");
+    ASSERT_GE(a, 4);
+    // Eleven characters in a label between 5.5 and 6 characters wide: the
+    // width gives 11a div w + 1 = 2 lines, the cut makes 3 (5, 5 and 1). The
+    // label moves up by (2 - 1) x 20 - 10 = 10, so the first line stands at
+    // the label's top: nothing is drawn above it.
+    const int w = 5 * a + 3 * a / 4;
+    const int top = 60;
+    DrawWrappedText(*canvas, std::string(11, 'x'), {10, top, 10 + w, top + 30});
+    b.ReleaseCanvas(canvas);
+    for (int y = 0; y < top; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(b.GetPixel(x, y), clWhite) << x << "," << y;
+    bool inked = false;
+    for (int y = top; y < top + 20; ++y)
+        inked = inked || b.GetPixel(11, y) != clWhite;
+    EXPECT_TRUE(inked);
+}
