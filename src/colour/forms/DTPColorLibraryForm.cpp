@@ -97,6 +97,8 @@ TDTPColorLibraryForm::TDTPColorLibraryForm() : platform::Form(platform::FormKind
     ButtonBeforePage.name = "ButtonBeforePage";
     ButtonNextPage.name = "ButtonNextPage";
 
+    SetupFilePanel();
+
     LibraryNameComboBx.onSelect = [this] { LibraryNameComboBxCloseUp(); };
     rzcomboTagChange.onSelect = [this] { MoveTagToTop(rzcomboTagChange.itemIndex()); };
     sbAllToPalette.onClick = [this] { sbAllToPaletteClick(); };
@@ -131,9 +133,130 @@ std::string TDTPColorLibraryForm::Text(int index, const char* fallback) const
 
 std::string TDTPColorLibraryForm::BookFolder() const { return JoinPath(JoinPath(DataDir, "color"), "Pantone") + "/"; }
 
+void TDTPColorLibraryForm::SetupFilePanel()
+{
+    Panel1.name = "Panel1";
+    Panel1.setBounds(0, 0, 824, 30);
+    int x = 6;
+    for (platform::Button* b : {&SbRead, &SbSave, &SbSaveAs, &SbRename, &SbDelete, &sbMake}) {
+        b->setBounds(x, 2, 75, 25);
+        x += 75;
+    }
+    Panel2.name = "Panel2";
+    Panel2.setBounds(0, 30, 824, 60);
+    PFMDriveComboBox.setBounds(87, 4, 265, 22);
+    PFMDriveComboBox.setFolderList(&PFMDirectoryListBox);
+    Label4.setBounds(2, 36, 84, 18);
+    FileEdit.name = "FileEdit";
+    FileEdit.setBounds(88, 32, 263, 24);
+    sbSv_as.name = "sbSv_as";
+    sbSv_as.setBounds(389, 32, 90, 25);
+    Panel5.name = "Panel5";
+    Panel5.setBounds(0, 90, 824, 538);
+    PFMDirectoryListBox.name = "PFMDirectoryListBox";
+    PFMDirectoryListBox.setWidth(228);
+    PFMDirectoryListBox.setAlign(platform::Align::Left);
+    Splitter1.setWidth(7);
+    Splitter1.setAlign(platform::Align::Left);
+    PFMFileListBox.name = "PFMFileListBox";
+    PFMFileListBox.setAlign(platform::Align::Client);
+    PFMFileListBox.setViewStyle(platform::ViewStyle::List);
+    PFMFileListBox.setReadOnly(true);
+    StatusBar1.setBounds(0, 628, 824, 25);
+    StatusBar1.setPanels({50, 100, 50});
+
+    SbRead.onClick = [this] { SbReadClick(); };
+    sbMake.onClick = [this] { sbMakeClick(); };
+    sbSv_as.onClick = [this] { sbSv_asClick(); };
+    FileEdit.onClick = [this] {
+        FileEdit.setFocus();
+        FileEdit.selectAll();
+    };
+    FileEdit.onKeyDown = [this](int& key, platform::ShiftState) { FileEditKeyDown(key); };
+    PFMFileListBox.onSelectItem = [this] { PFMFileListBoxClick(); };
+    PFMFileListBox.onDblClick = [this] { PFMFileListBoxDblClick(); };
+    // The panel is reached only with the keyboard: Enter in the file list
+    // opens the chosen book as a double-click does.
+    PFMFileListBox.onKeyDown = [this](int& key, platform::ShiftState) {
+        if (key == platform::vk::Return)
+            PFMFileListBoxDblClick();
+    };
+    PFMDirectoryListBox.onChange = [this] { RefreshFileList(); };
+}
+
+void TDTPColorLibraryForm::RefreshFileList()
+{
+    FileNames.clear();
+    for (const platform::FolderEntry& e : platform::ListFolder(PFMDirectoryListBox.directory(), "*.pcl"))
+        if (!e.isFolder)
+            FileNames.push_back(e.name);
+    PFMFileListBox.beginUpdate();
+    PFMFileListBox.clear();
+    for (const std::string& n : FileNames)
+        PFMFileListBox.addItem({n, {}, -1, 0});
+    PFMFileListBox.endUpdate();
+}
+
+void TDTPColorLibraryForm::SbReadClick() { StatusBar1.setPanelText(2, Text(3, "Read")); }
+
+void TDTPColorLibraryForm::PFMFileListBoxClick()
+{
+    const int i = PFMFileListBox.selectedIndex();
+    if (i >= 0 && i < static_cast<int>(FileNames.size()))
+        FileEdit.setText(FileNames[static_cast<std::size_t>(i)]);
+}
+
+void TDTPColorLibraryForm::PFMFileListBoxDblClick()
+{
+    const int i = PFMFileListBox.selectedIndex();
+    if (i < 0 || i >= static_cast<int>(FileNames.size()))
+        return;
+    SelectedPage = -1;
+    SelectedChip = -1;
+    CurrentFile = JoinPath(PFMDirectoryListBox.directory(), FileNames[static_cast<std::size_t>(i)]);
+    CurrentFolder = PFMDirectoryListBox.directory();
+    if (!EnsureBackupFolder())
+        return;
+    CopyBookIn(CurrentFile);
+    LoadTagList();
+    ShowPages();
+}
+
+void TDTPColorLibraryForm::FileEditKeyDown(int& key)
+{
+    if (key == platform::vk::Return)
+        sbSv_asClick();
+}
+
+void TDTPColorLibraryForm::sbSv_asClick()
+{
+    RefreshFileList();
+    sbSv_as.setEnabled(false);
+    SbRead.setDown(true);
+    SbReadClick();
+}
+
+void TDTPColorLibraryForm::sbMakeClick()
+{
+    // The data folder stands for the drive root the tool read and wrote; the
+    // file takes the book's name without the registered sign, as the other
+    // book names of the list do.
+    std::string error;
+    if (!MakePclBook(JoinPath(DataDir, "pantone tcx.txt"), JoinPath(DataDir, "PANTONE f + h cotton.pcl"),
+                     DefaultToolBookName(), error))
+        platform::Dialogs::Message(platform::MessageKind::Error, error.empty() ? "Unknown Error in " + name : error);
+}
+
 void TDTPColorLibraryForm::FormCreate()
 {
     LoadWindowTexts(*this, Strings, "DTPColorLibrary", "PANTONE Color Library");
+    Label4.setCaption(Text(1, "File Name"));
+    SbRead.setCaption(StringTableText(CommonStrings, 19, "Read"));
+    SbSave.setCaption(StringTableText(CommonStrings, 20, "Save"));
+    sbSv_as.setCaption(StringTableText(CommonStrings, 20, "Save"));
+    SbSaveAs.setCaption(StringTableText(CommonStrings, 21, "Save As"));
+    SbDelete.setCaption(StringTableText(CommonStrings, 22, "Delete"));
+    SbRename.setCaption(StringTableText(CommonStrings, 23, "Rename"));
     sbAllToPalette.setCaption(Text(2, "All to Palette"));
     ButtonFirstPage.setCaption(Text(10, "First"));
     ButtonCenterPage.setCaption(Text(11, "Center"));
@@ -145,8 +268,8 @@ void TDTPColorLibraryForm::FormCreate()
     FormResize();
     // The edit of a modifiable colour: a modal user colour data window given
     // the selected record as the entry to edit.
-    EditColour = [](const TPclRecord& record) -> std::optional<TColorData> {
-        auto* form = platform::CreateForm<TUserColorDataForm>(nullptr);
+    EditColour = [this](const TPclRecord& record) -> std::optional<TColorData> {
+        auto* form = platform::CreateForm<TUserColorDataForm>(nullptr, this);
         form->EditingEntry = true;
         form->Entry = EntryOfColorData(record.Color);
         std::optional<TColorData> edited;
@@ -186,6 +309,12 @@ void TDTPColorLibraryForm::SetupPages()
         PageColumns.push_back(std::move(column));
     }
     WorkingCopyPath = JoinPath(JoinPath(DataDir, "Backup"), kPclWorkingCopyName);
+    SbReadClick();
+    sbSv_as.setEnabled(false);
+    for (platform::Control* c : std::initializer_list<platform::Control*>{&SbSave, &SbSaveAs, &SbRename, &SbDelete})
+        c->hide();
+    PFMDirectoryListBox.setDirectory(JoinPath(DataDir, "color"));
+    RefreshFileList();
 
     // The settings; the book list of the book folder, its entry for the
     // current book chosen. No book is copied in here.
@@ -196,6 +325,8 @@ void TDTPColorLibraryForm::SetupPages()
     const TPclSettings settings = ReadPclSettings(JoinPath(DataDir, "ColorLibrary.ini"), BookFolder());
     CurrentFile = settings.CurrentFile;
     CurrentFolder = settings.CurrentFolder;
+    PFMDirectoryListBox.setDirectory(CurrentFolder);
+    RefreshFileList();
     LibraryNameComboBx.setItems(ListPclBooks(BookFolder()));
     const auto items = LibraryNameComboBx.items();
     const auto at = std::find(items.begin(), items.end(), CurrentFile);
@@ -309,6 +440,13 @@ void TDTPColorLibraryForm::SelectLibrary(int, const std::string& name, int index
     CopyBookIn(name.empty() ? BookFolder() + kPclDefaultBookR290 : BookFolder() + name + ".pcl");
     LoadTagList();
     ShowPages();
+}
+
+void TDTPColorLibraryForm::SwitchToBook(const std::string& name, int index)
+{
+    CurrentFile = name;
+    SelectLibrary(0, name, index);
+    LibraryNameComboBxCloseUp();
 }
 
 void TDTPColorLibraryForm::LoadTagList()

@@ -18,9 +18,13 @@
 
 #include "colour/PageLayoutView.h"
 #include "colour/VShape.h"
+#include "colour/forms/UserColorDataForm.h"
 #include "common/StringTable.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/FolderList.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/RootChooser.h"
 #include "platform/ui/StdControls.h"
 
 #include <cstdint>
@@ -30,7 +34,7 @@
 #include <string>
 #include <vector>
 
-class TDTPColorLibraryForm : public platform::Form {
+class TDTPColorLibraryForm : public platform::Form, public IPantoneBooks {
 public:
     TDTPColorLibraryForm();
     ~TDTPColorLibraryForm() override;
@@ -39,6 +43,26 @@ public:
     static constexpr int PagesShown = kPclPagesShown;
 
     TStringTable Strings; // section DTPColorLibrary
+
+    // The file panel: made first, so the book bar and the pages, made after
+    // it, lie over it; nothing brings it forward, and only the keyboard
+    // reaches it. A double-click (or Enter) on a book in its file list shows
+    // that book, wherever it lies.
+    platform::Panel Panel1{this};
+    platform::Button SbRead{&Panel1}, SbSave{&Panel1}, SbSaveAs{&Panel1}, SbRename{&Panel1}, SbDelete{&Panel1};
+    platform::Button sbMake{&Panel1, "make"};
+    platform::Panel Panel2{this};
+    platform::RootChooser PFMDriveComboBox{&Panel2};
+    platform::Label Label4{&Panel2};
+    platform::Edit FileEdit{&Panel2};
+    platform::Button sbSv_as{&Panel2};
+    platform::Panel Panel5{this};
+    platform::FolderList PFMDirectoryListBox{&Panel5};
+    platform::Splitter Splitter1{&Panel5, &PFMDirectoryListBox};
+    platform::ListView PFMFileListBox{&Panel5};
+    platform::StatusBar StatusBar1{this};
+    // The `.pcl` files of the file panel's folder, as listed.
+    std::vector<std::string> FileNames;
 
     platform::Panel Panel4{this};
     platform::ComboBox LibraryNameComboBx{&Panel4, platform::ComboBox::Style::DropDownList};
@@ -98,6 +122,16 @@ public:
 
     // Searches of the shown book; a hit is selected and scrolled to.
     bool FindColorByText(const std::string& text, TColorData& record, bool fromSelection, bool previous);
+
+    // ---- IPantoneBooks, for the user colour data window ----
+    std::vector<std::string> BookNames() const override { return LibraryNameComboBx.items(); }
+    int ShownBook() const override { return LibraryNameComboBx.itemIndex(); }
+    void SelectBook(const std::string& name, int index) override { SelectLibrary(0, name, index); }
+    void SwitchToBook(const std::string& name, int index) override;
+    bool FindBookColor(const std::string& text, TColorData& record) override
+    {
+        return FindColorByText(text, record, false, false);
+    }
     bool FindNearestColor(const RGBQUAD& colour, TColor& found, TColorData* record, std::string& name);
     // The project export's form: only the name.
     bool FindNearestColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::string& name);
@@ -125,8 +159,20 @@ public:
     void ScrollBarPantoneChange();
     void SbExitClick() { hideForm(); }
 
+    // The file panel.
+    void SbReadClick();
+    void PFMFileListBoxClick();
+    void PFMFileListBoxDblClick();
+    void FileEditKeyDown(int& key);
+    void sbSv_asClick();
+    // Builds the PANTONE cotton book from its text export (the developer
+    // tool): "pantone tcx.txt" in the data folder gives the book there.
+    void sbMakeClick();
+    void RefreshFileList();
+
 private:
     void SetupPages();
+    void SetupFilePanel();
     void PaintChip(Chip& chip, bool selected);
     bool EnsureBackupFolder();
     // Copies a book over the working copy, asking first when that would lose

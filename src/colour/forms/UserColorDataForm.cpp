@@ -1,7 +1,6 @@
 #include "colour/forms/UserColorDataForm.h"
 
 #include "colour/ColorConvert.h"
-#include "colour/forms/DTPColorLibraryForm.h"
 #include "common/Common.h"
 #include "common/forms/GraphicControlHost.h"
 #include "common/forms/WindowTexts.h"
@@ -34,8 +33,9 @@ TUserColorEntry EntryOfColorData(const TColorData& colour)
     return e;
 }
 
-TUserColorDataForm::TUserColorDataForm(IUserColorDataOwner* owner)
-    : platform::Form(owner ? platform::FormKind::ToolWindow : platform::FormKind::Dialog), owner_(owner)
+TUserColorDataForm::TUserColorDataForm(IUserColorDataOwner* owner, IPantoneBooks* books)
+    : platform::Form(owner ? platform::FormKind::ToolWindow : platform::FormKind::Dialog), owner_(owner),
+      books_(books)
 {
     name = "UserColorDataForm";
     setClientSize(254, 312);
@@ -189,9 +189,9 @@ bool TUserColorDataForm::Found() const { return LabelSearch.caption() != Text(4,
 
 void TUserColorDataForm::FillPantoneBooks()
 {
-    TDTPColorLibraryForm* library = EnsureDTPColorLibraryForm();
-    PantoneComboBx.setItems(library->LibraryNameComboBx.items());
-    const int shown = library->LibraryNameComboBx.itemIndex();
+    IPantoneBooks* books = Books();
+    PantoneComboBx.setItems(books ? books->BookNames() : std::vector<std::string>());
+    const int shown = books ? books->ShownBook() : -1;
     PantoneComboBx.setItemIndex(shown >= 0 ? shown : (PantoneComboBx.items().empty() ? -1 : 0));
 }
 
@@ -249,9 +249,9 @@ void TUserColorDataForm::cbColorBookChange()
             // modal edit of that window never does.
             const auto items = PantoneComboBx.items();
             const auto at = std::find(items.begin(), items.end(), Entry.BookName);
-            if (owner_ && at != items.end() && DTPColorLibraryForm) {
+            if (owner_ && at != items.end() && Books()) {
                 PantoneComboBx.setItemIndex(static_cast<int>(at - items.begin()));
-                DTPColorLibraryForm->SelectLibrary(0, PantoneComboBx.text(), PantoneComboBx.itemIndex());
+                Books()->SelectBook(PantoneComboBx.text(), PantoneComboBx.itemIndex());
             }
             code = PantoneSearchCode(Entry.PantoneColorName);
         } else if (IColourCodeBook* book = CodeBook(BookIndex)) {
@@ -270,7 +270,7 @@ void TUserColorDataForm::EditSearchChange()
         return;
     bool found = false;
     if (BookIndex == ucbPantone) {
-        if (DTPColorLibraryForm && DTPColorLibraryForm->FindColorByText(text, SearchColor, false, false)) {
+        if (IPantoneBooks* books = Books(); books && books->FindBookColor(text, SearchColor)) {
             found = true;
             Colour = SearchColor.Rgb;
             Colour.rgbReserved = 0;
@@ -425,18 +425,14 @@ void TUserColorDataForm::Finish(platform::ModalResult result)
 
 void TUserColorDataForm::PantoneComboBxChange()
 {
-    if (DTPColorLibraryForm)
-        DTPColorLibraryForm->CurrentFile = PantoneComboBx.text();
     EditSearch.setEditMask({});
     EditSearch.setText({});
     EditSearch.setEditMask(SearchMaskOf(ucbPantone));
     LabelSearch.setCaption(Text(4, "Not Found"));
     ShowSwatch(kWhite);
     EditSearch.setFocus();
-    if (DTPColorLibraryForm) {
-        DTPColorLibraryForm->SelectLibrary(0, PantoneComboBx.text(), PantoneComboBx.itemIndex());
-        DTPColorLibraryForm->LibraryNameComboBxCloseUp();
-    }
+    if (IPantoneBooks* books = Books())
+        books->SwitchToBook(PantoneComboBx.text(), PantoneComboBx.itemIndex());
 }
 
 TUserColorEntry TUserColorDataForm::ResultEntry() const

@@ -34,12 +34,31 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class TUserColorDataForm;
 
 // A colour record as the entry the data window edits: its colour name, kind,
 // page, number, colour and PANTONE texts.
 TUserColorEntry EntryOfColorData(const TColorData& colour);
+
+// What the data window asks of the page-layout colour books: the names in
+// the page-layout window's book list and the one it shows, the choice of a
+// book, and the search of a tag text in the book shown.
+class IPantoneBooks {
+public:
+    virtual ~IPantoneBooks() = default;
+    virtual std::vector<std::string> BookNames() const = 0;
+    // The index of the book shown in BookNames, -1 for none.
+    virtual int ShownBook() const = 0;
+    // Chooses the book of that name and list index.
+    virtual void SelectBook(const std::string& name, int index) = 0;
+    // The same, made the current book and shown as the book list shows it.
+    virtual void SwitchToBook(const std::string& name, int index) = 0;
+    // The first colour of the shown book one of whose tag texts holds the
+    // text (case ignored), copied into `record`; false when none does.
+    virtual bool FindBookColor(const std::string& text, TColorData& record) = 0;
+};
 
 // What the user colour library window gives the data window it owns.
 class IUserColorDataOwner {
@@ -52,11 +71,16 @@ public:
     virtual bool NameExists(const std::string& name) const = 0;
     // The window was hidden: take the focus back.
     virtual void DataFormHidden() {}
+    // The page-layout colour books (asked for at every use, so the window
+    // keeps no pointer to books that may go).
+    virtual IPantoneBooks* PantoneBooks() = 0;
 };
 
 class TUserColorDataForm : public platform::Form {
 public:
-    explicit TUserColorDataForm(IUserColorDataOwner* owner = nullptr);
+    // An owned window takes its books from the owner; the modal one (no
+    // owner) is given the books of the window that shows it.
+    explicit TUserColorDataForm(IUserColorDataOwner* owner = nullptr, IPantoneBooks* books = nullptr);
     ~TUserColorDataForm() override;
 
     TStringTable Strings; // section UserColorData
@@ -134,6 +158,9 @@ private:
     std::string Text(int index, const char* fallback) const;
     bool Found() const;
 
+    IPantoneBooks* Books() const { return owner_ ? owner_->PantoneBooks() : books_; }
+
     IUserColorDataOwner* owner_;
+    IPantoneBooks* books_;
     bool updating_ = false;
 };

@@ -4,6 +4,7 @@
 #include "colour/UserColorCodes.h"
 #include "colour/UserColorPrint.h"
 #include "colour/forms/ColorLibraryForm.h"
+#include "colour/forms/DTPColorLibraryForm.h"
 #include "common/Common.h"
 #include "common/Helpers.h"
 #include "common/forms/WindowTexts.h"
@@ -27,14 +28,6 @@ constexpr TColor kBlack = 0x000000;
 constexpr TColor kRed = 0x0000FF;
 
 std::string Num(int value) { return std::to_string(value); }
-
-bool ConfirmOverwrite()
-{
-    return platform::Dialogs::Message(platform::MessageKind::Confirmation,
-                                      StringTableText(MessageStrings, 49, "Do you want to overwrite it?"),
-                                      platform::Buttons::YesNo)
-           == platform::ModalResult::Yes;
-}
 
 bool SamePath(std::string a, std::string b)
 {
@@ -150,6 +143,14 @@ TUserColorLibForm::~TUserColorLibForm()
     DataForm = nullptr;
     if (UserColorLibForm == this)
         UserColorLibForm = nullptr;
+}
+
+bool TUserColorLibForm::ConfirmOverwrite() const
+{
+    return platform::Dialogs::Message(platform::MessageKind::Warning,
+                                      Text(7, "The file already exists. Do you want to overwrite it?"),
+                                      platform::Buttons::OkCancel, "Warning")
+           == platform::ModalResult::Ok;
 }
 
 std::string TUserColorLibForm::Text(int index, const char* fallback) const
@@ -271,19 +272,24 @@ void TUserColorLibForm::OpenLibrary(const std::string& path)
         ShowError();
 }
 
+bool TUserColorLibForm::OpenFile(const std::string& path)
+{
+    if (!ConfirmDiscard())
+        return false;
+    listing_ = true;
+    DirectoryListBox.setDirectory(platform::FolderOf(path));
+    listing_ = false;
+    DirLabel.setCaption(CurrentFolder());
+    RefreshFileList();
+    OpenLibrary(path);
+    return true;
+}
+
 bool TUserColorLibForm::OpenHit(const std::string& path, int index)
 {
     // The library already open stays as it is, edits and all.
-    if (!SamePath(path, caption())) {
-        if (!ConfirmDiscard())
-            return false;
-        listing_ = true;
-        DirectoryListBox.setDirectory(platform::FolderOf(path));
-        listing_ = false;
-        DirLabel.setCaption(CurrentFolder());
-        RefreshFileList();
-        OpenLibrary(path);
-    }
+    if (!SamePath(path, caption()) && !OpenFile(path))
+        return false;
     const std::string name = platform::FileNameOf(path);
     const auto at = std::find(FileNames.begin(), FileNames.end(), name);
     if (at != FileNames.end())
@@ -304,7 +310,9 @@ bool TUserColorLibForm::PrintLibrary(int sizeIndex, int copies, int method)
                                    StringTableText(MessageStrings, 5, "The file does not exist.") + "\n" + path);
         return false;
     }
-    if (!OpenHit(path, -1))
+    // What prints is the file: the library is read again (after asking
+    // about unsaved edits, which a print never writes).
+    if (!OpenFile(path))
         return false;
     return PrintUserLibrary(Library.Entries, path, sizeIndex, copies, method);
 }
@@ -445,7 +453,8 @@ void TUserColorLibForm::sbFileSaveClick()
         } else {
             typed = LibraryFileNameOf(typed);
             FileEdit.setText(typed);
-            const auto result = Library.WriteLibrary(JoinPath(CurrentFolder(), typed), ConfirmOverwrite);
+            const auto result =
+                Library.WriteLibrary(JoinPath(CurrentFolder(), typed), [this] { return ConfirmOverwrite(); });
             if (result == TUserColorLibrary::WriteResult::Failed)
                 ShowError();
             RefreshFileList();
@@ -472,7 +481,7 @@ void TUserColorLibForm::FileListBoxDblClick()
     const std::string path = SelectedFilePath();
     switch (Mode) {
     case mdRead:
-        if (path.empty() || (SamePath(path, caption()) && !Modified))
+        if (path.empty())
             return;
         if (!ConfirmDiscard())
             return;
@@ -481,7 +490,7 @@ void TUserColorLibForm::FileListBoxDblClick()
     case mdSave: {
         if (path.empty())
             return;
-        const auto result = Library.WriteLibrary(path, ConfirmOverwrite);
+        const auto result = Library.WriteLibrary(path, [this] { return ConfirmOverwrite(); });
         if (result == TUserColorLibrary::WriteResult::Failed)
             ShowError();
         else if (result == TUserColorLibrary::WriteResult::Written && SamePath(path, caption()))
@@ -739,4 +748,9 @@ void TUserColorLibForm::DataFormAction(TUserColorDataForm& form)
 bool TUserColorLibForm::NameExists(const std::string& name) const
 {
     return Library.NameExists(name);
+}
+
+IPantoneBooks* TUserColorLibForm::PantoneBooks()
+{
+    return EnsureDTPColorLibraryForm();
 }

@@ -80,9 +80,13 @@ public:
     // unsaved edits, moving the file panel to its folder) and selects the
     // entry; false when the user kept the edits.
     bool OpenHit(const std::string& path, int index);
-    // Prints the library named by the palette window's print location, after
-    // opening it here. A location without a library prints nothing, says so
-    // and gives false.
+    // Opens a library file in the window (asking first about unsaved edits,
+    // moving the file panel to its folder); false when the user kept the
+    // edits.
+    bool OpenFile(const std::string& path);
+    // Prints the library file named by the palette window's print location,
+    // after opening it here. A location without a library prints nothing,
+    // says so and gives false.
     bool PrintLibrary(int sizeIndex, int copies, int method);
     // The cell of an entry index becomes the grid's current cell.
     void SelectCell(int index);
@@ -119,6 +123,8 @@ public:
     // ---- IUserColorDataOwner ----
     void DataFormAction(TUserColorDataForm& form) override;
     bool NameExists(const std::string& name) const override;
+    // The page-layout colour library window's books (made when missing).
+    IPantoneBooks* PantoneBooks() override;
 
     // ---- IUserColorDragSource ----
     const platform::Control* DragControl() const override { return &StringGrid; }
@@ -130,6 +136,8 @@ public:
 
 private:
     std::string Text(int index, const char* fallback) const;
+    // Before a library is written over an existing file: OK goes ahead.
+    bool ConfirmOverwrite() const;
     std::string ErrorText() const { return "Unknown Error in " + name; }
     void ShowError() const;
     // Empties the grid (after the caller asked).

@@ -5,6 +5,7 @@
 #include "colour/forms/ColorInfoViewForm.h"
 #include "colour/forms/DTPColorLibraryForm.h"
 #include "colour/forms/PalettePicks.h"
+#include "colour/forms/PaletteForm.h"
 #include "common/Helpers.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Application.h"
@@ -70,6 +71,27 @@ protected:
 };
 
 } // namespace
+
+TEST_F(DTPWindowTest, ThePaletteButtonShowsTheBookTheSettingsName)
+{
+    addBook("a", Book(20, true));
+    addBook("b", Book(9, true));
+    folder.write("ColorLibrary.ini", "[PantoneColor]\nFileName=b\n");
+    auto* pal = platform::CreateForm<TPaletteForm>();
+    PaletteForm = pal;
+    pal->showForm();
+    pal->AssignPalette(pal->Palette);
+    pal->sbLibrary.click();
+    pal->sbPantoneColorClick();
+    ASSERT_NE(DTPColorLibraryForm, nullptr);
+    // The book of the settings is copied in and shown before any search.
+    TPclBook copy;
+    ASSERT_TRUE(ReadPclBook(DTPColorLibraryForm->WorkingCopyPath, copy));
+    EXPECT_EQ(copy.Records.size(), 9u);
+    EXPECT_EQ(visibleChips(), 9);
+    platform::Form::Free(pal);
+    PaletteForm = nullptr;
+}
 
 TEST_F(DTPWindowTest, PagesAndScrollRange)
 {

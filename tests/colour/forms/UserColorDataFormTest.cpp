@@ -42,8 +42,32 @@ public:
     }
 };
 
+// Two books, the second shown; notes what the data window asks of them.
+class FakeBooks : public IPantoneBooks {
+public:
+    std::vector<std::string> asked;
+    std::vector<std::string> BookNames() const override { return {"Alpha", "Beta"}; }
+    int ShownBook() const override { return 1; }
+    void SelectBook(const std::string& name, int index) override
+    {
+        asked.push_back("select " + name + " " + std::to_string(index));
+    }
+    void SwitchToBook(const std::string& name, int index) override
+    {
+        asked.push_back("switch " + name + " " + std::to_string(index));
+    }
+    bool FindBookColor(const std::string& text, TColorData& record) override
+    {
+        asked.push_back("find " + text);
+        record.Rgb = RGBQUAD{3, 2, 1, 0};
+        return true;
+    }
+};
+
 class Owner : public IUserColorDataOwner {
 public:
+    IPantoneBooks* books = nullptr;
+    IPantoneBooks* PantoneBooks() override { return books ? books : EnsureDTPColorLibraryForm(); }
     std::vector<int> actions;
     std::vector<std::string> taken;
     TUserColorEntry handOver;
@@ -74,9 +98,9 @@ protected:
         SetCodeBook(ucbPrinter, nullptr);
         FreeDTPColorLibraryForm();
     }
-    TUserColorDataForm& make(IUserColorDataOwner* o)
+    TUserColorDataForm& make(IUserColorDataOwner* o, IPantoneBooks* books = nullptr)
     {
-        form = platform::CreateForm<TUserColorDataForm>(o);
+        form = platform::CreateForm<TUserColorDataForm>(o, books);
         return *form;
     }
 
@@ -229,7 +253,7 @@ TEST_F(DataWindowTest, PantoneCodesSearchTheShownBookWithoutSwitchingIt)
     folder.write("color/Pantone/b.pcl", pclsamples::BookText(b));
     TDTPColorLibraryForm* library = EnsureDTPColorLibraryForm();
     library->SelectLibrary(0, "b", 1);
-    TUserColorDataForm& f = make(nullptr);
+    TUserColorDataForm& f = make(nullptr, library);
     // The data window shows the book the library holds and leaves it there.
     EXPECT_EQ(f.PantoneComboBx.items(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(f.PantoneComboBx.text(), "b");
@@ -251,6 +275,23 @@ TEST_F(DataWindowTest, PantoneCodesSearchTheShownBookWithoutSwitchingIt)
     EXPECT_EQ(f.EntryAsColorData().PantoneColorName, "12-3456 TCX");
     ASSERT_TRUE(ReadPclBook(library->WorkingCopyPath, copy));
     EXPECT_EQ(copy.Records.size(), 5u);
+}
+
+TEST_F(DataWindowTest, AsksItsOwnerForThePantoneBooks)
+{
+    FakeBooks books;
+    owner.books = &books;
+    TUserColorDataForm& f = make(&owner);
+    EXPECT_EQ(f.PantoneComboBx.items(), (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(f.PantoneComboBx.itemIndex(), 1);
+    f.showForm();
+    f.cbColorBook.userSelect(ucbPantone);
+    f.PantoneComboBx.userSelect(0);
+    f.EditSearch.setText("123456");
+    EXPECT_EQ(books.asked, (std::vector<std::string>{"switch Alpha 0", "find 12-3456"}));
+    EXPECT_EQ(f.Colour, (RGBQUAD{3, 2, 1, 0}));
+    // No page-layout window was needed.
+    EXPECT_EQ(DTPColorLibraryForm, nullptr);
 }
 
 TEST_F(DataWindowTest, ModalUseInTheRealLoop)

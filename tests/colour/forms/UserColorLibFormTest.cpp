@@ -264,3 +264,72 @@ TEST_F(UserLibWindow, PrintingAMissingLocationSaysSoAndPrintsNothing)
     EXPECT_EQ(printer.Jobs().size(), 1u);
     SetPrinter(nullptr);
 }
+
+TEST_F(UserLibWindow, PrintingTheOpenLibraryPrintsItsFile)
+{
+    testpictures::ScopedBoxGlyphs glyphs;
+    PicturePrinter printer{{1240, 1754, 150, 150}, {"Picture printer"}, true};
+    SetPrinter(&printer);
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
+    Create();
+    palette->SetPrintLocation(color + "/a.ucl");
+    lib->Library.Entries.push_back(Entry("Extra", 1, 2, 3));
+    lib->Modified = true;
+    {
+        // Keeping the unsaved edits prints nothing.
+        DialogResponder r;
+        r.answerMessage(ModalResult::No);
+        EXPECT_FALSE(lib->PrintLibrary(0, 1, 0));
+        EXPECT_EQ(lib->Library.Entries.size(), 2u);
+    }
+    EXPECT_TRUE(printer.Jobs().empty());
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Yes);
+        EXPECT_TRUE(lib->PrintLibrary(0, 1, 0));
+    }
+    // The file's one colour was printed and is shown again.
+    EXPECT_EQ(printer.Jobs().size(), 1u);
+    ASSERT_EQ(lib->Library.Entries.size(), 1u);
+    EXPECT_EQ(lib->Library.Entries[0].Name, "Sky");
+    EXPECT_FALSE(lib->Modified);
+    SetPrinter(nullptr);
+}
+
+TEST_F(UserLibWindow, ReadModeDoubleClickReadsTheShownLibraryAgain)
+{
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
+    Create();
+    ASSERT_EQ(lib->Library.Entries.size(), 1u);
+    // The file changed behind the window; a double-click on it reads it.
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255), Entry("Leaf", 0, 255, 0)});
+    lib->FileListBox.setSelectedIndex(0);
+    lib->FileListBoxDblClick();
+    EXPECT_EQ(lib->Library.Entries.size(), 2u);
+}
+
+TEST_F(UserLibWindow, OverwritingALibraryAsksWithWarningOkCancel)
+{
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
+    Create();
+    lib->Library.Entries.push_back(Entry("Extra", 1, 2, 3));
+    lib->FileListBox.setSelectedIndex(0);
+    lib->sbSaveClick();
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Cancel);
+        lib->FileListBoxDblClick();
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown()[0].caption, "Warning");
+        EXPECT_EQ(r.shown()[0].buttons, platform::Buttons::OkCancel);
+        EXPECT_EQ(r.shown()[0].text, StringTableText(lib->Strings, 7));
+    }
+    EXPECT_EQ(Size(color + "/a.ucl"), 4u + 33u);
+    lib->sbSaveClick();
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        lib->FileListBoxDblClick();
+    }
+    EXPECT_EQ(Size(color + "/a.ucl"), 4u + 2 * 33u);
+}
