@@ -7,6 +7,7 @@
 #include "platform/ui/StringGridView.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -233,6 +234,19 @@ StringGrid::Axis StringGrid::vert(int client) const
 {
     return {rowCount_, fixedRows_, topRow_, options_.fixedHorzLine ? lineWidth_ : 0, options_.horzLine ? lineWidth_ : 0,
             client, &rowHeights_};
+}
+
+int StringGrid::sizingColumnAt(int x, int y) const
+{
+    if (!options_.colSizing || fixedRows_ < 1 || y < 0 || y >= vert().fixedExtent())
+        return -1;
+    const Axis h = horz();
+    for (int c = 0; c < colCount_; ++c) {
+        const int start = h.start(c);
+        if (start >= 0 && std::abs(x - (start + h.size(c))) <= 3)
+            return c;
+    }
+    return -1;
 }
 
 int StringGrid::gridClientWidth() const { return view_ ? view_->clientSize().width() : 0; }

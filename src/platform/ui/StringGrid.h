@@ -47,6 +47,7 @@ struct GridOptions {
     bool rowSelect = false;                           // whole rows are selected
     bool editing = false;                             // Enter, F2 or typing opens the editor
     bool alwaysShowEditor = false;
+    bool colSizing = false;                           // a column's right line in the fixed rows can be dragged
 };
 
 class StringGrid : public Control {
@@ -111,6 +112,11 @@ public:
     TRect cellRect(int col, int row) const;
     // The cell under a client point; false (and -1, -1) when there is none.
     bool mouseToCell(int x, int y, int& col, int& row) const;
+    // With column sizing on: the column whose right line (within 3 pixels)
+    // lies under a client point in the fixed rows, else -1.
+    int sizingColumnAt(int x, int y) const;
+    // Sends a left-button drag from one client point to another (tests).
+    void userDrag(int x0, int y0, int x1, int y1);
 
     // The editor over the current cell.
     void showEditor();

@@ -205,6 +205,22 @@ bool GridWidget::mouse(QEvent* e)
     int col = -1, row = -1;
     const bool onCell = owner_->mouseToCell(p.x(), p.y(), col, row);
     const bool selectable = onCell && col >= owner_->fixedCols_ && row >= owner_->fixedRows_;
+    if (sizingCol >= 0) {
+        // A column line is being dragged: the column's width follows it.
+        const int start = owner_->horz().start(sizingCol);
+        if (start >= 0)
+            owner_->setColWidth(sizingCol, std::max(1, p.x() - start));
+        if (e->type() == QEvent::MouseButtonRelease)
+            sizingCol = -1;
+        return true;
+    }
+    const int sizing = owner_->sizingColumnAt(p.x(), p.y());
+    if (e->type() == QEvent::MouseMove && !m->buttons())
+        cells_->setCursor(sizing >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+    if (e->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton && sizing >= 0) {
+        sizingCol = sizing;
+        return true;
+    }
     switch (e->type()) {
     case QEvent::MouseButtonPress:
         if (m->button() != Qt::LeftButton)
@@ -320,6 +336,20 @@ void StringGrid::userPress(int x, int y, bool shift)
     QMouseEvent press(QEvent::MouseButtonPress, p, target->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, mods);
     QCoreApplication::sendEvent(target, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, p, target->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, mods);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void StringGrid::userDrag(int x0, int y0, int x1, int y1)
+{
+    QWidget* target = view_->cells();
+    const QPointF from(x0, y0), to(x1, y1);
+    QMouseEvent press(QEvent::MouseButtonPress, from, target->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent move(QEvent::MouseMove, to, target->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, target->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
 }
 

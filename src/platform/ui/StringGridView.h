@@ -37,6 +37,8 @@ public:
     // The cell's text before the editor opened (Escape puts it back).
     std::string original;
     bool dragging = false;
+    // The column whose right line is being dragged, -1 for none.
+    int sizingCol = -1;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

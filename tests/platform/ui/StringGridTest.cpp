@@ -63,6 +63,24 @@ TEST_F(Grid, CellsLieBetweenTheirLinesAndTheMouseFindsThem)
     EXPECT_EQ(grid.topRow(), 8);
 }
 
+TEST_F(Grid, ColumnLinesInTheFixedRowsDragOnlyWithColumnSizing)
+{
+    // Column 1 ends at 41 + 50 = 91; its line is dragged to 121.
+    grid.userDrag(91, 10, 121, 10);
+    EXPECT_EQ(grid.colWidth(1), 50);
+    GridOptions options = grid.options();
+    options.colSizing = true;
+    grid.setOptions(options);
+    EXPECT_EQ(grid.sizingColumnAt(91, 10), 1);
+    EXPECT_EQ(grid.sizingColumnAt(91, 40), -1); // not in the fixed row
+    EXPECT_EQ(grid.sizingColumnAt(66, 10), -1); // inside the column
+    grid.userDrag(91, 10, 121, 10);
+    EXPECT_EQ(grid.colWidth(1), 80);
+    // A drag in the other cells still selects.
+    grid.userDrag(91, 40, 121, 40);
+    EXPECT_EQ(grid.colWidth(1), 80);
+}
+
 TEST_F(Grid, ScrollBarsOnlyWhereAsked)
 {
     const int inner = grid.width() - 4; // the frame
