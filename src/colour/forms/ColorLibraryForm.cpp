@@ -238,6 +238,7 @@ void TColorLibraryForm::OpenView()
             StringGrid.setColWidth(c, widths[c]);
         platform::GridOptions options = StringGrid.options();
         options.rowSelect = true;
+        options.colSizing = true;
         StringGrid.setOptions(options);
         const int chosen = PaletteForm ? PaletteForm->DIB256Palette.ChoiceIndex : 0;
         if (chosen >= 1 && chosen <= 251)
@@ -254,6 +255,7 @@ void TColorLibraryForm::OpenView()
         StringGrid.setDefaultRowHeight(60);
         platform::GridOptions options = StringGrid.options();
         options.rowSelect = false;
+        options.colSizing = false;
         StringGrid.setOptions(options);
         ShownPrinterPage = -1;
         ShowPrinterPage(PrinterPage);
@@ -478,7 +480,9 @@ void TColorLibraryForm::StringGridDrawCell(int col, int row, const TRect& rect)
         std::snprintf(text, sizeof text, "%d-%d-%d", 255 - r, 255 - g, 255 - b);
         const int tw = canvas->TextWidth(text), th = canvas->TextHeight(text);
         const int cw = rect.Right - rect.Left, ch = rect.Bottom - rect.Top;
-        canvas->TextOut(rect.Left + (cw - tw - 5) / 2 + 2, rect.Top + ch - th - 4 + 2, text);
+        // Kept to its own cell: a font wider than the cells were made for
+        // must not run one cell's numbers into the next.
+        canvas->TextRect(rect, rect.Left + (cw - tw - 5) / 2 + 2, rect.Top + ch - th - 4 + 2, text);
         canvas->Brush.Color = RGBColor(r, g, b);
         canvas->Rectangle(rect.Left + 2, rect.Top + 2, rect.Right - 3, rect.Top + ch - th - 4);
         return;

@@ -162,6 +162,8 @@ void TDTPColorLibraryForm::SetupFilePanel()
     PFMFileListBox.setAlign(platform::Align::Client);
     PFMFileListBox.setViewStyle(platform::ViewStyle::List);
     PFMFileListBox.setReadOnly(true);
+    // Where the pages cover it, not docked at the window's foot.
+    StatusBar1.setAlign(platform::Align::None);
     StatusBar1.setBounds(0, 628, 824, 25);
     StatusBar1.setPanels({50, 100, 50});
 

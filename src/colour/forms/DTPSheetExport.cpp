@@ -7,10 +7,10 @@
 #include "common/Common.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/Printer.h"
+#include "platform/sys/Convert.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -26,13 +26,6 @@ struct SaveFormat {
 constexpr SaveFormat kFormats[] = {{".bmp", 6, 0},  {".jpg", 10, 2}, {".pct", 56, 0}, {".pcx", 1, 0}, {".png", 75, 0},
                                    {".psd", 76, 0}, {".ras", 55, 0}, {".tga", 4, 0},  {".tif", 3, 0}};
 
-bool ToInt(const std::string& text, int& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
 void Refuse(const std::string& text)
 {
     platform::Dialogs::Message(platform::MessageKind::Warning, text);
@@ -44,8 +37,12 @@ bool TDTPColorLibraryForm::ExportLibraryPages(int size, const std::string& start
                                               int copies, int mode, const std::string& saveName, int filterIndex)
 {
     int start = 0, wanted = 0;
-    if (!ToInt(startPage, start) || !ToInt(sheetCount, wanted)) {
-        Refuse(StringTableText(MessageStrings, 81, "Please enter a whole number."));
+    try {
+        start = platform::StrToInt(startPage);
+        wanted = platform::StrToInt(sheetCount);
+    } catch (const platform::EConvertError& e) {
+        // The conversion's own message names the text that is no number.
+        platform::Dialogs::Message(platform::MessageKind::Error, e.what());
         return false;
     }
     if (start < 1 || wanted < 1) {

@@ -349,9 +349,12 @@ void TPFMForm::RenameFile(const std::string& path)
     const auto answer = platform::Dialogs::InputQuery(common(23, "Rename"), common(75, "Enter a name: "), {});
     if (answer) {
         const std::string full = CheckedName(*answer);
-        if (!full.empty() && !platform::RenameFile(path, JoinPath(PFMDirectoryListBox.directory(), full)))
-            platform::Dialogs::Message(platform::MessageKind::Error,
-                                       StringTableText(MessageStrings, 9, "The file could not be renamed."));
+        const std::string target = JoinPath(PFMDirectoryListBox.directory(), full);
+        // A taken name leaves both files as they are (a rename here would
+        // replace the other file); like any failed rename it is not reported:
+        // the refreshed list shows the file under its old name.
+        if (!full.empty() && !platform::FileExists(target) && !platform::FolderExists(target))
+            platform::RenameFile(path, target);
     }
     RefreshFileList();
 }

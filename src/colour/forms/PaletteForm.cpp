@@ -59,7 +59,7 @@ TPaletteForm::TPaletteForm()
     SwatchPanel.setBevel(platform::Bevel::Lowered);
     BGColorHost.setBounds(2, 2, 35, 23);
     FGColorHost.setBounds(2, 26, 35, 47);
-    CursorColorHost.setBounds(2, 74, 35, 24);
+    CursorColorHost.setBounds(2, 74, 35, 26);
     DIB256PaletteHost.setBounds(40, 0, 208, 100);
     DIB256PaletteHost.setBevel(platform::Bevel::None);
     DIB256PaletteHost.name = "DIB256Palette";
@@ -160,6 +160,7 @@ void TPaletteForm::FormCreate()
         Palette->SetNormal(255, 255, 255, 255);
     }
     LoadWindowTexts(*this, Strings, "Palette", "Palette");
+    CreateSearchPages();
     ApplyFonts();
     SetTexts();
     setClientWidth(248);
@@ -170,10 +171,7 @@ void TPaletteForm::FormCreate()
     EditedSinceMatch = WriteThrough = true;
     PageControlLibrary.setActivePageIndex(0);
     SearchColorData = std::make_unique<TColorData>();
-    CreateSearchPages();
     LabelLibrarySearch.setCaption(StringTableText(Strings, 9, "Not Found"));
-    CheckBoxSearch.setCaption("SubDirectory Search");
-    CheckBoxFinder.setCaption("SubDirectory Search");
     EditLocateSearch.setText(JoinPath(DataDir, "color"));
 }
 
@@ -213,6 +211,13 @@ void TPaletteForm::SetTexts()
     TabSearch.setCaption(text(4));
     TabFinder.setCaption(text(5));
     TabPrint.setCaption(StringTableText(CommonStrings, 27));
+    LabelSearchCode.setCaption(text(6));
+    LabelFinderCode.setCaption(text(6));
+    for (platform::Label* l : {&LabelLocateSearch, &LabelLocateFinder, &LabelLocatePrint})
+        l->setCaption(text(7));
+    CheckBoxSearch.setCaption(text(8));
+    CheckBoxFinder.setCaption(text(8));
+    ButtonLibrarySearchOK.setCaption(StringTableText(CommonStrings, 7));
     CheckBoxLibrary.setCaption(text(11));
     LabelSize.setCaption(text(12));
     LabelStart.setCaption(text(15));
@@ -300,6 +305,12 @@ void TPaletteForm::DIB256PaletteChoiceIndexChange()
         RefreshCMYPanel();
     else if (PanelMode == HLSPanel)
         RefreshHLSPanel();
+    if (PanelMode == LibraryPanelMode && LibraryKind == 0 && ColorLibraryForm
+        && ColorLibraryForm->LibraryKind == 0) {
+        // The colour guide follows the chosen entry: its row is the entry.
+        ColorLibraryForm->StringGrid.setRow(DIB256Palette.ChoiceIndex);
+        ColorLibraryForm->RefreshView();
+    }
     DIB256PaletteColorChange();
     if (PanelMode == LibraryPanelMode && PageControlLibrary.activePage() == &TabFinder)
         RunFinder(DIB256Palette.ChoiceIndex);

@@ -166,6 +166,10 @@ public:
     platform::Button ButtonLibraryPrintStart;
 
     // ---- library search and finder (PaletteSearch.cpp) ----
+    // The code and location captions of the three pages.
+    platform::Label LabelSearchCode{&TabSearch}, LabelLocateSearch{&TabSearch};
+    platform::Label LabelFinderCode{&TabFinder}, LabelLocateFinder{&TabFinder};
+    platform::Label LabelLocatePrint{&TabPrint};
     platform::Label LabelLibrarySearch{&TabSearch};
     platform::Shape ShapeLibrarySearch{&TabSearch};
     platform::Button ButtonLibrarySearchOK{&TabSearch};
@@ -305,6 +309,11 @@ private:
     void HLSFieldColour(std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) const;
     void ShowEditedSwatches(TColor colour);
     void ChooseLibraryKind(int kind);
+    // The location fields, their browse buttons and the sub-folder boxes of
+    // the Search and Finder pages, and the Print page's location.
+    void EnableLocations(bool searchAndFinder, bool print);
+    // The Search page's result label and swatch: nothing found.
+    void ShowNotFound();
     void HideLibraryWindows(bool browser, bool user, bool pantone);
     void PrintBookPages(const TColourBook* book, int size, const std::string& start, const std::string& number,
                         int copies, int method);

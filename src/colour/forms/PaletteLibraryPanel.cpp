@@ -175,6 +175,7 @@ void TPaletteForm::sbLibraryClick()
             PageControlLibrary.setActivePage(&TabSearch);
             EditLibrarySearch.setFocus();
         }
+        ComboBoxSize.setItemIndex(0);
         if (CheckBoxLibrary.checked()) {
             if (LibraryKind == 6) {
                 if (DTPColorLibraryForm)
@@ -237,6 +238,21 @@ void TPaletteForm::HideLibraryWindows(bool browser, bool user, bool pantone)
         DTPColorLibraryForm->hideForm();
 }
 
+void TPaletteForm::EnableLocations(bool searchAndFinder, bool print)
+{
+    for (platform::Control* c : std::initializer_list<platform::Control*>{
+             &EditLocateSearch, &spLocateSearch, &CheckBoxSearch, &EditLocateFinder, &spLocateFinder, &CheckBoxFinder})
+        c->setEnabled(searchAndFinder);
+    EditLocatePrint.setEnabled(print);
+    spLocatePrint.setEnabled(print);
+}
+
+void TPaletteForm::ShowNotFound()
+{
+    LabelLibrarySearch.setCaption(StringTableText(Strings, 9, "Not Found"));
+    ShapeLibrarySearch.setBrushColor(clWhite);
+}
+
 void TPaletteForm::ChooseLibraryKind(int kind)
 {
     const int was = LibraryKind;
@@ -249,6 +265,8 @@ void TPaletteForm::ChooseLibraryKind(int kind)
         PageControlLibrary.setEnabled(false);
         EditLibrarySearch.setText({});
         EditLibrarySearch.setEnabled(false);
+        ShowNotFound();
+        EnableLocations(false, false);
         SearchMask.clear();
         break;
     case 1:
@@ -260,6 +278,9 @@ void TPaletteForm::ChooseLibraryKind(int kind)
         else
             BookHitPage = -1;
         PageControlLibrary.setEnabled(true);
+        // The page-layout book prints, or exports its sheets, to the print
+        // location; the books and the printer colours need no location.
+        EnableLocations(false, kind == 6);
         EditLibrarySearch.setEnabled(true);
         EditLibrarySearch.setText({});
         EditLibrarySearch.setFocus();
@@ -269,10 +290,12 @@ void TPaletteForm::ChooseLibraryKind(int kind)
         break;
     case 4:
         PageControlLibrary.setEnabled(true);
+        EnableLocations(true, true);
         EditLibrarySearch.setEnabled(true);
         SearchMask.clear();
         EditLibrarySearch.setEditMask({});
         EditLibrarySearch.setText({});
+        ShowNotFound();
         break;
     default:
         break;
@@ -291,12 +314,14 @@ void TPaletteForm::ChooseLibraryKind(int kind)
     } else if (kind == 6) {
         HideLibraryWindows(true, true, false);
         if (was != 6) {
-            if (!DTPColorLibraryForm)
-                DTPColorLibraryForm = platform::CreateForm<TDTPColorLibraryForm>();
+            TDTPColorLibraryForm* library = EnsureDTPColorLibraryForm();
+            // The window shows the book its list names (the one the
+            // settings chose) before anything searches it.
+            library->LibraryNameComboBxCloseUp();
             if (show)
-                DTPColorLibraryForm->showForm();
+                library->showForm();
             else
-                DTPColorLibraryForm->hideForm();
+                library->hideForm();
         }
     }
 }

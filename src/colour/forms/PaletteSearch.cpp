@@ -39,19 +39,23 @@ std::string Formatted(const char* format, int a, int b, int c)
 
 void TPaletteForm::CreateSearchPages()
 {
-    EditLibrarySearch.setBounds(8, 8, 120, 22);
+    LabelSearchCode.setBounds(8, 12, 44, 16);
+    EditLibrarySearch.setBounds(54, 8, 76, 22);
     ShapeLibrarySearch.setBounds(136, 8, 80, 44);
     LabelLibrarySearch.setBounds(8, 36, 120, 16);
     ButtonLibrarySearchOK.setBounds(8, 58, 60, 24);
     ButtonLibrarySearchOK.setCaption("O K");
     ButtonLibrarySearchOK.setEnabled(false);
-    EditLocateSearch.setBounds(8, 90, 184, 22);
-    spLocateSearch.setBounds(196, 90, 22, 22);
+    LabelLocateSearch.setBounds(8, 88, 184, 16);
+    EditLocateSearch.setBounds(8, 104, 184, 22);
+    spLocateSearch.setBounds(196, 104, 22, 22);
     spLocateSearch.setCaption("...");
-    CheckBoxSearch.setBounds(8, 118, 200, 18);
+    CheckBoxSearch.setBounds(8, 132, 210, 18);
+    CheckBoxSearch.setCaption("SubDirectory Search");
     CheckBoxSearch.setChecked(true);
 
-    LabelLibraryFinder.setBounds(8, 8, 210, 32);
+    LabelFinderCode.setBounds(8, 8, 44, 16);
+    LabelLibraryFinder.setBounds(54, 8, 164, 32);
     LabelLibraryFinder.setWordWrap(true);
     platform::Font finderFont = LabelLibraryFinder.font();
     finderFont.size = 8;
@@ -59,12 +63,15 @@ void TPaletteForm::CreateSearchPages()
     LabelLibraryFinder.setFont(finderFont);
     LabelLibraryFinder.setCaption("Code ");
     ShapeLibraryFinder.setBounds(8, 44, 80, 40);
-    EditLocateFinder.setBounds(8, 90, 184, 22);
-    spLocateFinder.setBounds(196, 90, 22, 22);
+    LabelLocateFinder.setBounds(8, 88, 184, 16);
+    EditLocateFinder.setBounds(8, 104, 184, 22);
+    spLocateFinder.setBounds(196, 104, 22, 22);
     spLocateFinder.setCaption("...");
-    CheckBoxFinder.setBounds(8, 118, 200, 18);
+    CheckBoxFinder.setBounds(8, 132, 210, 18);
+    CheckBoxFinder.setCaption("SubDirectory Search");
     CheckBoxFinder.setChecked(false);
 
+    LabelLocatePrint.setBounds(8, 118, 100, 16);
     EditLocatePrint.setBounds(8, 136, 184, 22);
     spLocatePrint.setBounds(196, 136, 22, 22);
     spLocatePrint.setCaption("...");
@@ -402,16 +409,18 @@ void TPaletteForm::PageControlLibraryChange()
     if (PageControlLibrary.activePage() != &TabPrint)
         return;
     const std::vector<std::string> twoSizes{"Small", "Large"};
+    // With the library shown, printing starts at the page the browser shows.
+    const bool shown = CheckBoxLibrary.checked() && ColorLibraryForm;
     switch (LibraryKind) {
     case 1:
         ComboBoxSize.setEnabled(false);
         EditStart.setEnabled(true);
         EditNumber.setEnabled(true);
-        EditStart.setText("1");
+        EditStart.setText(std::to_string(shown ? ColorLibraryForm->PrinterPage + 1 : 1));
         EditNumber.setText("1");
         break;
     case 2:
-    case 3:
+    case 3: {
         ComboBoxSize.setEnabled(true);
         EditStart.setEnabled(true);
         EditNumber.setEnabled(true);
@@ -419,9 +428,13 @@ void TPaletteForm::PageControlLibraryChange()
             ComboBoxSize.setItems(twoSizes);
             ComboBoxSize.setItemIndex(0);
         }
-        EditStart.setText("1");
+        const TColourBook* book = DVBook(LibraryKind);
+        const int page = shown ? ColorLibraryForm->ScrollBarPantone.position() : 0;
+        EditStart.setText(book && page >= 0 && page < book->PageCount() ? std::to_string(book->PageNumberAt(page))
+                                                                        : std::string("1"));
         EditNumber.setText("1");
         break;
+    }
     case 4:
         ComboBoxSize.setEnabled(true);
         EditStart.setEnabled(false);

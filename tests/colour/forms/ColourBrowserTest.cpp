@@ -135,6 +135,53 @@ TEST_F(Browser, ColourGuideOpensOnTheChosenEntry)
     EXPECT_FALSE(browser->ButtonPanel.visible());
 }
 
+TEST_F(Browser, TheColourGuideFollowsTheChosenEntryAndSizesItsColumns)
+{
+    Open(10);
+    palette->sbLibrary.click();
+    palette->CheckBoxLibrary.setChecked(true);
+    View(0);
+    EXPECT_TRUE(browser->StringGrid.options().colSizing);
+    palette->DIB256Palette.SetChoiceIndex(9);
+    EXPECT_EQ(browser->StringGrid.row(), 9);
+    View(1);
+    EXPECT_FALSE(browser->StringGrid.options().colSizing);
+}
+
+TEST_F(Browser, ThePrintPageStartsAtThePageTheBrowserShows)
+{
+    Open(10);
+    palette->sbLibrary.click();
+    struct Case {
+        void (TPaletteForm::*button)();
+        int kind;
+        bool shown;
+        std::string start;
+    };
+    // The printer colours: the hue page shown + 1; the DV books: the number
+    // of the first page shown, or of the book's first page.
+    const Case cases[] = {{&TPaletteForm::sbPrinterColorClick, 1, true, "5"},
+                          {&TPaletteForm::sbPrinterColorClick, 1, false, "1"},
+                          {&TPaletteForm::sbDVStandardClick, 2, true, std::to_string(standard->PageNumberAt(3))},
+                          {&TPaletteForm::sbDVStandardClick, 2, false, std::to_string(standard->PageNumberAt(0))},
+                          {&TPaletteForm::sbDVTextileClick, 3, true, std::to_string(textile->PageNumberAt(3))}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        (palette->*c.button)();
+        palette->CheckBoxLibrary.setChecked(c.shown);
+        View(c.kind);
+        if (c.kind == 1)
+            browser->ShowPrinterPage(4);
+        else
+            browser->ScrollBarPantone.setPosition(3);
+        palette->EditStart.setText("99");
+        palette->PageControlLibrary.setActivePage(&palette->TabPrint);
+        palette->PageControlLibraryChange();
+        EXPECT_EQ(palette->EditStart.text(), c.start);
+        palette->PageControlLibrary.setActivePage(&palette->TabSearch);
+    }
+}
+
 TEST_F(Browser, PrinterPagesSizeTheGridAndNavigate)
 {
     Open(10);

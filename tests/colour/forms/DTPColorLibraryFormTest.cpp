@@ -93,6 +93,29 @@ TEST_F(DTPWindowTest, ThePaletteButtonShowsTheBookTheSettingsName)
     PaletteForm = nullptr;
 }
 
+TEST_F(DTPWindowTest, TheHiddenFilePanelOpensABookFromAnyFolder)
+{
+    addBook("a", Book(20, true));
+    platform::CreateFolders(folder.file("elsewhere"));
+    folder.write("elsewhere/far.pcl", BookText(Book(12, true)));
+    TDTPColorLibraryForm& w = open("a");
+    // Behind the book bar and the pages; of its mode buttons only Read shows.
+    EXPECT_FALSE(w.SbSave.visible() || w.SbSaveAs.visible() || w.SbRename.visible() || w.SbDelete.visible());
+    EXPECT_EQ(w.sbMake.caption(), "make");
+    EXPECT_FALSE(w.sbSv_as.enabled());
+    w.PFMDirectoryListBox.setDirectory(folder.file("elsewhere"));
+    ASSERT_EQ(w.FileNames, (std::vector<std::string>{"far.pcl"}));
+    w.PFMFileListBox.setSelectedIndex(0);
+    w.PFMFileListBoxClick();
+    EXPECT_EQ(w.FileEdit.text(), "far.pcl");
+    w.SelectedPage = 1;
+    int enter = platform::vk::Return;
+    w.PFMFileListBox.onKeyDown(enter, {});
+    EXPECT_EQ(w.CurrentFile, folder.file("elsewhere/far.pcl"));
+    EXPECT_EQ(w.SelectedPage, -1);
+    EXPECT_EQ(visibleChips(), 12);
+}
+
 TEST_F(DTPWindowTest, PagesAndScrollRange)
 {
     struct Case {

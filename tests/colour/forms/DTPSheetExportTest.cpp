@@ -79,7 +79,11 @@ TEST_F(SheetExport, BadPageTextsAreRefused)
         DialogResponder r;
         r.answerMessage(ModalResult::Ok);
         EXPECT_FALSE(w->ExportLibraryPages(0, start, count, 1, 0)) << start << " " << count;
-        EXPECT_EQ(r.shown().size(), 1u);
+        ASSERT_EQ(r.shown().size(), 1u);
+        // A text that is no number is named by the conversion's own error.
+        if (start == "x") {
+            EXPECT_NE(r.shown()[0].text.find("'x' is not a valid integer value"), std::string::npos);
+        }
     }
     EXPECT_TRUE(printer.Jobs().empty());
 }

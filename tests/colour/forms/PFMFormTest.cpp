@@ -129,6 +129,21 @@ TEST_F(PaletteFiles, RenameCompletesTheNameOrRefusesIt)
         EXPECT_TRUE(fs::exists(folder + "/autumn.fcr")) << bad;
         EXPECT_FALSE(fs::exists(folder + "/.fcr")) << bad;
     }
+    // A name another file has: neither file changes, and (as any failed
+    // rename) nothing is said; only the input box was shown.
+    Select("autumn.fcr");
+    manager->SbRenameClick();
+    DialogResponder r;
+    r.answerInput(std::string("broken"));
+    manager->PFMFileListBoxDblClick();
+    EXPECT_EQ(r.shown().size(), 1u);
+    TPalette kept;
+    EXPECT_TRUE(kept.LoadFromFile(folder + "/autumn.fcr"));
+    std::ifstream other(folder + "/broken.fcr");
+    std::string text;
+    std::getline(other, text);
+    EXPECT_EQ(text, "not a palette");
+    EXPECT_EQ(manager->FileMode, TPFMForm::ReadMode);
 }
 
 TEST_F(PaletteFiles, SaveAsWritesThroughTheCompletedName)

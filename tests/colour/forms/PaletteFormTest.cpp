@@ -6,6 +6,7 @@
 #include "colour/forms/PaletteForm.h"
 
 #include "app/LanguageDataFolder.h"
+#include "common/Common.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "support/RealModalLoop.h"
@@ -89,6 +90,63 @@ TEST_F(PaletteWindowWithoutTextile, StartsWithBlackAndWhiteOnly)
         EXPECT_EQ(Rgb(P(), i), (std::vector<int>{0, 0, 0})) << i;
     for (int i : {1, 255})
         EXPECT_EQ(Rgb(P(), i), (std::vector<int>{255, 255, 255})) << i;
+}
+
+TEST_F(PaletteWindow, LibraryPageTextsComeFromTheLanguageFile)
+{
+    LoadLanguageTable(CommonStrings, "Common");
+    platform::Form::Free(form);
+    form = platform::CreateForm<TPaletteForm>();
+    PaletteForm = form;
+    const std::pair<std::string, std::string> texts[] = {
+        {form->LabelSearchCode.caption(), StringTableText(form->Strings, 6)},
+        {form->LabelFinderCode.caption(), StringTableText(form->Strings, 6)},
+        {form->LabelLocateSearch.caption(), StringTableText(form->Strings, 7)},
+        {form->LabelLocateFinder.caption(), StringTableText(form->Strings, 7)},
+        {form->LabelLocatePrint.caption(), StringTableText(form->Strings, 7)},
+        {form->CheckBoxSearch.caption(), StringTableText(form->Strings, 8)},
+        {form->CheckBoxFinder.caption(), StringTableText(form->Strings, 8)},
+        {form->ButtonLibrarySearchOK.caption(), StringTableText(CommonStrings, 7)}};
+    for (const auto& [shown, text] : texts) {
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(shown, text);
+    }
+    // The cursor swatch below the foreground swatch is 26 high.
+    EXPECT_EQ(form->CursorColorHost.height(), 26);
+}
+
+TEST_F(PaletteWindow, EachLibraryKindEnablesItsLocations)
+{
+    Bind();
+    form->sbLibrary.click();
+    struct Case {
+        void (TPaletteForm::*button)();
+        bool tabs, search, searchAndFinder, print;
+    };
+    const Case cases[] = {{&TPaletteForm::sbColorGuideClick, false, false, false, false},
+                          {&TPaletteForm::sbPrinterColorClick, true, true, false, false},
+                          {&TPaletteForm::sbDVStandardClick, true, true, false, false},
+                          {&TPaletteForm::sbDVTextileClick, true, true, false, false},
+                          {&TPaletteForm::sbUserColorClick, true, true, true, true},
+                          {&TPaletteForm::sbPantoneColorClick, true, true, false, true}};
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(row++);
+        (form->*c.button)();
+        EXPECT_EQ(form->PageControlLibrary.enabled(), c.tabs);
+        EXPECT_EQ(form->EditLibrarySearch.enabled(), c.search);
+        for (const platform::Control* l : std::initializer_list<const platform::Control*>{
+                 &form->EditLocateSearch, &form->spLocateSearch, &form->CheckBoxSearch, &form->EditLocateFinder,
+                 &form->spLocateFinder, &form->CheckBoxFinder})
+            EXPECT_EQ(l->enabled(), c.searchAndFinder) << l->name;
+        EXPECT_EQ(form->EditLocatePrint.enabled(), c.print);
+        EXPECT_EQ(form->spLocatePrint.enabled(), c.print);
+    }
+    // Opening the panel puts the chip size back to its first item.
+    form->ComboBoxSize.setItemIndex(1);
+    form->sbLibrary.click();
+    form->sbLibrary.click();
+    EXPECT_EQ(form->ComboBoxSize.itemIndex(), 0);
 }
 
 TEST_F(PaletteWindow, AssignPaletteActsOnlyOnTheVisibleWindow)
@@ -282,6 +340,23 @@ TEST_F(PaletteWindow, HlsPanelPicturePressesAndGreys)
     std::uint8_t r = 0, g = 0, b = 0;
     HLS2RGB(359, 0.5, 0.33, r, g, b);
     EXPECT_EQ(Rgb(P(), 9), (std::vector<int>{r, g, b}));
+}
+
+TEST_F(PaletteWindow, AClickOnTheHueRingSetsTheHueOnly)
+{
+    Bind();
+    P().SetNormal(8, 255, 0, 0);
+    Choose(8);
+    form->sbHLS.click();
+    // The ring's top, through the picture control as the mouse reaches it:
+    // atan2(70 - 7, 0) = 90 degrees; lightness and saturation stay.
+    form->ImgCircle.simulateClick(70, 7);
+    EXPECT_EQ(form->VSHlsH.text(), "90");
+    EXPECT_EQ(form->VSHlsL.text(), "50");
+    EXPECT_EQ(form->VSHlsS.text(), "100");
+    std::uint8_t r = 0, g = 0, b = 0;
+    HLS2RGB(90, 0.5, 1.0, r, g, b);
+    EXPECT_EQ(Rgb(P(), 8), (std::vector<int>{r, g, b}));
 }
 
 TEST_F(PaletteWindow, BookMatchKeepsTheNearerBookAndItsNumbersLowByte)
