@@ -6,6 +6,8 @@
 #include "common/Helpers.h"
 #include "common/forms/GraphicControlHost.h"
 #include "common/forms/WindowTexts.h"
+#include "pictures/Canvas.h"
+#include "pictures/DravinaBitmap.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Trash.h"
@@ -15,6 +17,32 @@
 namespace {
 
 std::string common(int index, const char* fallback) { return StringTableText(CommonStrings, index, fallback); }
+
+// The width of a text in a font, as the program draws it.
+int TextWidthIn(const platform::Font& font, const std::string& text)
+{
+    TDravinaBitmap scratch;
+    if (!scratch.Create(1, 1, 24))
+        return 0;
+    TCanvas* c = scratch.GetCanvas();
+    if (!c)
+        return 0;
+    c->Font = font;
+    const int width = c->TextWidth(text);
+    scratch.ReleaseCanvas(c);
+    return width;
+}
+
+// A caption longer than its button (a language's text for a button laid out
+// for a shorter one) is set a point smaller at a time, down to 6 points, so
+// that it is read whole.
+void FitCaption(platform::Button& button)
+{
+    platform::Font f = button.font();
+    while (f.size > 6 && TextWidthIn(f, button.caption()) + 8 > button.width())
+        --f.size;
+    button.setFont(f);
+}
 
 } // namespace
 
@@ -141,6 +169,8 @@ void TPFMForm::FormCreate()
     FolderLabel.setCaption(text(1, "Folder"));
     NameLabel.setCaption(text(2, "File Name"));
     sbSv_as.setCaption(common(20, "Save"));
+    for (platform::Button* b : {&SbRead, &SbMerge, &SbSave, &SbSaveAs, &SbRename, &SbDelete, &sbExit, &sbSv_as})
+        FitCaption(*b);
     const std::string folder = JoinPath(DataDir, "color");
     platform::CreateFolder(folder);
     PFMDriveComboBox.followPath(folder);
