@@ -121,6 +121,10 @@ ReportSheets::ReportSheets()
     any.bandHeight = 51;
     any.add(Image("AnyQRImage", 13, 13, 772, 1100));
     Get("QuickRep1").title.clear();
+    for (auto& t : templates) {
+        t.MarkOwnFonts();
+        t.FollowFont();
+    }
 }
 
 Template& ReportSheets::Get(const std::string& name)
@@ -142,7 +146,10 @@ void ReportSheets::SetReportFonts(const std::string& face, std::int32_t charset)
             t.font.pixelHeight = 13; // 10 points
         t.font.face = face;
         t.font.charset = charset;
+        // every cell without a font of its own prints in the sheet's font
+        t.FollowFont();
     }
+    // and these keep their own size and style in the language's face
     for (const auto& name : LanguageFontCells())
         for (auto& t : templates)
             for (auto& e : t.page.elements)

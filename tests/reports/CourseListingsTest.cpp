@@ -78,21 +78,26 @@ const Element* LabelAt(const Page& page, std::int32_t top, std::int32_t left)
 
 TEST(CourseListings, CoursePagesHoldEightyMemoLines)
 {
-    std::array<std::string, 6> texts;
-    for (int i = 1; i <= 100; ++i)
-        texts[0] += "L" + std::to_string(i) + "\n";
-    texts[0].pop_back();
-    texts[1] = "second";
-    const auto pages = CourseListingPages(texts, 2, 0, false);
-    ASSERT_EQ(pages.size(), 2u);
-    ASSERT_TRUE(LabelAt(pages[0], 0, 1));
-    EXPECT_EQ(LabelAt(pages[0], 0, 1)->caption, "Layer 1:");
-    EXPECT_EQ(LabelAt(pages[0], 12, 10)->caption, "L1");
-    EXPECT_EQ(LabelAt(pages[0], 80 * 12, 10)->caption, "L80");
-    EXPECT_EQ(LabelAt(pages[1], 12, 10)->caption, "L81");
-    EXPECT_EQ(LabelAt(pages[1], 20 * 12, 10)->caption, "L100");
-    EXPECT_EQ(LabelAt(pages[1], 22 * 12, 1)->caption, "Layer 2:");
-    EXPECT_EQ(LabelAt(pages[1], 23 * 12, 10)->caption, "second");
+    // a memo whose text ends with a line break has no empty line after it
+    for (const char* ending : {"", "\n", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(ending));
+        std::array<std::string, 6> texts;
+        for (int i = 1; i <= 100; ++i)
+            texts[0] += "L" + std::to_string(i) + (i < 100 ? "\n" : ending);
+        texts[1] = "second";
+        const auto pages = CourseListingPages(texts, 2, 0, false);
+        ASSERT_EQ(pages.size(), 2u);
+        ASSERT_TRUE(LabelAt(pages[0], 0, 1));
+        EXPECT_EQ(LabelAt(pages[0], 0, 1)->caption, "Layer 1:");
+        EXPECT_EQ(LabelAt(pages[0], 12, 10)->caption, "L1");
+        EXPECT_EQ(LabelAt(pages[0], 80 * 12, 10)->caption, "L80");
+        EXPECT_EQ(LabelAt(pages[1], 12, 10)->caption, "L81");
+        EXPECT_EQ(LabelAt(pages[1], 20 * 12, 10)->caption, "L100");
+        EXPECT_EQ(LabelAt(pages[1], 21 * 12, 10), nullptr); // line 21 stays blank
+        ASSERT_TRUE(LabelAt(pages[1], 22 * 12, 1));
+        EXPECT_EQ(LabelAt(pages[1], 22 * 12, 1)->caption, "Layer 2:");
+        EXPECT_EQ(LabelAt(pages[1], 23 * 12, 10)->caption, "second");
+    }
     // no memo text: the headings only, GB numbering
     const auto empty = CourseListingPages({}, 2, 1, false);
     ASSERT_EQ(empty.size(), 1u);

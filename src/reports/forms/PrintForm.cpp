@@ -258,12 +258,12 @@ void TPrintForm::btSetupClick()
     UpdatePrinterLabel();
 }
 
-void TPrintForm::runJob(report::Sheet sheet, int option, bool preview, report::Output output)
+bool TPrintForm::runJob(report::Sheet sheet, int option, bool preview, report::Output output)
 {
     THiddenPrintDataForm* sheets = HiddenPrintDataForm;
     const int chain = rgChain.itemIndex();
-    const auto failure = report::RunJob({
-        [&] { sheets->Fill(sheet, chain, option); },
+    const report::JobOutcome outcome = report::RunJob({
+        [&] { return sheets->Fill(sheet, chain, option); },
         [&] {
             if (preview)
                 sheets->Preview(output, sheet);
@@ -272,8 +272,9 @@ void TPrintForm::runJob(report::Sheet sheet, int option, bool preview, report::O
         },
         [&] { sheets->ClearPrintObjects(); },
     });
-    if (failure)
-        platform::Dialogs::Message(platform::MessageKind::Error, *failure);
+    if (outcome.failure)
+        platform::Dialogs::Message(platform::MessageKind::Error, *outcome.failure);
+    return outcome.filled;
 }
 
 bool TPrintForm::confirmSheet(report::Sheet sheet)
@@ -356,8 +357,10 @@ void TPrintForm::btOkClick()
     warnBeforeSheet(row->sheet);
     if (row->sheet == report::Sheet::StandardDesignImage) {
         if (CheckedOption() == 2) {
+            // a refused production number ends the whole run, not one bar's job
             for (int bar = 1; bar <= barCount(); ++bar)
-                runJob(row->sheet, bar, false, row->print);
+                if (!runJob(row->sheet, bar, false, row->print))
+                    break;
         } else if (const auto n = designImageBar()) {
             runJob(row->sheet, *n, false, row->print);
         }

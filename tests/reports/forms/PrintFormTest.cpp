@@ -206,6 +206,43 @@ TEST_F(PrintFormTest, FailedPrintIsShownAndTheJobStillCleared)
     close(f);
 }
 
+TEST_F(PrintFormTest, RefusedProductionNumberEndsTheJobBeforeAnythingPrints)
+{
+    // the production window has already said which field holds no number
+    main.productionDataRefused = true;
+    const struct {
+        const char* name;
+        int style, data;
+        bool allLayers, preview;
+    } cases[] = {
+        {"Simple, OK", 0, 0, false, false},
+        {"Simple, Preview", 0, 0, false, true},
+        {"Design Image of the design window, OK", 2, 2, false, false},
+        {"Design Image, all layers separately, OK", 2, 2, true, false},
+        {"Yarn Data, Preview", 2, 3, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.productionUpdates = 0;
+        TPrintForm* f = open();
+        f->rgMode.setItemIndex(c.style);
+        f->rgData.setItemIndex(c.data);
+        if (c.allLayers)
+            f->rbOption2.setChecked(true);
+        DialogResponder r; // no preview and no message is expected
+        if (c.preview)
+            f->btPreview.click();
+        else
+            f->btOk.click();
+        EXPECT_TRUE(r.shown().empty());
+        EXPECT_TRUE(printer().Jobs().empty());
+        EXPECT_EQ(main.productionUpdates, 1); // one refusal ends every bar's job
+        EXPECT_TRUE(HiddenPrintDataForm->Sheets.Clear());
+        EXPECT_TRUE(f->enabled());
+        close(f);
+    }
+}
+
 TEST_F(PrintFormTest, AllLayersSeparatelyPrintsOneJobPerBar)
 {
     TPrintForm* f = open();
