@@ -23,6 +23,7 @@ TPrintForm* PrintForm = nullptr;
 namespace {
 
 constexpr const char* kSection = "Printer";
+constexpr int kPdfFileText = 58; // Print: the PDF writer's name in the printer line
 
 std::string SettingsPath() { return JoinPath(DataDir, "Environment.ini"); }
 
@@ -233,9 +234,13 @@ void TPrintForm::rbCoursePrint2Click() { rbCoursePrint1.setChecked(!rbCoursePrin
 void TPrintForm::UpdatePrinterLabel()
 {
     const auto row = Chosen();
-    if (row && row->slot >= 0 && HiddenPrintDataForm)
-        lbPrinter.setCaption(StringTableText(CommonStrings, 87) + " : " +
-                             HiddenPrintDataForm->PrinterNames[static_cast<std::size_t>(row->slot)]);
+    if (row && row->slot >= 0 && HiddenPrintDataForm) {
+        // the PDF writer is named in the dialog's language; a print queue by its own name
+        std::string name = HiddenPrintDataForm->PrinterNames[static_cast<std::size_t>(row->slot)];
+        if (name == kPdfPrinterName && !StringTableText(Strings, kPdfFileText).empty())
+            name = StringTableText(Strings, kPdfFileText);
+        lbPrinter.setCaption(StringTableText(CommonStrings, 87) + " : " + name);
+    }
     repaint();
 }
 

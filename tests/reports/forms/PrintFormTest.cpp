@@ -16,6 +16,7 @@
 #include "platform/ui/ReportPrinting.h"
 #include "platform/ui/ToolkitGlyphs.h"
 #include "reports/CourseListings.h"
+#include "app/LanguageDataFolder.h"
 #include "support/RealModalLoop.h"
 #include "support/ScratchDataFolder.h"
 #include "support/StandInMainWindow.h"
@@ -148,6 +149,23 @@ TEST_F(PrintFormTest, PrinterLineShowsTheChosenSheetsSlot)
         // Course Data has no slot: the line stays
         f->rgData.setItemIndex(c.zorvik ? 6 : 5);
         EXPECT_EQ(f->lbPrinter.caption(), line);
+        close(f);
+    }
+}
+
+TEST_F(PrintFormTest, PrinterLineNamesThePdfWriterInTheDialogsLanguage)
+{
+    const struct { const char* language; const char* pdf; } cases[] = {
+        {"English", "PDF file"}, {"Korean", "PDF \xED\x8C\x8C\xEC\x9D\xBC"}, {"Chinese", "PDF \xE6\x96\x87\xE4\xBB\xB6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        testenv::LanguageDataFolder language(c.language);
+        HiddenPrintDataForm->PrinterNames[1] = kPdfPrinterName; // the Simple sheet's slot
+        HiddenPrintDataForm->PrinterNames[0] = "Office Laser";
+        TPrintForm* f = open();
+        EXPECT_EQ(f->lbPrinter.caption(), StringTableText(CommonStrings, 87) + " : " + c.pdf);
+        f->rgMode.setItemIndex(1); // Simple Landscape: a print queue keeps its own name
+        EXPECT_EQ(f->lbPrinter.caption(), StringTableText(CommonStrings, 87) + " : Office Laser");
         close(f);
     }
 }
