@@ -82,7 +82,10 @@ std::vector<std::string> LanguageFontCells()
     std::vector<std::string> names{"QRLabel4",  "qrl_0_1",   "QRLabel3",   "QRLabel142", "qrlTitle",
                                    "QRLabel141", "qrlTC_Title", "QRLabel147", "QRLabel18",  "QRLabel143",
                                    "QRLabel59", "QRLabel144", "QRLabel61",  "QRLabel148", "QRLabel63",
-                                   "QRLabel81", "QRLabel146", "QRLabel145", "AnyQRImage"};
+                                   "QRLabel81", "QRLabel146", "QRLabel145", "AnyQRImage",
+                                   // the design image sheet's name, code and date lines take the
+                                   // language's face at every fill; its template keeps its own font
+                                   "QRLabel135", "QRLabel136", "QRLabel137"};
     for (int i = 1; i <= 65; ++i)
         if (i != 59 && (i < 66))
             names.push_back("QRRichText" + std::to_string(i));

@@ -127,6 +127,7 @@ TEST_F(SheetFixture, SheetFontReachesEveryCellWithoutAFontOfItsOwn)
         {"yarn sheet name line", &sheets.Get("qrStandardYarn"), nullptr, "QRLabel131", "Gulim", 13, false},
         {"design data name line", &sheets.Get("qrStandardDesign"), nullptr, "QRLabel128", "Gulim", 13, false},
         {"simulation name line", &sheets.Get("qrStandardSimulation"), nullptr, "QRLabel125", "Gulim", 13, false},
+        {"design image date line", &sheets.Get("qrStandardDesignImage"), nullptr, "QRLabel137", "Gulim", 13, false},
         {"simple name line, printed", nullptr, &sheets.PrintPages->pages, "QRLabel2", "Gulim", 13, false},
         {"simple yarn column, printed", nullptr, &sheets.PrintPages->pages, "QRRichText5", "Gulim", 13, false},
         {"simple remarks, printed", nullptr, &sheets.PrintPages->pages, "QRRichText59", "Gulim", 13, false},
@@ -148,8 +149,9 @@ TEST_F(SheetFixture, SheetFontReachesEveryCellWithoutAFontOfItsOwn)
         EXPECT_EQ(cell->font.face, c.face);
         EXPECT_EQ(cell->font.pixelHeight, c.pixels);
         EXPECT_EQ(cell->font.bold, c.bold);
-        if (std::string(c.face) == "Gulim")
+        if (std::string(c.face) == "Gulim") {
             EXPECT_EQ(cell->font.charset, 129);
+        }
     }
 }
 
