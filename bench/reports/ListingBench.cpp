@@ -8,10 +8,13 @@
 #include "document/NewDesign.h"
 #include "platform/ui/ReportRenderer.h"
 #include "reports/CourseListings.h"
+#include "reports/ReportTexts.h"
 
 #include "ReportBench.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +56,79 @@ void BM_ListingPaginate(benchmark::State& state)
     state.counters["pages"] = static_cast<double>(count);
 }
 
+// The course data as the listing built it before: a full label (name,
+// caption, font) for every text operation and a shape for every filled
+// background. The comparison for BM_CourseDataPaginate in the same run.
+std::vector<report::Page> CoursePagesPerOperation(const std::array<std::string, 6>& el)
+{
+    using namespace report;
+    OutlineState state;
+    std::vector<Page> pages(1);
+    const auto put = [&pages](const TextOp& op) {
+        std::int32_t chars = 0;
+        for (std::size_t i = 0; i < op.text.size(); ++i)
+            chars += (static_cast<unsigned char>(op.text[i]) & 0xC0) != 0x80;
+        if (op.back != kPlainBack) {
+            Element back;
+            back.kind = ElementKind::Shape;
+            back.name = "back";
+            back.left = kListingLeft + op.x;
+            back.top = kListingTop + op.y;
+            back.width = chars * kListingCharWidth;
+            back.height = kListingLineHeight;
+            back.filled = true;
+            back.colour = op.back;
+            pages.back().elements.push_back(std::move(back));
+        }
+        Element e;
+        e.kind = ElementKind::Label;
+        e.name = "line";
+        e.left = kListingLeft + op.x;
+        e.top = kListingTop + op.y;
+        e.width = std::min(chars * kListingCharWidth + kListingCharWidth, kListingLeft + kListingWidth - e.left);
+        e.height = kListingLineHeight;
+        e.font = ListingFont();
+        e.caption = op.text;
+        e.colour = op.fore;
+        pages.back().elements.push_back(std::move(e));
+    };
+    put({1, 0, "Layer 1:"});
+    std::int32_t line = 1;
+    for (int k = 1; k <= 6; ++k) {
+        if (k > 1) {
+            ++line;
+            put({1, line * kListingLineHeight, "Layer " + std::to_string(k) + ":"});
+            ++line;
+        }
+        for (const std::string& memoLine : SplitLines(el[static_cast<std::size_t>(k - 1)])) {
+            if (line > 80) {
+                pages.emplace_back();
+                line = 1;
+            }
+            for (const TextOp& op : OutlineLine(state, memoLine, line, true))
+                put(op);
+            ++line;
+        }
+    }
+    return pages;
+}
+
+void BM_CourseDataPaginate(benchmark::State& state)
+{
+    std::size_t count = 0;
+    for (auto _ : state)
+        count = report::CourseListingPages(Design().el, 6, 0, true).size();
+    state.counters["pages"] = static_cast<double>(count);
+}
+
+void BM_CourseDataPaginatePerOperation(benchmark::State& state)
+{
+    std::size_t count = 0;
+    for (auto _ : state)
+        count = CoursePagesPerOperation(Design().el).size();
+    state.counters["pages"] = static_cast<double>(count);
+}
+
 void BM_ListingRender600(benchmark::State& state)
 {
     const auto pages = Design().pages();
@@ -74,5 +150,7 @@ void BM_ListingPlainFill600(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ListingPaginate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CourseDataPaginate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CourseDataPaginatePerOperation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingRender600)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ListingPlainFill600)->Unit(benchmark::kSecond)->Iterations(1);

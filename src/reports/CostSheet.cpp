@@ -154,10 +154,7 @@ void FillTotalCost(ReportSheets& sheets, const SheetContext& context, const TStr
     const CostData& cost = d.cost;
     const auto text = [&costTexts](int n) { return StringTableText(costTexts, n); };
     const auto set = [&t](const std::string& name, const std::string& caption) {
-        Element& label = t.cell(name);
-        label.font.face = t.font.face;
-        label.font.charset = t.font.charset;
-        SetCaption(label, caption);
+        SetCaption(t.cell(name), caption);
     };
 
     CostInputs in;
@@ -197,10 +194,7 @@ void FillTotalCost(ReportSheets& sheets, const SheetContext& context, const TStr
         auto cell = [&](int column, const std::string& caption) {
             Element e = column < 0 ? CostLabel("", kRowName, top)
                                    : CostLabel("", kRowRights[column] - 60, top, Align::Right, kRowRights[column]);
-            e.font.face = t.font.face;
-            e.font.charset = t.font.charset;
-            SetCaption(e, caption);
-            t.added.push_back(std::move(e));
+            SetCaption(t.addJobCell(std::move(e)), caption);
         };
         if (!yarn.Name.empty())
             cell(-1, yarn.Name);

@@ -29,39 +29,131 @@ std::size_t CharLength(unsigned char lead)
     return 1;
 }
 
-// Text placed on a page: a label at the listing area's (x, y), on a filled
-// background when that is not white.
-void PutText(Page& page, const TextOp& op)
+// The number of UTF-8 characters of `text`.
+std::int32_t CharCount(const std::string& text)
 {
-    const auto chars = [&op] {
-        std::int32_t n = 0;
-        for (std::size_t i = 0; i < op.text.size(); i += CharLength(static_cast<unsigned char>(op.text[i])))
-            ++n;
-        return n;
-    }();
-    if (op.back != kPlainBack) {
-        Element back;
-        back.kind = ElementKind::Shape;
-        back.name = "back";
-        back.left = kListingLeft + op.x;
-        back.top = kListingTop + op.y;
-        back.width = chars * kListingCharWidth;
-        back.height = kListingLineHeight;
-        back.filled = true;
-        back.colour = op.back;
-        page.elements.push_back(std::move(back));
-    }
+    std::int32_t n = 0;
+    for (std::size_t i = 0; i < text.size(); i += CharLength(static_cast<unsigned char>(text[i])))
+        ++n;
+    return n;
+}
+
+// The filled background of `chars` characters at the listing area's (x, y).
+void PutBack(Page& page, const TextOp& op, std::int32_t chars)
+{
+    Element back;
+    back.kind = ElementKind::Shape;
+    back.name = "back";
+    back.left = kListingLeft + op.x;
+    back.top = kListingTop + op.y;
+    back.width = chars * kListingCharWidth;
+    back.height = kListingLineHeight;
+    back.filled = true;
+    back.colour = op.back;
+    page.elements.push_back(std::move(back));
+}
+
+// A label at the listing area's (x, y) in the op's text colour.
+void PutLabel(Page& page, const TextOp& op)
+{
+    static const GlyphFont font = ListingFont();
     Element e;
     e.kind = ElementKind::Label;
     e.name = "line";
     e.left = kListingLeft + op.x;
     e.top = kListingTop + op.y;
-    e.width = std::min(chars * kListingCharWidth + kListingCharWidth, kListingLeft + kListingWidth - e.left);
+    e.width = std::min(CharCount(op.text) * kListingCharWidth + kListingCharWidth,
+                       kListingLeft + kListingWidth - e.left);
     e.height = kListingLineHeight;
-    e.font = ListingFont();
+    e.font = font;
     e.caption = op.text;
     e.colour = op.fore;
     page.elements.push_back(std::move(e));
+}
+
+// Text placed on a page: a label, on a filled background when that is not
+// white.
+void PutText(Page& page, const TextOp& op)
+{
+    if (op.back != kPlainBack)
+        PutBack(page, op, CharCount(op.text));
+    PutLabel(page, op);
+}
+
+// One line of the course data: its text operations, drawn one over the
+// other as an opaque drawing would show them, go onto the page as one filled
+// shape per stretch of one background colour and one label per text colour
+// (blanks where the other colour's characters stand), not as a label and a
+// shape per operation. The operations of a line stand on its character grid.
+class ListingLine {
+public:
+    void add(const TextOp& op) { ops_.push_back(op); }
+    void flush(Page& page);
+
+private:
+    struct Cell {
+        std::string text; // one character, empty where nothing was drawn
+        std::int32_t back = kPlainBack;
+        std::int32_t fore = kPlainText;
+        bool ink() const { return !text.empty() && text != " "; }
+    };
+    std::vector<TextOp> ops_;
+    std::vector<Cell> cells_;
+    std::vector<std::int32_t> colours_;
+};
+
+void ListingLine::flush(Page& page)
+{
+    if (ops_.empty())
+        return;
+    std::int32_t origin = ops_.front().x;
+    for (const TextOp& op : ops_)
+        origin = std::min(origin, op.x);
+    const std::int32_t y = ops_.front().y;
+    cells_.clear();
+    for (const TextOp& op : ops_) {
+        auto column = static_cast<std::size_t>((op.x - origin) / kListingCharWidth);
+        for (std::size_t i = 0; i < op.text.size(); ++column) {
+            const std::size_t n = std::min(CharLength(static_cast<unsigned char>(op.text[i])), op.text.size() - i);
+            if (cells_.size() <= column)
+                cells_.resize(column + 1);
+            Cell& cell = cells_[column];
+            cell.text.assign(op.text, i, n);
+            cell.back = op.back;
+            cell.fore = op.fore;
+            i += n;
+        }
+    }
+    const auto x = [origin](std::size_t column) {
+        return origin + static_cast<std::int32_t>(column) * kListingCharWidth;
+    };
+    // the backgrounds first, so that the text stands on them
+    for (std::size_t i = 0; i < cells_.size();) {
+        std::size_t j = i + 1;
+        while (j < cells_.size() && cells_[j].back == cells_[i].back)
+            ++j;
+        if (cells_[i].back != kPlainBack)
+            PutBack(page, {x(i), y, {}, cells_[i].back}, static_cast<std::int32_t>(j - i));
+        i = j;
+    }
+    // one label per text colour, in the order the colours first appear
+    colours_.clear();
+    for (const Cell& c : cells_)
+        if (c.ink() && std::find(colours_.begin(), colours_.end(), c.fore) == colours_.end())
+            colours_.push_back(c.fore);
+    for (const std::int32_t fore : colours_) {
+        std::size_t first = cells_.size(), last = 0;
+        for (std::size_t i = 0; i < cells_.size(); ++i)
+            if (cells_[i].fore == fore && cells_[i].ink()) {
+                first = std::min(first, i);
+                last = i;
+            }
+        std::string caption;
+        for (std::size_t i = first; i <= last; ++i)
+            caption += cells_[i].fore == fore && cells_[i].ink() ? cells_[i].text : std::string(" ");
+        PutLabel(page, {x(first), y, std::move(caption), kPlainBack, fore});
+    }
+    ops_.clear();
 }
 
 Page NewPage()
@@ -181,13 +273,18 @@ std::vector<Page> CourseListingPages(const std::array<std::string, 6>& elTexts, 
         const std::string& text = elTexts[static_cast<std::size_t>(k - 1)];
         if (text.empty())
             continue;
+        ListingLine drawn;
         for (const std::string& memoLine : SplitLines(text)) {
             if (line > kCourseLinesPerPage) {
+                // the next page holds about as many cells as this one
+                const std::size_t cells = pages.back().elements.size();
                 pages.push_back(NewPage());
+                pages.back().elements.reserve(cells);
                 line = 1;
             }
             for (const TextOp& op : OutlineLine(state, memoLine, line, coloured))
-                put(op);
+                drawn.add(op);
+            drawn.flush(pages.back());
             ++line;
         }
     }

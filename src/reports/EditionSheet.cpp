@@ -34,6 +34,17 @@ Element FormLabel(const std::string& name, std::int32_t left, std::int32_t top, 
     return e;
 }
 
+// An auto-sized label designed with its left edge at `left` and aligned
+// `align` afterwards: a right-aligned one keeps the right edge of its
+// designed caption when the fill writes another, a centred one its centre.
+Element PlacedLabel(const std::string& name, std::int32_t left, std::int32_t top, const std::string& caption,
+                    Align align, bool bold = false)
+{
+    Element e = FormLabel(name, left, top, caption, Align::Left, bold);
+    e.align = align;
+    return e;
+}
+
 Element FormMemo(const std::string& name, std::int32_t left, std::int32_t top, std::vector<std::string> lines)
 {
     Element e;
@@ -88,7 +99,7 @@ void BuildStandardYarnZorvik(Template& t)
     for (const auto& h : heads)
         add(FormLabel(h.name, h.left, 413, h.caption));
     for (int r = 0; r < 12; ++r)
-        add(FormLabel("QRLabel" + std::to_string(101 + r), r < 9 ? 60 : 57, kBlendRowTops[r] + 3,
+        add(FormLabel("QRLabel" + std::to_string(101 + r), r < 9 ? 60 : 57, kBlendRowTops[r],
                       std::to_string(r + 1), Align::Centre, false, 20));
     add(FormLabel("QRLabel93", 629, 818, "공장장"));
     add(FormLabel("QRLabel81", 303, 850, "원가계산입력자료", Align::Centre, true, 185));
@@ -101,7 +112,7 @@ void BuildStandardYarnZorvik(Template& t)
     for (int i = 0; i < 5; ++i)
         add(FormLabel(lowerApproval[i], 491 + 58 * i, 978, std::to_string(i + 1)));
     add(FormLabel("QRLabel92", 351, 1001, "자   재   부"));
-    add(FormLabel("QRLabel146", 609, 1080, "회사명", Align::Right, true, 100));
+    add(PlacedLabel("QRLabel146", 709, 1080, "회사명", Align::Right, true));
     // the value cells, beside their captions
     const struct { const char* name; std::int32_t left, top; } values[] = {
         {"QRLabel113", 220, 196}, {"QRLabel114", 189, 233}, {"QRLabel115", 400, 233}, {"QRLabel116", 157, 270},
@@ -185,9 +196,8 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
             sums.push_back(share[j]);
         }
     const auto order = LargestFirst(sums);
-    const auto addLabel = [&t](std::int32_t left, std::int32_t top, const std::string& caption, Align align,
-                               std::int32_t width = 0) {
-        t.added.push_back(FormLabel("", left, top, caption, align, false, width));
+    const auto addLabel = [&t](std::int32_t left, std::int32_t top, const std::string& caption, Align align) {
+        t.addJobCell(PlacedLabel("", left, top, caption, align));
     };
     const auto characters = [](const std::string& text) {
         std::vector<std::string> out;
@@ -202,13 +212,13 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
     for (std::size_t r = 0; r < order.size() && r < kEditionSheetYarnRows; ++r) {
         const std::size_t j = inUse[order[r]];
         const Yarn& yarn = *yarns[j];
-        const std::int32_t top = kBlendRowTops[r] + 3;
+        const std::int32_t top = kBlendRowTops[r];
         const auto code = characters(yarn.Code);
         for (std::size_t c = 0; c < code.size(); ++c)
             addLabel(101 + 27 * static_cast<std::int32_t>(c), top, code[c], Align::Left);
         if (!yarn.Name.empty())
-            addLabel(400, top, yarn.Name, Align::Centre, 130); // centred in its column
-        addLabel(530, top, FormatFixedOrDash(2, share[j]) + "%", Align::Centre, 70);
+            addLabel(444, top, yarn.Name, Align::Centre);
+        addLabel(562, top, FormatFixedOrDash(2, share[j]) + "%", Align::Centre);
     }
     const auto code = characters(h.FabricCode);
     for (std::size_t c = 0; c < code.size(); ++c)

@@ -4,21 +4,23 @@
 #include "pictures/Imaging.h"
 #include "reports/ProductionFigures.h"
 
-bool LoadLogoPicture(const std::string& path, TDravinaBitmap& logo)
+LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo)
 {
     ImageRecord picture;
     int fileBits = 0;
     if (!imagefile::load(path, picture, fileBits) || picture.width <= 0 || picture.height <= 0)
-        return false;
+        return LogoLoad::Unreadable;
     const LogoSize size = LogoSizeFor(picture.width, picture.height);
+    if (!LogoSizeAllowed(size.width, size.height))
+        return LogoLoad::TooLarge;
     if (size.height != picture.height) {
         // Averaging needs true colours.
         if (picture.bitsPerPixel != 24 && !imaging::convertColorResolution(picture, 24))
-            return false;
+            return LogoLoad::Unreadable;
         if (!imaging::resize(picture, size.width, size.height, true))
-            return false;
+            return LogoLoad::Unreadable;
     }
-    return SetLogoPicture(logo, picture);
+    return SetLogoPicture(logo, picture) ? LogoLoad::Loaded : LogoLoad::Unreadable;
 }
 
 bool SetLogoPicture(TDravinaBitmap& logo, const ImageRecord& picture)

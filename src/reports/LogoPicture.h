@@ -9,7 +9,10 @@
 // cannot be allocated.
 bool SetLogoPicture(TDravinaBitmap& logo, const ImageRecord& picture);
 
+enum class LogoLoad { Loaded, Unreadable, TooLarge };
+
 // Loads the picture; one of more than 200 rows is scaled smoothly (each new
 // pixel the average of the area it covers) to 200 rows, its width in
-// proportion. False, with `logo` as it was, when the file cannot be loaded.
-bool LoadLogoPicture(const std::string& path, TDravinaBitmap& logo);
+// proportion. A file that cannot be loaded, and a logo that would still be
+// larger than the design file takes (kMaxLogoPixels), leave `logo` as it was.
+LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo);

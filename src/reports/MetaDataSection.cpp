@@ -3,6 +3,7 @@
 #include "pictures/BmpCodec.h"
 #include "document/DesignFileText.h"
 #include "reports/LogoPicture.h"
+#include "reports/ProductionFigures.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,12 +11,8 @@
 
 namespace {
 
-// A logo is a small picture for the report sheets. A run-length coded
-// bitmap can claim a huge size in a few bytes, so the size its header states
-// is checked before anything is decoded.
-constexpr std::int64_t kMaxLogoPixels = 4'000'000;
-
-bool LogoSizeAllowed(platform::BinaryStream& file)
+// The size the bitmap's header states is checked before anything is decoded.
+bool StoredLogoSizeAllowed(platform::BinaryStream& file)
 {
     const std::int64_t at = file.position();
     std::uint8_t head[26] = {};
@@ -39,12 +36,12 @@ bool LogoSizeAllowed(platform::BinaryStream& file)
         width = w;
         height = h < 0 ? -static_cast<std::int64_t>(h) : h;
     }
-    return width > 0 && height > 0 && width * height <= kMaxLogoPixels;
+    return LogoSizeAllowed(width, height);
 }
 
 bool ReadLogo(TDravinaBitmap& logo, platform::BinaryStream& file)
 {
-    if (!LogoSizeAllowed(file))
+    if (!StoredLogoSizeAllowed(file))
         return false;
     ImageRecord picture;
     if (!bmp::readStream(file, picture))
@@ -66,6 +63,10 @@ bool WriteMetaDataSection(const MetaData& d, platform::BinaryStream& file)
         ok = WriteDesignText(file, d.Remarks[i]);
     const TDravinaBitmap& logo = *d.Logo;
     const bool hasLogo = logo.Width > 0 && logo.Height > 0;
+    // a logo the reader would refuse is not written: the save fails instead
+    // of leaving a design that cannot be opened
+    if (hasLogo && !LogoSizeAllowed(logo.Width, logo.Height))
+        return false;
     ok = ok && file.writeU8(hasLogo ? 1 : 0);
     return ok && (!hasLogo || bmp::writeStream(file, *logo.GetHandle()));
 }
@@ -112,7 +113,7 @@ bool ReadMetaDataSection(MetaData& d, platform::BinaryStream& file)
         std::uint8_t hasLogo = 0;
         if (!file.readU8(hasLogo))
             return false;
-        if (hasLogo == 1 && !ReadLogo(*d.Logo, file))
+        if (hasLogo != 0 && !ReadLogo(*d.Logo, file))
             return false;
     }
     d.Version = kMetaDataSectionVersion;

@@ -7,7 +7,7 @@
 //   f64 test piece width, length and weight, i32 cut yards (version 2 on);
 //   16 bytes that versions 1 and 2 held and nothing reads;
 //   i32 n and n remark-line texts (version 4 on);
-//   u8 logo present and, when 1, the logo as a bitmap file image whose
+//   u8 logo present and, when not 0, the logo as a bitmap file image whose
 //   length its own file header gives (version 6).
 
 #include "platform/sys/BinaryStream.h"
@@ -15,6 +15,8 @@
 
 inline constexpr std::int32_t kMetaDataSectionVersion = 6;
 
+// False on a failed write, and for a logo larger than the reader takes
+// (kMaxLogoPixels), which is then not written.
 bool WriteMetaDataSection(const MetaData& data, platform::BinaryStream& file);
 // Resets the record, then reads what the stored version has; afterwards the
 // version is the newest. A version above 6 is read as 6. False on a short

@@ -36,3 +36,8 @@ LogoSize LogoSizeFor(std::int32_t width, std::int32_t height)
     const std::int64_t w = static_cast<std::int64_t>(width) * kLogoRows / height;
     return {static_cast<std::int32_t>(w < 1 ? 1 : w), kLogoRows};
 }
+
+bool LogoSizeAllowed(std::int64_t width, std::int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxLogoPixels && width * height <= kMaxLogoPixels;
+}

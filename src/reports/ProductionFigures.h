@@ -20,3 +20,12 @@ struct LogoSize {
 };
 inline constexpr std::int32_t kLogoRows = 200;
 LogoSize LogoSizeFor(std::int32_t width, std::int32_t height);
+
+// The largest logo the design file takes, in pixels. A logo is a small
+// picture for the sheets' corner; the limit keeps a run-length coded bitmap
+// that claims a huge size in a few bytes from being decoded, and it is the
+// same for the window's loader, the writer and the reader, so every logo
+// that is saved can be opened again.
+inline constexpr std::int64_t kMaxLogoPixels = 4'000'000;
+// True for a logo of at least one pixel and at most kMaxLogoPixels.
+bool LogoSizeAllowed(std::int64_t width, std::int64_t height);

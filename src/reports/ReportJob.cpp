@@ -6,7 +6,7 @@ namespace report {
 
 namespace {
 
-std::optional<std::string> Guarded(const std::function<void()>& step)
+template <typename Step> std::optional<std::string> Guarded(const Step& step)
 {
     if (!step)
         return std::nullopt;
@@ -22,14 +22,20 @@ std::optional<std::string> Guarded(const std::function<void()>& step)
 
 } // namespace
 
-std::optional<std::string> RunJob(const JobSteps& steps)
+JobOutcome RunJob(const JobSteps& steps)
 {
-    std::optional<std::string> failure = Guarded(steps.fill);
-    if (!failure)
-        failure = Guarded(steps.call);
+    JobOutcome outcome;
+    const std::function<void()> fill = [&] { outcome.filled = !steps.fill || steps.fill(); };
+    outcome.failure = Guarded(fill);
+    if (outcome.failure)
+        outcome.filled = false;
+    else if (outcome.filled)
+        outcome.failure = Guarded(steps.call);
     // the clean-up runs whatever happened before, so no job leaves objects behind
     const std::optional<std::string> clearFailure = Guarded(steps.clear);
-    return failure ? failure : clearFailure;
+    if (!outcome.failure)
+        outcome.failure = clearFailure;
+    return outcome;
 }
 
 } // namespace report

@@ -1,7 +1,9 @@
 #pragma once
 // One print job: the fill, then the preview or print call, then the clean-up,
 // always in that order and always with the clean-up, also when the fill or
-// the call fails. The failure is handed back for the dialog to show.
+// the call fails. The failure is handed back for the dialog to show. A fill
+// that declines (its data were refused and the user already told why) ends
+// the job without the call and without a further message.
 
 #include <functional>
 #include <optional>
@@ -10,12 +12,16 @@
 namespace report {
 
 struct JobSteps {
-    std::function<void()> fill;
+    std::function<bool()> fill;  // false: nothing to preview or print
     std::function<void()> call;  // preview or print
     std::function<void()> clear; // ClearPrintObjects
 };
 
-// The message of the first failure, or none when the job ran through.
-std::optional<std::string> RunJob(const JobSteps& steps);
+struct JobOutcome {
+    bool filled = false;                // the fill ran through and did not decline
+    std::optional<std::string> failure; // the message of the first failure
+};
+
+JobOutcome RunJob(const JobSteps& steps);
 
 } // namespace report

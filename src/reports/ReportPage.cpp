@@ -22,14 +22,44 @@ Template::Template(std::string name, bool landscape) : name_(std::move(name))
     page.height = landscape ? kPageShort : kPageLong;
     printer.landscape = landscape;
     bandWidth = page.width - 2 * bandLeft - 1;
-    font.face = "Arial";
-    font.pixelHeight = 13;
+    font = TemplateDesignFont();
+}
+
+GlyphFont TemplateDesignFont()
+{
+    GlyphFont f;
+    f.face = "Arial";
+    f.pixelHeight = 13;
+    return f;
 }
 
 Element& Template::add(Element element)
 {
     page.elements.push_back(std::move(element));
     return page.elements.back();
+}
+
+Element& Template::addJobCell(Element element)
+{
+    element.ownFont = element.font != TemplateDesignFont();
+    if (!element.ownFont)
+        element.font = font;
+    added.push_back(std::move(element));
+    return added.back();
+}
+
+void Template::MarkOwnFonts()
+{
+    const GlyphFont design = TemplateDesignFont();
+    for (auto& e : page.elements)
+        e.ownFont = e.font != design;
+}
+
+void Template::FollowFont()
+{
+    for (auto& e : page.elements)
+        if (!e.ownFont)
+            e.font = font;
 }
 
 Element& Template::cell(const std::string& name)

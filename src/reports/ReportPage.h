@@ -40,6 +40,9 @@ struct Picture {
     const std::uint8_t* row(std::int32_t y) const { return bgr.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3; }
 };
 
+// The font the templates are designed in: Arial at 10 points (13 units).
+GlyphFont TemplateDesignFont();
+
 struct Element {
     ElementKind kind = ElementKind::Label;
     std::string name;
@@ -47,7 +50,11 @@ struct Element {
     std::int32_t top = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    GlyphFont font;
+    // A cell is designed in the template's design font; one whose font was
+    // changed from it (bold, a size, a face) keeps its own, every other cell
+    // prints in its template's font (Template::FollowFont).
+    GlyphFont font = TemplateDesignFont();
+    bool ownFont = false; // set by Template::MarkOwnFonts once the cells are designed
     Align align = Align::Left;
     bool autoSize = false;               // labels: the width follows the caption
     std::string caption;                 // labels
@@ -82,6 +89,15 @@ public:
     std::vector<Element> added;   // cells a job added, cleared with the job
 
     Element& add(Element element);
+    // A cell a job adds, in the template's font unless its font was changed
+    // from the design font.
+    Element& addJobCell(Element element);
+    // Marks the designed cells whose font was changed from the design font;
+    // run once, when the template is designed.
+    void MarkOwnFonts();
+    // Gives every designed cell without a font of its own the template's
+    // font; run when the template's font changes.
+    void FollowFont();
     // The designed cell of that name; throws std::out_of_range when there is none.
     Element& cell(const std::string& name);
     const Element& cell(const std::string& name) const;

@@ -82,7 +82,10 @@ std::vector<std::string> LanguageFontCells()
     std::vector<std::string> names{"QRLabel4",  "qrl_0_1",   "QRLabel3",   "QRLabel142", "qrlTitle",
                                    "QRLabel141", "qrlTC_Title", "QRLabel147", "QRLabel18",  "QRLabel143",
                                    "QRLabel59", "QRLabel144", "QRLabel61",  "QRLabel148", "QRLabel63",
-                                   "QRLabel81", "QRLabel146", "QRLabel145", "AnyQRImage"};
+                                   "QRLabel81", "QRLabel146", "QRLabel145", "AnyQRImage",
+                                   // the design image sheet's name, code and date lines take the
+                                   // language's face at every fill; its template keeps its own font
+                                   "QRLabel135", "QRLabel136", "QRLabel137"};
     for (int i = 1; i <= 65; ++i)
         if (i != 59 && (i < 66))
             names.push_back("QRRichText" + std::to_string(i));
@@ -121,6 +124,10 @@ ReportSheets::ReportSheets()
     any.bandHeight = 51;
     any.add(Image("AnyQRImage", 13, 13, 772, 1100));
     Get("QuickRep1").title.clear();
+    for (auto& t : templates) {
+        t.MarkOwnFonts();
+        t.FollowFont();
+    }
 }
 
 Template& ReportSheets::Get(const std::string& name)
@@ -142,7 +149,10 @@ void ReportSheets::SetReportFonts(const std::string& face, std::int32_t charset)
             t.font.pixelHeight = 13; // 10 points
         t.font.face = face;
         t.font.charset = charset;
+        // every cell without a font of its own prints in the sheet's font
+        t.FollowFont();
     }
+    // and these keep their own size and style in the language's face
     for (const auto& name : LanguageFontCells())
         for (auto& t : templates)
             for (auto& e : t.page.elements)

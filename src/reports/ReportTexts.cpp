@@ -95,7 +95,9 @@ std::vector<std::string> SplitLines(const std::string& text)
             current += c;
         }
     }
-    lines.push_back(current);
+    const bool endsWithBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+    if (!endsWithBreak)
+        lines.push_back(current);
     return lines;
 }
 

@@ -276,7 +276,7 @@ void FillStandardDesignImage(ReportSheets& sheets, const SheetContext& context, 
         e.height = n.height;
         e.font.pixelHeight = n.fontHeight;
         e.caption = n.caption;
-        t.added.push_back(std::move(e));
+        t.addJobCell(std::move(e));
     }
 }
 

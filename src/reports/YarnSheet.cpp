@@ -280,9 +280,14 @@ void YarnFill::runs()
             append(std::move(heading));
             heading.clear();
         }
-        heading.push_back("================");
-        heading.push_back("         ");
-        append(std::move(heading));
+        if (!heading.empty())
+            append(std::move(heading)); // a bar without runs
+        // The closing lines follow the bar's last run without a check, so a
+        // column or page never starts with them; they stay inside the foot's
+        // reserve, and the cell grows to show them.
+        column.lines.push_back("================");
+        column.lines.push_back("         ");
+        column.height = kLineHeight * static_cast<std::int32_t>(column.lines.size());
     }
     pages.Put(std::move(column));
 }

@@ -168,13 +168,39 @@ TEST(MetaDataSectionTest, WritesVersionSixWithTheLogoAsABitmapFile)
     EXPECT_EQ(withLogo[expected.data.size() + 1], 'B');
     EXPECT_EQ(withLogo[expected.data.size() + 2], 'M');
 
-    platform::MemoryStream in(withLogo);
-    MetaData back;
-    ASSERT_TRUE(ReadMetaDataSection(back, in));
-    EXPECT_EQ(in.remaining(), 0);
-    EXPECT_EQ(back.Remarks, d.Remarks);
-    EXPECT_EQ(back.Logo->Width, 2);
-    EXPECT_EQ(back.Logo->BitsPerPixel, 24);
+    // any flag but 0 says a logo follows
+    for (const std::uint8_t flag : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{255}}) {
+        SCOPED_TRACE(int{flag});
+        std::vector<std::uint8_t> bytes = withLogo;
+        bytes[expected.data.size()] = flag;
+        platform::MemoryStream in(bytes);
+        MetaData back;
+        ASSERT_TRUE(ReadMetaDataSection(back, in));
+        EXPECT_EQ(in.remaining(), 0);
+        EXPECT_EQ(back.Remarks, d.Remarks);
+        EXPECT_EQ(back.Logo->Width, 2);
+        EXPECT_EQ(back.Logo->BitsPerPixel, 24);
+    }
+}
+
+TEST(MetaDataSectionTest, LogoTheReaderWouldRefuseIsNotWritten)
+{
+    // 20,001 x 200 is one column more than the reader takes
+    const struct { std::int32_t width, height; bool written; } cases[] = {
+        {20'000, 200, true}, {20'001, 200, false}, {4'000'001, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        MetaData d;
+        ASSERT_TRUE(d.Logo->Create(c.width, c.height, 8));
+        platform::MemoryStream out;
+        EXPECT_EQ(WriteMetaDataSection(d, out), c.written);
+        if (!c.written)
+            continue;
+        platform::MemoryStream in(out.bytes());
+        MetaData back;
+        ASSERT_TRUE(ReadMetaDataSection(back, in));
+        EXPECT_EQ(back.Logo->Width, c.width);
+    }
 }
 
 TEST(MetaDataSectionTest, EachOlderVersionReadsItsFieldsIntoDefaults)

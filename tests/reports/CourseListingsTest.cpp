@@ -48,12 +48,14 @@ TEST(CourseListings, OutlineDrawsThroughTheDrawingContext)
     EXPECT_EQ(text[4].args, (std::vector<std::int64_t>{B}));
 }
 
-std::size_t BackShapes(const std::vector<Page>& pages)
+// The characters standing on a filled background.
+std::size_t BackCells(const std::vector<Page>& pages)
 {
     std::size_t n = 0;
     for (const Page& p : pages)
         for (const Element& e : p.elements)
-            n += e.kind == ElementKind::Shape;
+            if (e.kind == ElementKind::Shape)
+                n += static_cast<std::size_t>(e.width / kListingCharWidth);
     return n;
 }
 
@@ -63,9 +65,9 @@ TEST(CourseListings, OutlineStateLastsOneListing)
 {
     std::array<std::string, 6> texts{"(1", "2 3"};
     // 1, 2, the mark before 3 and 3 on silver
-    EXPECT_EQ(BackShapes(CourseListingPages(texts, 2, 0, true)), 4u);
+    EXPECT_EQ(BackCells(CourseListingPages(texts, 2, 0, true)), 4u);
     std::array<std::string, 6> next{"2 3"};
-    EXPECT_EQ(BackShapes(CourseListingPages(next, 1, 0, true)), 0u);
+    EXPECT_EQ(BackCells(CourseListingPages(next, 1, 0, true)), 0u);
 }
 
 const Element* LabelAt(const Page& page, std::int32_t top, std::int32_t left)
@@ -76,23 +78,68 @@ const Element* LabelAt(const Page& page, std::int32_t top, std::int32_t left)
     return nullptr;
 }
 
+// A memo line prints as what its operations draw one over the other: one
+// label per text colour (the marks stand over the blanks before the runs)
+// on one filled shape per stretch of silver.
+TEST(CourseListings, LinePrintsOneLabelPerColourOverItsBackgrounds)
+{
+    struct Shape { std::int32_t left, width; };
+    const struct {
+        bool coloured;
+        std::vector<TextOp> labels; // x relative to the listing area, caption, colour
+        std::vector<Shape> backs;
+    } cases[] = {
+        // the marks' silver joins the runs': "10/20" and "30/40" on silver
+        {true, {{10, 12, "(10 20 30 40)", W, B}, {28, 12, "/     /", W, R}}, {{16, 30}, {52, 30}}},
+        {false, {{10, 12, "(10/20 30/40)", W, B}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coloured);
+        std::array<std::string, 6> texts{"(10 20 30 40)"};
+        const auto pages = CourseListingPages(texts, 1, 0, c.coloured);
+        std::vector<TextOp> labels;
+        std::vector<Shape> backs;
+        for (const Element& e : pages.at(0).elements) {
+            if (e.top != kListingTop + 12)
+                continue; // the heading's line
+            if (e.kind == ElementKind::Label) {
+                labels.push_back({e.left - kListingLeft, e.top - kListingTop, e.caption, W, e.colour});
+            } else if (e.kind == ElementKind::Shape) {
+                backs.push_back({e.left - kListingLeft, e.width});
+                EXPECT_EQ(e.colour, S);
+            }
+        }
+        EXPECT_EQ(labels, c.labels);
+        ASSERT_EQ(backs.size(), c.backs.size());
+        for (std::size_t i = 0; i < backs.size(); ++i) {
+            EXPECT_EQ(backs[i].left, c.backs[i].left) << i;
+            EXPECT_EQ(backs[i].width, c.backs[i].width) << i;
+        }
+    }
+}
+
 TEST(CourseListings, CoursePagesHoldEightyMemoLines)
 {
-    std::array<std::string, 6> texts;
-    for (int i = 1; i <= 100; ++i)
-        texts[0] += "L" + std::to_string(i) + "\n";
-    texts[0].pop_back();
-    texts[1] = "second";
-    const auto pages = CourseListingPages(texts, 2, 0, false);
-    ASSERT_EQ(pages.size(), 2u);
-    ASSERT_TRUE(LabelAt(pages[0], 0, 1));
-    EXPECT_EQ(LabelAt(pages[0], 0, 1)->caption, "Layer 1:");
-    EXPECT_EQ(LabelAt(pages[0], 12, 10)->caption, "L1");
-    EXPECT_EQ(LabelAt(pages[0], 80 * 12, 10)->caption, "L80");
-    EXPECT_EQ(LabelAt(pages[1], 12, 10)->caption, "L81");
-    EXPECT_EQ(LabelAt(pages[1], 20 * 12, 10)->caption, "L100");
-    EXPECT_EQ(LabelAt(pages[1], 22 * 12, 1)->caption, "Layer 2:");
-    EXPECT_EQ(LabelAt(pages[1], 23 * 12, 10)->caption, "second");
+    // a memo whose text ends with a line break has no empty line after it
+    for (const char* ending : {"", "\n", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(ending));
+        std::array<std::string, 6> texts;
+        for (int i = 1; i <= 100; ++i)
+            texts[0] += "L" + std::to_string(i) + (i < 100 ? "\n" : ending);
+        texts[1] = "second";
+        const auto pages = CourseListingPages(texts, 2, 0, false);
+        ASSERT_EQ(pages.size(), 2u);
+        ASSERT_TRUE(LabelAt(pages[0], 0, 1));
+        EXPECT_EQ(LabelAt(pages[0], 0, 1)->caption, "Layer 1:");
+        EXPECT_EQ(LabelAt(pages[0], 12, 10)->caption, "L1");
+        EXPECT_EQ(LabelAt(pages[0], 80 * 12, 10)->caption, "L80");
+        EXPECT_EQ(LabelAt(pages[1], 12, 10)->caption, "L81");
+        EXPECT_EQ(LabelAt(pages[1], 20 * 12, 10)->caption, "L100");
+        EXPECT_EQ(LabelAt(pages[1], 21 * 12, 10), nullptr); // line 21 stays blank
+        ASSERT_TRUE(LabelAt(pages[1], 22 * 12, 1));
+        EXPECT_EQ(LabelAt(pages[1], 22 * 12, 1)->caption, "Layer 2:");
+        EXPECT_EQ(LabelAt(pages[1], 23 * 12, 10)->caption, "second");
+    }
     // no memo text: the headings only, GB numbering
     const auto empty = CourseListingPages({}, 2, 1, false);
     ASSERT_EQ(empty.size(), 1u);

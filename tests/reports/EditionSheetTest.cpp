@@ -57,6 +57,7 @@ TEST_F(EditionSheetTest, ValuesBlendOrderAndRowTops)
     addYarn("Y1", 20);
     addYarn("Y2", 40);
     addYarn("Y3", 40);
+    design.layer.Yarns[1]->Name = "nylon";
     report::FillStandardYarnZorvik(sheets, context, "Plant");
     const auto& t = sheets.Get("qrStandardYarnZorvik");
     EXPECT_EQ(t.cell("QRLabel116").caption, "254cm");   // 100 x 2.54
@@ -68,12 +69,25 @@ TEST_F(EditionSheetTest, ValuesBlendOrderAndRowTops)
     EXPECT_EQ(t.cell("QRLabel124").caption, "80.0%"); // (20 - 25) / 25 x 100 + 100
     EXPECT_EQ(t.cell("QRMemo9").lines, (std::vector<std::string>{"28", "2"}));
     EXPECT_EQ(t.cell("QRLabel93").caption, "Plant 공장장");
-    // equal shares: the later yarn first
-    const auto shares = addedAt(530);
+    // equal shares: the later yarn first; rows at the integer part of
+    // 444 + 31.18 r, names and shares in labels whose left edge is 444 and 562
+    const auto shares = addedAt(562);
     ASSERT_EQ(shares.size(), 3u);
-    EXPECT_EQ(shares[0]->top, 444 + 3);
-    EXPECT_EQ(shares[1]->top, 475 + 3);
-    EXPECT_EQ(shares[2]->top, 506 + 3);
+    EXPECT_EQ(shares[0]->top, 444);
+    EXPECT_EQ(shares[1]->top, 475);
+    EXPECT_EQ(shares[2]->top, 506);
+    EXPECT_EQ(shares[0]->align, report::Align::Centre);
+    const auto names = addedAt(444);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0]->caption, "nylon");
+    EXPECT_EQ(names[0]->top, 444 + 31); // the second row: Y3, Y2, Y1
+    EXPECT_EQ(t.cell("QRLabel101").top, 444);
+    EXPECT_EQ(t.cell("QRLabel112").top, 786);
+    // the department keeps the right edge of its designed caption at 709
+    const Element& department = t.cell("QRLabel146");
+    EXPECT_EQ(department.align, report::Align::Right);
+    EXPECT_TRUE(department.font.bold);
+    EXPECT_EQ(department.left + department.width, 709 + report::TextWidth(department.font, "회사명"));
     const auto firstCode = addedAt(101);
     EXPECT_EQ(firstCode[0]->caption, "Y");
     const auto second = addedAt(128);
@@ -92,10 +106,10 @@ TEST_F(EditionSheetTest, AtMostTwelveRowsStayInTheTable)
     for (int i = 0; i < 14; ++i)
         addYarn("C" + std::to_string(i), 1 + i);
     report::FillStandardYarnZorvik(sheets, context, "");
-    const auto shares = addedAt(530);
+    const auto shares = addedAt(562);
     ASSERT_EQ(shares.size(), 12u);
     EXPECT_EQ(shares[0]->caption, "14%");
-    EXPECT_EQ(shares[11]->top, 786 + 3);
+    EXPECT_EQ(shares[11]->top, 786);
     sheets.ClearPrintObjects();
     EXPECT_TRUE(sheets.Clear());
 }

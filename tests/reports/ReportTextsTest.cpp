@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 #include <stdexcept>
 
 namespace {
@@ -79,6 +81,21 @@ TEST(ReportTexts, LappingTextWritesATwoCourseRepeatOnce)
     EXPECT_EQ(report::BarLappingText({l10}, 0, true, "1-0/1-2 *8"), "1-0/1-2 *8");
 }
 
+TEST(ReportTexts, SplitLinesCountsLinesAsAMemoDoes)
+{
+    const struct { const char* text; std::vector<std::string> lines; } cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\n\n", {"a", ""}},
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"\n", {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
+}
+
 TEST(ReportTexts, GroupedFormat)
 {
     const struct { double value; int decimals; int significant; const char* text; } cases[] = {
@@ -145,18 +162,26 @@ TEST(PrintDispatch, StoredIndexBeyondTheListSelectsTheLast)
 
 TEST(ReportJob, CleanUpRunsWhateverFails)
 {
-    const struct { const char* name; bool fillFails, callFails; const char* order; const char* failure; } cases[] = {
-        {"ok", false, false, "fill call clear ", ""},
-        {"fill fails", true, false, "fill clear ", "fill broke"},
-        {"call fails", false, true, "fill call clear ", "no printer"},
+    const struct {
+        const char* name;
+        bool fillDeclines, fillFails, callFails;
+        const char* order;
+        const char* failure;
+        bool filled;
+    } cases[] = {
+        {"ok", false, false, false, "fill call clear ", "", true},
+        {"fill declines", true, false, false, "fill clear ", "", false},
+        {"fill fails", false, true, false, "fill clear ", "fill broke", false},
+        {"call fails", false, false, true, "fill call clear ", "no printer", true},
     };
     for (const auto& c : cases) {
         std::string order;
-        const auto failure = report::RunJob({
+        const report::JobOutcome outcome = report::RunJob({
             [&] {
                 order += "fill ";
                 if (c.fillFails)
                     throw std::runtime_error("fill broke");
+                return !c.fillDeclines;
             },
             [&] {
                 order += "call ";
@@ -166,7 +191,8 @@ TEST(ReportJob, CleanUpRunsWhateverFails)
             [&] { order += "clear "; },
         });
         EXPECT_EQ(order, c.order) << c.name;
-        EXPECT_EQ(failure.value_or(""), c.failure) << c.name;
+        EXPECT_EQ(outcome.failure.value_or(""), c.failure) << c.name;
+        EXPECT_EQ(outcome.filled, c.filled) << c.name;
     }
 }
 

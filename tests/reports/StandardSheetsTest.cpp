@@ -102,6 +102,59 @@ TEST_F(SheetFixture, LandscapeTemplateHasItsFrameAndCells)
     EXPECT_EQ(t.cell("qrl_18_7").top, 637);
 }
 
+// The program font reaches every cell that has no font of its own: the
+// landscape and cost sheets at 10 points (13 units), the others in their
+// template's size; a bold or sized cell keeps its own size and style, and
+// takes the language's face only where the sheet says so.
+TEST_F(SheetFixture, SheetFontReachesEveryCellWithoutAFontOfItsOwn)
+{
+    sheets.SetReportFonts("Gulim", 129);
+    report::FillSimple(sheets, context, texts);
+    const struct {
+        const char* name;
+        const report::Template* sheet;
+        const std::vector<report::Page>* pages;
+        const char* cell;
+        const char* face;
+        std::int32_t pixels;
+        bool bold;
+    } cases[] = {
+        {"landscape value", &sheets.Get("qrSimpleLandscape"), nullptr, "qrl_4_1", "Gulim", 13, false},
+        {"landscape heading", &sheets.Get("qrSimpleLandscape"), nullptr, "QRLabel9", "Gulim", 13, false},
+        {"landscape title keeps its own", &sheets.Get("qrSimpleLandscape"), nullptr, "QRLabel3", "Gulim", 19, true},
+        {"cost caption", &sheets.Get("qrTotalCost"), nullptr, "qrlTC_ExchangeRate", "Gulim", 13, false},
+        {"cost title keeps its own", &sheets.Get("qrTotalCost"), nullptr, "qrlTC_Title", "Gulim", 21, true},
+        {"yarn sheet name line", &sheets.Get("qrStandardYarn"), nullptr, "QRLabel131", "Gulim", 13, false},
+        {"design data name line", &sheets.Get("qrStandardDesign"), nullptr, "QRLabel128", "Gulim", 13, false},
+        {"simulation name line", &sheets.Get("qrStandardSimulation"), nullptr, "QRLabel125", "Gulim", 13, false},
+        {"design image date line", &sheets.Get("qrStandardDesignImage"), nullptr, "QRLabel137", "Gulim", 13, false},
+        {"simple name line, printed", nullptr, &sheets.PrintPages->pages, "QRLabel2", "Gulim", 13, false},
+        {"simple yarn column, printed", nullptr, &sheets.PrintPages->pages, "QRRichText5", "Gulim", 13, false},
+        {"simple remarks, printed", nullptr, &sheets.PrintPages->pages, "QRRichText59", "Gulim", 13, false},
+        {"edition cells keep their face", &sheets.Get("qrStandardYarnZorvik"), nullptr, "QRLabel68",
+         "Noto Sans CJK KR", 12, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Element* cell = nullptr;
+        if (c.sheet) {
+            cell = &c.sheet->cell(c.cell);
+        } else {
+            for (const auto& page : *c.pages)
+                for (const auto& e : page.elements)
+                    if (!cell && e.name == c.cell)
+                        cell = &e;
+        }
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->font.face, c.face);
+        EXPECT_EQ(cell->font.pixelHeight, c.pixels);
+        EXPECT_EQ(cell->font.bold, c.bold);
+        if (std::string(c.face) == "Gulim") {
+            EXPECT_EQ(cell->font.charset, 129);
+        }
+    }
+}
+
 TEST_F(SheetFixture, LandscapeCellsOfTheFixture)
 {
     report::FillSimpleLandscape(sheets, context);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using report::Element;
@@ -143,6 +145,42 @@ TEST_F(YarnSheetTest, MmRackRunsFlowThroughColumnsAndPages)
         }
     EXPECT_EQ(runLines, 1200u);
     EXPECT_GE(pages.size(), 5u); // 1200 lines at about 58 a column, four columns a page
+}
+
+// The closing "================" line follows a bar's last run without a
+// check: whatever the run count, no column starts with it, the runs stay
+// above the page's foot and the cell is as high as its lines.
+TEST_F(YarnSheetTest, ClosingLinesFollowTheLastRunWithoutAPageCheck)
+{
+    context.elMode = true;
+    for (int runs = 120; runs <= 260; ++runs) {
+        SCOPED_TRACE(runs);
+        samples::SetNewDesign(design.header, design.layer, 1, runs);
+        design.layer.YarnUses.clear();
+        Kiv& bar = *design.BarAt(0);
+        for (std::size_t i = 0; i < bar.CourseStates.size(); ++i)
+            bar.CourseStates[i].MmPerRack = 1000 + static_cast<std::int32_t>(i % 2);
+        const auto pages = fill();
+        const auto cells = named(pages, "QRRichText60");
+        int runLines = 0, closing = 0;
+        for (const Element* e : cells) {
+            ASSERT_FALSE(e->lines.empty());
+            EXPECT_NE(e->lines.front(), "================"); // a column never starts with it
+            EXPECT_EQ(e->height, 17 * static_cast<std::int32_t>(e->lines.size()));
+            for (std::size_t i = 0; i < e->lines.size(); ++i) {
+                if (e->lines[i].find('~') == std::string::npos)
+                    continue;
+                ++runLines;
+                EXPECT_LE(e->top + 17 * static_cast<std::int32_t>(i + 1), report::kPageLong - 45);
+            }
+            closing += static_cast<int>(std::count(e->lines.begin(), e->lines.end(), "================"));
+        }
+        EXPECT_EQ(runLines, runs);
+        EXPECT_EQ(closing, 1);
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ(cells.back()->lines.back(), "         ");
+        sheets.ClearPrintObjects();
+    }
 }
 
 } // namespace

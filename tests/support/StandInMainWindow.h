@@ -37,7 +37,7 @@ public:
     bool updateProductionData() override
     {
         ++productionUpdates;
-        return true;
+        return !productionDataRefused;
     }
     void toggleYarnList() override { ++yarnListToggles; }
     void setYarnMakerChecked(bool checked) override { yarnMakerChecked = checked; }
@@ -58,6 +58,7 @@ public:
     int barChanges = 0;
     int formUpdates = 0;
     int productionUpdates = 0;
+    bool productionDataRefused = false; // as when the production window holds a field that is no number
     undodata* undo = nullptr; // not owned
     int lappingChanges = 0;
     int yarnCompositionRepaints = 0;

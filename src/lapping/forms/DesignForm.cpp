@@ -629,44 +629,71 @@ void TDesignForm::showEmptyChart()
     Chart.invalidate();
 }
 
-void TDesignForm::RedrawChart(bool rebuild, bool relap)
+TDesignForm::ChartCompose TDesignForm::composeChart(TDravinaBitmap& picture, TDravinaBitmap& view, bool frame,
+                                                   bool relap)
 {
-    if (!PrepareChart(rebuild))
-        return;
     KivLayer* l = layer();
-    if (!l || !ChartPicture.GetHandle())
-        return;
+    if (!l || !picture.GetHandle())
+        return ChartCompose::NoView;
     const ChartBitmapSize size{ChartBitmap.Width, ChartBitmap.Height, FullChartHeight};
     const ChartViewPlan plan =
         PlanChartView(size, CellHeight, Chart.width(), Chart.height(), ChartVScrollBar.max(),
                       ChartVScrollBar.position(), ChartHScrollBar.max(), ChartHScrollBar.position());
-    if (plan.ViewHeight < 1 || !viewBitmap_.CreateIfResized(ChartBitmap.Width, plan.ViewHeight, 24))
-        return;
+    if (plan.ViewHeight < 1 || !view.CreateIfResized(ChartBitmap.Width, plan.ViewHeight, 24))
+        return ChartCompose::NoView;
     bool drawn = false;
     {
-        HeldContext viewDC(viewBitmap_);
+        HeldContext viewDC(view);
         HeldContext chartDC(ChartBitmap);
         if (!viewDC.get() || !chartDC.get())
-            return;
+            return ChartCompose::NoView;
         viewDC.get()->bitBlt(0, 0, ChartBitmap.Width, plan.ViewHeight, chartDC.get(), 0, plan.BackgroundRow, SRCCOPY);
         const TRect rect{0, static_cast<std::int32_t>(plan.Top), ChartBitmap.Width, chartRect().Bottom};
-        drawn = RenderLayerChart(*l, *viewDC.get(), CellWidth, 1, rebuild || relap ? 1 : 0, CellHeight, rect);
+        drawn = RenderLayerChart(*l, *viewDC.get(), CellWidth, frame ? 1 : 0, relap ? 1 : 0, CellHeight, rect);
     }
-    if (!drawn) {
+    if (!drawn)
+        return ChartCompose::RenderFailed;
+    HeldContext pictureDC(picture);
+    HeldContext viewDC(view);
+    if (pictureDC.get() && viewDC.get()) {
+        pictureDC.get()->fillRect(TRect{0, 0, picture.Width, picture.Height},
+                                  BrushSpec{BrushStyle::Solid, kChartPanelColour});
+        pictureDC.get()->bitBlt(plan.DestX, plan.DestY, std::min(ChartBitmap.Width, picture.Width), plan.ViewHeight,
+                                viewDC.get(), plan.SourceX, 0, SRCCOPY);
+    }
+    return ChartCompose::Drawn;
+}
+
+bool TDesignForm::MakeSheetChartPicture(TDravinaBitmap& picture)
+{
+    KivLayer* l = layer();
+    if (!l || !ChartPicture.GetHandle() || !ChartBitmap.GetHandle())
+        return false;
+    TDravinaBitmap view;
+    if (!picture.Create(ChartPicture.Width, ChartPicture.Height, 24))
+        return false;
+    // rendered with a cache of its own, so that the chart's cached picture
+    // stays the chart's
+    if (!printCache_)
+        printCache_ = std::make_unique<TDravinaBitmap>();
+    std::swap(l->ChartCache, printCache_);
+    const ChartCompose composed = composeChart(picture, view, false, true);
+    std::swap(l->ChartCache, printCache_);
+    return composed == ChartCompose::Drawn;
+}
+
+void TDesignForm::RedrawChart(bool rebuild, bool relap)
+{
+    if (!PrepareChart(rebuild))
+        return;
+    const ChartCompose composed = composeChart(ChartPicture, viewBitmap_, true, rebuild || relap);
+    if (composed == ChartCompose::NoView)
+        return;
+    if (composed == ChartCompose::RenderFailed) {
         chartFailed();
         return;
     }
     failureShown_ = false;
-    {
-        HeldContext pictureDC(ChartPicture);
-        HeldContext viewDC(viewBitmap_);
-        if (pictureDC.get() && viewDC.get()) {
-            pictureDC.get()->fillRect(TRect{0, 0, ChartPicture.Width, ChartPicture.Height},
-                                      BrushSpec{BrushStyle::Solid, kChartPanelColour});
-            pictureDC.get()->bitBlt(plan.DestX, plan.DestY, std::min(ChartBitmap.Width, ChartPicture.Width),
-                                    plan.ViewHeight, viewDC.get(), plan.SourceX, 0, SRCCOPY);
-        }
-    }
     Chart.showPicture(ChartPicture.GetHandle());
     Chart.invalidate();
     RaiseDesignChange(DesignChange::ChartDrawn, DesignNotice::kEveryBar, this);

@@ -152,6 +152,10 @@ public:
     // The chart picture of the reports (PrintImage), and its end.
     void MakePrintImage();
     void FreePrintImage();
+    // What the chart image shows, without the cursor or selection frame: the
+    // sheets print the chart, not its editing marks. False when the chart
+    // cannot be drawn.
+    bool MakeSheetChartPicture(TDravinaBitmap& picture);
     // A zoom item of the design view (its tag 1, 2 or 4): the view is shown
     // again with the chart at that zoom, and the chart keeps its own.
     void ViewZoomClick(int tag);
@@ -233,6 +237,11 @@ private:
 
     TDravinaBitmap cellTile_;
     TDravinaBitmap viewBitmap_;
+    // Renders the visible part of the chart into `view` and lays it onto
+    // `picture` (the chart image's size) as the window shows it, with or
+    // without the frame; false when it cannot be drawn.
+    enum class ChartCompose { Drawn, NoView, RenderFailed };
+    ChartCompose composeChart(TDravinaBitmap& picture, TDravinaBitmap& view, bool frame, bool relap);
     // The layer's chart cache while the print picture is rendered, so that the
     // chart's own cached picture survives it.
     std::unique_ptr<TDravinaBitmap> printCache_;

@@ -52,18 +52,19 @@ private:
 
 } // namespace
 
-void THiddenPrintDataForm::FillStandardDesignImage(int chain, int n)
+bool THiddenPrintDataForm::FillStandardDesignImage(int chain, int n)
 {
-    if (IMainWindow* main = MainWindow())
-        main->updateProductionData();
+    if (IMainWindow* main = MainWindow(); main && !main->updateProductionData())
+        return false;
     const report::SheetContext context = Context(chain);
     if (!DesignForm) {
         report::FillStandardDesignImage(Sheets, context, Strings, n, {});
-        return;
+        return true;
     }
     ChartPrintScope scope(*DesignForm, context.layerMode != 0, n);
     DesignForm->MakePrintImage();
     report::FillStandardDesignImage(Sheets, context, Strings, n,
                                     {DesignForm->PrintImage.get(), DesignForm->Zoom, DesignForm->CellWidth,
                                      DesignForm->CellHeight});
+    return true;
 }

@@ -47,7 +47,7 @@ void THiddenPrintDataForm::FormCreate()
     Sheets.SetFixedCaptions(PrintLandscapeTable, PrintCostTable);
 }
 
-report::SheetContext THiddenPrintDataForm::Context(int chain) const
+report::SheetContext THiddenPrintDataForm::Context(int chain)
 {
     report::SheetContext c;
     c.design = &CurrentDesign();
@@ -56,7 +56,7 @@ report::SheetContext THiddenPrintDataForm::Context(int chain) const
     c.chainOption = chain;
     if (DesignForm) {
         c.elMode = DesignForm->Data.ELMode != 0;
-        c.chartPicture = &DesignForm->ChartPicture;
+        c.chartPicture = DesignForm->MakeSheetChartPicture(sheetChart_) ? &sheetChart_ : nullptr;
     }
     if (EditorForm)
         for (int k = 1; k <= 6; ++k)
@@ -64,7 +64,7 @@ report::SheetContext THiddenPrintDataForm::Context(int chain) const
     return c;
 }
 
-void THiddenPrintDataForm::FillSimple(int chain) { Fill(report::Sheet::Simple, chain); }
+bool THiddenPrintDataForm::FillSimple(int chain) { return Fill(report::Sheet::Simple, chain); }
 
 std::string THiddenPrintDataForm::Today()
 {
@@ -76,15 +76,14 @@ std::string THiddenPrintDataForm::Today()
     return text;
 }
 
-void THiddenPrintDataForm::Fill(report::Sheet sheet, int chain, int option)
+bool THiddenPrintDataForm::Fill(report::Sheet sheet, int chain, int option)
 {
     if (sheet == report::Sheet::StandardDesignImage) {
         // the chart window draws the picture of the chosen bar first
-        FillStandardDesignImage(chain, option);
-        return;
+        return FillStandardDesignImage(chain, option);
     }
-    if (IMainWindow* main = MainWindow())
-        main->updateProductionData();
+    if (IMainWindow* main = MainWindow(); main && !main->updateProductionData())
+        return false;
     const report::SheetContext c = Context(chain);
     switch (sheet) {
     case report::Sheet::Simple: report::FillSimple(Sheets, c, Strings); break;
@@ -110,6 +109,7 @@ void THiddenPrintDataForm::Fill(report::Sheet sheet, int chain, int option)
         break;
     case report::Sheet::StandardDesignImage: break; // filled above
     }
+    return true;
 }
 
 void THiddenPrintDataForm::Preview(report::Output output, report::Sheet sheet)
@@ -142,4 +142,8 @@ void THiddenPrintDataForm::Print(report::Output output, report::Sheet sheet)
     platform::PrintReportPages({t.title, t.printer, &pages});
 }
 
-void THiddenPrintDataForm::ClearPrintObjects() { Sheets.ClearPrintObjects(); }
+void THiddenPrintDataForm::ClearPrintObjects()
+{
+    Sheets.ClearPrintObjects();
+    sheetChart_.Free();
+}

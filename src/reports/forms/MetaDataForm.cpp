@@ -19,6 +19,7 @@ TMetaDataForm* MetaDataForm = nullptr;
 namespace {
 
 constexpr int kLogoFilter = 22; // MetaData: the picture filter of the logo dialog
+constexpr int kLogoTooLarge = 23; // MetaData: a picture too large for a logo
 
 void place(platform::Label& label, const std::string& caption, int left, int top)
 {
@@ -252,9 +253,17 @@ void TMetaDataForm::btnLogoImageClick()
         options.filter = "Pictures (*.bmp *.jpg *.jpeg)|*.bmp;*.jpg;*.jpeg";
     if (!platform::Dialogs::OpenFile(options))
         return;
-    // A file that cannot be loaded is passed over: the logo stays.
-    if (Data.Logo && LoadLogoPicture(options.fileName, *Data.Logo))
-        showLogo();
+    // A file that cannot be loaded is passed over; one too large for the
+    // design file is refused with a word why. Either way the logo stays.
+    if (!Data.Logo)
+        return;
+    switch (LoadLogoPicture(options.fileName, *Data.Logo)) {
+    case LogoLoad::Loaded: showLogo(); break;
+    case LogoLoad::Unreadable: break;
+    case LogoLoad::TooLarge:
+        platform::Dialogs::Message(platform::MessageKind::Warning, StringTableText(Strings, kLogoTooLarge));
+        break;
+    }
 }
 
 void TMetaDataForm::edTestWidthKeyPress(char& key)

@@ -23,6 +23,7 @@ TPrintForm* PrintForm = nullptr;
 namespace {
 
 constexpr const char* kSection = "Printer";
+constexpr int kPdfFileText = 58; // Print: the PDF writer's name in the printer line
 
 std::string SettingsPath() { return JoinPath(DataDir, "Environment.ini"); }
 
@@ -233,9 +234,13 @@ void TPrintForm::rbCoursePrint2Click() { rbCoursePrint1.setChecked(!rbCoursePrin
 void TPrintForm::UpdatePrinterLabel()
 {
     const auto row = Chosen();
-    if (row && row->slot >= 0 && HiddenPrintDataForm)
-        lbPrinter.setCaption(StringTableText(CommonStrings, 87) + " : " +
-                             HiddenPrintDataForm->PrinterNames[static_cast<std::size_t>(row->slot)]);
+    if (row && row->slot >= 0 && HiddenPrintDataForm) {
+        // the PDF writer is named in the dialog's language; a print queue by its own name
+        std::string name = HiddenPrintDataForm->PrinterNames[static_cast<std::size_t>(row->slot)];
+        if (name == kPdfPrinterName && !StringTableText(Strings, kPdfFileText).empty())
+            name = StringTableText(Strings, kPdfFileText);
+        lbPrinter.setCaption(StringTableText(CommonStrings, 87) + " : " + name);
+    }
     repaint();
 }
 
@@ -258,12 +263,12 @@ void TPrintForm::btSetupClick()
     UpdatePrinterLabel();
 }
 
-void TPrintForm::runJob(report::Sheet sheet, int option, bool preview, report::Output output)
+bool TPrintForm::runJob(report::Sheet sheet, int option, bool preview, report::Output output)
 {
     THiddenPrintDataForm* sheets = HiddenPrintDataForm;
     const int chain = rgChain.itemIndex();
-    const auto failure = report::RunJob({
-        [&] { sheets->Fill(sheet, chain, option); },
+    const report::JobOutcome outcome = report::RunJob({
+        [&] { return sheets->Fill(sheet, chain, option); },
         [&] {
             if (preview)
                 sheets->Preview(output, sheet);
@@ -272,8 +277,9 @@ void TPrintForm::runJob(report::Sheet sheet, int option, bool preview, report::O
         },
         [&] { sheets->ClearPrintObjects(); },
     });
-    if (failure)
-        platform::Dialogs::Message(platform::MessageKind::Error, *failure);
+    if (outcome.failure)
+        platform::Dialogs::Message(platform::MessageKind::Error, *outcome.failure);
+    return outcome.filled;
 }
 
 bool TPrintForm::confirmSheet(report::Sheet sheet)
@@ -356,8 +362,10 @@ void TPrintForm::btOkClick()
     warnBeforeSheet(row->sheet);
     if (row->sheet == report::Sheet::StandardDesignImage) {
         if (CheckedOption() == 2) {
+            // a refused production number ends the whole run, not one bar's job
             for (int bar = 1; bar <= barCount(); ++bar)
-                runJob(row->sheet, bar, false, row->print);
+                if (!runJob(row->sheet, bar, false, row->print))
+                    break;
         } else if (const auto n = designImageBar()) {
             runJob(row->sheet, *n, false, row->print);
         }

@@ -59,7 +59,8 @@ private:
     // more yarns in use than rows; the job goes on.
     void warnBeforeSheet(report::Sheet sheet);
     // Runs one job; shows its failure.
-    void runJob(report::Sheet sheet, int option, bool preview, report::Output output);
+    // False when the fill declined (a production number was refused).
+    bool runJob(report::Sheet sheet, int option, bool preview, report::Output output);
     int barCount() const;
     // The design image's bar for the checked option: 0 the design window, 1
     // for all bars separately (its first), k - 2 for a layer option; none

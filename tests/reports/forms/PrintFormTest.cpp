@@ -16,6 +16,7 @@
 #include "platform/ui/ReportPrinting.h"
 #include "platform/ui/ToolkitGlyphs.h"
 #include "reports/CourseListings.h"
+#include "app/LanguageDataFolder.h"
 #include "support/RealModalLoop.h"
 #include "support/ScratchDataFolder.h"
 #include "support/StandInMainWindow.h"
@@ -152,6 +153,23 @@ TEST_F(PrintFormTest, PrinterLineShowsTheChosenSheetsSlot)
     }
 }
 
+TEST_F(PrintFormTest, PrinterLineNamesThePdfWriterInTheDialogsLanguage)
+{
+    const struct { const char* language; const char* pdf; } cases[] = {
+        {"English", "PDF file"}, {"Korean", "PDF \xED\x8C\x8C\xEC\x9D\xBC"}, {"Chinese", "PDF \xE6\x96\x87\xE4\xBB\xB6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        testenv::LanguageDataFolder language(c.language);
+        HiddenPrintDataForm->PrinterNames[1] = kPdfPrinterName; // the Simple sheet's slot
+        HiddenPrintDataForm->PrinterNames[0] = "Office Laser";
+        TPrintForm* f = open();
+        EXPECT_EQ(f->lbPrinter.caption(), StringTableText(CommonStrings, 87) + " : " + c.pdf);
+        f->rgMode.setItemIndex(1); // Simple Landscape: a print queue keeps its own name
+        EXPECT_EQ(f->lbPrinter.caption(), StringTableText(CommonStrings, 87) + " : Office Laser");
+        close(f);
+    }
+}
+
 TEST_F(PrintFormTest, SetupStoresTheTemplatesPrinter)
 {
     TPrintForm* f = open();
@@ -204,6 +222,43 @@ TEST_F(PrintFormTest, FailedPrintIsShownAndTheJobStillCleared)
     ASSERT_EQ(printedPages(), std::vector<std::size_t>{1}); // exactly this job's page, nothing of the last
     EXPECT_EQ(f->modalResult(), ModalResult::Ok);
     close(f);
+}
+
+TEST_F(PrintFormTest, RefusedProductionNumberEndsTheJobBeforeAnythingPrints)
+{
+    // the production window has already said which field holds no number
+    main.productionDataRefused = true;
+    const struct {
+        const char* name;
+        int style, data;
+        bool allLayers, preview;
+    } cases[] = {
+        {"Simple, OK", 0, 0, false, false},
+        {"Simple, Preview", 0, 0, false, true},
+        {"Design Image of the design window, OK", 2, 2, false, false},
+        {"Design Image, all layers separately, OK", 2, 2, true, false},
+        {"Yarn Data, Preview", 2, 3, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.productionUpdates = 0;
+        TPrintForm* f = open();
+        f->rgMode.setItemIndex(c.style);
+        f->rgData.setItemIndex(c.data);
+        if (c.allLayers)
+            f->rbOption2.setChecked(true);
+        DialogResponder r; // no preview and no message is expected
+        if (c.preview)
+            f->btPreview.click();
+        else
+            f->btOk.click();
+        EXPECT_TRUE(r.shown().empty());
+        EXPECT_TRUE(printer().Jobs().empty());
+        EXPECT_EQ(main.productionUpdates, 1); // one refusal ends every bar's job
+        EXPECT_TRUE(HiddenPrintDataForm->Sheets.Clear());
+        EXPECT_TRUE(f->enabled());
+        close(f);
+    }
 }
 
 TEST_F(PrintFormTest, AllLayersSeparatelyPrintsOneJobPerBar)

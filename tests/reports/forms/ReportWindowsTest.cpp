@@ -6,11 +6,15 @@
 #include "document/NewDesign.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "common/Common.h"
+#include "common/Helpers.h"
+#include "pictures/ImageFile.h"
 #include "reports/YarnUses.h"
 #include "support/StandInMainWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -107,6 +111,31 @@ TEST_F(MetaDataWindowTest, ShowDataWritesTheRecordsFigures)
     EXPECT_EQ(form->edName.text(), "LACE");
     EXPECT_EQ(form->edMGauge.text(), "32");
     EXPECT_EQ(form->edMCPC.text(), "20.28");
+}
+
+TEST_F(MetaDataWindowTest, LogoTooLargeForTheDesignFileIsRefusedWithAMessage)
+{
+    // wider than the design file takes even at 200 rows
+    ImageRecord picture;
+    picture.width = 20'001;
+    picture.height = 200;
+    picture.bitsPerPixel = 8;
+    picture.bytesPerRow = (picture.width + 3) / 4 * 4;
+    picture.pixels = AllocatePixels(picture.byteSize());
+    picture.allocated = true;
+    std::memset(picture.pixels.get(), 0x40, static_cast<std::size_t>(picture.byteSize()));
+    const std::string file = JoinPath(DataDir, "wide-logo.bmp");
+    ASSERT_TRUE(imagefile::save(picture, file, imagefile::kBitmap, 0));
+    ASSERT_TRUE(form->Data.Logo->Create(5, 4, 24));
+
+    DialogResponder r;
+    r.answerOpenFile(file).answerMessage(ModalResult::Ok);
+    form->btnLogoImage.click();
+    ASSERT_EQ(r.shown().size(), 2u); // the open dialog, then the message
+    EXPECT_EQ(r.shown()[1].text, StringTableText(form->Strings, 23));
+    EXPECT_FALSE(r.shown()[1].text.empty());
+    EXPECT_EQ(form->Data.Logo->Width, 5); // the logo the design had
+    EXPECT_EQ(form->Data.Logo->Height, 4);
 }
 
 // ----- Composition window -----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "common/Helpers.h"
 #include "common/forms/FloatingWindow.h"
 #include "document/DesignSize.h"
+#include "lapping/LayerChart.h"
 #include "lapping/forms/DesignForm.h"
 #include "pictures/PicturePrinter.h"
 #include "platform/ui/Application.h"
@@ -88,6 +89,44 @@ TEST_F(StandardSheetForms, DesignImageOfOneBarPutsTheCheckBoxesBack)
     EXPECT_ANY_THROW(HiddenPrintDataForm->Fill(report::Sheet::StandardDesignImage, 0, 1));
     EXPECT_EQ(layerBoxes(), before);
     EXPECT_EQ(DesignForm->PrintImage, nullptr);
+}
+
+// Pixels of the chart's cursor and selection frame in a 24-bit picture.
+std::size_t FramePixels(const std::uint8_t* bgr, std::size_t pixels)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint8_t* p = bgr + 3 * i;
+        const auto colour = static_cast<TColor>(p[2] | (p[1] << 8) | (p[0] << 16));
+        n += colour == kChartFrameColour;
+    }
+    return n;
+}
+
+TEST_F(StandardSheetForms, SheetsPrintTheChartWithoutItsEditingFrame)
+{
+    DesignForm->showForm();
+    DesignForm->RedrawChart(true, true);
+    const TDravinaBitmap& shown = DesignForm->ChartPicture;
+    ASSERT_TRUE(shown.GetHandle());
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(shown.Width) * static_cast<std::size_t>(shown.Height) * 3);
+    shown.GetRectRows(rows.data(), static_cast<std::int64_t>(shown.Width) * 3, TRect{0, 0, shown.Width, shown.Height});
+    ASSERT_GT(FramePixels(rows.data(), rows.size() / 3), 0u); // the window shows its cursor
+
+    for (const report::Sheet sheet : {report::Sheet::StandardDesign, report::Sheet::Simple}) {
+        ASSERT_TRUE(HiddenPrintDataForm->Fill(sheet, 0));
+        std::size_t images = 0, frame = 0;
+        for (const auto& page : HiddenPrintDataForm->Sheets.PrintPages->pages)
+            for (const auto& e : page.elements)
+                if (e.kind == report::ElementKind::Image && e.picture && !e.picture->bgr.empty()) {
+                    ++images;
+                    frame += FramePixels(e.picture->bgr.data(), e.picture->bgr.size() / 3);
+                }
+        EXPECT_GT(images, 0u);
+        EXPECT_EQ(frame, 0u) << static_cast<int>(sheet);
+        HiddenPrintDataForm->ClearPrintObjects();
+    }
+    EXPECT_GT(FramePixels(rows.data(), rows.size() / 3), 0u);
 }
 
 TEST_F(StandardSheetForms, LandscapeWarnsWhenABarCarriesMoreThanOneYarn)
