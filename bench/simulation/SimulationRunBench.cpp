@@ -7,7 +7,8 @@
 //   - the same at zoom 16: 714 x 164,000 pixels, 351 MB;
 //   - the settings' maximum, zoom 100.9 at 1 course per cm, refused before
 //     anything is allocated;
-// each beside a plain fill of a picture of the same size. Every benchmark
+// each beside a plain fill of a picture of the same size; and the second run
+// of the largest design at zoom 4 in one session. Every benchmark
 // reports the peak memory its iterations reached above what the process held
 // before (peak_MB) and the picture's size (picture_MB).
 
@@ -118,15 +119,40 @@ void Simulate(benchmark::State& state, Run& run)
         ProgramRandom::Seed(1);
         outcome = run.Render(picture);
         benchmark::DoNotOptimize(picture.GetHandle());
-        // Every run starts from no picture, as the first run of a session.
+        // Every run starts from no picture and nothing kept, as the first
+        // run of a session.
         state.PauseTiming();
         picture.Free();
+        ReleaseSimulationBuffers();
         state.ResumeTiming();
     }
     Report(state, run.Size(), before);
     state.counters["refused"] = outcome == SimulationOutcome::TooLarge ? 1 : 0;
     if (outcome == SimulationOutcome::NoMemory)
         state.SkipWithError("memory ran out");
+}
+
+// The second run of a session: the first, untimed, leaves its picture and
+// blocks to the one measured.
+void SimulateAgain(benchmark::State& state, Run& run)
+{
+    TDravinaBitmap picture;
+    const std::int64_t before = Resident();
+    ResetPeak();
+    for (auto _ : state) {
+        state.PauseTiming();
+        picture.Free();
+        ReleaseSimulationBuffers();
+        ProgramRandom::Seed(1);
+        run.Render(picture);
+        ProgramRandom::Seed(1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(run.Render(picture));
+        benchmark::DoNotOptimize(picture.GetHandle());
+    }
+    picture.Free();
+    ReleaseSimulationBuffers();
+    Report(state, run.Size(), before);
 }
 
 // What merely filling a picture of the run's size costs.
@@ -154,6 +180,7 @@ void PlainFill(benchmark::State& state, Run& run)
 void BM_DefaultDesign(benchmark::State& state) { Simulate(state, *DefaultDesign()); }
 void BM_DefaultDesignPlainFill(benchmark::State& state) { PlainFill(state, *DefaultDesign()); }
 void BM_LargestDesignZoom4(benchmark::State& state) { Simulate(state, *LargestDesign("4.0")); }
+void BM_LargestDesignZoom4Again(benchmark::State& state) { SimulateAgain(state, *LargestDesign("4.0")); }
 void BM_LargestDesignZoom4PlainFill(benchmark::State& state) { PlainFill(state, *LargestDesign("4.0")); }
 void BM_LargestDesignZoom16(benchmark::State& state) { Simulate(state, *LargestDesign("16.0")); }
 void BM_LargestDesignZoom16PlainFill(benchmark::State& state) { PlainFill(state, *LargestDesign("16.0")); }
@@ -162,6 +189,7 @@ void BM_SettingsMaximumRefused(benchmark::State& state) { Simulate(state, *Large
 BENCHMARK(BM_DefaultDesign)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DefaultDesignPlainFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LargestDesignZoom4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LargestDesignZoom4Again)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_LargestDesignZoom4PlainFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LargestDesignZoom16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_LargestDesignZoom16PlainFill)->Unit(benchmark::kMillisecond)->UseRealTime();

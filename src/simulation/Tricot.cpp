@@ -77,9 +77,9 @@ void Tricot::PlaceYarns(KivLayer& layer, const BarFlags& brightness, IProgressRe
 }
 
 void Tricot::Optimize(std::uint8_t optimise, std::int32_t effect, const BarFlags& noTension,
-                      IProgressReport* progress)
+                      IProgressReport* progress, unsigned workers)
 {
-    StitchSolver solver(*this, noTension);
+    StitchSolver solver(*this, noTension, workers);
     solver.BuildTensionLinks();
     if (optimise)
         solver.Relax(effect != 0, progress);

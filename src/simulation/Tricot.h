@@ -92,9 +92,10 @@ public:
     // Links the underlaps and in-lays into the cells they pull on, relaxes the
     // stitch points when `optimise` is set (y too when `effect` is not 0) and
     // finally sets every loop shade. Call once per grid: links are added, not
-    // replaced.
+    // replaced. Up to `workers` threads share the work (0: as many as the
+    // machine allows); the grid comes out as one thread leaves it.
     void Optimize(std::uint8_t optimise, std::int32_t effect, const BarFlags& noTension,
-                  IProgressReport* progress);
+                  IProgressReport* progress, unsigned workers = 0);
     void BuildTensionLinks(const BarFlags& noTension);
     // The next x (y) of one stitch: 80 % of the way to the balance of its
     // pulls. Nothing is stored.

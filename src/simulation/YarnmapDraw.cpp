@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -30,8 +31,6 @@ constexpr std::int32_t kVariants = 8;
 constexpr std::uint8_t kClearTexel = 235;
 // No tile reaches this far; a segment that does is not drawn.
 constexpr double kFarthest = 1e9;
-// Workers drawing a tile at once, at most.
-constexpr unsigned kMaxWorkers = 8;
 
 // The tile holding coordinate v, for tiles of `size` pixels.
 std::int64_t TileIndex(double v, std::int32_t size)
@@ -110,18 +109,35 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
     anyTextured_ = false;
     lastPercent_ = -1;
 
+    // A tile of a run before is used again when it has the size; the
+    // background fill covers every pixel of it.
     std::vector<std::unique_ptr<TDravinaBitmap>> tiles;
     const auto newTile = [&]() -> TDravinaBitmap* {
-        auto tile = std::make_unique<TDravinaBitmap>();
-        if (Width < 1 || Height < 1 || !tile->Create(Width, Height, 24))
+        std::unique_ptr<TDravinaBitmap> tile;
+        if (!spareTiles_.empty()) {
+            tile = std::move(spareTiles_.back());
+            spareTiles_.pop_back();
+        } else {
+            tile = std::make_unique<TDravinaBitmap>();
+        }
+        const bool fits = tile->Width == Width && tile->Height == Height && tile->BitsPerPixel == 24;
+        if (Width < 1 || Height < 1
+            || (!fits && !tile->Create(Width, Height, 24, nullptr, PixelFill::Uninitialised)))
             return nullptr;
         tile->FillRect(BackgroundColor, {0, 0, Width, Height});
         tiles.push_back(std::move(tile));
         return tiles.back().get();
     };
+    // The tiles stay with the map for the next run; the first is used first.
+    const auto keepTiles = [&] {
+        std::move(spareTiles_.begin(), spareTiles_.end(), std::back_inserter(tiles));
+        spareTiles_.clear();
+        std::move(tiles.rbegin(), tiles.rend(), std::back_inserter(spareTiles_));
+    };
     TDravinaBitmap* first = newTile();
     DrawContext* dc = first != nullptr ? picture.GetDC() : nullptr;
     if (dc == nullptr) {
+        keepTiles();
         report(100);
         return false;
     }
@@ -173,6 +189,7 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
             tiles[k]->ReleaseDC(sources[k]);
     }
     picture.ReleaseDC(dc);
+    keepTiles();
     report(100);
     return drawn;
 }
@@ -190,7 +207,7 @@ void Yarnmap::DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IPr
         return;
     if (!drawing_)
         looks_.clear();
-    const std::vector<YarnSegment>& segments = List(list);
+    const SegmentList& segments = List(list);
     const std::vector<std::uint32_t> order = DrawingOrder(segments);
 
     // Where each picture yarn's texture starts, and the bands each segment
@@ -251,11 +268,11 @@ void Yarnmap::DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IPr
         }
     };
     done(0);
-    bands.Run(RowBands::Workers(kMaxWorkers), paint, done);
+    bands.Run(RowBands::WorkersOr(Workers), paint, done);
     SegmentsDrawn = static_cast<std::int32_t>(before + static_cast<std::int64_t>(order.size()));
 }
 
-std::vector<std::uint32_t> Yarnmap::DrawingOrder(const std::vector<YarnSegment>& segments) const
+std::vector<std::uint32_t> Yarnmap::DrawingOrder(const SegmentList& segments) const
 {
     // Bars 0 to 5 (5 to 0 in the back view), each bar's segments in list
     // order; segments of other bars are not drawn.
