@@ -8,7 +8,8 @@
 //   - the settings' maximum, zoom 100.9 at 1 course per cm, refused before
 //     anything is allocated;
 // each beside a plain fill of a picture of the same size; and the second run
-// of the largest design at zoom 4 in one session. Every benchmark
+// of the largest design at zoom 4 in one session; and the largest design at
+// zoom 4 and 16 on 1, 4 and 8 threads. Every benchmark
 // reports the peak memory its iterations reached above what the process held
 // before (peak_MB) and the picture's size (picture_MB).
 
@@ -68,9 +69,9 @@ struct Run {
         check = CheckSimulationSettings(entry, figures, kBoxWidth, kBoxHeight, settings);
     }
     SimulationSize Size() const { return SimulationSizeOf(settings, figures.RepeatWales, figures.Courses); }
-    SimulationOutcome Render(TDravinaBitmap& picture)
+    SimulationOutcome Render(TDravinaBitmap& picture, unsigned workers = 0)
     {
-        const SimulationJob job{layer, guideBar, treatment, settings, figures.RepeatWales, figures.Courses};
+        const SimulationJob job{layer, guideBar, treatment, settings, figures.RepeatWales, figures.Courses, 0, workers};
         return RunSimulation(job, picture, nullptr, SimulationProgressTitles{});
     }
 };
@@ -105,7 +106,7 @@ void Report(benchmark::State& state, const SimulationSize& size, std::int64_t be
     state.counters["picture_MB"] = static_cast<double>(size.Pixels()) * 3 / (1 << 20);
 }
 
-void Simulate(benchmark::State& state, Run& run)
+void Simulate(benchmark::State& state, Run& run, unsigned workers = 0)
 {
     if (run.check != SettingsCheck::Ok) {
         state.SkipWithError("the settings check failed");
@@ -117,7 +118,7 @@ void Simulate(benchmark::State& state, Run& run)
     SimulationOutcome outcome = SimulationOutcome::Rendered;
     for (auto _ : state) {
         ProgramRandom::Seed(1);
-        outcome = run.Render(picture);
+        outcome = run.Render(picture, workers);
         benchmark::DoNotOptimize(picture.GetHandle());
         // Every run starts from no picture and nothing kept, as the first
         // run of a session.
@@ -186,6 +187,16 @@ void BM_LargestDesignZoom16(benchmark::State& state) { Simulate(state, *LargestD
 void BM_LargestDesignZoom16PlainFill(benchmark::State& state) { PlainFill(state, *LargestDesign("16.0")); }
 void BM_SettingsMaximumRefused(benchmark::State& state) { Simulate(state, *LargestDesign("100.9", "1")); }
 
+// The first run on 1, 4 and 8 threads.
+void BM_LargestDesignZoom4Threads(benchmark::State& state)
+{
+    Simulate(state, *LargestDesign("4.0"), static_cast<unsigned>(state.range(0)));
+}
+void BM_LargestDesignZoom16Threads(benchmark::State& state)
+{
+    Simulate(state, *LargestDesign("16.0"), static_cast<unsigned>(state.range(0)));
+}
+
 BENCHMARK(BM_DefaultDesign)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DefaultDesignPlainFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LargestDesignZoom4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -193,6 +204,8 @@ BENCHMARK(BM_LargestDesignZoom4Again)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_LargestDesignZoom4PlainFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LargestDesignZoom16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_LargestDesignZoom16PlainFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LargestDesignZoom4Threads)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_LargestDesignZoom16Threads)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SettingsMaximumRefused)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
