@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -175,18 +176,54 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
     looks_.clear();
 
     if (drawn) {
-        std::vector<DrawContext*> sources;
-        for (const auto& tile : tiles)
-            sources.push_back(tile->GetDC());
         // Whole tiles from the top left; the last column and row are clipped
-        // by the picture.
-        for (std::int32_t c = 0; c <= picture.Width / Width; ++c)
-            for (std::int32_t r = 0; r <= picture.Height / Height; ++r) {
+        // by the picture. The variants are chosen first, in order; then
+        // bands of the picture's rows are copied by several workers at once.
+        const std::int32_t columns = picture.Width / Width + 1;
+        const std::int32_t rows = picture.Height / Height + 1;
+        std::vector<std::size_t> variant(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+        for (std::int32_t c = 0; c < columns; ++c)
+            for (std::int32_t r = 0; r < rows; ++r) {
                 const std::size_t k = randomness ? static_cast<std::size_t>(ProgramRandom::Below(kVariants)) : 0;
-                dc->bitBlt(c * Width, r * Height, Width, Height, sources[k % sources.size()], 0, 0, SRCCOPY);
+                variant[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)] =
+                    k % tiles.size();
             }
-        for (std::size_t k = 0; k < tiles.size(); ++k)
-            tiles[k]->ReleaseDC(sources[k]);
+        ImageRecord* target = picture.GetHandle();
+        if (target->bitsPerPixel == 24) {
+            const RowBands bands(target->height, target->bytesPerRow);
+            bands.Run(
+                RowBands::WorkersOr(Workers),
+                [&](std::uint32_t band) {
+                    for (std::int32_t y = bands.Top(band); y < bands.Bottom(band); ++y) {
+                        const std::int32_t r = y / Height;
+                        for (std::int32_t c = 0; c < columns; ++c) {
+                            const std::int64_t width = std::min<std::int64_t>(Width, target->width - std::int64_t{c} * Width);
+                            const ImageRecord* tile =
+                                tiles[variant[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns)
+                                              + static_cast<std::size_t>(c)]]
+                                    ->GetHandle();
+                            if (width > 0)
+                                std::memcpy(target->row(y) + std::int64_t{c} * Width * 3, tile->row(y - r * Height),
+                                            static_cast<std::size_t>(width) * 3);
+                        }
+                    }
+                },
+                [](std::uint32_t) {});
+        } else {
+            // A picture of another depth takes the tiles through its drawing
+            // context, which converts them.
+            std::vector<DrawContext*> sources;
+            for (const auto& tile : tiles)
+                sources.push_back(tile->GetDC());
+            for (std::int32_t c = 0; c < columns; ++c)
+                for (std::int32_t r = 0; r < rows; ++r) {
+                    const std::size_t k =
+                        variant[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
+                    dc->bitBlt(c * Width, r * Height, Width, Height, sources[k], 0, 0, SRCCOPY);
+                }
+            for (std::size_t k = 0; k < tiles.size(); ++k)
+                tiles[k]->ReleaseDC(sources[k]);
+        }
     }
     picture.ReleaseDC(dc);
     keepTiles();
