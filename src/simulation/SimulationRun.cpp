@@ -146,7 +146,7 @@ SimulationOutcome RunSimulation(const SimulationJob& job, TDravinaBitmap& pictur
         TreatmentEffect treatment;
 
         Title(progress, titles.Placing);
-        grid.PlaceYarns(job.Layer, brightness, progress);
+        grid.PlaceYarns(job.Layer, brightness, progress, job.Workers);
         treatment.PrepareTricot(job.Treatment, TreatmentCourseCount(job.Layer, job.CurrentBar), grid, s.BackView);
 
         Title(progress, titles.Solving);

@@ -71,9 +71,9 @@ void Tricot::ReserveLinks(const std::vector<std::uint32_t>& links)
     Reserve(links_, &Octopus::Links, links);
 }
 
-void Tricot::PlaceYarns(KivLayer& layer, const BarFlags& brightness, IProgressReport* progress)
+void Tricot::PlaceYarns(KivLayer& layer, const BarFlags& brightness, IProgressReport* progress, unsigned workers)
 {
-    YarnPlacement(*this, layer, brightness, progress).Run();
+    YarnPlacement(*this, layer, brightness, progress, workers).Run();
 }
 
 void Tricot::Optimize(std::uint8_t optimise, std::int32_t effect, const BarFlags& noTension,

@@ -86,8 +86,10 @@ public:
     }
 
     // Records every bar's loops, underlaps and in-lays in the cells; rebuilds
-    // each bar's expanded threading first.
-    void PlaceYarns(KivLayer& layer, const BarFlags& brightness, IProgressReport* progress);
+    // each bar's expanded threading first. The bars are placed by up to
+    // `workers` threads (0: as many as the machine allows), with the result
+    // of one.
+    void PlaceYarns(KivLayer& layer, const BarFlags& brightness, IProgressReport* progress, unsigned workers = 0);
 
     // Links the underlaps and in-lays into the cells they pull on, relaxes the
     // stitch points when `optimise` is set (y too when `effect` is not 0) and
