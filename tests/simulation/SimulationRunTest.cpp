@@ -585,11 +585,12 @@ TEST(SimulationRunTest, GoldenTreatmentsFollowTheDecidingBar)
     const auto [plateau, plateauTile] = render(2, true, wave, "3.0");
     EXPECT_TRUE(samples::RepeatsTile(*raised, raisedTile.width, raisedTile.height));
     // The largest ratio of a byte to its untreated value (bytes of 40 or more).
+    const TDravinaBitmap& flatPicture = *flat;
     const auto brightest = [&](const TDravinaBitmap& picture) {
         double most = 0;
         for (std::int32_t y = 0; y < picture.Height; ++y)
             for (std::int32_t x = 0; x < picture.Width; ++x) {
-                const samples::Bgr p = samples::PixelOf(picture, x, y), q = samples::PixelOf(*flat, x, y);
+                const samples::Bgr p = samples::PixelOf(picture, x, y), q = samples::PixelOf(flatPicture, x, y);
                 for (int c = 0; c < 3; ++c)
                     if (q[c] >= 40)
                         most = std::max(most, double(p[c]) / q[c]);
