@@ -49,6 +49,12 @@ unsigned RowBands::Workers(unsigned limit)
     return std::clamp(std::thread::hardware_concurrency(), 1u, std::max(limit, 1u));
 }
 
+std::uint32_t RowBands::Groups(std::int64_t cells, unsigned workers, std::int64_t most)
+{
+    const std::int64_t groups = std::min({cells / kCellsPerGroup, std::int64_t{workers}, most});
+    return static_cast<std::uint32_t>(std::max<std::int64_t>(groups, 1));
+}
+
 void RowBands::Run(unsigned workers, const std::function<void(std::uint32_t)>& work,
                    const std::function<void(std::uint32_t)>& done) const
 {

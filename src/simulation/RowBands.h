@@ -45,6 +45,11 @@ public:
     // The workers of a simulation: `asked` when set, otherwise as many as
     // the machine has, up to 8.
     static unsigned WorkersOr(unsigned asked) { return asked != 0 ? asked : Workers(8); }
+    // Groups worth sharing `cells` cells of work among `workers` workers: a
+    // thread costs more than a small grid's work, so one group for every
+    // kCellsPerGroup cells, at least 1 and at most `workers` and `most`.
+    static std::uint32_t Groups(std::int64_t cells, unsigned workers, std::int64_t most);
+    static constexpr std::int64_t kCellsPerGroup = 1024;
 
     static constexpr std::int64_t kBandBytes = 256 * 1024;
 

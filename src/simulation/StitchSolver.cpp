@@ -23,7 +23,8 @@ void StitchSolver::BuildTensionLinks()
     // into its own places in every cell, after those of the groups before
     // it: the lists come out as one thread makes them.
     const unsigned workers = RowBands::WorkersOr(workers_);
-    const auto groups = static_cast<std::uint32_t>(std::min<std::int64_t>(workers, grid_.Courses()));
+    const std::uint32_t groups =
+        RowBands::Groups(static_cast<std::int64_t>(grid_.CellCount()), workers, grid_.Courses());
     const std::uint32_t tasks = 2 * groups;
     std::vector<std::vector<std::uint32_t>> places(tasks, std::vector<std::uint32_t>(grid_.CellCount(), 0));
     const auto run = [&](std::uint32_t task, auto sink) {
@@ -31,7 +32,7 @@ void StitchSolver::BuildTensionLinks()
         ForEachLink(static_cast<int>(task / groups), FirstCourse(group, groups), FirstCourse(group + 1, groups),
                     [&](std::size_t cell, const TensionLink& link) { sink(places[task][cell], cell, link); });
     };
-    RunTasks(tasks, workers, [&](std::uint32_t task) {
+    RunTasks(tasks, groups, [&](std::uint32_t task) {
         run(task, [](std::uint32_t& count, std::size_t, const TensionLink&) { ++count; });
     });
     std::vector<std::uint32_t> counts(grid_.CellCount(), 0);
@@ -39,7 +40,7 @@ void StitchSolver::BuildTensionLinks()
         for (std::vector<std::uint32_t>& taskPlaces : places)
             counts[i] += std::exchange(taskPlaces[i], counts[i]);
     grid_.ReserveLinks(counts);
-    RunTasks(tasks, workers, [&](std::uint32_t task) {
+    RunTasks(tasks, groups, [&](std::uint32_t task) {
         run(task, [this](std::uint32_t& place, std::size_t cell, const TensionLink& link) {
             grid_.CellAt(cell).Links.PutAhead(place++, link);
         });
@@ -302,7 +303,8 @@ void StitchSolver::UpdateLoopShapes()
     // Each shade is worked out from points alone and written to its own
     // cell: groups of courses are shaded at once.
     const unsigned workers = RowBands::WorkersOr(workers_);
-    const auto groups = static_cast<std::uint32_t>(std::min<std::int64_t>(workers, grid_.Courses()));
+    const std::uint32_t groups =
+        RowBands::Groups(static_cast<std::int64_t>(grid_.CellCount()), workers, grid_.Courses());
     RunTasks(groups, workers, [&](std::uint32_t group) {
         UpdateLoopShapes(FirstCourse(group, groups), FirstCourse(group + 1, groups));
     });

@@ -78,7 +78,8 @@ void YarnPlacement::Run()
     // the cells (the order in which the solver and the drawing read them),
     // and every cell that takes a record gets its stitch at its regular
     // point.
-    const unsigned workers = RowBands::WorkersOr(workers_);
+    const unsigned workers = RowBands::Groups(static_cast<std::int64_t>(grid_.CellCount() * bars),
+                                              RowBands::WorkersOr(workers_), static_cast<std::int64_t>(bars));
     const auto pass = [&](Mode mode, const std::function<void(std::uint32_t)>& done) {
         RunTasks(
             static_cast<std::uint32_t>(bars), workers,

@@ -103,7 +103,8 @@ void Yarnmap::Build(Tricot& grid)
     // its own slots, placed after those of the groups before it: the lists
     // come out as the wales one after another make them.
     const unsigned workers = RowBands::WorkersOr(Workers);
-    const auto groups = static_cast<std::uint32_t>(std::min<std::int64_t>(workers, grid.Wales()));
+    const std::uint32_t groups =
+        RowBands::Groups(static_cast<std::int64_t>(grid.CellCount()), workers, grid.Wales());
     std::vector<SegmentSlots> slots(groups);
     const auto firstWale = [&](std::uint32_t group) {
         return static_cast<std::int32_t>(std::int64_t{group} * grid.Wales() / groups);

@@ -191,8 +191,10 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
         ImageRecord* target = picture.GetHandle();
         if (target->bitsPerPixel == 24) {
             const RowBands bands(target->height, target->bytesPerRow);
+            // A small picture is copied quicker than a thread starts.
+            constexpr std::uint32_t kBandsPerWorker = 8;
             bands.Run(
-                RowBands::WorkersOr(Workers),
+                std::max(1u, std::min(RowBands::WorkersOr(Workers), bands.Count() / kBandsPerWorker)),
                 [&](std::uint32_t band) {
                     for (std::int32_t y = bands.Top(band); y < bands.Bottom(band); ++y) {
                         const std::int32_t r = y / Height;

@@ -672,10 +672,11 @@ TEST(SimulationRunTest, RandomTilingVariesTheTiles)
     }
 }
 
-// Six bars over 12 wales and 40 courses, each threaded full with its own
+// Six bars over 12 wales and 720 courses, each threaded full with its own
 // yarn: a tricot, a locknit, a satin raised every fourth course, a pillar, an
 // in-lay and a spandex tricot, so that loops, underlaps, floats and in-lay
-// chains all spread over many wales and courses.
+// chains all spread over many wales and courses, and the grid is large
+// enough for the work to be shared among 8 threads.
 std::unique_ptr<Design> SixBars()
 {
     auto d = std::make_unique<Design>();
@@ -692,10 +693,10 @@ std::unique_ptr<Design> SixBars()
         yarn.Colour = colours[b];
         yarn.Material = b == 5 ? 3 : 0;
         samples::Laps courses;
-        for (std::size_t c = 0; c < 40; ++c)
+        for (std::size_t c = 0; c < 720; ++c)
             courses.push_back(laps[b][c % laps[b].size()]);
         Kiv& bar = samples::AddBar(d->layer, courses, {{static_cast<std::int32_t>(b), 12, 1, 0}});
-        for (std::size_t c = 0; c < 40; ++c) {
+        for (std::size_t c = 0; c < 720; ++c) {
             bar.RaiseFlags[c] = b == 2 && c % 4 == 1;
             bar.CourseStates[c].RunInRatio = c % 10 == 0 ? 95 : 100;
         }
