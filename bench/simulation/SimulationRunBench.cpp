@@ -7,7 +7,9 @@
 //   - the same at zoom 16: 714 x 164,000 pixels, 351 MB;
 //   - the settings' maximum, zoom 100.9 at 1 course per cm, refused before
 //     anything is allocated;
-// each beside a plain fill of a picture of the same size. Every benchmark
+// each beside a plain fill of a picture of the same size; and the second run
+// of the largest design at zoom 4 in one session; and the largest design at
+// zoom 4 and 16 on 1, 4 and 8 threads. Every benchmark
 // reports the peak memory its iterations reached above what the process held
 // before (peak_MB) and the picture's size (picture_MB).
 
@@ -67,9 +69,9 @@ struct Run {
         check = CheckSimulationSettings(entry, figures, kBoxWidth, kBoxHeight, settings);
     }
     SimulationSize Size() const { return SimulationSizeOf(settings, figures.RepeatWales, figures.Courses); }
-    SimulationOutcome Render(TDravinaBitmap& picture)
+    SimulationOutcome Render(TDravinaBitmap& picture, unsigned workers = 0)
     {
-        const SimulationJob job{layer, guideBar, treatment, settings, figures.RepeatWales, figures.Courses};
+        const SimulationJob job{layer, guideBar, treatment, settings, figures.RepeatWales, figures.Courses, 0, workers};
         return RunSimulation(job, picture, nullptr, SimulationProgressTitles{});
     }
 };
@@ -104,7 +106,7 @@ void Report(benchmark::State& state, const SimulationSize& size, std::int64_t be
     state.counters["picture_MB"] = static_cast<double>(size.Pixels()) * 3 / (1 << 20);
 }
 
-void Simulate(benchmark::State& state, Run& run)
+void Simulate(benchmark::State& state, Run& run, unsigned workers = 0)
 {
     if (run.check != SettingsCheck::Ok) {
         state.SkipWithError("the settings check failed");
@@ -116,17 +118,42 @@ void Simulate(benchmark::State& state, Run& run)
     SimulationOutcome outcome = SimulationOutcome::Rendered;
     for (auto _ : state) {
         ProgramRandom::Seed(1);
-        outcome = run.Render(picture);
+        outcome = run.Render(picture, workers);
         benchmark::DoNotOptimize(picture.GetHandle());
-        // Every run starts from no picture, as the first run of a session.
+        // Every run starts from no picture and nothing kept, as the first
+        // run of a session.
         state.PauseTiming();
         picture.Free();
+        ReleaseSimulationBuffers();
         state.ResumeTiming();
     }
     Report(state, run.Size(), before);
     state.counters["refused"] = outcome == SimulationOutcome::TooLarge ? 1 : 0;
     if (outcome == SimulationOutcome::NoMemory)
         state.SkipWithError("memory ran out");
+}
+
+// The second run of a session: the first, untimed, leaves its picture and
+// blocks to the one measured.
+void SimulateAgain(benchmark::State& state, Run& run)
+{
+    TDravinaBitmap picture;
+    const std::int64_t before = Resident();
+    ResetPeak();
+    for (auto _ : state) {
+        state.PauseTiming();
+        picture.Free();
+        ReleaseSimulationBuffers();
+        ProgramRandom::Seed(1);
+        run.Render(picture);
+        ProgramRandom::Seed(1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(run.Render(picture));
+        benchmark::DoNotOptimize(picture.GetHandle());
+    }
+    picture.Free();
+    ReleaseSimulationBuffers();
+    Report(state, run.Size(), before);
 }
 
 // What merely filling a picture of the run's size costs.
@@ -154,17 +181,31 @@ void PlainFill(benchmark::State& state, Run& run)
 void BM_DefaultDesign(benchmark::State& state) { Simulate(state, *DefaultDesign()); }
 void BM_DefaultDesignPlainFill(benchmark::State& state) { PlainFill(state, *DefaultDesign()); }
 void BM_LargestDesignZoom4(benchmark::State& state) { Simulate(state, *LargestDesign("4.0")); }
+void BM_LargestDesignZoom4Again(benchmark::State& state) { SimulateAgain(state, *LargestDesign("4.0")); }
 void BM_LargestDesignZoom4PlainFill(benchmark::State& state) { PlainFill(state, *LargestDesign("4.0")); }
 void BM_LargestDesignZoom16(benchmark::State& state) { Simulate(state, *LargestDesign("16.0")); }
 void BM_LargestDesignZoom16PlainFill(benchmark::State& state) { PlainFill(state, *LargestDesign("16.0")); }
 void BM_SettingsMaximumRefused(benchmark::State& state) { Simulate(state, *LargestDesign("100.9", "1")); }
 
+// The first run on 1, 4 and 8 threads.
+void BM_LargestDesignZoom4Threads(benchmark::State& state)
+{
+    Simulate(state, *LargestDesign("4.0"), static_cast<unsigned>(state.range(0)));
+}
+void BM_LargestDesignZoom16Threads(benchmark::State& state)
+{
+    Simulate(state, *LargestDesign("16.0"), static_cast<unsigned>(state.range(0)));
+}
+
 BENCHMARK(BM_DefaultDesign)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DefaultDesignPlainFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LargestDesignZoom4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LargestDesignZoom4Again)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_LargestDesignZoom4PlainFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LargestDesignZoom16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_LargestDesignZoom16PlainFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LargestDesignZoom4Threads)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_LargestDesignZoom16Threads)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SettingsMaximumRefused)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

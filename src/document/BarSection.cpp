@@ -2,7 +2,10 @@
 
 #include "document/DocumentLimits.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -20,6 +23,67 @@ bool ReadFlags(platform::BinaryStream& file, std::vector<std::uint8_t>& flags)
         return false;
     flags.assign(n, 0);
     return file.readBytes(flags.data(), n);
+}
+
+// Fields taken from a block read in one go, as the stream would give them: a
+// field beyond the block's end fails.
+class BlockReader {
+public:
+    BlockReader(const std::uint8_t* data, std::size_t size) : at_(data), end_(data + size), start_(data) {}
+
+    bool readI32(std::int32_t& value)
+    {
+        if (end_ - at_ < static_cast<std::ptrdiff_t>(sizeof value))
+            return false;
+        std::memcpy(&value, at_, sizeof value);
+        at_ += sizeof value;
+        return true;
+    }
+    std::size_t used() const { return static_cast<std::size_t>(at_ - start_); }
+
+private:
+    const std::uint8_t* at_;
+    const std::uint8_t* end_;
+    const std::uint8_t* start_;
+};
+
+template <class Source>
+bool DecodeCourseState(CourseState2& state, Source& in)
+{
+    std::int32_t version = 0;
+    if (!in.readI32(version))
+        return false;
+    CourseState2 s = state;
+    if (version >= 1 && !(in.readI32(s.MmPerRack) && in.readI32(s.DefaultMmPerRack)))
+        return false;
+    // Version 1 stored a computed value that later versions do not trust.
+    if (version == 1)
+        s.DefaultMmPerRack = 0;
+    if (version >= 3 && !in.readI32(s.RunInRatio))
+        return false;
+    state = s;
+    return true;
+}
+
+// The bar's course states: the bytes they may take (what remains of the file
+// at most) are read as one block and decoded from memory, and the stream goes
+// on after the last record.
+bool ReadCourseStates(std::vector<CourseState2>& states, platform::BinaryStream& file, std::int32_t version)
+{
+    // Before version 4 a course state was only the applied mm per rack.
+    constexpr std::int64_t kLargestRecord = 16;
+    const std::int64_t largest = version < 4 ? 4 : kLargestRecord;
+    const auto size = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(states.size()) * largest, file.remaining()));
+    const std::int64_t start = file.position();
+    const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(size, 1));
+    if (!file.readBytes(block.get(), size))
+        return false;
+    BlockReader in(block.get(), size);
+    for (CourseState2& state : states)
+        if (!(version < 4 ? in.readI32(state.MmPerRack) : DecodeCourseState(state, in)))
+            return false;
+    return file.seek(start + static_cast<std::int64_t>(in.used()));
 }
 
 } // namespace
@@ -74,19 +138,7 @@ bool WriteCourseStateRecord(const CourseState2& state, platform::BinaryStream& f
 
 bool ReadCourseStateRecord(CourseState2& state, platform::BinaryStream& file)
 {
-    std::int32_t version = 0;
-    if (!file.readI32(version))
-        return false;
-    CourseState2 s = state;
-    if (version >= 1 && !(file.readI32(s.MmPerRack) && file.readI32(s.DefaultMmPerRack)))
-        return false;
-    // Version 1 stored a computed value that later versions do not trust.
-    if (version == 1)
-        s.DefaultMmPerRack = 0;
-    if (version >= 3 && !file.readI32(s.RunInRatio))
-        return false;
-    state = s;
-    return true;
+    return DecodeCourseState(state, file);
 }
 
 bool WriteBarSection(const Kiv& bar, platform::BinaryStream& file)
@@ -128,12 +180,8 @@ bool ReadBarSection(Kiv& bar, platform::BinaryStream& file, int fileVersion)
     if (!ReadListCount(file, kMaxCourseCount, version < 4 ? 4 : kMinCourseStateRecordSize, n))
         return false;
     k.CourseStates.resize(n);
-    for (CourseState2& state : k.CourseStates) {
-        // Before version 4 a course state was only the applied mm per rack.
-        const bool ok = version < 4 ? file.readI32(state.MmPerRack) : ReadCourseStateRecord(state, file);
-        if (!ok)
-            return false;
-    }
+    if (!ReadCourseStates(k.CourseStates, file, version))
+        return false;
     if (version >= 2 && !ReadFlags(file, k.RaiseFlags))
         return false;
     if (version >= 3 && !ReadFlags(file, k.ForceFlags))

@@ -3,6 +3,7 @@
 #include "pictures/DrawContext.h"
 #include "pictures/PictureClipboard.h"
 #include "pictures/PixelLayout.h"
+#include "platform/sys/LargeMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +17,8 @@ PixelBlock AllocatePixels(std::int64_t size, PixelFill fill)
     // calloc hands out fresh zeroed blocks without touching every page, but
     // must clear a block the heap reuses, which costs as much as filling it.
     void* block = fill == PixelFill::Cleared ? std::calloc(bytes, 1) : std::malloc(bytes);
+    if (bytes >= platform::kLargeBlock)
+        platform::AdviseLargePages(block, bytes);
     return PixelBlock(static_cast<std::uint8_t*>(block));
 }
 

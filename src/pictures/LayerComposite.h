@@ -15,10 +15,11 @@ namespace imaging {
 // Draws the composite of yarn and layer (24 bits, the mask 1 bit, all of
 // the yarn's size) into the destination rectangle (x, y, width, height),
 // cut to the destination. Stretched, destination pixel (i, j) takes source
-// pixel (i x W / width, j x H / height) rounded down. With `average` the
-// composite is made at full size first and shrunk once by box average, as
-// yarns thinner than 2 pixels are drawn. False when a picture is missing or
-// of another size or depth, or memory fails.
+// pixel (i x W / width, j x H / height) rounded down. With `average` each
+// destination pixel is the box average (as shrinkByAverage) of the composite
+// at full size, as yarns thinner than 2 pixels are drawn; the composite is
+// never made at full size. False when a picture is missing or of another size
+// or depth, or memory fails.
 bool composeYarnLayers(ImageRecord& dest, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                        const ImageRecord& yarn, const ImageRecord& layer, const ImageRecord& mask, bool average);
 

@@ -108,6 +108,22 @@ public:
         data_[size_++] = record;
     }
 
+    // For a list filled out of order by several workers at once: writes a
+    // record `ahead` places past the last, within the room; Grow then counts
+    // the records written.
+    void PutAhead(std::size_t ahead, const T& record)
+    {
+        if (ahead >= std::size_t{capacity_} - size_)
+            throw std::logic_error("a record list is full");
+        data_[size_ + ahead] = record;
+    }
+    void Grow(std::size_t count)
+    {
+        if (count > std::size_t{capacity_} - size_)
+            throw std::logic_error("a record list is full");
+        size_ += static_cast<std::uint32_t>(count);
+    }
+
 private:
     friend class Tricot;
     T* data_ = nullptr;

@@ -49,30 +49,45 @@ unsigned RowBands::Workers(unsigned limit)
     return std::clamp(std::thread::hardware_concurrency(), 1u, std::max(limit, 1u));
 }
 
+std::uint32_t RowBands::Groups(std::int64_t cells, unsigned workers, std::int64_t most)
+{
+    const std::int64_t groups = std::min({cells / kCellsPerGroup, std::int64_t{workers}, most});
+    return static_cast<std::uint32_t>(std::max<std::int64_t>(groups, 1));
+}
+
 void RowBands::Run(unsigned workers, const std::function<void(std::uint32_t)>& work,
                    const std::function<void(std::uint32_t)>& done) const
+{
+    RunTasks(count_, workers, work, done);
+}
+
+void RunTasks(std::uint32_t count, unsigned workers, const std::function<void(std::uint32_t)>& work,
+              const std::function<void(std::uint32_t)>& done)
 {
     std::atomic<std::uint32_t> next{0};
     std::atomic<std::uint32_t> finished{0};
     const auto drain = [&] {
-        for (std::uint32_t band = next++; band < count_; band = next++) {
-            work(band);
+        for (std::uint32_t task = next++; task < count; task = next++) {
+            work(task);
             ++finished;
         }
     };
     {
         std::vector<std::jthread> others;
         try {
-            for (unsigned k = 1; k < std::min<unsigned>(workers, count_); ++k)
+            for (unsigned k = 1; k < std::min<unsigned>(workers, count); ++k)
                 others.emplace_back(drain);
         } catch (const std::system_error&) {
-            // Fewer threads than asked for: the bands are shared among those
+            // Fewer threads than asked for: the tasks are shared among those
             // that started, this one included.
         }
-        for (std::uint32_t band = next++; band < count_; band = next++) {
-            work(band);
-            done(++finished);
+        for (std::uint32_t task = next++; task < count; task = next++) {
+            work(task);
+            const std::uint32_t now = ++finished;
+            if (done)
+                done(now);
         }
     }
-    done(finished);
+    if (done)
+        done(finished);
 }

@@ -42,6 +42,14 @@ public:
 
     // Workers worth starting on this machine, at most `limit`.
     static unsigned Workers(unsigned limit);
+    // The workers of a simulation: `asked` when set, otherwise as many as
+    // the machine has, up to 8.
+    static unsigned WorkersOr(unsigned asked) { return asked != 0 ? asked : Workers(8); }
+    // Groups worth sharing `cells` cells of work among `workers` workers: a
+    // thread costs more than a small grid's work, so one group for every
+    // kCellsPerGroup cells, at least 1 and at most `workers` and `most`.
+    static std::uint32_t Groups(std::int64_t cells, unsigned workers, std::int64_t most);
+    static constexpr std::int64_t kCellsPerGroup = 1024;
 
     static constexpr std::int64_t kBandBytes = 256 * 1024;
 
@@ -55,3 +63,11 @@ private:
     std::vector<std::uint32_t> next_;
     std::vector<std::uint32_t> items_;
 };
+
+// Runs work(task) once for every task 0 to count - 1, on this thread and up to
+// `workers` - 1 more, and returns when all are done; each task is taken by
+// one thread. After each task this thread finishes it calls done(tasks
+// finished so far, by any thread), and once more at the end. A work that
+// throws ends the program: the tasks allocate before the run, not in it.
+void RunTasks(std::uint32_t count, unsigned workers, const std::function<void(std::uint32_t task)>& work,
+              const std::function<void(std::uint32_t finished)>& done = nullptr);

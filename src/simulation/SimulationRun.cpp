@@ -8,6 +8,7 @@
 #include "simulation/Yarnmap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -43,7 +44,34 @@ BarFlags FlagsOf(const std::array<std::uint8_t, GuideBarData::kBars>& bars)
     return flags;
 }
 
+// The yarn map's blocks of the last run.
+YarnmapBuffers& KeptBuffers()
+{
+    static YarnmapBuffers kept;
+    return kept;
+}
+
+struct KeepBuffers {
+    Yarnmap& Map;
+    ~KeepBuffers() { Map.SwapBuffers(KeptBuffers()); }
+};
+
+void ClearRowPadding(TDravinaBitmap& picture)
+{
+    ImageRecord* record = picture.GetHandle();
+    const std::int64_t used = std::int64_t{record->width} * 3;
+    if (record->bytesPerRow == used)
+        return;
+    for (std::int32_t y = 0; y < record->height; ++y)
+        std::memset(record->row(y) + used, 0, static_cast<std::size_t>(record->bytesPerRow - used));
+}
+
 } // namespace
+
+void ReleaseSimulationBuffers()
+{
+    KeptBuffers() = YarnmapBuffers{};
+}
 
 std::int64_t SimulationSize::Pixels() const { return Times(PictureWidth, PictureHeight); }
 
@@ -87,15 +115,21 @@ SimulationOutcome RunSimulation(const SimulationJob& job, TDravinaBitmap& pictur
     const auto tileWidth = static_cast<std::int32_t>(size.TileWidth);
     const auto tileHeight = static_cast<std::int32_t>(size.TileHeight);
 
-    // The old picture goes first, so that the two are never held together.
-    // The drawing covers every pixel of the new one but not the padding at
-    // the end of its rows, which the design file stores with it: the picture
-    // starts cleared, so that no stale memory is saved and one design always
-    // renders to the same bytes.
-    picture.Free();
-    if (!picture.Create(static_cast<std::int32_t>(size.PictureWidth), static_cast<std::int32_t>(size.PictureHeight),
-                        24))
-        return SimulationOutcome::NoMemory;
+    // The drawing covers every pixel of the picture but not the padding at
+    // the end of its rows, which the design file stores with it: a new
+    // picture starts cleared and a picture of the same size is drawn over
+    // again with its padding cleared, so that no stale memory is saved and
+    // one design always renders to the same bytes. Otherwise the old picture
+    // goes first, so that the two are never held together.
+    const auto pictureWidth = static_cast<std::int32_t>(size.PictureWidth);
+    const auto pictureHeight = static_cast<std::int32_t>(size.PictureHeight);
+    if (picture.Width == pictureWidth && picture.Height == pictureHeight && picture.BitsPerPixel == 24) {
+        ClearRowPadding(picture);
+    } else {
+        picture.Free();
+        if (!picture.Create(pictureWidth, pictureHeight, 24))
+            return SimulationOutcome::NoMemory;
+    }
 
     const BarFlags brightness = FlagsOf(job.GuideBar.ShowRunin);
     const BarFlags noTension = FlagsOf(job.GuideBar.NoTension);
@@ -105,14 +139,18 @@ SimulationOutcome RunSimulation(const SimulationJob& job, TDravinaBitmap& pictur
         Tricot grid(job.RepeatWales, job.Courses, spacing.Wale, spacing.Course);
         Yarnmap map(tileWidth, tileHeight, ZoomFactorOf(s), s.BackView != 0, s.ColorOnColor != 0, s.Fuzz,
                     static_cast<TColor>(s.BackgroundColor));
+        // The map's large blocks go back for the next run however this one ends.
+        map.Workers = job.Workers;
+        map.SwapBuffers(KeptBuffers());
+        const KeepBuffers keep{map};
         TreatmentEffect treatment;
 
         Title(progress, titles.Placing);
-        grid.PlaceYarns(job.Layer, brightness, progress);
+        grid.PlaceYarns(job.Layer, brightness, progress, job.Workers);
         treatment.PrepareTricot(job.Treatment, TreatmentCourseCount(job.Layer, job.CurrentBar), grid, s.BackView);
 
         Title(progress, titles.Solving);
-        grid.Optimize(s.Optimize, s.Effect, noTension, progress);
+        grid.Optimize(s.Optimize, s.Effect, noTension, progress, job.Workers);
         map.Build(grid);
 
         Title(progress, titles.Drawing);

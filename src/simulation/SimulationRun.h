@@ -7,8 +7,9 @@
 // bars' yarns on a stitch grid of one repeat, lets the treatment prepare the
 // grid, solves the stitch geometry, builds and draws the yarn map (one tile,
 // copied over the picture), shades spandex and run-in brightness, and applies
-// the treatment effect last. The grid and the yarn map live only during the
-// run; the picture belongs to the caller.
+// the treatment effect last. The grid lives only during the run, the yarn
+// map's large blocks stay for the next run; the picture belongs to the
+// caller.
 //
 // The run needs no window: the caller passes the progress sink, and the
 // randomness of the drawing comes from the program-wide generator, which a
@@ -76,6 +77,9 @@ struct SimulationJob {
     std::int32_t RepeatWales;
     std::int32_t Courses;
     std::int32_t CurrentBar = 0; // the main window's
+    // Threads that share the work; 0 as many as the machine allows. The
+    // picture is the same for any number.
+    unsigned Workers = 0;
 };
 
 enum class SimulationOutcome {
@@ -96,6 +100,11 @@ enum class SimulationOutcome {
 inline bool NeedsMemoryMessage(SimulationOutcome outcome) { return outcome != SimulationOutcome::Rendered; }
 
 // The run into `picture`, with the settings' derived values as the check left
-// them. `progress` may be null.
+// them. `progress` may be null. A picture of the run's size is drawn over in
+// place; the run's other large blocks are kept for the next run.
 SimulationOutcome RunSimulation(const SimulationJob& job, TDravinaBitmap& picture, IProgressReport* progress,
                                 const SimulationProgressTitles& titles);
+
+// Gives back the large blocks the last run kept (the window that shows the
+// simulation closes, or a first run is to be measured).
+void ReleaseSimulationBuffers();

@@ -1,11 +1,13 @@
 #include "simulation/StitchSolver.h"
 
 #include "common/ProgressReport.h"
+#include "simulation/RowBands.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 void StitchSolver::BuildTensionLinks()
 {
@@ -16,16 +18,44 @@ void StitchSolver::BuildTensionLinks()
             if (cell.Stitch && !grid_.GetCell(w, std::int64_t{c} + 1).Stitch)
                 cell.HasOverlap = 0;
         }
-    // Counted first, so that every cell's list is made once at its final size.
+    // Counted first, so that every cell's list is made once at its final
+    // size. Each worker lists the links of one kind from a group of courses
+    // into its own places in every cell, after those of the groups before
+    // it: the lists come out as one thread makes them.
+    const unsigned workers = RowBands::WorkersOr(workers_);
+    const std::uint32_t groups =
+        RowBands::Groups(static_cast<std::int64_t>(grid_.CellCount()), workers, grid_.Courses());
+    const std::uint32_t tasks = 2 * groups;
+    std::vector<std::vector<std::uint32_t>> places(tasks, std::vector<std::uint32_t>(grid_.CellCount(), 0));
+    const auto run = [&](std::uint32_t task, auto sink) {
+        const std::uint32_t group = task % groups;
+        ForEachLink(static_cast<int>(task / groups), FirstCourse(group, groups), FirstCourse(group + 1, groups),
+                    [&](std::size_t cell, const TensionLink& link) { sink(places[task][cell], cell, link); });
+    };
+    RunTasks(tasks, groups, [&](std::uint32_t task) {
+        run(task, [](std::uint32_t& count, std::size_t, const TensionLink&) { ++count; });
+    });
     std::vector<std::uint32_t> counts(grid_.CellCount(), 0);
-    ForEachLink([&](std::size_t cell, const TensionLink&) { ++counts[cell]; });
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        for (std::vector<std::uint32_t>& taskPlaces : places)
+            counts[i] += std::exchange(taskPlaces[i], counts[i]);
     grid_.ReserveLinks(counts);
-    counts = {};
-    ForEachLink([&](std::size_t cell, const TensionLink& link) { grid_.CellAt(cell).Links.Append(link); });
+    RunTasks(tasks, groups, [&](std::uint32_t task) {
+        run(task, [this](std::uint32_t& place, std::size_t cell, const TensionLink& link) {
+            grid_.CellAt(cell).Links.PutAhead(place++, link);
+        });
+    });
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        grid_.CellAt(i).Links.Grow(counts[i]);
+}
+
+std::int32_t StitchSolver::FirstCourse(std::uint32_t k, std::uint32_t groups) const
+{
+    return static_cast<std::int32_t>(std::int64_t{k} * grid_.Courses() / groups);
 }
 
 template <class Sink>
-void StitchSolver::ForEachLink(Sink sink) const
+void StitchSolver::ForEachLink(int kind, std::int32_t first, std::int32_t last, Sink sink) const
 {
     // The link to (to) in the cell at (from), in the frame of that cell.
     const auto link = [&](std::int64_t fromWale, std::int64_t fromCourse, std::int64_t toWale, std::int64_t toCourse,
@@ -40,20 +70,23 @@ void StitchSolver::ForEachLink(Sink sink) const
     };
     // The start cell of an underlap reads its own record; only the target
     // learns of it through a link.
-    for (std::int32_t c = 0; c < grid_.Courses(); ++c)
-        for (std::int32_t w = 0; w < grid_.Wales(); ++w) {
-            const Octopus& cell = grid_.GetCell(w, c);
-            if (!cell.Stitch)
-                continue;
-            for (const UnderlapRecord& r : cell.Underlaps)
-                if (r.Kind != kKindDisabled && !BarFlag(noTension_, r.Bar))
-                    link(r.TargetWale, r.TargetCourse, w, c, r.Yarn, r.Kind, r.RunIn);
-        }
+    if (kind == 0) {
+        for (std::int32_t c = first; c < last; ++c)
+            for (std::int32_t w = 0; w < grid_.Wales(); ++w) {
+                const Octopus& cell = grid_.GetCell(w, c);
+                if (!cell.Stitch)
+                    continue;
+                for (const UnderlapRecord& r : cell.Underlaps)
+                    if (r.Kind != kKindDisabled && !BarFlag(noTension_, r.Bar))
+                        link(r.TargetWale, r.TargetCourse, w, c, r.Yarn, r.Kind, r.RunIn);
+            }
+        return;
+    }
     // An in-lay pulls on both of its ends, each moved to the left neighbour
     // when it crosses the wale line near that one. An in-lay that crosses
     // midway (a bar that never moves) pulls on neither.
     const auto movedLeft = [](std::uint8_t code) { return code == 3 || code == 4; };
-    for (std::int32_t c = 0; c < grid_.Courses(); ++c)
+    for (std::int32_t c = first; c < last; ++c)
         for (std::int32_t w = 0; w < grid_.Wales(); ++w) {
             const Octopus& cell = grid_.GetCell(w, c);
             if (!cell.Stitch)
@@ -267,7 +300,19 @@ void StitchSolver::Relax(bool moveY, IProgressReport* progress)
 
 void StitchSolver::UpdateLoopShapes()
 {
-    for (std::int32_t c = 0; c < grid_.Courses(); ++c)
+    // Each shade is worked out from points alone and written to its own
+    // cell: groups of courses are shaded at once.
+    const unsigned workers = RowBands::WorkersOr(workers_);
+    const std::uint32_t groups =
+        RowBands::Groups(static_cast<std::int64_t>(grid_.CellCount()), workers, grid_.Courses());
+    RunTasks(groups, workers, [&](std::uint32_t group) {
+        UpdateLoopShapes(FirstCourse(group, groups), FirstCourse(group + 1, groups));
+    });
+}
+
+void StitchSolver::UpdateLoopShapes(std::int32_t first, std::int32_t last)
+{
+    for (std::int32_t c = first; c < last; ++c)
         for (std::int32_t w = 0; w < grid_.Wales(); ++w) {
             Octopus& lower = grid_.GetCell(w, c);
             const std::int64_t upperCourse = std::int64_t{c} + 1;

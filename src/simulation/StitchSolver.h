@@ -5,7 +5,7 @@
 //
 // The sweeps run course by course and wale by wale, each stitch seeing the
 // points already moved in the same sweep, so they run on one thread: the order
-// is part of the result. Short runs of stitches that do not pull on each
+// is part of the result. Linking and shading run on several. Short runs of stitches that do not pull on each
 // other are solved side by side, which gives the same points.
 
 #include "simulation/PullSolver.h"
@@ -20,8 +20,10 @@ class StitchSolver {
 public:
     static constexpr int kSweeps = 32;
 
-    StitchSolver(Tricot& grid, const BarFlags& noTension)
-        : grid_(grid), noTension_(noTension), pulls_(grid, noTension)
+    // Linking and the loop shades run on up to `workers` threads (0: as
+    // many as the machine allows), with the result of one.
+    StitchSolver(Tricot& grid, const BarFlags& noTension, unsigned workers = 0)
+        : grid_(grid), noTension_(noTension), pulls_(grid, noTension), workers_(workers)
     {
     }
 
@@ -51,9 +53,14 @@ private:
         bool PullsOn(std::uint32_t cell, std::uint32_t other) const;
     };
 
-    // Calls sink(cell index, link) for every link to add, in order.
+    // Calls sink(cell index, link) for every link of the courses first to
+    // last - 1 to add, in order: kind 0 the links of the underlaps, 1 those
+    // of the in-lays. All underlaps' links come before all in-lays'.
     template <class Sink>
-    void ForEachLink(Sink sink) const;
+    void ForEachLink(int kind, std::int32_t first, std::int32_t last, Sink sink) const;
+    void UpdateLoopShapes(std::int32_t first, std::int32_t last);
+    // The first course of group k of `groups` groups of courses.
+    std::int32_t FirstCourse(std::uint32_t k, std::uint32_t groups) const;
     template <PullAxis A>
     void ListPulls(SweepPulls& list) const;
     // Moves a run of stitches none of which pulls on one before it.
@@ -64,4 +71,5 @@ private:
     Tricot& grid_;
     const BarFlags& noTension_;
     PullSolver pulls_;
+    unsigned workers_;
 };

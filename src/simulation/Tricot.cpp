@@ -71,15 +71,15 @@ void Tricot::ReserveLinks(const std::vector<std::uint32_t>& links)
     Reserve(links_, &Octopus::Links, links);
 }
 
-void Tricot::PlaceYarns(KivLayer& layer, const BarFlags& brightness, IProgressReport* progress)
+void Tricot::PlaceYarns(KivLayer& layer, const BarFlags& brightness, IProgressReport* progress, unsigned workers)
 {
-    YarnPlacement(*this, layer, brightness, progress).Run();
+    YarnPlacement(*this, layer, brightness, progress, workers).Run();
 }
 
 void Tricot::Optimize(std::uint8_t optimise, std::int32_t effect, const BarFlags& noTension,
-                      IProgressReport* progress)
+                      IProgressReport* progress, unsigned workers)
 {
-    StitchSolver solver(*this, noTension);
+    StitchSolver solver(*this, noTension, workers);
     solver.BuildTensionLinks();
     if (optimise)
         solver.Relax(effect != 0, progress);

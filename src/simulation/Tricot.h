@@ -86,15 +86,18 @@ public:
     }
 
     // Records every bar's loops, underlaps and in-lays in the cells; rebuilds
-    // each bar's expanded threading first.
-    void PlaceYarns(KivLayer& layer, const BarFlags& brightness, IProgressReport* progress);
+    // each bar's expanded threading first. The bars are placed by up to
+    // `workers` threads (0: as many as the machine allows), with the result
+    // of one.
+    void PlaceYarns(KivLayer& layer, const BarFlags& brightness, IProgressReport* progress, unsigned workers = 0);
 
     // Links the underlaps and in-lays into the cells they pull on, relaxes the
     // stitch points when `optimise` is set (y too when `effect` is not 0) and
     // finally sets every loop shade. Call once per grid: links are added, not
-    // replaced.
+    // replaced. Up to `workers` threads share the work (0: as many as the
+    // machine allows); the grid comes out as one thread leaves it.
     void Optimize(std::uint8_t optimise, std::int32_t effect, const BarFlags& noTension,
-                  IProgressReport* progress);
+                  IProgressReport* progress, unsigned workers = 0);
     void BuildTensionLinks(const BarFlags& noTension);
     // The next x (y) of one stitch: 80 % of the way to the balance of its
     // pulls. Nothing is stored.

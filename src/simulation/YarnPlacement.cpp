@@ -2,9 +2,13 @@
 
 #include "common/ProgressReport.h"
 #include "document/KivLayer.h"
+#include "simulation/RowBands.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -48,42 +52,106 @@ void YarnPlacement::Run()
 {
     if (progress_)
         progress_->SetPercent(0);
-    // The first pass only counts the records of every cell. Every list is
-    // then made once, at its final size and in the order of the cells (the
-    // order in which the solver and the drawing read them), and every cell
-    // that takes a record gets its stitch at its regular point.
-    counts_ = RecordCounts{};
-    counts_.Underlaps.assign(grid_.CellCount(), 0);
-    counts_.Inlays.assign(grid_.CellCount(), 0);
-    counts_.Overlaps.assign(grid_.CellCount(), 0);
-    // Counting moves the memories as placing will; both passes start from
-    // the program's.
+    // The memories every bar starts with are worked out first, bar after
+    // bar, by moving them as placing will; every pass of a bar then starts
+    // from its own.
     PlacementMemories& program = ProgramPlacementMemories();
-    mode_ = Mode::Count;
     inlayMemory_ = program.Inlay;
     chainMemory_ = program.Chain;
-    for (std::size_t b = 0; b < layer_.Bars.size(); ++b)
+    const std::size_t bars = layer_.Bars.size();
+    std::vector<std::unique_ptr<YarnPlacement>> perBar;
+    mode_ = Mode::Memory;
+    for (std::size_t b = 0; b < bars; ++b) {
+        auto bar = std::make_unique<YarnPlacement>(grid_, layer_, brightness_, nullptr);
+        bar->inlayMemory_ = inlayMemory_;
+        bar->chainMemory_ = chainMemory_;
+        bar->counts_.Underlaps.assign(grid_.CellCount(), 0);
+        bar->counts_.Inlays.assign(grid_.CellCount(), 0);
+        bar->counts_.Overlaps.assign(grid_.CellCount(), 0);
+        perBar.push_back(std::move(bar));
         PlaceBar(b);
-    grid_.ReserveRecords(counts_.Underlaps, counts_.Inlays, counts_.Overlaps);
+    }
+    const PlacementMemories after{inlayMemory_, chainMemory_};
+
+    // The first pass only counts the records of every bar in every cell.
+    // Every list is then made once, at its final size and in the order of
+    // the cells (the order in which the solver and the drawing read them),
+    // and every cell that takes a record gets its stitch at its regular
+    // point.
+    const unsigned workers = RowBands::Groups(static_cast<std::int64_t>(grid_.CellCount() * bars),
+                                              RowBands::WorkersOr(workers_), static_cast<std::int64_t>(bars));
+    const auto pass = [&](Mode mode, const std::function<void(std::uint32_t)>& done) {
+        RunTasks(
+            static_cast<std::uint32_t>(bars), workers,
+            [&](std::uint32_t b) {
+                YarnPlacement& bar = *perBar[b];
+                const PlacementMemories start{bar.inlayMemory_, bar.chainMemory_};
+                bar.mode_ = mode;
+                bar.PlaceBar(b);
+                bar.inlayMemory_ = start.Inlay;
+                bar.chainMemory_ = start.Chain;
+            },
+            done);
+    };
+    pass(Mode::Count, nullptr);
+    RecordCounts totals;
+    totals.Underlaps.assign(grid_.CellCount(), 0);
+    totals.Inlays.assign(grid_.CellCount(), 0);
+    totals.Overlaps.assign(grid_.CellCount(), 0);
+    // Each bar's counts become its first places in the cells.
+    for (const std::unique_ptr<YarnPlacement>& bar : perBar)
+        for (std::size_t i = 0; i < grid_.CellCount(); ++i) {
+            totals.Underlaps[i] += std::exchange(bar->counts_.Underlaps[i], totals.Underlaps[i]);
+            totals.Inlays[i] += std::exchange(bar->counts_.Inlays[i], totals.Inlays[i]);
+            totals.Overlaps[i] += std::exchange(bar->counts_.Overlaps[i], totals.Overlaps[i]);
+        }
+    grid_.ReserveRecords(totals.Underlaps, totals.Inlays, totals.Overlaps);
     const auto wales = static_cast<std::size_t>(grid_.Wales());
     for (std::size_t i = 0; i < grid_.CellCount(); ++i) {
-        if (counts_.Underlaps[i] + counts_.Inlays[i] + counts_.Overlaps[i] == 0)
+        if (totals.Underlaps[i] + totals.Inlays[i] + totals.Overlaps[i] == 0)
             continue;
         Octopus& cell = grid_.CellAt(i);
         cell.X = static_cast<std::int32_t>(i % wales) * grid_.WaleSpacing();
         cell.Y = static_cast<std::int32_t>(i / wales) * grid_.CourseSpacing();
         cell.Stitch = 1;
     }
-    counts_ = {};
 
-    mode_ = Mode::Place;
-    inlayMemory_ = program.Inlay;
-    chainMemory_ = program.Chain;
-    for (std::size_t b = 0; b < layer_.Bars.size(); ++b)
-        PlaceBar(b);
-    program = {inlayMemory_, chainMemory_};
+    std::int32_t reported = 0;
+    pass(Mode::Place, [&](std::uint32_t finished) {
+        const auto percent = static_cast<std::int32_t>(std::int64_t{finished} * 99 / static_cast<std::int64_t>(bars));
+        if (progress_ && percent != reported)
+            progress_->SetPercent(reported = percent);
+    });
+    for (std::size_t i = 0; i < grid_.CellCount(); ++i) {
+        Octopus& cell = grid_.CellAt(i);
+        cell.Underlaps.Grow(totals.Underlaps[i]);
+        cell.Inlays.Grow(totals.Inlays[i]);
+        cell.Overlaps.Grow(totals.Overlaps[i]);
+    }
+    AddBrightness();
+    program = after;
     if (progress_)
         progress_->SetPercent(100);
+}
+
+void YarnPlacement::AddBrightness()
+{
+    // In the order one thread meets them: bar by bar, each bar's loops before
+    // its in-lays (a bar's in-lay chains are handed over after its loops).
+    for (std::size_t i = 0; i < grid_.CellCount(); ++i) {
+        Octopus& cell = grid_.CellAt(i);
+        const OverlapRecord* overlap = cell.Overlaps.begin();
+        const InlayRecord* inlay = cell.Inlays.begin();
+        while (overlap != cell.Overlaps.end() || inlay != cell.Inlays.end()) {
+            const bool loopFirst =
+                overlap != cell.Overlaps.end() && (inlay == cell.Inlays.end() || overlap->Bar <= inlay->Bar);
+            const std::int32_t bar = loopFirst ? overlap->Bar : inlay->Bar;
+            for (; overlap != cell.Overlaps.end() && overlap->Bar == bar; ++overlap)
+                ::AddBrightness(cell, brightness_, overlap->Bar, overlap->RunIn);
+            for (; inlay != cell.Inlays.end() && inlay->Bar == bar; ++inlay)
+                ::AddBrightness(cell, brightness_, inlay->Bar, inlay->RunIn);
+        }
+    }
 }
 
 void YarnPlacement::PlaceBar(std::size_t b)
@@ -91,7 +159,9 @@ void YarnPlacement::PlaceBar(std::size_t b)
     Kiv* bar = layer_.Bars[b].get();
     if (bar == nullptr)
         return;
-    bar->ExpandThreading();
+    // Expanded once, before the bars are placed side by side.
+    if (mode_ == Mode::Memory)
+        bar->ExpandThreading();
     if (bar->Expanded.empty())
         return;
     const std::int64_t courses = grid_.Courses();
@@ -119,29 +189,20 @@ void YarnPlacement::PlaceBar(std::size_t b)
         s = memory;
         memory = after[s];
     }
+    if (mode_ == Mode::Memory)
+        return;
     if (mode_ == Mode::Place)
         chains_.assign(needles.size(), {});
 
-    const std::int64_t needleTotal = barCount * grid_.Wales();
-    std::int32_t reported = -1;
-    for (std::int64_t k = 0; k < courses; ++k) {
+    for (std::int64_t k = 0; k < courses; ++k)
         for (const Needle& n : needles) {
             bool m = state[n.Slot];
             PlaceCourse(plan, n, k, m);
             state[n.Slot] = m;
         }
-        if (mode_ == Mode::Place && progress_) {
-            // As many needles handled as the courses done stand for.
-            const std::int64_t handled =
-                static_cast<std::int64_t>(b) * grid_.Wales() + grid_.Wales() * (k + 1) / courses;
-            const auto percent = static_cast<std::int32_t>(handled * 100 / needleTotal);
-            if (percent != reported)
-                progress_->SetPercent(reported = percent);
-        }
-    }
     for (const std::vector<ChainStep>& steps : chains_)
         for (const ChainStep& step : steps)
-            PushInlay(grid_.CellAt(step.Cell), step.Record);
+            PushInlay(step.Cell, step.Record);
     chains_.clear();
 }
 
@@ -296,10 +357,8 @@ void YarnPlacement::AddOverlap(const BarPlan& plan, const Needle& n, std::int64_
     if (!index)
         return;
     Octopus& cell = grid_.CellAt(*index);
-    const OverlapRecord record{n.Yarn, plan.Bar, plan.Lap.RunIn(k), lapCode, n.Mark};
     cell.HasOverlap = 1;
-    cell.Overlaps.Append(record);
-    AddBrightness(cell, brightness_, record.Bar, record.RunIn);
+    cell.Overlaps.PutAhead(counts_.Overlaps[*index]++, {n.Yarn, plan.Bar, plan.Lap.RunIn(k), lapCode, n.Mark});
 }
 
 void YarnPlacement::AddUnderlap(const BarPlan& plan, const Needle& n, std::int64_t p, std::int64_t k,
@@ -309,7 +368,8 @@ void YarnPlacement::AddUnderlap(const BarPlan& plan, const Needle& n, std::int64
     if (!index)
         return;
     const Frame to = TargetFrom(p, k, toP, toK);
-    grid_.CellAt(*index).Underlaps.Append(
+    grid_.CellAt(*index).Underlaps.PutAhead(
+        counts_.Underlaps[*index]++,
         UnderlapRecord{n.Yarn, plan.Bar, to.Wale, to.Course, plan.Lap.RunIn(k), kind, side, n.Mark});
 }
 
@@ -328,11 +388,10 @@ void YarnPlacement::AddInlay(const BarPlan& plan, const Needle& n, std::int64_t 
     if (chain)
         chains_[n.Slot].push_back(ChainStep{static_cast<std::uint32_t>(*index), record});
     else
-        PushInlay(grid_.CellAt(*index), record);
+        PushInlay(*index, record);
 }
 
-void YarnPlacement::PushInlay(Octopus& cell, const InlayRecord& record)
+void YarnPlacement::PushInlay(std::size_t cell, const InlayRecord& record)
 {
-    cell.Inlays.Append(record);
-    AddBrightness(cell, brightness_, record.Bar, record.RunIn);
+    grid_.CellAt(cell).Inlays.PutAhead(counts_.Inlays[cell]++, record);
 }

@@ -88,8 +88,13 @@ PlacementMemories& ProgramPlacementMemories();
 
 class YarnPlacement {
 public:
-    YarnPlacement(Tricot& grid, KivLayer& layer, const BarFlags& brightness, IProgressReport* progress)
-        : grid_(grid), layer_(layer), brightness_(brightness), progress_(progress)
+    // The bars are placed by up to `workers` threads at once (0: as many as
+    // the machine allows), each into its own places of every cell's lists,
+    // after those of the bars before it: the grid comes out as one thread
+    // leaves it.
+    YarnPlacement(Tricot& grid, KivLayer& layer, const BarFlags& brightness, IProgressReport* progress,
+                  unsigned workers = 0)
+        : grid_(grid), layer_(layer), brightness_(brightness), progress_(progress), workers_(workers)
     {
     }
 
@@ -121,9 +126,10 @@ private:
         std::uint32_t Cell;
         InlayRecord Record;
     };
-    // A dry run only moves the memories; counting gives every cell's record
-    // counts; placing fills the cells.
-    enum class Mode { Dry, Count, Place };
+    // A dry run only moves the memories; a memory pass moves them over a
+    // whole bar; counting gives every cell's record counts; placing fills
+    // the cells.
+    enum class Mode { Dry, Memory, Count, Place };
 
     void PlaceBar(std::size_t b);
     // The memory a needle leaves behind when it starts with `start`.
@@ -151,7 +157,9 @@ private:
                      std::int64_t toK, std::uint8_t kind, std::uint8_t side);
     void AddInlay(const BarPlan& plan, const Needle& n, std::int64_t p, std::int64_t k, std::int64_t toP,
                   std::int64_t toK, std::uint8_t kind, std::uint8_t startCode, std::uint8_t endCode, bool chain);
-    void PushInlay(Octopus& cell, const InlayRecord& record);
+    void PushInlay(std::size_t cell, const InlayRecord& record);
+    // Adds the run-in of every record to its cell's brightness, bar by bar.
+    void AddBrightness();
 
     Tricot& grid_;
     KivLayer& layer_;
@@ -160,6 +168,9 @@ private:
     bool inlayMemory_ = true; // the program's, while a pass runs
     bool chainMemory_ = true;
     Mode mode_ = Mode::Count;
-    RecordCounts counts_;                        // while counting
+    unsigned workers_;
+    // While counting, the counts of this bar's records per cell; while
+    // placing, where the next of them goes past the records already there.
+    RecordCounts counts_;
     std::vector<std::vector<ChainStep>> chains_; // per needle of the bar, while placing
 };

@@ -2,6 +2,8 @@
 
 #include "common/Helpers.h"
 #include "common/Random.h"
+#include "pictures/DravinaBitmap.h"
+#include "simulation/RowBands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +32,16 @@ Yarnmap::Yarnmap(std::int32_t width, std::int32_t height, double zoom, bool back
 {
 }
 
-std::vector<YarnSegment>& Yarnmap::ListAt(int list)
+Yarnmap::~Yarnmap() = default;
+
+void Yarnmap::SwapBuffers(YarnmapBuffers& kept)
+{
+    for (int list = 1; list <= kListCount; ++list)
+        ListAt(list).swap(kept.Lists[static_cast<std::size_t>(list - 1)]);
+    spareTiles_.swap(kept.Tiles);
+}
+
+SegmentList& Yarnmap::ListAt(int list)
 {
     switch (list) {
     case 1: return List1;
@@ -41,7 +52,7 @@ std::vector<YarnSegment>& Yarnmap::ListAt(int list)
     }
 }
 
-const std::vector<YarnSegment>& Yarnmap::List(int list) const
+const SegmentList& Yarnmap::List(int list) const
 {
     return const_cast<Yarnmap*>(this)->ListAt(list);
 }
@@ -88,27 +99,44 @@ void Yarnmap::Build(Tricot& grid)
         }
 
     // Counted first, so that every list is made once at its final size,
-    // bar by bar.
-    counts_ = {};
-    for (const bool counting : {true, false}) {
-        counting_ = counting;
-        if (!counting)
-            for (std::size_t list = 0; list < counts_.size(); ++list) {
-                std::size_t total = 0;
-                for (std::size_t& slot : counts_[list])
-                    total += std::exchange(slot, total);
-                ListAt(static_cast<int>(list) + 1).assign(total, YarnSegment{});
+    // bar by bar. Each worker makes the segments of a group of wales into
+    // its own slots, placed after those of the groups before it: the lists
+    // come out as the wales one after another make them.
+    const unsigned workers = RowBands::WorkersOr(Workers);
+    const std::uint32_t groups =
+        RowBands::Groups(static_cast<std::int64_t>(grid.CellCount()), workers, grid.Wales());
+    std::vector<SegmentSlots> slots(groups);
+    const auto firstWale = [&](std::uint32_t group) {
+        return static_cast<std::int32_t>(std::int64_t{group} * grid.Wales() / groups);
+    };
+    const auto build = [&](std::uint32_t group) { BuildWales(firstWale(group), firstWale(group + 1), slots[group]); };
+    RunTasks(groups, workers, build);
+    for (std::size_t list = 0; list < kListCount; ++list) {
+        std::size_t total = 0;
+        for (std::size_t bar = 0; bar <= kMaxBarCount; ++bar)
+            for (SegmentSlots& group : slots) {
+                group.Counting = false;
+                total += std::exchange(group.At[list][bar], total);
             }
-        for (std::int32_t i = 0; i < grid.Wales(); ++i)
-            for (std::int32_t j = 0; j < grid.Courses(); ++j) {
-                const Octopus& c = grid.GetCell(i, j);
-                if (c.Stitch)
-                    BuildCellSegments(c, i, j);
-            }
+        // Every slot is written below: the list is not cleared first.
+        SegmentList& segments = ListAt(static_cast<int>(list) + 1);
+        segments.clear();
+        segments.resize(total);
     }
+    RunTasks(groups, workers, build);
 }
 
-void Yarnmap::BuildCellSegments(const Octopus& cell, std::int32_t i, std::int32_t j)
+void Yarnmap::BuildWales(std::int32_t first, std::int32_t last, SegmentSlots& slots)
+{
+    for (std::int32_t i = first; i < last; ++i)
+        for (std::int32_t j = 0; j < Grid->Courses(); ++j) {
+            const Octopus& c = Grid->GetCell(i, j);
+            if (c.Stitch)
+                BuildCellSegments(c, i, j, slots);
+        }
+}
+
+void Yarnmap::BuildCellSegments(const Octopus& cell, std::int32_t i, std::int32_t j, SegmentSlots& slots)
 {
     const Tricot& grid = *Grid;
     const Point c{cell.X, cell.Y};
@@ -138,7 +166,7 @@ void Yarnmap::BuildCellSegments(const Octopus& cell, std::int32_t i, std::int32_
         for (const OverlapRecord& r : cell.Overlaps) {
             const std::int32_t order = orderOf(r.Bar);
             if (r.Mark == 0 && next.Stitch && r.Yarn != nullptr)
-                AddLoopSegments(r.Bar, r.Yarn, order, r.LapCode, c, v, s, w);
+                AddLoopSegments(r.Bar, r.Yarn, order, r.LapCode, c, v, s, w, slots);
         }
     }
 
@@ -152,7 +180,7 @@ void Yarnmap::BuildCellSegments(const Octopus& cell, std::int32_t i, std::int32_
         const double from = r.Side >= 2 ? 1.0 : -1.0;
         const double to = r.Side == 1 || r.Side == 3 ? 1.0 : -1.0;
         AddRunSegments(r.Bar, r.Yarn, {c.x + from * v.x, c.y + from * v.y},
-                       {t.x + to * target.LoopX, t.y + to * target.LoopY}, r.Kind);
+                       {t.x + to * target.LoopX, t.y + to * target.LoopY}, r.Kind, slots);
     }
 
     for (const InlayRecord& r : cell.Inlays) {
@@ -162,47 +190,48 @@ void Yarnmap::BuildCellSegments(const Octopus& cell, std::int32_t i, std::int32_
         Point end;
         grid.InlayCrossing(i, j, r.StartCode, start.x, start.y);
         grid.InlayCrossing(r.TargetWale, r.TargetCourse, r.EndCode, end.x, end.y);
-        AddRunSegments(r.Bar, r.Yarn, start, end, r.Kind);
+        AddRunSegments(r.Bar, r.Yarn, start, end, r.Kind, slots);
     }
 }
 
-std::size_t& Yarnmap::Slot(int list, std::int32_t bar)
+std::size_t& Yarnmap::SegmentSlots::Slot(int list, std::int32_t bar)
 {
     const std::size_t group = bar >= 0 && bar < kMaxBarCount ? static_cast<std::size_t>(bar) : kMaxBarCount;
-    return counts_[static_cast<std::size_t>(list - 1)][group];
+    return At[static_cast<std::size_t>(list - 1)][group];
 }
 
-void Yarnmap::Append(int list, const YarnSegment& segment)
+void Yarnmap::Append(int list, const YarnSegment& segment, SegmentSlots& slots)
 {
-    ListAt(list)[Slot(list, segment.Bar)++] = segment;
+    ListAt(list)[slots.Slot(list, segment.Bar)++] = segment;
 }
 
-void Yarnmap::AddRunSegments(std::int32_t bar, ::Yarn* yarn, Point p, Point q, std::uint8_t kind)
+void Yarnmap::AddRunSegments(std::int32_t bar, ::Yarn* yarn, Point p, Point q, std::uint8_t kind,
+                             SegmentSlots& slots)
 {
     const int middle = kind == kKindLastFloat || kind == kKindLastForced     ? 1
                        : kind == kKindFirstFloat || kind == kKindFirstForced ? 5
                                                                              : 3;
-    if (counting_) {
-        ++Slot(2, bar);
-        ++Slot(middle, bar);
-        ++Slot(3, bar);
+    if (slots.Counting) {
+        ++slots.Slot(2, bar);
+        ++slots.Slot(middle, bar);
+        ++slots.Slot(3, bar);
         return;
     }
     const double t = YarnThickness(yarn->Count, yarn->Filaments) * kPixelsPerCm * Zoom;
     const Point a{0.9 * p.x + 0.1 * q.x, 0.9 * p.y + 0.1 * q.y};
     const Point b{0.1 * p.x + 0.9 * q.x, 0.1 * p.y + 0.9 * q.y};
-    Append(2, {bar, t, p.x, p.y, a.x, a.y, yarn});
-    Append(middle, {bar, t, a.x, a.y, b.x, b.y, yarn});
-    Append(3, {bar, t, b.x, b.y, q.x, q.y, yarn});
+    Append(2, {bar, t, p.x, p.y, a.x, a.y, yarn}, slots);
+    Append(middle, {bar, t, a.x, a.y, b.x, b.y, yarn}, slots);
+    Append(3, {bar, t, b.x, b.y, q.x, q.y, yarn}, slots);
 }
 
 void Yarnmap::AddLoopSegments(std::int32_t bar, ::Yarn* yarn, std::int32_t order, std::uint8_t lapCode, Point c,
-                              Point v, Point s, Point w)
+                              Point v, Point s, Point w, SegmentSlots& slots)
 {
-    if (counting_) {
-        Slot(2, bar) += 2;
-        Slot(3, bar) += 2;
-        Slot(4, bar) += 4;
+    if (slots.Counting) {
+        slots.Slot(2, bar) += 2;
+        slots.Slot(3, bar) += 2;
+        slots.Slot(4, bar) += 4;
         return;
     }
     const double t = YarnThickness(yarn->Count, yarn->Filaments) * kPixelsPerCm * Zoom;
@@ -229,7 +258,9 @@ void Yarnmap::AddLoopSegments(std::int32_t bar, ::Yarn* yarn, std::int32_t order
     const Point m1{(s.x + f1.x) / 2 + legOut.x, (s.y + f1.y) / 2 + legOut.y};
     const Point m2{(s.x + f2.x) / 2 - legOut.x, (s.y + f2.y) / 2 - legOut.y};
 
-    const auto add = [&](int list, Point from, Point to) { Append(list, {bar, t, from.x, from.y, to.x, to.y, yarn}); };
+    const auto add = [&](int list, Point from, Point to) {
+        Append(list, {bar, t, from.x, from.y, to.x, to.y, yarn}, slots);
+    };
     add(2, apex, h1);
     add(3, h1, k1);
     add(4, k1, m1);

@@ -28,11 +28,13 @@
 
 #include "document/Yarn.h"
 #include "pictures/GdiTypes.h"
+#include "platform/sys/LargeMemory.h"
 #include "simulation/RenderResult.h"
 #include "simulation/Tricot.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +51,18 @@ struct YarnSegment {
     double X2;
     double Y2;
     ::Yarn* Yarn;       // borrowed from the design's yarn list
+};
+
+// A depth list. Build sizes it and then writes every segment, so growing it
+// leaves the segments as the memory was.
+using SegmentList = std::vector<YarnSegment, platform::UninitialisedAllocator<YarnSegment>>;
+
+// The large blocks of one run that the next can use again: the segment
+// lists and the drawn tiles. Fresh memory costs far more to touch the first
+// time than memory used before.
+struct YarnmapBuffers {
+    std::array<SegmentList, 5> Lists;
+    std::vector<std::unique_ptr<TDravinaBitmap>> Tiles;
 };
 
 // The width in centimetres of a yarn of `count` denier and `filaments`
@@ -68,10 +82,19 @@ public:
             std::int32_t fuzz, TColor backgroundColor);
     Yarnmap(const Yarnmap&) = delete;
     Yarnmap& operator=(const Yarnmap&) = delete;
+    ~Yarnmap();
+
+    // Exchanges this map's large blocks with `kept`: a run takes those a run
+    // before left there, to be used again when their size allows, and leaves
+    // its own there at the end. What they hold is never read before it is
+    // written again.
+    void SwapBuffers(YarnmapBuffers& kept);
 
     // Keeps the grid, limits Fuzz to 0..99, sets every stitch's loop vector
     // and makes the segments (any made before are dropped). Takes two values
     // of the program-wide generator for every stitch above another stitch.
+    // Groups of wales are made by up to Workers threads at once, the same
+    // lists as one thread makes.
     void Build(Tricot& grid);
 
     // Draws the tile (eight tile variants, placed at random, with
@@ -105,7 +128,7 @@ public:
     RenderResult ShadeRunIn(TDravinaBitmap& picture, const BarFlags& brightness, IProgressReport* progress) const;
 
     // List 1 to 5.
-    const std::vector<YarnSegment>& List(int list) const;
+    const SegmentList& List(int list) const;
     std::int64_t SegmentCount() const;
 
     std::int32_t TextureOffset = 0; // of the last picture-yarn segment drawn
@@ -117,11 +140,12 @@ public:
     std::uint8_t ColorOnColor;
     TColor BackgroundColor;
     Tricot* Grid = nullptr;
-    std::vector<YarnSegment> List1;
-    std::vector<YarnSegment> List2;
-    std::vector<YarnSegment> List3;
-    std::vector<YarnSegment> List4;
-    std::vector<YarnSegment> List5;
+    unsigned Workers = 0;           // threads of Build and Draw; 0 as the machine allows
+    SegmentList List1;
+    SegmentList List2;
+    SegmentList List3;
+    SegmentList List4;
+    SegmentList List5;
     std::int32_t SegmentTotal = 0;  // of the five lists, set by Draw
     std::int32_t SegmentsDrawn = 0; // progress of Draw
 
@@ -148,15 +172,24 @@ private:
         std::int32_t Bottom; // excluded
     };
 
-    std::vector<YarnSegment>& ListAt(int list);
-    void BuildCellSegments(const Octopus& cell, std::int32_t wale, std::int32_t course);
-    void AddRunSegments(std::int32_t bar, ::Yarn* yarn, Point start, Point end, std::uint8_t kind);
+    // What one worker of Build makes segments with: while counting, the
+    // count of each list's segments of each bar (bars beyond the design's
+    // last together); while making them, where the next one goes.
+    struct SegmentSlots {
+        bool Counting = true;
+        std::array<std::array<std::size_t, kMaxBarCount + 1>, kListCount> At{};
+        std::size_t& Slot(int list, std::int32_t bar);
+    };
+
+    SegmentList& ListAt(int list);
+    // The segments of the cells of wales first to last - 1, wale by wale.
+    void BuildWales(std::int32_t first, std::int32_t last, SegmentSlots& slots);
+    void BuildCellSegments(const Octopus& cell, std::int32_t wale, std::int32_t course, SegmentSlots& slots);
+    void AddRunSegments(std::int32_t bar, ::Yarn* yarn, Point start, Point end, std::uint8_t kind,
+                        SegmentSlots& slots);
     void AddLoopSegments(std::int32_t bar, ::Yarn* yarn, std::int32_t order, std::uint8_t lapCode, Point c,
-                         Point v, Point s, Point w);
-    // While counting, the count of the list's segments of the bar; while
-    // making them, where the next one goes.
-    std::size_t& Slot(int list, std::int32_t bar);
-    void Append(int list, const YarnSegment& segment);
+                         Point v, Point s, Point w, SegmentSlots& slots);
+    void Append(int list, const YarnSegment& segment, SegmentSlots& slots);
 
     // Drawing.
     // How a yarn is drawn; writes the diameter of a picture yarn.
@@ -167,7 +200,7 @@ private:
     bool Drawable(const YarnSegment& segment, const YarnLook& look) const;
     void DrawTile(TDravinaBitmap& tile, std::int32_t divisor, IProgressReport* progress);
     // The indexes of the list's segments in the order they are drawn.
-    std::vector<std::uint32_t> DrawingOrder(const std::vector<YarnSegment>& segments) const;
+    std::vector<std::uint32_t> DrawingOrder(const SegmentList& segments) const;
     // The bands of the tile's rows the segment or a copy of it reaches.
     struct BandRange {
         std::uint32_t First;
@@ -180,12 +213,10 @@ private:
     void PaintBand(RowWindow window, const YarnLook& look, std::int32_t textureOffset, double x1, double y1,
                    double x2, double y2) const;
 
-    // While Build counts the segments of each list and bar (bars beyond the
-    // design's last), before it makes them.
-    bool counting_ = false;
-    std::array<std::array<std::size_t, kMaxBarCount + 1>, kListCount> counts_{};
     // The looks of the yarns met by the current drawing.
     std::unordered_map<const ::Yarn*, YarnLook> looks_;
+    // Tiles of a run before, drawn over again when their size allows.
+    std::vector<std::unique_ptr<TDravinaBitmap>> spareTiles_;
     bool drawing_ = false;     // inside Draw, which keeps the looks for all its tiles
     bool anyTextured_ = false; // a picture yarn was drawn: the variants differ
     std::int32_t lastPercent_ = -1;

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -30,8 +32,6 @@ constexpr std::int32_t kVariants = 8;
 constexpr std::uint8_t kClearTexel = 235;
 // No tile reaches this far; a segment that does is not drawn.
 constexpr double kFarthest = 1e9;
-// Workers drawing a tile at once, at most.
-constexpr unsigned kMaxWorkers = 8;
 
 // The tile holding coordinate v, for tiles of `size` pixels.
 std::int64_t TileIndex(double v, std::int32_t size)
@@ -110,18 +110,35 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
     anyTextured_ = false;
     lastPercent_ = -1;
 
+    // A tile of a run before is used again when it has the size; the
+    // background fill covers every pixel of it.
     std::vector<std::unique_ptr<TDravinaBitmap>> tiles;
     const auto newTile = [&]() -> TDravinaBitmap* {
-        auto tile = std::make_unique<TDravinaBitmap>();
-        if (Width < 1 || Height < 1 || !tile->Create(Width, Height, 24))
+        std::unique_ptr<TDravinaBitmap> tile;
+        if (!spareTiles_.empty()) {
+            tile = std::move(spareTiles_.back());
+            spareTiles_.pop_back();
+        } else {
+            tile = std::make_unique<TDravinaBitmap>();
+        }
+        const bool fits = tile->Width == Width && tile->Height == Height && tile->BitsPerPixel == 24;
+        if (Width < 1 || Height < 1
+            || (!fits && !tile->Create(Width, Height, 24, nullptr, PixelFill::Uninitialised)))
             return nullptr;
         tile->FillRect(BackgroundColor, {0, 0, Width, Height});
         tiles.push_back(std::move(tile));
         return tiles.back().get();
     };
+    // The tiles stay with the map for the next run; the first is used first.
+    const auto keepTiles = [&] {
+        std::move(spareTiles_.begin(), spareTiles_.end(), std::back_inserter(tiles));
+        spareTiles_.clear();
+        std::move(tiles.rbegin(), tiles.rend(), std::back_inserter(spareTiles_));
+    };
     TDravinaBitmap* first = newTile();
     DrawContext* dc = first != nullptr ? picture.GetDC() : nullptr;
     if (dc == nullptr) {
+        keepTiles();
         report(100);
         return false;
     }
@@ -159,20 +176,59 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
     looks_.clear();
 
     if (drawn) {
-        std::vector<DrawContext*> sources;
-        for (const auto& tile : tiles)
-            sources.push_back(tile->GetDC());
         // Whole tiles from the top left; the last column and row are clipped
-        // by the picture.
-        for (std::int32_t c = 0; c <= picture.Width / Width; ++c)
-            for (std::int32_t r = 0; r <= picture.Height / Height; ++r) {
+        // by the picture. The variants are chosen first, in order; then
+        // bands of the picture's rows are copied by several workers at once.
+        const std::int32_t columns = picture.Width / Width + 1;
+        const std::int32_t rows = picture.Height / Height + 1;
+        std::vector<std::size_t> variant(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+        for (std::int32_t c = 0; c < columns; ++c)
+            for (std::int32_t r = 0; r < rows; ++r) {
                 const std::size_t k = randomness ? static_cast<std::size_t>(ProgramRandom::Below(kVariants)) : 0;
-                dc->bitBlt(c * Width, r * Height, Width, Height, sources[k % sources.size()], 0, 0, SRCCOPY);
+                variant[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)] =
+                    k % tiles.size();
             }
-        for (std::size_t k = 0; k < tiles.size(); ++k)
-            tiles[k]->ReleaseDC(sources[k]);
+        ImageRecord* target = picture.GetHandle();
+        if (target->bitsPerPixel == 24) {
+            const RowBands bands(target->height, target->bytesPerRow);
+            // A small picture is copied quicker than a thread starts.
+            constexpr std::uint32_t kBandsPerWorker = 8;
+            bands.Run(
+                std::max(1u, std::min(RowBands::WorkersOr(Workers), bands.Count() / kBandsPerWorker)),
+                [&](std::uint32_t band) {
+                    for (std::int32_t y = bands.Top(band); y < bands.Bottom(band); ++y) {
+                        const std::int32_t r = y / Height;
+                        for (std::int32_t c = 0; c < columns; ++c) {
+                            const std::int64_t width = std::min<std::int64_t>(Width, target->width - std::int64_t{c} * Width);
+                            const ImageRecord* tile =
+                                tiles[variant[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns)
+                                              + static_cast<std::size_t>(c)]]
+                                    ->GetHandle();
+                            if (width > 0)
+                                std::memcpy(target->row(y) + std::int64_t{c} * Width * 3, tile->row(y - r * Height),
+                                            static_cast<std::size_t>(width) * 3);
+                        }
+                    }
+                },
+                [](std::uint32_t) {});
+        } else {
+            // A picture of another depth takes the tiles through its drawing
+            // context, which converts them.
+            std::vector<DrawContext*> sources;
+            for (const auto& tile : tiles)
+                sources.push_back(tile->GetDC());
+            for (std::int32_t c = 0; c < columns; ++c)
+                for (std::int32_t r = 0; r < rows; ++r) {
+                    const std::size_t k =
+                        variant[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
+                    dc->bitBlt(c * Width, r * Height, Width, Height, sources[k], 0, 0, SRCCOPY);
+                }
+            for (std::size_t k = 0; k < tiles.size(); ++k)
+                tiles[k]->ReleaseDC(sources[k]);
+        }
     }
     picture.ReleaseDC(dc);
+    keepTiles();
     report(100);
     return drawn;
 }
@@ -190,7 +246,7 @@ void Yarnmap::DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IPr
         return;
     if (!drawing_)
         looks_.clear();
-    const std::vector<YarnSegment>& segments = List(list);
+    const SegmentList& segments = List(list);
     const std::vector<std::uint32_t> order = DrawingOrder(segments);
 
     // Where each picture yarn's texture starts, and the bands each segment
@@ -251,11 +307,11 @@ void Yarnmap::DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IPr
         }
     };
     done(0);
-    bands.Run(RowBands::Workers(kMaxWorkers), paint, done);
+    bands.Run(RowBands::WorkersOr(Workers), paint, done);
     SegmentsDrawn = static_cast<std::int32_t>(before + static_cast<std::int64_t>(order.size()));
 }
 
-std::vector<std::uint32_t> Yarnmap::DrawingOrder(const std::vector<YarnSegment>& segments) const
+std::vector<std::uint32_t> Yarnmap::DrawingOrder(const SegmentList& segments) const
 {
     // Bars 0 to 5 (5 to 0 in the back view), each bar's segments in list
     // order; segments of other bars are not drawn.

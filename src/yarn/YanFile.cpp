@@ -4,6 +4,7 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/SafeSave.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -34,19 +35,27 @@ public:
     }
 
     // A block of `size` bytes, refused before allocating when the file does
-    // not hold that many.
+    // not hold that many. The bytes come through a small buffer that stays
+    // in the cache, so that the block's memory is written once, by the
+    // bytes, and not cleared beforehand.
     std::vector<std::uint8_t> block(std::int32_t size)
     {
         if (size < 0 || size > file_.remaining())
             throw ReadFailure{kStatusReadError};
         std::vector<std::uint8_t> bytes;
         try {
-            bytes.resize(static_cast<std::size_t>(size));
+            bytes.reserve(static_cast<std::size_t>(size));
         } catch (const std::bad_alloc&) {
             throw ReadFailure{kStatusOutOfMemory};
         }
-        if (size > 0 && !file_.readBytes(bytes.data(), bytes.size()))
-            throw ReadFailure{kStatusReadError};
+        std::uint8_t chunk[16384];
+        for (std::size_t left = static_cast<std::size_t>(size); left > 0;) {
+            const std::size_t n = std::min(left, sizeof chunk);
+            if (!file_.readBytes(chunk, n))
+                throw ReadFailure{kStatusReadError};
+            bytes.insert(bytes.end(), chunk, chunk + n);
+            left -= n;
+        }
         return bytes;
     }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // 4 x 2: the yarn's pixel (x, y) has blue 10 x x, green 100 + y, red 0; the
@@ -77,6 +79,58 @@ TEST(LayerCompositeTest, ThinYarnsAreShrunkByBoxAverage)
     ASSERT_TRUE(imaging::shrinkByAverage(out, 0, 0, 2, 1, row));
     EXPECT_EQ(imaging::pixelValue(out, 0, 0), 9u);
     EXPECT_EQ(imaging::pixelValue(out, 1, 0), 31u);  // (20 + 41) / 2 = 30.5
+}
+
+// The average drawn straight from the three pictures is, byte for byte, the
+// full-size composite shrunk afterwards, for boxes that divide the yarn
+// evenly and unevenly, a rectangle as large as the yarn, one larger (boxes
+// repeat pixels) and rectangles cut by the destination's edges.
+TEST(LayerCompositeTest, TheAverageIsTheFullCompositeShrunk)
+{
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(state >> 16);
+    };
+    ImageRecord yarn, layer, mask;
+    ASSERT_TRUE(imaging::create(yarn, 37, 23, 24));
+    ASSERT_TRUE(imaging::create(layer, 37, 23, 24));
+    ASSERT_TRUE(imaging::create(mask, 37, 23, 1));
+    for (std::int32_t y = 0; y < 23; ++y) {
+        for (std::int64_t b = 0; b < yarn.bytesPerRow; ++b) {
+            yarn.row(y)[b] = next();
+            layer.row(y)[b] = next();
+        }
+        for (std::int64_t b = 0; b < mask.bytesPerRow; ++b)
+            mask.row(y)[b] = next();
+    }
+    // The old way: the composite at full size, then the shrink.
+    ImageRecord full;
+    ASSERT_TRUE(imaging::create(full, 37, 23, 24));
+    ASSERT_TRUE(imaging::composeYarnLayers(full, 0, 0, 37, 23, yarn, layer, mask, false));
+
+    const struct {
+        std::int32_t destWidth, destHeight, x, y, width, height;
+    } cases[] = {
+        {5, 3, 0, 0, 5, 3},       // uneven boxes
+        {7, 7, 0, 0, 7, 7},
+        {10, 10, 1, 2, 6, 4},     // inside a larger destination
+        {37, 23, 0, 0, 37, 23},   // one pixel a box
+        {36, 22, 0, 0, 36, 22},
+        {80, 50, 0, 0, 80, 50},   // larger than the yarn
+        {9, 5, -3, -2, 13, 9},    // cut on the left and top
+        {9, 5, 2, 1, 13, 9},      // cut on the right and bottom
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.x << ", " << c.y);
+        ImageRecord expected, drawn;
+        ASSERT_TRUE(imaging::create(expected, c.destWidth, c.destHeight, 24));
+        ASSERT_TRUE(imaging::create(drawn, c.destWidth, c.destHeight, 24));
+        ASSERT_TRUE(imaging::shrinkByAverage(expected, c.x, c.y, c.width, c.height, full));
+        ASSERT_TRUE(imaging::composeYarnLayers(drawn, c.x, c.y, c.width, c.height, yarn, layer, mask, true));
+        EXPECT_EQ(std::vector<std::uint8_t>(drawn.row(0), drawn.row(0) + drawn.byteSize()),
+                  std::vector<std::uint8_t>(expected.row(0), expected.row(0) + expected.byteSize()));
+    }
 }
 
 } // namespace

@@ -585,11 +585,12 @@ TEST(SimulationRunTest, GoldenTreatmentsFollowTheDecidingBar)
     const auto [plateau, plateauTile] = render(2, true, wave, "3.0");
     EXPECT_TRUE(samples::RepeatsTile(*raised, raisedTile.width, raisedTile.height));
     // The largest ratio of a byte to its untreated value (bytes of 40 or more).
+    const TDravinaBitmap& flatPicture = *flat;
     const auto brightest = [&](const TDravinaBitmap& picture) {
         double most = 0;
         for (std::int32_t y = 0; y < picture.Height; ++y)
             for (std::int32_t x = 0; x < picture.Width; ++x) {
-                const samples::Bgr p = samples::PixelOf(picture, x, y), q = samples::PixelOf(*flat, x, y);
+                const samples::Bgr p = samples::PixelOf(picture, x, y), q = samples::PixelOf(flatPicture, x, y);
                 for (int c = 0; c < 3; ++c)
                     if (q[c] >= 40)
                         most = std::max(most, double(p[c]) / q[c]);
@@ -616,8 +617,8 @@ TEST(SimulationRunTest, TheRowsPaddingIsZeroAndTwoRendersAreTheSameBytes)
     ASSERT_EQ(r.bytesPerRow, 264);
     const std::vector<std::uint8_t> bytes(r.row(0), r.row(0) + r.byteSize());
 
-    // A second run over the same picture: its old block, every byte set, is
-    // let go of just before the new one of the same size is taken.
+    // A second run over a picture of the same size, every byte of it set:
+    // the run draws over it in place.
     TDravinaBitmap again;
     ASSERT_EQ(d->Run(again), SimulationOutcome::Rendered);
     ImageRecord& old = *again.GetHandle();
@@ -669,6 +670,96 @@ TEST(SimulationRunTest, RandomTilingVariesTheTiles)
             }
         EXPECT_EQ(tiles.size() > 1, t.varied);
     }
+}
+
+// Six bars over 12 wales and 720 courses, each threaded full with its own
+// yarn: a tricot, a locknit, a satin raised every fourth course, a pillar, an
+// in-lay and a spandex tricot, so that loops, underlaps, floats and in-lay
+// chains all spread over many wales and courses, and the grid is large
+// enough for the work to be shared among 8 threads.
+std::unique_ptr<Design> SixBars()
+{
+    auto d = std::make_unique<Design>();
+    const std::vector<samples::Laps> laps = {{{1, 0}, {1, 2}},
+                                             {{1, 0}, {2, 3}},
+                                             {{1, 0}, {3, 3}, {3, 4}, {1, 1}},
+                                             {{0, 1}, {1, 0}},
+                                             {{0, 0}, {3, 3}},
+                                             {{1, 0}, {1, 2}}};
+    const TColor colours[] = {0xF0F0F0, 0x2020D0, 0x30A030, 0xD02020, 0x20C0C0, 0x202020};
+    d->layer.Yarns.clear();
+    for (std::size_t b = 0; b < laps.size(); ++b) {
+        Yarn& yarn = samples::AddYarn(d->layer);
+        yarn.Colour = colours[b];
+        yarn.Material = b == 5 ? 3 : 0;
+        samples::Laps courses;
+        for (std::size_t c = 0; c < 720; ++c)
+            courses.push_back(laps[b][c % laps[b].size()]);
+        Kiv& bar = samples::AddBar(d->layer, courses, {{static_cast<std::int32_t>(b), 12, 1, 0}});
+        for (std::size_t c = 0; c < 720; ++c) {
+            bar.RaiseFlags[c] = b == 2 && c % 4 == 1;
+            bar.CourseStates[c].RunInRatio = c % 10 == 0 ? 95 : 100;
+        }
+    }
+    d->guideBar.ShowRunin[0] = 1;
+    return d;
+}
+
+// The work shared by several threads and the blocks a run keeps for the next
+// change no pixel: a run on 8 threads after runs of other designs (whose
+// kept blocks hold other segments and tiles, larger and smaller) draws the
+// bytes of a first run on one thread.
+TEST(SimulationRunTest, ThreadsAndKeptBlocksDrawTheSameBytesAsOneThreadFromNothing)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Design>()> make;
+        std::function<void(Design&)> set;
+    } cases[] = {
+        {"six bars", SixBars, [](Design&) {}},
+        {"six bars, back view, fuzz, spandex", SixBars,
+         [](Design& d) {
+             d.settings.BackView = 1;
+             d.settings.Fuzz = 20;
+             d.settings.Effect = 1;
+         }},
+        {"three bars, random tiling", ThreeBars, [](Design& d) { d.settings.Randomness = 1; }},
+    };
+    const auto bytesOf = [](const TDravinaBitmap& picture) {
+        const ImageRecord& r = *picture.GetHandle();
+        return std::vector<std::uint8_t>(r.row(0), r.row(0) + r.byteSize());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = c.make();
+        c.set(*d);
+        d->Check("4.0", 200);
+        const SimulationJob job{d->layer, d->guideBar, d->treatment, d->settings, d->figures.RepeatWales,
+                                d->figures.Courses, 0, 1};
+        ReleaseSimulationBuffers();
+        TDravinaBitmap alone;
+        ProgramRandom::Seed(5);
+        ASSERT_EQ(RunSimulation(job, alone, nullptr, kTitles), SimulationOutcome::Rendered);
+        const std::vector<std::uint8_t> expected = bytesOf(alone);
+
+        SimulationJob shared = job;
+        shared.Workers = 8;
+        TDravinaBitmap picture;
+        for (const char* before : {"8.0", "2.0"}) {
+            SCOPED_TRACE(before);
+            auto other = TwoBars();
+            other->Check(before, 200);
+            EXPECT_EQ(other->Run(picture), SimulationOutcome::Rendered);
+            ProgramRandom::Seed(5);
+            ASSERT_EQ(RunSimulation(shared, picture, nullptr, kTitles), SimulationOutcome::Rendered);
+            EXPECT_EQ(bytesOf(picture), expected);
+        }
+        // Again over its own picture and blocks.
+        ProgramRandom::Seed(5);
+        ASSERT_EQ(RunSimulation(shared, picture, nullptr, kTitles), SimulationOutcome::Rendered);
+        EXPECT_EQ(bytesOf(picture), expected);
+    }
+    ReleaseSimulationBuffers();
 }
 
 TEST(SimulationRunTest, ProgressTitlesAreTheWindowsTexts12To19)

@@ -165,6 +165,8 @@ TSimulationForm::~TSimulationForm()
 {
     if (SimulationForm == this)
         SimulationForm = nullptr;
+    // What the runs kept for the next one goes with the window.
+    ReleaseSimulationBuffers();
 }
 
 std::array<platform::MenuItem*, 7> TSimulationForm::ZoomItems() const

@@ -1,0 +1,23 @@
+#include "platform/sys/LargeMemory.h"
+
+#include <cstdint>
+
+#include <sys/mman.h>
+
+namespace platform {
+
+void AdviseLargePages(void* block, std::size_t bytes)
+{
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    if (block == nullptr || bytes < kLargePage)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kLargePage - 1);
+    // Only a hint: a system without large pages refuses it and the block
+    // works as before.
+    if (first < end)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
+} // namespace platform
