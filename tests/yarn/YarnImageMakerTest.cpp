@@ -298,6 +298,30 @@ TEST(YarnComposeTest, WoundPliesSlantByTwistDirection)
     }
 }
 
+TEST(YarnComposeTest, AZBandPositionBelowZeroLeavesThePixelEmpty)
+{
+    // Plies 3 and 3 (S = 6), Period[0] 8: sin t = 0.75, cos t = 0.661438,
+    // tan t = 1.1339; a strip 3 high has notches of 3 / (3 tan t) = 0 pixels.
+    // F = 60 x 0.75 = 45, D = 3 x 0.661438 + 45 = 46.98, truncated 46. Row 2,
+    // x = 0: b = 2 x 0.661438 + 45 = 46.32, truncated 46 = D, so k = (46 - 46
+    // - 1) mod 6 = -1: no ply, the pixel stays as it was. x = 1: b = 45.57,
+    // truncated 45, k = 0: ply 0 (red). Row 1, x = 0: b = 45, k = 0: red.
+    TYarnData yarn = YarnOf({Ply(0, {kRed}), Ply(0, {kBlue})}, 4);
+    yarn.TwistDirection = kTwistZ;
+    YarnView view;
+    view.Geometry.Thickness = {3, 3, 3, 0, 0};
+    view.Geometry.Period = {8, 0, 0, 0, 0};
+    YarnImageMaker maker(yarn, view, 0, 0);
+    ASSERT_EQ(maker.CompositionMethod(), 'B');
+    auto red = Strip(60, 3, 255, 0, 0), blue = Strip(60, 3, 0, 0, 255);
+    auto out = Strip(60, 3, 255, 255, 255);
+    maker.ComposePlies(*out, {red.get(), blue.get()});
+    EXPECT_EQ(PixelAt(*out, 0, 2), kWhite);
+    EXPECT_NEAR(HueAt(*out, 1, 2), 0.0, 1.0);
+    EXPECT_NE(PixelAt(*out, 0, 1), kWhite);
+    EXPECT_NEAR(HueAt(*out, 0, 1), 0.0, 1.0);
+}
+
 TEST(YarnComposeTest, ParallelPliesStackAndPlacement)
 {
     TYarnData yarn = YarnOf({Ply(0, {kRed}), Ply(0, {kBlue}), Ply(0, {kGreen})}, 0);

@@ -161,10 +161,44 @@ TEST_F(YarnDesignToolsTest, RepeatRangeOnTheStrip)
     const std::int32_t period = form->RepeatEnd - form->RepeatStart;
     ASSERT_GT(period, 0);
     EXPECT_EQ(At(*form->FancyLayer, 2 + period, 50), kPaint);
-    // Make forgets the range.
+    // The range outlives a new Make: the repeat window opens on it.
+    const std::int32_t start = form->RepeatStart;
     form->MakeButtonClick();
-    EXPECT_FALSE(form->sbRepeat.enabled());
-    EXPECT_EQ(form->RepeatEnd, 0);
+    EXPECT_TRUE(form->sbRepeat.enabled());
+    EXPECT_EQ(form->RepeatStart, start);
+    EXPECT_EQ(form->RepeatEnd - form->RepeatStart, period);
+}
+
+TEST_F(YarnDesignToolsTest, MakeWithLFKeepsThePaintingAsShown)
+{
+    // A square copied and floating at (18, 28) when Make runs with "LF": the
+    // painting is kept as it shows, the floating piece with it; the copy
+    // tool and the selection end. The square is in the ply's own colour
+    // (black), which the recolouring of the kept painting leaves alone.
+    constexpr std::uint32_t kPly = 0x000000;
+    ASSERT_EQ(form->PlyInfor[0]->Colors[0], kPly);
+    TDravinaBitmap& fancy = *form->FancyLayer;
+    for (int y = 40; y < 44; ++y)
+        for (int x = 4; x < 8; ++x) {
+            Put(fancy, x, y, kPly);
+            ClearBit(*form->FancyMask, x, y);
+        }
+    form->sbWindow.setDown(true);
+    form->sbWindowClick();
+    form->WindowClick({4, 41});
+    form->WindowClick({7, 44});
+    form->sbCopy.setDown(true);
+    form->sbMoveCopyClick(form->sbCopy);
+    form->PreviewPiece({20, 30});
+    ASSERT_EQ(At(fancy, 18, 28), kPly);
+    form->cbLeaveFancy.setChecked(true);
+    form->MakeButtonClick();
+    EXPECT_EQ(form->EditMode, 0);
+    EXPECT_FALSE(form->sbCopy.down());
+    EXPECT_FALSE(form->sbMove.enabled());
+    EXPECT_EQ(At(*form->FancyLayer, 4, 40), kPly);
+    EXPECT_EQ(At(*form->FancyLayer, 18, 28), kPly);
+    EXPECT_FALSE(Bit(*form->FancyMask, 18, 28));
 }
 
 TEST_F(YarnDesignToolsTest, UncheckingFancyAsksFirst)
