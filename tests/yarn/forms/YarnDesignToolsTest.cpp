@@ -54,6 +54,22 @@ protected:
         return {(px - 1) * d, (py - 1) * d + 1};
     }
 
+    // Columns 4 to 7 and rows 40 to 43 painted in `colour` and selected
+    // with the window tool (pointer rows count from 1: clicks on rows 41
+    // and 44 select rows 40 to 43).
+    void paintAndSelectSquare(std::uint32_t colour)
+    {
+        for (int y = 40; y < 44; ++y)
+            for (int x = 4; x < 8; ++x) {
+                Put(*form->FancyLayer, x, y, colour);
+                ClearBit(*form->FancyMask, x, y);
+            }
+        form->sbWindow.setDown(true);
+        form->sbWindowClick();
+        form->WindowClick({4, 41});
+        form->WindowClick({7, 44});
+    }
+
     testenv::LanguageDataFolder data;
     StandInMainWindow main;
     TYarnDesignForm* form = nullptr;
@@ -104,17 +120,8 @@ TEST_F(YarnDesignToolsTest, PickAndEraser)
 TEST_F(YarnDesignToolsTest, SelectionMoveAndCopy)
 {
     TDravinaBitmap& fancy = *form->FancyLayer;
-    for (int y = 40; y < 44; ++y)
-        for (int x = 4; x < 8; ++x) {
-            Put(fancy, x, y, kPaint);
-            ClearBit(*form->FancyMask, x, y);
-        }
-    form->sbWindow.setDown(true);
-    form->sbWindowClick();
+    paintAndSelectSquare(kPaint);
     EXPECT_EQ(form->EditMode, 1);
-    // Pointer rows count from 1: clicks on rows 41 and 44 select rows 40 to 43.
-    form->WindowClick({4, 41});
-    form->WindowClick({7, 44});
     EXPECT_TRUE(form->sbMove.enabled());
     EXPECT_EQ(form->WorkArea->Bounds, (TRect{4, 40, 8, 44}));
 
@@ -178,15 +185,7 @@ TEST_F(YarnDesignToolsTest, MakeWithLFKeepsThePaintingAsShown)
     constexpr std::uint32_t kPly = 0x000000;
     ASSERT_EQ(form->PlyInfor[0]->Colors[0], kPly);
     TDravinaBitmap& fancy = *form->FancyLayer;
-    for (int y = 40; y < 44; ++y)
-        for (int x = 4; x < 8; ++x) {
-            Put(fancy, x, y, kPly);
-            ClearBit(*form->FancyMask, x, y);
-        }
-    form->sbWindow.setDown(true);
-    form->sbWindowClick();
-    form->WindowClick({4, 41});
-    form->WindowClick({7, 44});
+    paintAndSelectSquare(kPly);
     form->sbCopy.setDown(true);
     form->sbMoveCopyClick(form->sbCopy);
     form->PreviewPiece({20, 30});
