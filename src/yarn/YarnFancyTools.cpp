@@ -246,6 +246,39 @@ std::optional<std::uint32_t> NearestYarnColor(std::uint32_t color, std::span<con
     return found;
 }
 
+bool MakeArrowPicture(TDravinaBitmap& picture, std::int32_t width, std::int32_t height)
+{
+    if (width < 3 || height < 3 || !picture.Create(width, height, 24))
+        return false;
+    picture.FillRect(0xFFFFFF, {0, 0, width, height});
+    const std::int32_t mid = height / 2, headStart = width - width / 3 - 1;
+    picture.FillRect(0x000000, {1, mid - 1, headStart, mid + 2});
+    // The head narrows one row each side per column towards its tip.
+    for (std::int32_t x = headStart; x < width - 1; ++x) {
+        const std::int32_t half = std::min(mid, (width - 2 - x) * mid / std::max(1, width - 2 - headStart));
+        picture.FillRect(0x000000, {x, mid - half, x + 1, mid + half + 1});
+    }
+    return true;
+}
+
+bool FramedPicture(TDravinaBitmap& canvas, const TDravinaBitmap& picture, std::int32_t width, std::int32_t height)
+{
+    if (width < 1 || height < 1 || !canvas.Create(width, height, 24))
+        return false;
+    canvas.FillRect(0xFFFFFF, {0, 0, width, height});
+    const ImageRecord* from = picture.GetHandle();
+    if (from && picture.BitsPerPixel == 24) {
+        ImageRecord& to = *canvas.GetHandle();
+        const std::int32_t w = std::min(width, picture.Width), h = std::min(height, picture.Height);
+        for (std::int32_t y = 0; y < h; ++y)
+            std::memcpy(to.row(y), from->row(y), static_cast<std::size_t>(w) * 3);
+    }
+    for (const TRect edge : {TRect{0, 0, width, 1}, TRect{0, height - 1, width, height}, TRect{0, 0, 1, height},
+                             TRect{width - 1, 0, width, height}})
+        canvas.FillRect(0x000000, edge);
+    return true;
+}
+
 std::uint32_t Darken(std::uint32_t color)
 {
     double h = 0, l = 0, s = 0;

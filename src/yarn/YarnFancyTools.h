@@ -82,6 +82,14 @@ std::optional<std::uint32_t> NearestYarnColor(std::uint32_t color, std::span<con
 // The colour with its lightness lowered by 0.1 (0 at least).
 std::uint32_t Darken(std::uint32_t color);
 
+// A black arrow pointing right on white, `width` x `height` (24 bits): a
+// shaft of three rows through the middle and a head over the right third.
+bool MakeArrowPicture(TDravinaBitmap& picture, std::int32_t width, std::int32_t height);
+
+// An image's canvas of `width` x `height` (24 bits, white) holding `picture`
+// from its top-left corner, clipped, framed by a black line one pixel wide.
+bool FramedPicture(TDravinaBitmap& canvas, const TDravinaBitmap& picture, std::int32_t width, std::int32_t height);
+
 // The new colour of a painted pixel after the yarn colours changed from
 // `kept` to `current`: the first kept colour equal within 1 per byte gives
 // the current colour at its place; failing that, the first whose darkened

@@ -350,8 +350,10 @@ void YarnImageMaker::composeWound(TDravinaBitmap& yarnStrip, const std::vector<T
             std::int64_t sourceRow = 0;
             const auto a = static_cast<std::int64_t>(z ? x * cosT + y * sinT : x * cosT - y * sinT + E);
             const auto b = static_cast<std::int64_t>(z ? y * cosT - x * sinT + F : x * sinT + y * cosT);
-            if (a >= 0 && b >= 0) {
-                const std::int64_t k = z ? Mod(D - b - 1, S) : Mod(b, S);
+            // A Z band position is a truncated remainder: where b reaches D it
+            // is negative and the pixel belongs to no ply.
+            const std::int64_t k = z ? (D - b - 1) % S : Mod(b, S);
+            if (a >= 0 && b >= 0 && k >= 0) {
                 std::size_t i = 0;
                 while (i + 1 < n && k >= cum[i + 1])
                     ++i;

@@ -261,6 +261,24 @@ TEST(YarnComposeTest, TightTwistBandsAndNotches)
     }
 }
 
+// A red and a blue ply, 3 rows each (S = 6), 60 pixels long, wound (the
+// composition of plies thinner than their twist period) into a white strip
+// `rows` high with the twist period `period`.
+std::unique_ptr<TDravinaBitmap> WindRedAndBlue(std::uint8_t direction, std::int32_t rows, std::int32_t period)
+{
+    TYarnData yarn = YarnOf({Ply(0, {kRed}), Ply(0, {kBlue})}, 4);
+    yarn.TwistDirection = direction;
+    YarnView view;
+    view.Geometry.Thickness = {rows, 3, 3, 0, 0};
+    view.Geometry.Period = {period, 0, 0, 0, 0};
+    YarnImageMaker maker(yarn, view, 0, 0);
+    EXPECT_EQ(maker.CompositionMethod(), 'B');
+    auto red = Strip(60, 3, 255, 0, 0), blue = Strip(60, 3, 0, 0, 255);
+    auto out = Strip(60, rows, 255, 255, 255);
+    maker.ComposePlies(*out, {red.get(), blue.get()});
+    return out;
+}
+
 TEST(YarnComposeTest, WoundPliesSlantByTwistDirection)
 {
     // Plies 3 and 3 (S = 6) in a yarn 10 thick, Period[0] 40: sin t = 0.15,
@@ -274,16 +292,7 @@ TEST(YarnComposeTest, WoundPliesSlantByTwistDirection)
         std::int32_t row, lastOfPly0;
     } cases[] = {{kTwistS, 1, 13}, {kTwistS, 2, 6}, {kTwistZ, 1, 6}, {kTwistZ, 2, 13}};
     for (const auto& c : cases) {
-        TYarnData yarn = YarnOf({Ply(0, {kRed}), Ply(0, {kBlue})}, 4);
-        yarn.TwistDirection = c.direction;
-        YarnView view;
-        view.Geometry.Thickness = {10, 3, 3, 0, 0};
-        view.Geometry.Period = {40, 0, 0, 0, 0};
-        YarnImageMaker maker(yarn, view, 0, 0);
-        ASSERT_EQ(maker.CompositionMethod(), 'B');
-        auto red = Strip(60, 3, 255, 0, 0), blue = Strip(60, 3, 0, 0, 255);
-        auto out = Strip(60, 10, 255, 255, 255);
-        maker.ComposePlies(*out, {red.get(), blue.get()});
+        const auto out = WindRedAndBlue(c.direction, 10, 40);
         const char* name = c.direction ? "Z" : "S";
         EXPECT_NEAR(HueAt(*out, c.lastOfPly0, c.row), 0.0, 1.0) << name << " row " << c.row;
         EXPECT_NEAR(HueAt(*out, c.lastOfPly0 + 1, c.row), 240.0, 1.0) << name << " row " << c.row;
@@ -296,6 +305,21 @@ TEST(YarnComposeTest, WoundPliesSlantByTwistDirection)
         // 20-pixel runs of the top row are white.
         EXPECT_EQ(PixelAt(*out, 30, 0), kWhite) << name;
     }
+}
+
+TEST(YarnComposeTest, AZBandPositionBelowZeroLeavesThePixelEmpty)
+{
+    // Plies 3 and 3 (S = 6), Period[0] 8: sin t = 0.75, cos t = 0.661438,
+    // tan t = 1.1339; a strip 3 high has notches of 3 / (3 tan t) = 0 pixels.
+    // F = 60 x 0.75 = 45, D = 3 x 0.661438 + 45 = 46.98, truncated 46. Row 2,
+    // x = 0: b = 2 x 0.661438 + 45 = 46.32, truncated 46 = D, so k = (46 - 46
+    // - 1) mod 6 = -1: no ply, the pixel stays as it was. x = 1: b = 45.57,
+    // truncated 45, k = 0: ply 0 (red). Row 1, x = 0: b = 45, k = 0: red.
+    const auto out = WindRedAndBlue(kTwistZ, 3, 8);
+    EXPECT_EQ(PixelAt(*out, 0, 2), kWhite);
+    EXPECT_NEAR(HueAt(*out, 1, 2), 0.0, 1.0);
+    EXPECT_NE(PixelAt(*out, 0, 1), kWhite);
+    EXPECT_NEAR(HueAt(*out, 0, 1), 0.0, 1.0);
 }
 
 TEST(YarnComposeTest, ParallelPliesStackAndPlacement)

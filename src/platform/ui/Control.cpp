@@ -6,9 +6,11 @@
 #include "platform/ui/QtBridge.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QVariant>
 #include <QWheelEvent>
 
@@ -252,6 +254,31 @@ void Control::setShowHint(bool show)
     if (widget_)
         widget_->setToolTip(show ? qt::toQ(hint_) : QString());
 }
+
+namespace {
+
+// The hint last put up at the pointer by showHintNow, until taken away.
+std::string& shownHint()
+{
+    static std::string hint;
+    return hint;
+}
+
+} // namespace
+
+void Control::showHintNow()
+{
+    if (!widget_)
+        return;
+    const QString text = widget_->toolTip();
+    shownHint() = qt::fromQ(text);
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(QCursor::pos(), text, widget_);
+}
+
+std::string Control::ShownHint() { return shownHint(); }
 
 void Control::setFont(const Font& font)
 {

@@ -70,6 +70,11 @@ public:
     void setHint(const std::string& hint);
     std::string hint() const { return hint_; }
     void setShowHint(bool show);
+    // Shows the hint at the pointer now, without the toolkit's delay; with
+    // hints off (or no hint) takes any shown hint away.
+    void showHintNow();
+    // The hint shown at the pointer now, empty when none.
+    static std::string ShownHint();
 
     void setFont(const Font& font);
     const Font& font() const { return font_; }

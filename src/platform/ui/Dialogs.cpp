@@ -142,6 +142,8 @@ bool fileDialog(FileDialogOptions& o, bool save)
         if (!answer || !answer->text)
             return false;
         o.fileName = *answer->text;
+        if (!save && o.onSelectionChange)
+            o.onSelectionChange(o.fileName);
         if (answer->filterIndex > 0)
             o.filterIndex = answer->filterIndex;
         return true;
@@ -165,6 +167,12 @@ bool fileDialog(FileDialogOptions& o, bool save)
         dlg.setDefaultSuffix(suffixFor(o.filterIndex));
         QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, &filters, suffixFor](const QString& f) {
             dlg.setDefaultSuffix(suffixFor(static_cast<int>(filters.indexOf(f)) + 1));
+        });
+    }
+    if (!save && o.onSelectionChange) {
+        QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, [&o](const QString& path) {
+            if (!path.isEmpty())
+                o.onSelectionChange(qt::fromQ(path));
         });
     }
     if (!o.fileName.empty())

@@ -34,6 +34,9 @@ struct FileDialogOptions {
     std::string defaultExt; // without the dot; appended when the name has none
     std::string filter;
     int filterIndex = 1;    // in and out
+    // Called with each file the user selects while an open dialog is up; a
+    // scripted answer is reported as selected before the dialog closes.
+    std::function<void(const std::string&)> onSelectionChange;
 };
 
 // What the printer set-up dialog chooses: the printer (empty for the

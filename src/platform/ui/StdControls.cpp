@@ -152,6 +152,24 @@ void Label::setTransparent(bool transparent)
     widget_->setAutoFillBackground(!transparent);
 }
 
+namespace {
+
+void SetFrame(QFrame& frame, Bevel bevel)
+{
+    frame.setFrameShape(bevel == Bevel::None ? QFrame::NoFrame : QFrame::Panel);
+    frame.setFrameShadow(bevel == Bevel::Raised ? QFrame::Raised : QFrame::Sunken);
+}
+
+} // namespace
+
+void Label::setBevel(Bevel bevel)
+{
+    bevel_ = bevel;
+    SetFrame(*static_cast<QLabel*>(widget_), bevel);
+    if (autoSize_)
+        widget_->adjustSize();
+}
+
 void Label::applyFont()
 {
     Control::applyFont();
@@ -506,14 +524,17 @@ StatusBar::StatusBar(Control* parent) : Control(parent)
 
 void StatusBar::setPanels(const std::vector<int>& widths)
 {
-    for (QLabel* l : panels_)
-        delete l;
-    panels_.clear();
+    // Panels that stay keep their text, alignment and frame: a new set of
+    // widths only moves them.
+    while (panels_.size() > widths.size()) {
+        delete panels_.back();
+        panels_.pop_back();
+    }
     widths_ = widths;
-    for (std::size_t i = 0; i < widths.size(); ++i) {
+    bevels_.resize(widths.size(), Bevel::Lowered);
+    while (panels_.size() < widths.size()) {
         auto* l = new QLabel(widget_);
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
+        SetFrame(*l, Bevel::Lowered);
         l->show();
         panels_.push_back(l);
     }
@@ -537,6 +558,19 @@ void StatusBar::setPanelAlignment(int index, TextAlign align)
 {
     if (index >= 0 && index < panelCount())
         panels_[static_cast<std::size_t>(index)]->setAlignment(qtAlign(align));
+}
+
+void StatusBar::setPanelBevel(int index, Bevel bevel)
+{
+    if (index < 0 || index >= panelCount())
+        return;
+    bevels_[static_cast<std::size_t>(index)] = bevel;
+    SetFrame(*panels_[static_cast<std::size_t>(index)], bevel);
+}
+
+Bevel StatusBar::panelBevel(int index) const
+{
+    return index >= 0 && index < panelCount() ? bevels_[static_cast<std::size_t>(index)] : Bevel::None;
 }
 
 void StatusBar::relayout()

@@ -42,6 +42,9 @@ public:
     void setAlignment(TextAlign align);
     void setWordWrap(bool wrap);
     void setTransparent(bool transparent);
+    // A frame around the text: sunken (Lowered) or raised; None by default.
+    void setBevel(Bevel bevel);
+    Bevel bevel() const { return bevel_; }
 
 protected:
     bool clicksOnRelease() const override { return true; }
@@ -49,6 +52,7 @@ protected:
 
 private:
     bool autoSize_ = true;
+    Bevel bevel_ = Bevel::None;
 };
 
 class Edit : public Control {
@@ -173,10 +177,14 @@ public:
     void setPanelText(int index, const std::string& text);
     std::string panelText(int index) const;
     void setPanelAlignment(int index, TextAlign align);
+    // Panels are sunken unless set otherwise.
+    void setPanelBevel(int index, Bevel bevel);
+    Bevel panelBevel(int index) const;
 
 private:
     void relayout();
     std::vector<class QLabel*> panels_;
+    std::vector<Bevel> bevels_;
     std::vector<int> widths_;
     friend class StatusBarWidget;
 };

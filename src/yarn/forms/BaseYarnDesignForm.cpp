@@ -3,10 +3,11 @@
 #include "common/Common.h"
 #include "common/forms/GraphicControlHost.h"
 #include "common/Helpers.h"
+#include "platform/sys/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "yarn/YarnData.h"
 
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -130,6 +131,24 @@ TBaseYarnDesignForm::TBaseYarnDesignForm()
     platform::Font f = font();
     ApplyLanguageFont(f);
     setFont(f);
+    // The values stand out from their captions: the count and the chosen
+    // colour's number in blue, the twist direction sunken in purple, the
+    // twist unit in red; the four show in the language's font.
+    const auto languageFont = [](platform::Label& label, std::optional<platform::Color> colour) {
+        platform::Font lf = label.font();
+        ApplyLanguageFont(lf);
+        if (colour)
+            lf.color = *colour;
+        label.setFont(lf);
+    };
+    languageFont(lbCount, platform::colors::Blue);
+    languageFont(lbChoiceIndex, platform::colors::Blue);
+    languageFont(stTwist, platform::colors::Purple);
+    languageFont(lbUnit, std::nullopt);
+    stTwist.setBevel(platform::Bevel::Lowered);
+    platform::Font red = lbTPI.font();
+    red.color = platform::colors::Red;
+    lbTPI.setFont(red);
     lnType.setCaption(StringTableText(Texts, 0, "Type :"));
     gbColor.setCaption(StringTableText(Texts, 1, " Color "));
     Label1.setCaption(StringTableText(Texts, 2, "Number of Color :"));
@@ -343,10 +362,12 @@ void TBaseYarnDesignForm::edDenLenKeyDown(int& key)
 {
     if (key != kEnter || edDenLen.text().empty())
         return;
-    char* end = nullptr;
-    const std::string text = edDenLen.text();
-    const double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !Model.SetChoiceValue(value))
+    // A text that is not a number raises the conversion error, which the
+    // handler's guard shows; nothing is stored and the box keeps the text.
+    const double value = platform::StrToFloat(edDenLen.text());
+    // A number above the limit is refused without a word: the stored value
+    // comes back.
+    if (!Model.SetChoiceValue(value))
         edDenLen.setText(Model.ValueText(Model.ChoiceIndex));
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/forms/GraphicControlHost.h"
 #include "yarn/YarnColorChange.h"
+#include "yarn/YarnFancyTools.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -11,6 +12,8 @@ TYarnArrangeForm* YarnArrangeForm = nullptr;
 namespace {
 
 constexpr std::int32_t kRows = 100;
+// Both images are 109 pixels wide; a yarn picture shows from their left.
+constexpr std::int32_t kImageWidth = 109;
 
 int Red(std::uint32_t c) { return int(c & 0xFF); }
 int Green(std::uint32_t c) { return int((c >> 8) & 0xFF); }
@@ -29,7 +32,7 @@ void SetUpBox(platform::SpinEdit& box, const char* name, int max, int left, int 
 
 TYarnArrangeForm::TYarnArrangeForm(platform::Form* owner, std::int32_t size, const std::uint8_t* pixels)
     : platform::Form(platform::FormKind::Dialog), Panel2(this), Panel1(&Panel2), Image1(&Panel1), Image2(&Panel1),
-      Label7(&Panel1, "HLS"), Panel3(&Panel1), VCMYHost(&Panel3), lbCyan(&Panel3, "Cyan"),
+      Bevel1(&Panel1), Label7(&Panel1, "HLS"), Panel3(&Panel1), VCMYHost(&Panel3), lbCyan(&Panel3, "Cyan"),
       lbMagenta(&Panel3, "Magenta"), lbYellow(&Panel3, "Yellow"), seCyan(&Panel3), seMagenta(&Panel3),
       seYellow(&Panel3), Panel4(&Panel1), VHLSHost(&Panel4), lbH(&Panel4, "H"), lbL(&Panel4, "L"),
       lbS(&Panel4, "S"), RxseHue(&Panel4), RxseLightness(&Panel4), RxseSaturation(&Panel4),
@@ -52,6 +55,9 @@ TYarnArrangeForm::TYarnArrangeForm(platform::Form* owner, std::int32_t size, con
     Image1.setBounds(48, 3, 109, 100);
     Image2.name = "Image2";
     Image2.setBounds(156, 3, 109, 100);
+    Bevel1.name = "Bevel1";
+    Bevel1.setBevel(platform::Bevel::Lowered);
+    Bevel1.setBounds(4, 36, 38, 24);
     Label7.name = "Label7";
     Label7.setBounds(8, 40, 30, 16);
     platform::Font red = f;
@@ -94,7 +100,9 @@ TYarnArrangeForm::TYarnArrangeForm(platform::Form* owner, std::int32_t size, con
     SourcePicture->PutRectRows(source_.data(), width_ * 3, all);
 
     InitColors();
-    Image2.showPicture(SourcePicture->GetHandle());
+    if (!yarntools::FramedPicture(canvas2_, *SourcePicture, kImageWidth, kRows))
+        throw std::bad_alloc();
+    Image2.showPicture(canvas2_.GetHandle());
 
     VHLS2.OnColorChange = [this](TGraphicControl*) { VHLSColorChange(); };
     VCMY1.OnCyanChange = [this](TGraphicControl*) { VCMYChange(0); };
@@ -129,7 +137,12 @@ void TYarnArrangeForm::ShiftColors(std::int16_t dR, std::int16_t dG, std::int16_
     ResultPicture->PutRectRows(result_.data(), width_ * 3, TRect{0, 0, width_, kRows});
 }
 
-void TYarnArrangeForm::ShowPreview() { Image1.showPicture(ResultPicture->GetHandle()); }
+void TYarnArrangeForm::ShowPreview()
+{
+    yarntools::FramedPicture(canvas1_, *ResultPicture, kImageWidth, kRows);
+    Image1.showPicture(canvas1_.GetHandle());
+    Image1.invalidate();
+}
 
 void TYarnArrangeForm::TakeHLSValues()
 {

@@ -50,6 +50,7 @@ public:
     platform::Panel Panel1;
     platform::Image Image1;
     platform::Image Image2;
+    platform::Panel Bevel1;
     platform::Label Label7;
     platform::Panel Panel3;
     platform::Panel VCMYHost;
@@ -75,6 +76,8 @@ private:
     void TakeCMYValues(int r, int g, int b);
     void ClampedBox(platform::SpinEdit& box, const std::function<void(int)>& apply);
 
+    // What Image1 and Image2 show: their picture on a framed canvas.
+    TDravinaBitmap canvas1_, canvas2_;
     std::vector<std::uint8_t> source_;
     std::vector<std::uint8_t> result_;
     std::int32_t width_ = 0;

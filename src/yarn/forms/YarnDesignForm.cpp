@@ -1,5 +1,7 @@
 #include "yarn/forms/YarnDesignForm.h"
 
+#include "yarn/forms/ToolFrames.h"
+
 #include "common/Common.h"
 #include "common/Helpers.h"
 #include "common/forms/GraphicControlHost.h"
@@ -234,9 +236,7 @@ void TYarnDesignForm::layoutControls()
         tools[i]->name = toolNames[i];
         tools[i]->setBounds(x, y, 30, 28);
         tools[i]->setShowHint(true);
-        frames[i]->setBounds(x - 2, y - 2, 34, 32);
-        frames[i]->setBrush({clWhite, BrushStyle::Clear, nullptr});
-        SetToolFrame(*frames[i], false);
+        yarnforms::FrameButton(*frames[i], *tools[i]);
     }
     cbSuper.name = "cbSuper";
     cbSuper.setBounds(8, 100, 140, 18);
@@ -337,6 +337,8 @@ void TYarnDesignForm::setTexts()
     Label8.setCaption(Y(10));
     MakeButton.setCaption(Y(11));
     gbFunction.setCaption(Y(12));
+    // The button's face says what its hint says: "File" in the language.
+    sbFile.setCaption(C(36));
     sbFile.setHint(C(36));
     sbGrid.setHint(C(3));
     sbUndo.setHint(C(30));

@@ -223,6 +223,10 @@ void TYarnDesignForm::PlaceDetailView(std::int32_t zoomIn, std::int32_t zoomOut)
 
 void TYarnDesignForm::MakeButtonClick()
 {
+    // "LF" keeps the painting as it shows now, before any tool lets go of it.
+    const bool keep = cbLeaveFancy.checked() && cbFancy.checked();
+    if (keep)
+        KeepFancy();
     if (MeasurePanel.visible())
         sbMeaClick();
     if (Yarn.FancyThickness != 0) {
@@ -234,15 +238,8 @@ void TYarnDesignForm::MakeButtonClick()
     PenColor = 0xFFFFFF;
     Shape.setBrushColor(0xFFFFFF);
     sbErase.setDown(false);
+    sbOffClick();
     CancelMoveCopy();
-    if (WorkArea)
-        WorkArea->ClearRegion();
-    EnableSelectionButtons(false);
-    // A range picked on the old picture does not fit the new one.
-    clearRepeatRange();
-    const bool keep = cbLeaveFancy.checked() && cbFancy.checked();
-    if (keep)
-        KeepFancy();
     CollectYarnData();
     MakeYarnImage();
     if (keep)

@@ -15,6 +15,7 @@
 #include "yarn/YanFile.h"
 #include "yarn/YarnFancyTools.h"
 #include "yarn/forms/YarnPrintForm.h"
+#include "yarn/forms/ToolFrames.h"
 #include "yarn/forms/YarnRepeatForm.h"
 
 #include <algorithm>
@@ -267,10 +268,7 @@ void TYarnDesignForm::sbGridClick()
     PartImageHost.invalidate();
 }
 
-void TYarnDesignForm::SetToolFrame(platform::Shape& frame, bool on)
-{
-    frame.setPen({on ? platform::colors::Blue : platform::colors::Navy, 2, PenStyle::Solid, pmCopy});
-}
+void TYarnDesignForm::SetToolFrame(platform::Shape& frame, bool on) { yarnforms::SetToolFrame(frame, on); }
 
 void TYarnDesignForm::sbUndoClick()
 {

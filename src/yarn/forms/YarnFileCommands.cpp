@@ -73,8 +73,10 @@ void YarnFileCommands::DispatchYarnFile(const std::string& path)
         FileAction = Delete;
     switch (FileAction) {
     case Read:
-        if (LoadYarn(inFolder(path)))
-            HideYarnTable();
+        // The table goes whether or not the file could be read: a refused
+        // file has said why in its message.
+        LoadYarn(inFolder(path));
+        HideYarnTable();
         break;
     case Save: SaveExisting(inFolder(path)); break;
     case SaveAs: SaveYarnAs(); break;

@@ -178,13 +178,18 @@ void TYarnListForm::FormActivate()
 void TYarnListForm::UpdateRowCount()
 {
     const int yarns = MainWindow() ? static_cast<int>(layer().Yarns.size()) : 0;
-    YarnListStringGrid.setRowCount(yarns <= 20 ? 30 : yarns + 10);
+    const int rows = yarns <= 20 ? 30 : yarns + 10;
+    // Setting the count repaints the grid: only a new count does.
+    if (YarnListStringGrid.rowCount() != rows)
+        YarnListStringGrid.setRowCount(rows);
 }
 
 void TYarnListForm::FormPaint()
 {
+    // The grid paints with the window. Invalidating it here would ask for the
+    // next paint of the window from this one, and an idle list would repaint
+    // for ever; a changed row count repaints the grid once.
     UpdateRowCount();
-    YarnListStringGrid.invalidate();
 }
 
 KivLayer& TYarnListForm::layer() const { return CurrentDesign().layer; }
@@ -382,6 +387,8 @@ void TYarnListForm::pmDeleteClick()
 void TYarnListForm::pmLoadClick()
 {
     platform::FileDialogOptions options = YarnFileDialog();
+    // The summary follows the file selected while the user browses.
+    options.onSelectionChange = [this](const std::string& selected) { OpenDialogSelectionChange(selected); };
     if (!platform::Dialogs::OpenFile(options))
         return;
     const std::string path = options.fileName;
@@ -396,7 +403,6 @@ void TYarnListForm::pmLoadClick()
         ShowStatusCode(kStatusReadError);
         return;
     }
-    OpenDialogSelectionChange(path);
     PutYarn(target, std::move(loaded));
 }
 

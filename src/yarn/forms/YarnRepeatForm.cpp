@@ -8,6 +8,7 @@
 #include "pictures/DravinaBitmap.h"
 #include "yarn/YarnDesignViews.h"
 #include "yarn/YarnFancyTools.h"
+#include "yarn/forms/ToolFrames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,10 @@
 namespace {
 
 constexpr StatusCode kOutOfMemory = 0x40000010;
+// The menu's six buttons, and under it the open tool's panel: its buttons
+// and, for move and copy, the Proportion box.
+constexpr int kMenuHeight = 182;
+constexpr int kToolPanelHeight = 48;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 void SetSwatch(platform::Shape& shape, std::uint32_t colour, int penWidth)
@@ -49,7 +54,8 @@ TYarnRepeatForm::TYarnRepeatForm()
       sbLRMirror(&pnMoveCopy, "LR", Kind::Speed), sbTBMirror(&pnMoveCopy, "T/B", Kind::Speed),
       sbTBLRMirror(&pnMoveCopy, "180", Kind::Speed), pnChangeColor(&Panel3),
       sbChangeColorExit(&pnChangeColor, "X", Kind::Speed), shSrc(&pnChangeColor), shDst(&pnChangeColor),
-      Timer1(this, 1000, true)
+      ShapeGrid(&gbMenu), ShapeWindow(&gbMenu), ShapeMove(&gbMenu), ShapeCopy(&gbMenu), ShapeUndo(&gbMenu),
+      shChangeColor(&gbMenu), ShapeErase(&gbPen), Image1(&pnChangeColor), Timer1(this, 1000, true)
 {
     name = "YarnRepeatForm";
     layoutControls();
@@ -106,14 +112,8 @@ TYarnRepeatForm::TYarnRepeatForm()
     sbTBLRMirror.onClick = [this] { sbTBLRMirrorClick(); };
     sbChangeColor.onClick = [this] { sbChangeColorClick(); };
     sbChangeColorExit.onClick = [this] { sbChangeColorExitClick(); };
-    shSrc.onMouseDown = [this](platform::MouseButton, platform::ShiftState, int, int) {
-        SetSwatch(shSrc, ColorOf(shSrc), 2);
-        SetSwatch(shDst, ColorOf(shDst), 1);
-    };
-    shDst.onMouseDown = [this](platform::MouseButton, platform::ShiftState, int, int) {
-        SetSwatch(shDst, ColorOf(shDst), 2);
-        SetSwatch(shSrc, ColorOf(shSrc), 1);
-    };
+    shSrc.onMouseDown = [this](platform::MouseButton, platform::ShiftState, int, int) { shSrcMouseDown(); };
+    shDst.onMouseDown = [this](platform::MouseButton, platform::ShiftState, int, int) { shDstMouseDown(); };
     Timer1.onTimer = [this] { Image.OutlineBitmapRgn(false); };
     Image.OnPaintVector = [this](DrawContext* dc, int px, int py, int vw, int) { paintFrame(dc, px, py, vw); };
     centerOnScreen();
@@ -137,11 +137,14 @@ void TYarnRepeatForm::layoutControls()
     ScrollBarV.setEnabled(false);
     Panel3.name = "Panel3";
     gbMenu.setCaption("Menu");
-    gbMenu.setBounds(35, 20, 200, 200);
+    gbMenu.setBounds(35, 20, 200, kMenuHeight);
     int y = 20;
+    platform::Shape* frames[] = {&ShapeGrid, &ShapeWindow, &ShapeMove, &ShapeCopy, &shChangeColor, &ShapeUndo};
+    int i = 0;
     for (platform::Button* b : {&sbGrid, &sbWindow, &sbMove, &sbCopy, &sbChangeColor, &sbUndo}) {
-        b->setBounds(12, y, 176, 24);
-        y += 28;
+        b->setBounds(12, y, 176, 22);
+        yarnforms::FrameButton(*frames[i++], *b);
+        y += 26;
     }
     sbGrid.setGroupIndex(1);
     sbGrid.setAllowAllUp(true);
@@ -165,6 +168,7 @@ void TYarnRepeatForm::layoutControls()
     Shape.setBounds(94, 46, 61, 23);
     Shape.hide();
     sbErase.setBounds(200, 46, 70, 24);
+    yarnforms::FrameButton(ShapeErase, sbErase);
     sbErase.setGroupIndex(10);
     sbErase.setAllowAllUp(true);
     sbColorBox.name = "sbColorBox";
@@ -185,7 +189,7 @@ void TYarnRepeatForm::layoutControls()
     bbCancel.setCancel(true);
     bbCancel.setModalResult(platform::ModalResult::Cancel);
     for (platform::Panel* p : {&WinPanel, &pnMoveCopy, &pnChangeColor}) {
-        p->setBounds(35, 220, 200, 30);
+        p->setBounds(35, 20 + kMenuHeight, 200, kToolPanelHeight);
         p->hide();
     }
     sbWinExit.setBounds(0, 0, 24, 28);
@@ -199,11 +203,15 @@ void TYarnRepeatForm::layoutControls()
         b->setBounds(x, 0, 34, 28);
         x += 36;
     }
-    cbProportion.setBounds(26, 0, 0, 0);
-    cbProportion.hide();
+    cbProportion.name = "cbProportion";
+    cbProportion.setBounds(26, 30, 170, 18);
     sbChangeColorExit.setBounds(0, 0, 24, 28);
     shSrc.setBounds(40, 1, 45, 27);
     shDst.setBounds(120, 1, 45, 27);
+    Image1.name = "Image1";
+    if (yarntools::MakeArrowPicture(arrow_, 26, 15))
+        Image1.showPicture(arrow_.GetHandle());
+    Image1.setBounds(89, 7, 26, 15);
     FormResize();
 }
 
@@ -364,6 +372,7 @@ void TYarnRepeatForm::sbGridClick()
     Image.SetGridGapX(1);
     Image.SetGridGapY(1);
     Image.SetGrid(sbGrid.down());
+    yarnforms::SetToolFrame(ShapeGrid, sbGrid.down());
     repaint();
 }
 
@@ -381,7 +390,7 @@ void TYarnRepeatForm::FormResize()
     bbCancel.setBounds(w - 200 + 95, 198, 85, 28);
     gbZoom.setBounds(w - 200, 20, 170, 60);
     gbPen.setBounds(250, 20, 300, 220);
-    gbMenu.setBounds(35, 20, 200, 200);
+    gbMenu.setBounds(35, 20, 200, kMenuHeight);
     if (RepeatWidth > 0)
         centreView();
 }
@@ -476,6 +485,7 @@ void TYarnRepeatForm::sbEraseClick()
     } else if (PenColor == kWhite) {
         PenColor = SavedPenColor;
     }
+    yarnforms::SetToolFrame(ShapeErase, sbErase.down());
 }
 
 bool TYarnRepeatForm::snapshot()
@@ -621,6 +631,14 @@ void TYarnRepeatForm::sbUndoClick()
 {
     if (Mode == 2 || Mode == 3)
         CancelMoveCopy();
+    // The hint alternates between the two names of the step: undo and redo.
+    if (UndoTag != 0) {
+        sbUndo.setHint(StringTableText(Texts, 5, "Redo"));
+        UndoTag = 0;
+    } else {
+        sbUndo.setHint(StringTableText(CommonStrings, 30));
+        UndoTag = 1;
+    }
     if (!Undo || !FancyImage)
         return;
     Undo->Attach(FancyImage, WorkArea.get());
@@ -662,6 +680,15 @@ void TYarnRepeatForm::closeTools()
     WinPanel.hide();
     pnMoveCopy.hide();
     pnChangeColor.hide();
+    for (platform::Shape* frame : {&ShapeWindow, &ShapeMove, &ShapeCopy, &shChangeColor})
+        yarnforms::SetToolFrame(*frame, false);
+}
+
+void TYarnRepeatForm::showTool(platform::Panel& panel)
+{
+    panel.setBounds(gbMenu.left(), gbMenu.top() + gbMenu.height(), gbMenu.width(), kToolPanelHeight);
+    panel.show();
+    panel.bringToFront();
 }
 
 void TYarnRepeatForm::sbWindowClick()
@@ -674,13 +701,15 @@ void TYarnRepeatForm::sbWindowClick()
     }
     closeTools();
     Mode = 1;
-    WinPanel.show();
+    showTool(WinPanel);
+    yarnforms::SetToolFrame(ShapeWindow, true);
     sbRect.setDown(true);
 }
 
 void TYarnRepeatForm::sbWinExitClick()
 {
     sbWindow.setDown(false);
+    yarnforms::SetToolFrame(ShapeWindow, false);
     Mode = 0;
     Selecting = 0;
     WinPanel.hide();
@@ -725,6 +754,8 @@ void TYarnRepeatForm::sbOffClick()
 {
     if (WorkArea)
         WorkArea->ClearRegion();
+    for (platform::Shape* frame : {&ShapeWindow, &ShapeMove, &ShapeCopy})
+        yarnforms::SetToolFrame(*frame, false);
     repaint();
     SetMoveCopyButtons(false);
     sbWinExitClick();
@@ -748,6 +779,8 @@ void TYarnRepeatForm::sbMoveCopyClick(platform::Button& button)
     MoveCopyActive = 0;
     if (!button.down()) {
         Mode = 0;
+        yarnforms::SetToolFrame(ShapeMove, false);
+        yarnforms::SetToolFrame(ShapeCopy, false);
         pnMoveCopy.hide();
         return;
     }
@@ -776,7 +809,9 @@ void TYarnRepeatForm::sbMoveCopyClick(platform::Button& button)
     FancyBackup = std::move(fancyBackup);
     MaskBackup = std::move(maskBackup);
     Mode = &button == &sbMove ? 2 : 3;
-    pnMoveCopy.show();
+    yarnforms::SetToolFrame(ShapeMove, Mode == 2);
+    yarnforms::SetToolFrame(ShapeCopy, Mode == 3);
+    showTool(pnMoveCopy);
     // A move is under way only once its piece and backups exist.
     MoveCopyActive = 1;
 }
@@ -855,6 +890,7 @@ void TYarnRepeatForm::DropPiece(TPoint p)
         Mode = 0;
         pnMoveCopy.hide();
         MoveCopyActive = 0;
+        yarnforms::SetToolFrame(ShapeMove, false);
         WorkArea->ClearRegion();
         CornerA = {left, top};
         CornerB = {left + w - 1, top + h - 1};
@@ -872,6 +908,8 @@ void TYarnRepeatForm::CancelMoveCopy()
         restoreBackups();
     sbCopy.setDown(false);
     sbMove.setDown(false);
+    yarnforms::SetToolFrame(ShapeMove, false);
+    yarnforms::SetToolFrame(ShapeCopy, false);
     Mode = 0;
     MoveCopyActive = 0;
     pnMoveCopy.hide();
@@ -882,6 +920,8 @@ void TYarnRepeatForm::sbMoveCopyExitClick()
     if (MoveCopyActive)
         restoreBackups();
     Mode = 0;
+    yarnforms::SetToolFrame(ShapeMove, false);
+    yarnforms::SetToolFrame(ShapeCopy, false);
     pnMoveCopy.hide();
     MoveCopyActive = 0;
 }
@@ -928,25 +968,38 @@ void TYarnRepeatForm::sbNormalCopyClick()
 
 void TYarnRepeatForm::sbChangeColorClick()
 {
-    WinPanel.hide();
-    pnMoveCopy.hide();
+    closeTools();
     if (Mode == 2 || Mode == 3)
         CancelMoveCopy();
     PickTarget = 0;
     if (sbChangeColor.down()) {
-        pnChangeColor.show();
+        showTool(pnChangeColor);
         Mode = 4;
     } else {
         pnChangeColor.hide();
         Mode = 0;
     }
+    yarnforms::SetToolFrame(shChangeColor, sbChangeColor.down());
 }
 
 void TYarnRepeatForm::sbChangeColorExitClick()
 {
     sbChangeColor.setDown(false);
+    yarnforms::SetToolFrame(shChangeColor, false);
     pnChangeColor.hide();
     Mode = 0;
+}
+
+void TYarnRepeatForm::shSrcMouseDown()
+{
+    SetSwatch(shSrc, ColorOf(shSrc), 2);
+    SetSwatch(shDst, ColorOf(shDst), 1);
+}
+
+void TYarnRepeatForm::shDstMouseDown()
+{
+    SetSwatch(shDst, ColorOf(shDst), 2);
+    SetSwatch(shSrc, ColorOf(shSrc), 1);
 }
 
 void TYarnRepeatForm::pickColor(TPoint p, bool fromYarn)
@@ -962,14 +1015,15 @@ void TYarnRepeatForm::pickColor(TPoint p, bool fromYarn)
             return;
         colour = *match;
     }
+    // A pick fills its swatch; the outlines are the swatch clicks' own.
     if (PickTarget == 0) {
         SourceColor = colour;
-        SetSwatch(shSrc, colour, 2);
+        shSrc.setBrushColor(yarntools::ToControlColor(colour));
         PickTarget = 1;
         return;
     }
     TargetColor = colour;
-    SetSwatch(shDst, colour, 2);
+    shDst.setBrushColor(yarntools::ToControlColor(colour));
     ApplyColorChange();
     PickTarget = 0;
 }

@@ -12,6 +12,7 @@
 #include "kit/VLayerImage.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ImageControl.h"
 #include "platform/ui/Shape.h"
 #include "platform/ui/SpinEdit.h"
 #include "platform/ui/StdControls.h"
@@ -97,6 +98,9 @@ public:
     void sbTBLRMirrorClick();
     void sbChangeColorClick();
     void sbChangeColorExitClick();
+    // A click on a colour change swatch outlines it (the other one thinly).
+    void shSrcMouseDown();
+    void shDstMouseDown();
     void ApplyColorChange();
     bool SelectionActive() const { return WorkArea && WorkArea->Mask != nullptr; }
     void SetMoveCopyButtons(bool enabled);
@@ -132,6 +136,11 @@ public:
     platform::Panel pnChangeColor;
     platform::Button sbChangeColorExit;
     platform::Shape shSrc, shDst;
+    // The frames behind the tool buttons and the eraser: navy, blue while
+    // their tool is on.
+    platform::Shape ShapeGrid, ShapeWindow, ShapeMove, ShapeCopy, ShapeUndo, shChangeColor, ShapeErase;
+    // The arrow from the source swatch to the target swatch.
+    platform::Image Image1;
     platform::Timer Timer1;
 
     // Members.
@@ -165,6 +174,8 @@ public:
     std::array<std::uint32_t, 32> YarnColors{};
     std::int32_t YarnColorCount = 0;
     std::array<std::uint32_t, 9> Texture{};
+    // The tag of sbUndo: which of its two hints the next click gives.
+    std::int32_t UndoTag = 0;
 
 private:
     void layoutControls();
@@ -178,7 +189,9 @@ private:
     void transformPiece(bool mirror, bool flip);
     void pickColor(TPoint p, bool fromYarn);
     void closeTools();
+    void showTool(platform::Panel& panel);
     void paintFrame(DrawContext* dc, int left, int top, int width);
 
     bool ready_ = false;
+    TDravinaBitmap arrow_;
 };

@@ -76,6 +76,7 @@ TYarnTableForm::TYarnTableForm()
     YarnInforBar.setPanels({yarntable::kStatusFirstWidth, 90, 90, 90, 90, 90, 90, 90});
     for (int i = 0; i < 8; ++i)
         YarnInforBar.setPanelAlignment(i, platform::TextAlign::Center);
+    YarnInforBar.setPanelBevel(0, platform::Bevel::Raised);
 
     YarnTableGrid.name = "YarnTableGrid";
     YarnTableGrid.setAlign(platform::Align::Client);
@@ -213,6 +214,7 @@ void TYarnTableForm::ShowStatus(const TYarnData* yarn)
         for (int i = 1; i < 8; ++i)
             YarnInforBar.setPanelText(i, {});
         YarnTableGrid.setShowHint(false);
+        YarnTableGrid.showHintNow();
         return;
     }
     const auto texts = yarntable::StatusTexts(*yarn);
@@ -228,6 +230,8 @@ void TYarnTableForm::ShowStatus(const TYarnData* yarn)
     } else {
         YarnTableGrid.setShowHint(false);
     }
+    // At once, not after the toolkit's usual pause.
+    YarnTableGrid.showHintNow();
 }
 
 void TYarnTableForm::YarnTableGridMouseMove(int x, int y)

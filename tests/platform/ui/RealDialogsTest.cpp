@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QMenu>
@@ -95,6 +96,32 @@ TEST_F(RealDialogs, TheSaveDialogReportsTheChosenFiltersPositionFromOne)
     ASSERT_TRUE(Dialogs::SaveFile(o));
     EXPECT_EQ(o.filterIndex, 2);
     EXPECT_EQ(o.fileName, folder.toStdString() + "/chart.jpg");
+}
+
+TEST_F(RealDialogs, TheOpenDialogReportsEachSelectedFileAndCancelKeepsNone)
+{
+    const QString folder = QDir::tempPath();
+    const QString first = folder + QStringLiteral("/lorvane-browse-1.yn");
+    const QString second = folder + QStringLiteral("/lorvane-browse-2.yn");
+    for (const QString& path : {first, second}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    answerWhenShown<QFileDialog>([first, second](QFileDialog* d) {
+        // What the dialog's list says as the user clicks through it.
+        emit d->currentChanged(first);
+        emit d->currentChanged(second);
+        d->reject(); // browsing alone opens nothing
+    });
+    FileDialogOptions o;
+    o.initialDir = folder.toStdString();
+    o.filter = "Yarn Files(*.yn)|*.yn";
+    std::vector<std::string> selected;
+    o.onSelectionChange = [&selected](const std::string& path) { selected.push_back(path); };
+    EXPECT_FALSE(Dialogs::OpenFile(o));
+    EXPECT_EQ(selected, (std::vector<std::string>{first.toStdString(), second.toStdString()}));
+    QFile::remove(first);
+    QFile::remove(second);
 }
 
 // The buttons of a message box speak the program's language when the

@@ -2,6 +2,7 @@
 
 #include "app/LanguageDataFolder.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 #include "support/RealModalLoop.h"
 #include "support/StandInMainWindow.h"
 #include "yarn/forms/YarnDesignForm.h"
@@ -11,8 +12,6 @@
 using platform::ModalResult;
 
 namespace {
-
-constexpr int kEnter = 13;
 
 class BaseYarnFormTest : public ::testing::Test {
 protected:
@@ -24,11 +23,11 @@ protected:
     }
     ~BaseYarnFormTest() override { platform::Form::Free(window); }
 
+    // Typed and confirmed with Enter, through the box's own key handler.
     void enter(const std::string& text)
     {
         window->edDenLen.setText(text);
-        int key = kEnter;
-        window->edDenLenKeyDown(key);
+        window->edDenLen.typeKey(platform::keys::Enter);
     }
 
     testenv::LanguageDataFolder data;
@@ -53,6 +52,21 @@ TEST_F(BaseYarnFormTest, ShowsANewPly)
     EXPECT_FALSE(window->cbHairEffect.checked());
     EXPECT_EQ(window->stTwist.caption(), StringTableText(window->Texts, 12));
     EXPECT_FALSE(window->seColors.enabled());
+}
+
+TEST_F(BaseYarnFormTest, ValuesStandOutFromTheirCaptions)
+{
+    const struct {
+        const platform::Label& label;
+        platform::Color colour;
+    } cases[] = {{window->lbCount, platform::colors::Blue},
+                 {window->lbChoiceIndex, platform::colors::Blue},
+                 {window->stTwist, platform::colors::Purple},
+                 {window->lbTPI, platform::colors::Red}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.label.font().color, c.colour) << c.label.name;
+    EXPECT_EQ(window->stTwist.bevel(), platform::Bevel::Lowered);
+    EXPECT_EQ(window->lbCount.bevel(), platform::Bevel::None);
 }
 
 TEST_F(BaseYarnFormTest, EachTypeAndItsPage)
@@ -91,8 +105,15 @@ TEST_F(BaseYarnFormTest, TypedSharesAndTheirLimits)
     EXPECT_EQ(window->edDenLen.text(), "50");  // refused, the share shown again
     enter("100");
     EXPECT_EQ(window->Model.MelangeData[0].Value, 100);
+    // Not a number: the conversion error is shown and nothing is stored.
+    platform::DialogResponder responder;
+    responder.answerMessage(ModalResult::Ok);
     enter("abc");
+    ASSERT_EQ(responder.shown().size(), 1u);
+    EXPECT_EQ(responder.shown()[0].messageKind, platform::MessageKind::Error);
+    EXPECT_NE(responder.shown()[0].text.find("abc"), std::string::npos);
     EXPECT_EQ(window->Model.MelangeData[0].Value, 100);
+    EXPECT_EQ(window->edDenLen.text(), "abc");
     // A press outside every cell changes nothing.
     window->Model.ChoiceIndex = 1;
     window->lbChoiceIndex.setCaption("2");

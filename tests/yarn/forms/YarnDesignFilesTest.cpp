@@ -184,6 +184,17 @@ TEST_F(YarnDesignFilesTest, DamagedDyedYarnIsRefusedAndTheDesignerKept)
         EXPECT_FALSE(form->sbDyedYarn.down()) << c.name;
         EXPECT_TRUE(form->MakeButton.enabled()) << c.name;
     }
+
+    // Read from the table: the refused file closes the table all the same.
+    form->FileCommands->ShowYarnTable();
+    ASSERT_TRUE(YarnTableForm->visible());
+    ASSERT_TRUE(YarnTableForm->sbRead.down());
+    platform::DialogResponder responder;
+    responder.answerMessage(platform::ModalResult::Ok);
+    form->FileCommands->DispatchYarnFile("bad.yan");
+    EXPECT_EQ(responder.pending(), 0u);
+    EXPECT_FALSE(YarnTableForm->visible());
+    EXPECT_EQ(form->ImageMade, 1);
 }
 
 TEST_F(YarnDesignFilesTest, MadeYarnBringsItsPaintingBackInPlyColours)

@@ -1,6 +1,7 @@
 #include "yarn/forms/YarnDesignForm.h"
 
 #include "app/LanguageDataFolder.h"
+#include "common/Common.h"
 #include "common/Helpers.h"
 #include "common/Random.h"
 #include "pictures/DravinaBitmap.h"
@@ -59,6 +60,9 @@ TEST_F(YarnDesignFormTest, NewDesigner)
     EXPECT_EQ(form->lbUnit.caption(), "Tex");
     EXPECT_EQ(form->lbLengthUnit.caption(), "Cm");
     EXPECT_EQ(form->lbYarn[0]->caption(), "1)   Normal ,  5/1");
+    // The File button reads the language's word, as its hint does.
+    EXPECT_EQ(form->sbFile.caption(), StringTableText(CommonStrings, 36));
+    EXPECT_EQ(form->sbFile.caption(), form->sbFile.hint());
     EXPECT_FALSE(form->ScrollBar.enabled());
     EXPECT_FALSE(form->sbYarn[1]->enabled());
     ASSERT_TRUE(form->YarnPicture && form->FancyLayer && form->FancyMask);

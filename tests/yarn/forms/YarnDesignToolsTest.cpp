@@ -54,6 +54,22 @@ protected:
         return {(px - 1) * d, (py - 1) * d + 1};
     }
 
+    // Columns 4 to 7 and rows 40 to 43 painted in `colour` and selected
+    // with the window tool (pointer rows count from 1: clicks on rows 41
+    // and 44 select rows 40 to 43).
+    void paintAndSelectSquare(std::uint32_t colour)
+    {
+        for (int y = 40; y < 44; ++y)
+            for (int x = 4; x < 8; ++x) {
+                Put(*form->FancyLayer, x, y, colour);
+                ClearBit(*form->FancyMask, x, y);
+            }
+        form->sbWindow.setDown(true);
+        form->sbWindowClick();
+        form->WindowClick({4, 41});
+        form->WindowClick({7, 44});
+    }
+
     testenv::LanguageDataFolder data;
     StandInMainWindow main;
     TYarnDesignForm* form = nullptr;
@@ -104,17 +120,8 @@ TEST_F(YarnDesignToolsTest, PickAndEraser)
 TEST_F(YarnDesignToolsTest, SelectionMoveAndCopy)
 {
     TDravinaBitmap& fancy = *form->FancyLayer;
-    for (int y = 40; y < 44; ++y)
-        for (int x = 4; x < 8; ++x) {
-            Put(fancy, x, y, kPaint);
-            ClearBit(*form->FancyMask, x, y);
-        }
-    form->sbWindow.setDown(true);
-    form->sbWindowClick();
+    paintAndSelectSquare(kPaint);
     EXPECT_EQ(form->EditMode, 1);
-    // Pointer rows count from 1: clicks on rows 41 and 44 select rows 40 to 43.
-    form->WindowClick({4, 41});
-    form->WindowClick({7, 44});
     EXPECT_TRUE(form->sbMove.enabled());
     EXPECT_EQ(form->WorkArea->Bounds, (TRect{4, 40, 8, 44}));
 
@@ -161,10 +168,36 @@ TEST_F(YarnDesignToolsTest, RepeatRangeOnTheStrip)
     const std::int32_t period = form->RepeatEnd - form->RepeatStart;
     ASSERT_GT(period, 0);
     EXPECT_EQ(At(*form->FancyLayer, 2 + period, 50), kPaint);
-    // Make forgets the range.
+    // The range outlives a new Make: the repeat window opens on it.
+    const std::int32_t start = form->RepeatStart;
     form->MakeButtonClick();
-    EXPECT_FALSE(form->sbRepeat.enabled());
-    EXPECT_EQ(form->RepeatEnd, 0);
+    EXPECT_TRUE(form->sbRepeat.enabled());
+    EXPECT_EQ(form->RepeatStart, start);
+    EXPECT_EQ(form->RepeatEnd - form->RepeatStart, period);
+}
+
+TEST_F(YarnDesignToolsTest, MakeWithLFKeepsThePaintingAsShown)
+{
+    // A square copied and floating at (18, 28) when Make runs with "LF": the
+    // painting is kept as it shows, the floating piece with it; the copy
+    // tool and the selection end. The square is in the ply's own colour
+    // (black), which the recolouring of the kept painting leaves alone.
+    constexpr std::uint32_t kPly = 0x000000;
+    ASSERT_EQ(form->PlyInfor[0]->Colors[0], kPly);
+    TDravinaBitmap& fancy = *form->FancyLayer;
+    paintAndSelectSquare(kPly);
+    form->sbCopy.setDown(true);
+    form->sbMoveCopyClick(form->sbCopy);
+    form->PreviewPiece({20, 30});
+    ASSERT_EQ(At(fancy, 18, 28), kPly);
+    form->cbLeaveFancy.setChecked(true);
+    form->MakeButtonClick();
+    EXPECT_EQ(form->EditMode, 0);
+    EXPECT_FALSE(form->sbCopy.down());
+    EXPECT_FALSE(form->sbMove.enabled());
+    EXPECT_EQ(At(*form->FancyLayer, 4, 40), kPly);
+    EXPECT_EQ(At(*form->FancyLayer, 18, 28), kPly);
+    EXPECT_FALSE(Bit(*form->FancyMask, 18, 28));
 }
 
 TEST_F(YarnDesignToolsTest, UncheckingFancyAsksFirst)

@@ -7,7 +7,9 @@
 #include "yarn/YarnImport.h"
 #include "yarn/forms/YarnListForm.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using yarnforms::YarnFormsTest;
 
@@ -172,4 +174,39 @@ TEST_F(YarnListTest, ImportTakesTheDesignedYarn)
     list->ImportYarnDesign("c.yan");
     EXPECT_EQ(yarns()[0]->Name, "a.yan");
     EXPECT_EQ(yarns().size(), 2u);
+}
+
+TEST_F(YarnListTest, AnIdleListPaintsNoMore)
+{
+    int drawn = 0;
+    const auto draw = list->YarnListStringGrid.onDrawCell;
+    list->YarnListStringGrid.onDrawCell = [&drawn, draw](int col, int row, const TRect& rect,
+                                                         const platform::GridDrawState& state) {
+        ++drawn;
+        draw(col, row, rect, state);
+    };
+    platform::Application& app = *platform::Application::Instance();
+    const auto idle = [&app](std::chrono::milliseconds span) {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end) {
+            app.processMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    // Shown, the window paints its grid...
+    list->YarnListStringGrid.invalidate();
+    idle(std::chrono::milliseconds(200));
+    ASSERT_GT(drawn, 0);
+    // ...and then, with nothing happening, a second of events draws no cell.
+    drawn = 0;
+    idle(std::chrono::seconds(1));
+    EXPECT_EQ(drawn, 0);
+
+    // A new yarn count still reaches the grid: 25 yarns need 35 rows.
+    yarns().resize(1);
+    for (int i = 1; i < 25; ++i)
+        yarns().push_back(std::make_unique<Yarn>());
+    list->invalidate();
+    idle(std::chrono::milliseconds(200));
+    EXPECT_EQ(list->YarnListStringGrid.rowCount(), 35);
 }

@@ -1,6 +1,7 @@
 #include "yarn/forms/YarnRepeatForm.h"
 
 #include "app/LanguageDataFolder.h"
+#include "common/Common.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/DrawContext.h"
 #include "pictures/Imaging.h"
@@ -9,7 +10,9 @@
 #include "support/RealModalLoop.h"
 #include "yarn/YarnPictureUtil.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::ModalResult;
@@ -312,4 +315,134 @@ TEST(RepeatWindowOutline, TheSelectionsMovingOutlineIsPainted)
     w->Image.OutlineLayer = -1;
     EXPECT_GT(withOutline, blacks());
     platform::Form::Free(w);
+}
+
+TEST_F(RepeatWindowTest, ToolFramesTurnBlueWhileTheirToolIsOn)
+{
+    open(40, 20);
+    const auto colourOf = [](const platform::Shape& frame) { return frame.pen().Color; };
+    for (const platform::Shape* frame : {&w->ShapeGrid, &w->ShapeWindow, &w->ShapeMove, &w->ShapeCopy, &w->ShapeUndo,
+                                         &w->shChangeColor, &w->ShapeErase})
+        EXPECT_EQ(colourOf(*frame), platform::colors::Navy) << frame->name;
+
+    const struct {
+        const char* step;
+        std::function<void(TYarnRepeatForm&)> act;
+        const platform::Shape& blue;
+        bool on;
+    } steps[] = {
+        {"eraser on", [](TYarnRepeatForm& f) { f.sbErase.setDown(true); f.sbEraseClick(); }, w->ShapeErase, true},
+        {"eraser off", [](TYarnRepeatForm& f) { f.sbErase.setDown(false); f.sbEraseClick(); }, w->ShapeErase, false},
+        {"grid on", [](TYarnRepeatForm& f) { f.sbGrid.setDown(true); f.sbGridClick(); }, w->ShapeGrid, true},
+        {"window on", [](TYarnRepeatForm& f) { f.sbWindow.setDown(true); f.sbWindowClick(); }, w->ShapeWindow, true},
+        {"selection", [](TYarnRepeatForm& f) { f.RectangleClick({4, 4}); f.RectangleClick({5, 5}); }, w->ShapeWindow,
+         true},
+        {"move on", [](TYarnRepeatForm& f) { f.sbMove.setDown(true); f.sbMoveCopyClick(f.sbMove); }, w->ShapeMove, true},
+        {"window closed by move", [](TYarnRepeatForm&) {}, w->ShapeWindow, false},
+        {"move dropped", [](TYarnRepeatForm& f) { f.ImageMouseDown(mbLeft, {}, 8 * 20 + 1, 8 * 10 + 1); }, w->ShapeMove,
+         false},
+        {"copy on", [](TYarnRepeatForm& f) { f.sbCopy.setDown(true); f.sbMoveCopyClick(f.sbCopy); }, w->ShapeCopy, true},
+        {"colour change on", [](TYarnRepeatForm& f) { f.sbChangeColor.setDown(true); f.sbChangeColorClick(); },
+         w->shChangeColor, true},
+        {"copy closed by colour change", [](TYarnRepeatForm&) {}, w->ShapeCopy, false},
+        {"colour change off", [](TYarnRepeatForm& f) { f.sbChangeColorExitClick(); }, w->shChangeColor, false},
+    };
+    for (const auto& s : steps) {
+        s.act(*w);
+        EXPECT_EQ(colourOf(s.blue), s.on ? platform::colors::Blue : platform::colors::Navy) << s.step;
+    }
+}
+
+TEST_F(RepeatWindowTest, TheColourChangePanelShowsItsArrowUnderTheMenu)
+{
+    open(40, 20);
+    w->sbChangeColor.setDown(true);
+    w->sbChangeColorClick();
+    ASSERT_TRUE(w->pnChangeColor.visible());
+    EXPECT_EQ(w->pnChangeColor.left(), w->gbMenu.left());
+    EXPECT_EQ(w->pnChangeColor.top(), w->gbMenu.top() + w->gbMenu.height());
+    EXPECT_LE(w->pnChangeColor.top() + w->pnChangeColor.height(), w->Panel3.height());
+    EXPECT_TRUE(w->Image1.visible());
+    // Between the two swatches, a picture with black in it.
+    EXPECT_GE(w->Image1.left(), w->shSrc.left() + w->shSrc.width());
+    EXPECT_LE(w->Image1.left() + w->Image1.width(), w->shDst.left());
+    const auto bgr = w->Image1.pictureBgr();
+    EXPECT_NE(std::find(bgr.begin(), bgr.end(), std::uint8_t{0}), bgr.end());
+}
+
+TEST_F(RepeatWindowTest, ProportionStretchesAMovedPieceUntilAPress)
+{
+    // A 2 x 2 square at columns and rows 4 and 5, selected and moved. At
+    // 8:1 picture pixel (x, y) is under view point (8x + 1, 8y + 1).
+    open(40, 20);
+    for (std::int32_t y = 4; y <= 5; ++y)
+        for (std::int32_t x = 4; x <= 5; ++x) {
+            yarntest::PutColour(*w->FancyImage, x, y, kPaint);
+            yarntest::ClearMaskBit(*w->FancyMask, x, y);
+        }
+    windowTool();
+    w->RectangleClick({4, 4});
+    w->RectangleClick({5, 5});
+    w->sbMove.setDown(true);
+    w->sbMoveCopyClick(w->sbMove);
+    ASSERT_TRUE(w->pnMoveCopy.visible());
+    ASSERT_TRUE(w->cbProportion.visible());
+    ASSERT_GT(w->cbProportion.width(), 0);
+    EXPECT_LE(w->cbProportion.top() + w->cbProportion.height(), w->pnMoveCopy.height());
+    w->cbProportion.setChecked(true);
+
+    // The pointer at (10, 9): the piece spans |10 - 4| = 6 by |9 - 4| = 5
+    // from the first corner (4, 4): columns 4 to 9, rows 4 to 8.
+    w->ImageMouseMove(8 * 10 + 1, 8 * 9 + 1);
+    EXPECT_EQ(At(*w->FancyImage, 9, 8), kPaint);
+    EXPECT_EQ(At(*w->FancyImage, 10, 8), kWhite);
+    EXPECT_EQ(At(*w->FancyImage, 9, 9), kWhite);
+    // A press ends the stretch; the piece keeps its size and follows.
+    w->ImageMouseDown(mbLeft, {}, 8 * 10 + 1, 8 * 9 + 1);
+    EXPECT_FALSE(w->cbProportion.checked());
+    EXPECT_EQ(w->Mode, 2);
+    // The next press drops it with its middle at (20, 10): left 20 - 3 = 17,
+    // top 10 - 2 = 8, so columns 17 to 22 and rows 8 to 12; the old place
+    // is empty.
+    w->ImageMouseDown(mbLeft, {}, 8 * 20 + 1, 8 * 10 + 1);
+    EXPECT_EQ(w->Mode, 0);
+    EXPECT_EQ(At(*w->FancyImage, 17, 8), kPaint);
+    EXPECT_EQ(At(*w->FancyImage, 22, 12), kPaint);
+    EXPECT_EQ(At(*w->FancyImage, 23, 12), kWhite);
+    EXPECT_EQ(At(*w->FancyImage, 4, 4), kWhite);
+    EXPECT_TRUE(Bit(*w->FancyMask, 4, 4));
+    EXPECT_EQ(At(*w->FancyImage, 9, 8), kWhite);
+}
+
+TEST_F(RepeatWindowTest, UndoHintAlternatesAndPicksLeaveTheSwatchOutlines)
+{
+    open(40, 20);
+    const std::string undo = StringTableText(CommonStrings, 30);
+    const std::string redo = StringTableText(w->Texts, 5);
+    ASSERT_NE(undo, redo);
+    EXPECT_EQ(w->sbUndo.hint(), undo);
+    // The tag starts at 0: the first click gives the Common text again and
+    // sets it, the second gives the window's own text.
+    for (const std::string& expected : {undo, redo, undo, redo}) {
+        w->sbUndoClick();
+        EXPECT_EQ(w->sbUndo.hint(), expected);
+    }
+
+    // Swatch clicks outline the clicked swatch; picking colours fills the
+    // swatches and leaves their outlines as the clicks set them.
+    yarntest::PutColour(*w->FancyImage, 3, 3, kPaint);
+    yarntest::PutColour(*w->FancyImage, 6, 3, 0x102030);
+    w->sbChangeColor.setDown(true);
+    w->sbChangeColorClick();
+    w->shDstMouseDown();
+    EXPECT_EQ(w->shDst.pen().Width, 2);
+    EXPECT_EQ(w->shSrc.pen().Width, 1);
+    w->ImageMouseDown(mbLeft, {}, 8 * 3 + 1, 8 * 3 + 1); // source
+    w->ImageMouseDown(mbLeft, {}, 8 * 6 + 1, 8 * 3 + 1); // target, applied
+    EXPECT_EQ(w->shSrc.pen().Width, 1);
+    EXPECT_EQ(w->shDst.pen().Width, 2);
+    EXPECT_EQ(At(*w->FancyImage, 3, 3), 0x102030u);
+    w->shSrcMouseDown();
+    EXPECT_EQ(w->shSrc.pen().Width, 2);
+    EXPECT_EQ(w->shDst.pen().Width, 1);
 }

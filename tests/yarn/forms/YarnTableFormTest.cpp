@@ -74,6 +74,33 @@ TEST_F(YarnFormsTest, TableListsReadableYarnsAndDescribesThem)
     const TRect third = table.YarnTableGrid.cellRect(2, 0);
     table.YarnTableGridMouseMove(third.Left + 5, third.Top + 5); // no yarn there
     EXPECT_EQ(table.YarnInforBar.panelText(1), "");
+
+    // The first panel stands raised, also after the window was resized.
+    EXPECT_EQ(table.YarnInforBar.panelBevel(0), platform::Bevel::Raised);
+    EXPECT_EQ(table.YarnInforBar.panelBevel(1), platform::Bevel::Lowered);
+    table.setBounds(10, 10, 700, 500);
+    table.FormResize();
+    EXPECT_EQ(table.YarnInforBar.panelBevel(0), platform::Bevel::Raised);
+    EXPECT_EQ(table.YarnInforBar.panelText(0), StringTableText(table.Strings, 2));
+}
+
+TEST_F(YarnFormsTest, TableShowsAWideNameAsAHintAtOnce)
+{
+    const std::string wide = "a yarn with a name far wider than its cell.yan";
+    yarnforms::WriteBytes(JoinPath(tricot, wide), yansamples::YanBytes(yansamples::YanSpec{}));
+    TYarnTableForm& table = *YarnTableForm;
+    table.showForm();
+    table.UpdateFileList();
+    ASSERT_EQ(table.Model.Yarns().size(), 3u);
+    // Names sort " " before ".": the wide one is first, a.yan second.
+    const TRect first = table.YarnTableGrid.cellRect(0, 0);
+    table.YarnTableGridMouseMove(first.Left + 5, first.Top + 5);
+    ASSERT_EQ(table.YarnInforBar.panelText(1), wide);
+    EXPECT_EQ(platform::Control::ShownHint(), wide);
+    const TRect second = table.YarnTableGrid.cellRect(1, 0);
+    table.YarnTableGridMouseMove(second.Left + 5, second.Top + 5);
+    ASSERT_EQ(table.YarnInforBar.panelText(1), "a.yan");
+    EXPECT_EQ(platform::Control::ShownHint(), "");
 }
 
 TEST_F(YarnFormsTest, TableCallbacksBelongToTheirUser)
