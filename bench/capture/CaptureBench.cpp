@@ -2,9 +2,11 @@
 // an MJPEG frame into a 24-bit picture, each beside a plain copy of the same
 // bytes, and the rubber band's redraw (restore the clean picture, draw 100
 // measure objects). At 15 frames a second a conversion has 66 ms; a redraw
-// should stay within a 60 Hz frame (16 ms).
+// should stay within a 60 Hz frame (16 ms). Then hostile frames and picture
+// files, which must be refused at about the cost of that copy.
 
 #include "capture/CaptureDrawing.h"
+#include "capture/CapturePicture.h"
 #include "capture/FrameConvert.h"
 #include "capture/MeasureSession.h"
 #include "pictures/DravinaBitmap.h"
@@ -82,6 +84,82 @@ void BM_MjpegCopy(benchmark::State& state) { copyBytes(state, mjpegFrame()); }
 
 void BM_MjpegDecode(benchmark::State& state) { convertFrames(state, platform::FramePixels::Mjpeg, mjpegFrame()); }
 
+// Hostile inputs of a kilobyte or less that claim huge pictures: an MJPEG
+// frame agreed as 8 x 8 whose header says 16,384 x 8,192, a run-length bitmap
+// of line ends claiming 16,384 x 8,192 and a JPEG with no scan data claiming
+// 11,585 x 11,585. Each must be refused in about the time of the copy above.
+std::vector<std::uint8_t> jpegClaiming(std::uint16_t width, std::uint16_t height, bool dropScan)
+{
+    ImageRecord r;
+    imaging::create(r, 8, 8, 24);
+    imaging::fill(r, 0x336699);
+    std::vector<std::uint8_t> bytes;
+    jpeg::encode(r, 75, bytes);
+    for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = std::uint8_t(height >> 8);
+            bytes[i + 6] = std::uint8_t(height);
+            bytes[i + 7] = std::uint8_t(width >> 8);
+            bytes[i + 8] = std::uint8_t(width);
+            break;
+        }
+    if (dropScan)
+        for (std::size_t i = 2; i + 3 < bytes.size(); ++i)
+            if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) {
+                bytes.resize(i + 2 + (std::size_t(bytes[i + 2]) << 8 | bytes[i + 3]));
+                bytes.insert(bytes.end(), {0xFF, 0xD9});
+                break;
+            }
+    return bytes;
+}
+
+void BM_HostileMjpegFrame(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> frame = jpegClaiming(16384, 8192, false);
+    ImageRecord picture;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ConvertFrame({8, 8, platform::FramePixels::Mjpeg, 0}, frame.data(), frame.size(), picture));
+}
+
+std::vector<std::uint8_t> rleLineEnds(std::int32_t width, std::int32_t height, int rows)
+{
+    std::vector<std::uint8_t> f(62 + std::size_t(rows) * 2 + 2, 0);
+    auto put = [&f](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            f[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    };
+    f[0] = 'B';
+    f[1] = 'M';
+    put(2, std::uint32_t(f.size()));
+    put(10, 62);
+    put(14, 40);
+    put(18, std::uint32_t(width));
+    put(22, std::uint32_t(height));
+    put(26, 1 | (8u << 16));
+    put(30, 1);
+    put(46, 2);
+    f[f.size() - 1] = 1; // end of bitmap after the line ends
+    return f;
+}
+
+void BM_HostileRunLengthPicture(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> file = rleLineEnds(16384, 8192, 480);
+    for (auto _ : state) {
+        ImageRecord picture;
+        benchmark::DoNotOptimize(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Bitmap, picture));
+    }
+}
+
+void BM_HostileJpegPicture(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> file = jpegClaiming(11585, 11585, true);
+    for (auto _ : state) {
+        ImageRecord picture;
+        benchmark::DoNotOptimize(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture));
+    }
+}
+
 // Restore and 100 objects of every kind spread over the picture.
 void BM_RubberBand100(benchmark::State& state)
 {
@@ -133,4 +211,7 @@ BENCHMARK(BM_YuyvConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MjpegCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MjpegDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RubberBand100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileMjpegFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileRunLengthPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileJpegPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -33,11 +33,13 @@ void onMessage(j_common_ptr, int) {}
 
 // While decoding, running out of data fails the decode like an error:
 // libjpeg would pad the missing data with grey and report success, and a few
-// hundred bytes could then stand for a picture of gigabytes. Other warnings
-// stay silent.
+// hundred bytes could then stand for a picture of gigabytes. The data runs
+// out either at the end of the buffer or at a marker (the end of the image
+// among them) that comes before the scan's data does. Other warnings stay
+// silent.
 void onDecodeMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
         onError(info);
 }
 
@@ -86,8 +88,39 @@ bool compressRows(const ImageRecord& record, int quality, unsigned char** buffer
     return true;
 }
 
-// Decodes into `result`, which the caller created with the header's size.
-bool decompressRows(const std::uint8_t* data, std::size_t size, ImageRecord* result)
+// The header's size within the bound: at most maxSide on a side and
+// imaging::kMaxFilePixels in all.
+bool sizeWithin(JDIMENSION width, JDIMENSION height, std::int32_t maxSide)
+{
+    return width >= 1 && height >= 1 && width <= JDIMENSION(maxSide) && height <= JDIMENSION(maxSide)
+        && std::int64_t(width) * height <= imaging::kMaxFilePixels;
+}
+
+// Reads the header only: the picture's size, or false for data that does
+// not begin as a JPEG picture.
+bool headerSize(const std::uint8_t* data, std::size_t size, JDIMENSION* width, JDIMENSION* height)
+{
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onError;
+    errors.base.emit_message = onDecodeMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    const bool ok = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    *width = info.image_width;
+    *height = info.image_height;
+    jpeg_destroy_decompress(&info);
+    return ok;
+}
+
+// Decodes into `result`, made at the header's size once that size is known
+// to be within the bound.
+bool decompressRows(const std::uint8_t* data, std::size_t size, std::int32_t maxSide, ImageRecord* result)
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
@@ -102,8 +135,7 @@ bool decompressRows(const std::uint8_t* data, std::size_t size, ImageRecord* res
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     // The frame's size is checked before jpeg_start_decompress allocates its
     // buffers for it.
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK
-        || std::int64_t(info.image_width) * info.image_height > imaging::kMaxFilePixels) {
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !sizeWithin(info.image_width, info.image_height, maxSide)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -112,7 +144,8 @@ bool decompressRows(const std::uint8_t* data, std::size_t size, ImageRecord* res
     jpeg_start_decompress(&info);
     if (info.output_width > 0x7FFFFFFF || info.output_height > 0x7FFFFFFF
         || !imaging::create(*result, static_cast<std::int32_t>(info.output_width),
-                            static_cast<std::int32_t>(info.output_height), grey ? 8 : 24)) {
+                            static_cast<std::int32_t>(info.output_height), grey ? 8 : 24,
+                            PixelFill::Uninitialised)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -152,12 +185,12 @@ bool encode(const ImageRecord& record, int quality, std::vector<std::uint8_t>& o
     return ok;
 }
 
-bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record)
+bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record, const imaging::FileBound& bound)
 {
     if (!isJpeg(data, size))
         return false;
     ImageRecord result;
-    if (!decompressRows(data, size, &result))
+    if (!decompressRows(data, size, bound.maxSide, &result))
         return false;
     imaging::takeOver(record, result);
     return true;
@@ -169,12 +202,22 @@ bool saveFile(const std::string& path, const ImageRecord& record, int quality)
     return encode(record, quality, bytes) && platform::WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
-bool loadFile(const std::string& path, ImageRecord& record)
+bool loadFile(const std::string& path, ImageRecord& record, const imaging::FileBound& bound)
 {
     std::string contents;
     if (!platform::ReadWholeFile(path, contents))
         return false;
-    return decode(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size(), record);
+    return decode(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size(), record, bound);
+}
+
+bool readSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, std::int32_t& height)
+{
+    JDIMENSION w = 0, h = 0;
+    if (!isJpeg(data, size) || !headerSize(data, size, &w, &h) || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+        return false;
+    width = static_cast<std::int32_t>(w);
+    height = static_cast<std::int32_t>(h);
+    return true;
 }
 
 bool isJpeg(const std::uint8_t* data, std::size_t size)
