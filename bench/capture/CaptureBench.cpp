@@ -13,6 +13,7 @@
 #include "pictures/ImageRecord.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
+#include "../../tests/pictures/PictureTestUtil.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,21 +96,11 @@ std::vector<std::uint8_t> jpegClaiming(std::uint16_t width, std::uint16_t height
     imaging::fill(r, 0x336699);
     std::vector<std::uint8_t> bytes;
     jpeg::encode(r, 75, bytes);
-    for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
-            bytes[i + 5] = std::uint8_t(height >> 8);
-            bytes[i + 6] = std::uint8_t(height);
-            bytes[i + 7] = std::uint8_t(width >> 8);
-            bytes[i + 8] = std::uint8_t(width);
-            break;
-        }
-    if (dropScan)
-        for (std::size_t i = 2; i + 3 < bytes.size(); ++i)
-            if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) {
-                bytes.resize(i + 2 + (std::size_t(bytes[i + 2]) << 8 | bytes[i + 3]));
-                bytes.insert(bytes.end(), {0xFF, 0xD9});
-                break;
-            }
+    testpictures::claimJpegSize(bytes, width, height);
+    if (dropScan) {
+        bytes.resize(testpictures::jpegScanStart(bytes));
+        bytes.insert(bytes.end(), {0xFF, 0xD9});
+    }
     return bytes;
 }
 
@@ -121,30 +112,17 @@ void BM_HostileMjpegFrame(benchmark::State& state)
         benchmark::DoNotOptimize(ConvertFrame({8, 8, platform::FramePixels::Mjpeg, 0}, frame.data(), frame.size(), picture));
 }
 
-std::vector<std::uint8_t> rleLineEnds(std::int32_t width, std::int32_t height, int rows)
+// Run-length codes: `rows` line ends, then the end of the bitmap.
+std::vector<std::uint8_t> lineEnds(int rows)
 {
-    std::vector<std::uint8_t> f(62 + std::size_t(rows) * 2 + 2, 0);
-    auto put = [&f](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            f[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-    };
-    f[0] = 'B';
-    f[1] = 'M';
-    put(2, std::uint32_t(f.size()));
-    put(10, 62);
-    put(14, 40);
-    put(18, std::uint32_t(width));
-    put(22, std::uint32_t(height));
-    put(26, 1 | (8u << 16));
-    put(30, 1);
-    put(46, 2);
-    f[f.size() - 1] = 1; // end of bitmap after the line ends
-    return f;
+    std::vector<std::uint8_t> codes(std::size_t(rows) * 2 + 2, 0);
+    codes.back() = 1;
+    return codes;
 }
 
 void BM_HostileRunLengthPicture(benchmark::State& state)
 {
-    const std::vector<std::uint8_t> file = rleLineEnds(16384, 8192, 480);
+    const std::vector<std::uint8_t> file = testpictures::bitmapFile(16384, 8192, 8, 1, 2, lineEnds(480));
     for (auto _ : state) {
         ImageRecord picture;
         benchmark::DoNotOptimize(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Bitmap, picture));

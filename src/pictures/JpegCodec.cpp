@@ -96,9 +96,12 @@ bool sizeWithin(JDIMENSION width, JDIMENSION height, std::int32_t maxSide)
         && std::int64_t(width) * height <= imaging::kMaxFilePixels;
 }
 
-// Reads the header only: the picture's size, or false for data that does
-// not begin as a JPEG picture.
-bool headerSize(const std::uint8_t* data, std::size_t size, JDIMENSION* width, JDIMENSION* height)
+// Reads the header into `width` and `height`; then, when `result` is given
+// and the size is within the bound, makes `result` of that size and decodes
+// into it. False for data that do not begin as a JPEG picture, and with a
+// result asked for, for a size beyond the bound or data that fail.
+bool decompress(const std::uint8_t* data, std::size_t size, std::int32_t maxSide, JDIMENSION* width,
+                JDIMENSION* height, ImageRecord* result)
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
@@ -111,41 +114,21 @@ bool headerSize(const std::uint8_t* data, std::size_t size, JDIMENSION* width, J
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    const bool ok = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    const bool header = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
     *width = info.image_width;
     *height = info.image_height;
-    jpeg_destroy_decompress(&info);
-    return ok;
-}
-
-// Decodes into `result`, made at the header's size once that size is known
-// to be within the bound.
-bool decompressRows(const std::uint8_t* data, std::size_t size, std::int32_t maxSide, ImageRecord* result)
-{
-    jpeg_decompress_struct info;
-    ErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = onError;
-    errors.base.emit_message = onDecodeMessage;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     // The frame's size is checked before jpeg_start_decompress allocates its
     // buffers for it.
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !sizeWithin(info.image_width, info.image_height, maxSide)) {
+    if (!header || !result || !sizeWithin(info.image_width, info.image_height, maxSide)) {
         jpeg_destroy_decompress(&info);
-        return false;
+        return header && !result;
     }
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
     info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_start_decompress(&info);
     if (info.output_width > 0x7FFFFFFF || info.output_height > 0x7FFFFFFF
         || !imaging::create(*result, static_cast<std::int32_t>(info.output_width),
-                            static_cast<std::int32_t>(info.output_height), grey ? 8 : 24,
-                            PixelFill::Uninitialised)) {
+                            static_cast<std::int32_t>(info.output_height), grey ? 8 : 24)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -190,7 +173,8 @@ bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record, con
     if (!isJpeg(data, size))
         return false;
     ImageRecord result;
-    if (!decompressRows(data, size, bound.maxSide, &result))
+    JDIMENSION width = 0, height = 0;
+    if (!decompress(data, size, bound.maxSide, &width, &height, &result))
         return false;
     imaging::takeOver(record, result);
     return true;
@@ -213,7 +197,7 @@ bool loadFile(const std::string& path, ImageRecord& record, const imaging::FileB
 bool readSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, std::int32_t& height)
 {
     JDIMENSION w = 0, h = 0;
-    if (!isJpeg(data, size) || !headerSize(data, size, &w, &h) || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+    if (!isJpeg(data, size) || !decompress(data, size, 0, &w, &h, nullptr) || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
         return false;
     width = static_cast<std::int32_t>(w);
     height = static_cast<std::int32_t>(h);

@@ -26,19 +26,8 @@ std::vector<std::uint8_t> EmptyJpegClaiming(std::uint16_t width, std::uint16_t h
     imaging::create(r, 16, 8, 24);
     std::vector<std::uint8_t> bytes;
     EXPECT_TRUE(jpeg::encode(r, 90, bytes));
-    for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
-            bytes[i + 5] = std::uint8_t(height >> 8);
-            bytes[i + 6] = std::uint8_t(height);
-            bytes[i + 7] = std::uint8_t(width >> 8);
-            bytes[i + 8] = std::uint8_t(width);
-            break;
-        }
-    for (std::size_t i = 2; i + 3 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) {
-            bytes.resize(i + 2 + (std::size_t(bytes[i + 2]) << 8 | bytes[i + 3]));
-            break;
-        }
+    testpictures::claimJpegSize(bytes, width, height);
+    bytes.resize(testpictures::jpegScanStart(bytes));
     bytes.insert(bytes.end(), {0xFF, 0xD9});
     return bytes;
 }

@@ -30,21 +30,10 @@ std::vector<std::uint8_t> jpegClaiming(std::uint16_t width, std::uint16_t height
     fillPattern(b);
     std::vector<std::uint8_t> bytes;
     EXPECT_TRUE(jpeg::encode(*b.GetHandle(), 90, bytes));
-    for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
-            bytes[i + 5] = std::uint8_t(height >> 8);
-            bytes[i + 6] = std::uint8_t(height);
-            bytes[i + 7] = std::uint8_t(width >> 8);
-            bytes[i + 8] = std::uint8_t(width);
-            break;
-        }
-    for (std::size_t i = 2; i + 3 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) {
-            const std::size_t scan = i + 2 + (std::size_t(bytes[i + 2]) << 8 | bytes[i + 3]);
-            if (scanBytes < bytes.size() - scan)
-                bytes.resize(scan + scanBytes);
-            break;
-        }
+    claimJpegSize(bytes, width, height);
+    const std::size_t scan = jpegScanStart(bytes);
+    if (scanBytes < bytes.size() - scan)
+        bytes.resize(scan + scanBytes);
     return bytes;
 }
 

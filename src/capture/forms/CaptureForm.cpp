@@ -581,7 +581,7 @@ bool TCaptureForm::TakePicture(ImageRecord& picture)
     // The clean picture takes the record's pixels as they are; only the shown
     // picture is a copy. The window's pictures change only once both are had.
     TDravinaBitmap shown;
-    if (!shown.Create(picture.width, picture.height, 24, nullptr, PixelFill::Uninitialised))
+    if (!shown.Create(picture.width, picture.height, 24))
         return false;
     TDravinaBitmap clean;
     if (!clean.TakeOver(picture))
