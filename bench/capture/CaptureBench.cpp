@@ -2,15 +2,18 @@
 // an MJPEG frame into a 24-bit picture, each beside a plain copy of the same
 // bytes, and the rubber band's redraw (restore the clean picture, draw 100
 // measure objects). At 15 frames a second a conversion has 66 ms; a redraw
-// should stay within a 60 Hz frame (16 ms).
+// should stay within a 60 Hz frame (16 ms). Then hostile frames and picture
+// files, which must be refused at about the cost of that copy.
 
 #include "capture/CaptureDrawing.h"
+#include "capture/CapturePicture.h"
 #include "capture/FrameConvert.h"
 #include "capture/MeasureSession.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/ImageRecord.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
+#include "../../tests/pictures/PictureTestUtil.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,6 +85,59 @@ void BM_MjpegCopy(benchmark::State& state) { copyBytes(state, mjpegFrame()); }
 
 void BM_MjpegDecode(benchmark::State& state) { convertFrames(state, platform::FramePixels::Mjpeg, mjpegFrame()); }
 
+// Hostile inputs of a kilobyte or less that claim huge pictures: an MJPEG
+// frame agreed as 8 x 8 whose header says 16,384 x 8,192, a run-length bitmap
+// of line ends claiming 16,384 x 8,192 and a JPEG with no scan data claiming
+// 11,585 x 11,585. Each must be refused in about the time of the copy above.
+std::vector<std::uint8_t> jpegClaiming(std::uint16_t width, std::uint16_t height, bool dropScan)
+{
+    ImageRecord r;
+    imaging::create(r, 8, 8, 24);
+    imaging::fill(r, 0x336699);
+    std::vector<std::uint8_t> bytes;
+    jpeg::encode(r, 75, bytes);
+    testpictures::claimJpegSize(bytes, width, height);
+    if (dropScan) {
+        bytes.resize(testpictures::jpegScanStart(bytes));
+        bytes.insert(bytes.end(), {0xFF, 0xD9});
+    }
+    return bytes;
+}
+
+void BM_HostileMjpegFrame(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> frame = jpegClaiming(16384, 8192, false);
+    ImageRecord picture;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ConvertFrame({8, 8, platform::FramePixels::Mjpeg, 0}, frame.data(), frame.size(), picture));
+}
+
+// Run-length codes: `rows` line ends, then the end of the bitmap.
+std::vector<std::uint8_t> lineEnds(int rows)
+{
+    std::vector<std::uint8_t> codes(std::size_t(rows) * 2 + 2, 0);
+    codes.back() = 1;
+    return codes;
+}
+
+void BM_HostileRunLengthPicture(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> file = testpictures::bitmapFile(16384, 8192, 8, 1, 2, lineEnds(480));
+    for (auto _ : state) {
+        ImageRecord picture;
+        benchmark::DoNotOptimize(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Bitmap, picture));
+    }
+}
+
+void BM_HostileJpegPicture(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> file = jpegClaiming(11585, 11585, true);
+    for (auto _ : state) {
+        ImageRecord picture;
+        benchmark::DoNotOptimize(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture));
+    }
+}
+
 // Restore and 100 objects of every kind spread over the picture.
 void BM_RubberBand100(benchmark::State& state)
 {
@@ -133,4 +189,7 @@ BENCHMARK(BM_YuyvConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MjpegCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MjpegDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RubberBand100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileMjpegFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileRunLengthPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileJpegPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

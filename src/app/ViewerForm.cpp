@@ -8,6 +8,8 @@
 #include "pictures/JpegCodec.h"
 #include "platform/ui/Application.h"
 
+#include <algorithm>
+
 TViewer_F* Viewer_F = nullptr;
 
 TViewer_F::TViewer_F()
@@ -127,6 +129,21 @@ TDravinaBitmap* TViewer_F::PrepareViewerPicture(int width, int height)
     if (!bitmap_.Create(width, height, 24))
         return nullptr;
     PlaceScrollBars();
+    return &bitmap_;
+}
+
+TDravinaBitmap* TViewer_F::PrepareWholePicture(int width, int height)
+{
+    // The window's size holds its frame: what the frame takes here leaves the
+    // rest to the picture.
+    const platform::Margins frame = frameMargins();
+    const platform::Rect r = bounds();
+    setBounds(r.left, r.top, std::max(width + 6 - frame.left - frame.right, 1),
+              std::max(height + 29 - frame.top - frame.bottom, 1));
+    Image.setBounds(0, 0, width, height);
+    if (!bitmap_.Create(width, height, 24))
+        return nullptr;
+    HideScrollBars();
     return &bitmap_;
 }
 

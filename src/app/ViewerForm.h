@@ -51,6 +51,7 @@ public:
     void Repaint();
 
     TDravinaBitmap* PrepareViewerPicture(int width, int height) override;
+    TDravinaBitmap* PrepareWholePicture(int width, int height) override;
     void ShowViewerPicture() override;
 
     void FormCreate();

@@ -1,6 +1,7 @@
 #include "capture/CaptureDrawing.h"
 
 #include "pictures/Canvas.h"
+#include "pictures/DrawContext.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/HeldContext.h"
 
@@ -55,6 +56,12 @@ void RestorePicture(TDravinaBitmap& shown, TDravinaBitmap& clean)
         std::memcpy(to->row(y), from->row(y), bytes);
 }
 
+TPoint ReadoutOrigin(TPoint at, Extent text, Extent picture)
+{
+    return {std::max(0, std::min(at.x, picture.width - text.width)),
+            std::max(0, std::min(at.y, picture.height - text.height))};
+}
+
 void DrawMeasureObject(TCanvas& canvas, const GraphicObjectHeader& object, const CaptureInk& ink)
 {
     setInk(canvas, ink);
@@ -62,8 +69,13 @@ void DrawMeasureObject(TCanvas& canvas, const GraphicObjectHeader& object, const
         canvas.Font.color = clBlack;
     const std::string text = object.Text();
     auto label = [&](const MeasurePoint& at) {
-        if (!text.empty())
-            canvas.TextOut(at.x, at.y, text);
+        if (text.empty())
+            return;
+        const ImageRecord* picture = canvas.Handle ? canvas.Handle->surface() : nullptr;
+        const TPoint origin = picture ? ReadoutOrigin({at.x, at.y}, {canvas.TextWidth(text), canvas.TextHeight(text)},
+                                                      {picture->width, picture->height})
+                                      : TPoint{at.x, at.y};
+        canvas.TextOut(origin.x, origin.y, text);
     };
     if (const auto* p = std::get_if<MeasurePoint>(&object.object)) {
         dot(canvas, p->x, p->y, ink.markerSize);

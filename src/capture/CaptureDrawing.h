@@ -22,6 +22,14 @@ struct CaptureInk {
 // reach; nothing when either has no pixels.
 void RestorePicture(TDravinaBitmap& shown, TDravinaBitmap& clean);
 
+// Where a readout of `text` size goes for its point: at the point, moved in
+// as far as it must to lie whole inside the picture (its top-left corner
+// when the text is larger than the picture).
+struct Extent {
+    std::int32_t width = 0, height = 0;
+};
+TPoint ReadoutOrigin(TPoint at, Extent text, Extent picture);
+
 void DrawMeasureObject(TCanvas& canvas, const GraphicObjectHeader& object, const CaptureInk& ink);
 void DrawMeasureObjects(TDravinaBitmap& picture, const std::vector<GraphicObjectHeader>& objects,
                         const CaptureInk& ink);

@@ -1,8 +1,7 @@
 #include "capture/FileFrameSource.h"
 
+#include "capture/CapturePicture.h"
 #include "pictures/ImageRecord.h"
-#include "pictures/Imaging.h"
-#include "pictures/ImageFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,12 +17,9 @@ bool isPictureName(const std::filesystem::path& p)
     return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg";
 }
 
-bool loadPicture(const std::string& file, ImageRecord& picture)
+std::string TooLargeText()
 {
-    int bits = 0;
-    if (!imagefile::load(file, picture, bits))
-        return false;
-    return picture.bitsPerPixel == 24 || imaging::convertColorResolution(picture, 24);
+    return ": the picture is larger than " + std::to_string(kMaxFrameSide) + " pixels on a side";
 }
 
 } // namespace
@@ -49,12 +45,17 @@ bool FileFrameSource::open(std::string& error)
         return false;
     }
     ImageRecord first;
-    if (!loadPicture(files_.front(), first)) {
-        error = files_.front() + ": the picture cannot be read";
+    if (const CapturePictureRead read = LoadCapturePicture(files_.front(), first); read != CapturePictureRead::Read) {
+        error = files_.front() + (read == CapturePictureRead::TooLarge ? TooLargeText() : ": the picture cannot be read");
         files_.clear();
         return false;
     }
     size_ = {first.width, first.height};
+    kept_.assign(files_.size(), {});
+    keptBytes_ = 0;
+    std::vector<std::uint8_t> frame;
+    toFrame(first, frame);
+    keep(0, frame);
     return true;
 }
 
@@ -79,18 +80,22 @@ bool FileFrameSource::start(const platform::FrameSize& size, platform::VideoForm
     return true;
 }
 
-bool FileFrameSource::loadFrame(const std::string& file, std::vector<std::uint8_t>& frame) const
+void FileFrameSource::toFrame(const ImageRecord& picture, std::vector<std::uint8_t>& frame) const
 {
-    ImageRecord picture;
-    if (!loadPicture(file, picture))
-        return false;
     const std::size_t stride = static_cast<std::size_t>(size_.width) * 3;
     frame.assign(stride * static_cast<std::size_t>(size_.height), 0x80);
     const std::int32_t rows = std::min(picture.height, size_.height);
     const std::size_t bytes = static_cast<std::size_t>(std::min(picture.width, size_.width)) * 3;
     for (std::int32_t y = 0; y < rows; ++y)
         std::memcpy(frame.data() + stride * static_cast<std::size_t>(y), picture.row(y), bytes);
-    return true;
+}
+
+void FileFrameSource::keep(std::size_t index, const std::vector<std::uint8_t>& frame)
+{
+    if (keptBytes_ + frame.size() > kKeptFrameBytes)
+        return;
+    kept_[index] = frame;
+    keptBytes_ += frame.size();
 }
 
 FileFrameSource::Poll FileFrameSource::poll(std::vector<std::uint8_t>& frame, std::string& error)
@@ -99,13 +104,23 @@ FileFrameSource::Poll FileFrameSource::poll(std::vector<std::uint8_t>& frame, st
         error = path_ + ": not started";
         return Poll::Lost;
     }
-    const std::string& file = files_[next_ % files_.size()];
+    // A single picture is one frame: once given, nothing new comes.
+    if (files_.size() == 1 && next_ > 0)
+        return Poll::Nothing;
+    const std::size_t index = next_ % files_.size();
     ++next_;
-    if (!loadFrame(file, frame)) {
-        error = file + ": the picture cannot be read";
+    if (!kept_[index].empty()) {
+        frame = kept_[index];
+        return Poll::Frame;
+    }
+    ImageRecord picture;
+    if (LoadCapturePicture(files_[index], picture) != CapturePictureRead::Read) {
+        error = files_[index] + ": the picture cannot be read";
         stop();
         return Poll::Lost;
     }
+    toFrame(picture, frame);
+    keep(index, frame);
     return Poll::Frame;
 }
 

@@ -59,11 +59,16 @@ bool ConvertFrame(const platform::VideoFormat& format, const std::uint8_t* data,
         return fail(why, "no frame");
 
     if (format.pixels == FramePixels::Mjpeg) {
-        ImageRecord decoded;
-        if (!data || !jpeg::decode(data, size, decoded))
+        // The size comes from the header first: a few bytes of JPEG can claim
+        // a picture far larger than the agreed one.
+        std::int32_t headerWidth = 0, headerHeight = 0;
+        if (!data || !jpeg::readSize(data, size, headerWidth, headerHeight))
             return fail(why, "the frame does not decode as JPEG");
-        if (decoded.width != w || decoded.height != h)
+        if (headerWidth != w || headerHeight != h)
             return fail(why, "the JPEG frame is not of the agreed size");
+        ImageRecord decoded;
+        if (!jpeg::decode(data, size, decoded, {std::max(w, h)}) || decoded.width != w || decoded.height != h)
+            return fail(why, "the frame does not decode as JPEG");
         if (decoded.bitsPerPixel != 24 && !imaging::convertColorResolution(decoded, 24))
             return fail(why, "the JPEG frame cannot be converted");
         picture = std::move(decoded);

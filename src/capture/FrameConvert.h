@@ -12,7 +12,7 @@
 
 struct ImageRecord;
 
-// The largest frame side taken.
+// The largest side of a capture picture, frame or file: no camera gives more.
 inline constexpr std::int32_t kMaxFrameSide = 16384;
 
 // Converts into `picture` (made 24 bits of the format's size when it is not

@@ -90,7 +90,7 @@ bool parseHeader(const std::uint8_t* data, std::size_t size, Header& h)
         return false;
     }
     h.paletteOffset = kFileHeader + infoSize + (infoSize == 40 && h.compression == 3 ? 12 : 0);
-    if (h.width < 1 || h.height < 1 || std::int64_t(h.width) * h.height > imaging::kMaxFilePixels)
+    if (h.width < 1 || h.height < 1)
         return false;
     switch (h.bits) {
     case 1: case 4: case 8: return h.compression == 0 || (h.compression == 1 && h.bits == 8) || (h.compression == 2 && h.bits == 4);
@@ -113,10 +113,68 @@ std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask)
     return static_cast<std::uint8_t>((v * 255 + ((1u << width) - 1) / 2) / ((1u << width) - 1));
 }
 
+// Walks run-length codes from the picture's first stored row: `run(count,
+// value)` for a run of one value (two 4-bit ones alternating), `literal(count,
+// bytes)` for a group of pixels given one by one, `moved()` after a line end
+// or a skip changed the row. The position (x, y) is kept in `x` and `y`.
+// Every code consumes at least two bytes and puts at most 255 pixels, so the
+// work follows the data, not the size the header claims. False when a code
+// runs past the data.
+template <class Run, class Literal, class Moved>
+bool walkRle(const std::uint8_t* p, const std::uint8_t* end, const Header& h, std::int64_t& x, std::int64_t& y,
+             Run run, Literal literal, Moved moved)
+{
+    const bool four = h.bits == 4;
+    while (p + 2 <= end && y < h.height) {
+        const std::uint8_t count = p[0], value = p[1];
+        p += 2;
+        if (count > 0) {
+            run(count, value);
+            continue;
+        }
+        if (value == 0) { x = 0; ++y; moved(); continue; }
+        if (value == 1) return true;
+        if (value == 2) {
+            if (p + 2 > end) return false;
+            x += p[0];
+            y += p[1];
+            moved();
+            p += 2;
+            continue;
+        }
+        const std::size_t bytes = four ? (value + 1u) / 2 : value;
+        if (static_cast<std::size_t>(end - p) < bytes) return false;
+        literal(value, p);
+        // A literal group ends on a word; the padding byte may be missing at the very end.
+        p += std::min<std::size_t>((bytes + 1) & ~std::size_t(1), static_cast<std::size_t>(end - p));
+    }
+    return true;
+}
+
+// What run-length data give, walked without expanding: `coded` gets the
+// pixels the runs and literal groups put inside the picture (skips, early
+// line ends and an early end put none).
+bool measureRle(const std::uint8_t* p, const std::uint8_t* end, const Header& h, std::int64_t& coded)
+{
+    std::int64_t x = 0, y = 0;
+    coded = 0;
+    auto place = [&](std::int64_t count) {
+        if (x < h.width)
+            coded += std::min<std::int64_t>(count, h.width - x);
+        x += count;
+    };
+    return walkRle(
+        p, end, h, x, y, [&](int count, std::uint8_t) { place(count); },
+        [&](int count, const std::uint8_t*) { place(count); }, [] {});
+}
+
+// Pictures up to this many pixels are taken whatever their run-length codes
+// put, under any bound.
+constexpr std::int64_t kRleFreeArea = std::int64_t(1) << 16;
+
 // Expands run-length data into the 8-bit rows of `result`, which starts
 // cleared: pixels the data skip or never reach stay index 0. Rows are stored
-// bottom-up. Every code consumes at least two bytes and puts at most 255
-// pixels, so the work follows the data, not the size the header claims.
+// bottom-up.
 bool decodeRle(const std::uint8_t* p, const std::uint8_t* end, const Header& h, ImageRecord& result)
 {
     std::int64_t x = 0, y = 0;
@@ -127,35 +185,20 @@ bool decodeRle(const std::uint8_t* p, const std::uint8_t* end, const Header& h, 
             row[x] = v;
         ++x;
     };
-    auto moveTo = [&](std::int64_t newY) {
-        y = newY;
-        if (y < h.height)
-            row = result.row(h.height - 1 - y);
-    };
-    while (p + 2 <= end && y < h.height) {
-        const std::uint8_t count = p[0], value = p[1];
-        p += 2;
-        if (count > 0) {
+    return walkRle(
+        p, end, h, x, y,
+        [&](int count, std::uint8_t value) {
             for (int i = 0; i < count; ++i)
                 put(four ? static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 15) : value);
-            continue;
-        }
-        if (value == 0) { x = 0; moveTo(y + 1); continue; }
-        if (value == 1) return true;
-        if (value == 2) {
-            if (p + 2 > end) return false;
-            x += p[0];
-            moveTo(y + p[1]);
-            p += 2;
-            continue;
-        }
-        const std::size_t bytes = four ? (value + 1u) / 2 : value;
-        if (static_cast<std::size_t>(end - p) < bytes) return false;
-        for (int i = 0; i < value; ++i)
-            put(four ? static_cast<std::uint8_t>(i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 15) : p[i]);
-        p += (bytes + 1) & ~std::size_t(1);
-    }
-    return true;
+        },
+        [&](int count, const std::uint8_t* bytes) {
+            for (int i = 0; i < count; ++i)
+                put(four ? static_cast<std::uint8_t>(i % 2 == 0 ? bytes[i / 2] >> 4 : bytes[i / 2] & 15) : bytes[i]);
+        },
+        [&] {
+            if (y < h.height)
+                row = result.row(h.height - 1 - y);
+        });
 }
 
 } // namespace
@@ -164,6 +207,16 @@ int fileDepth(const std::uint8_t* data, std::size_t size)
 {
     Header h;
     return parseHeader(data, size, h) ? h.bits : 0;
+}
+
+bool readSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, std::int32_t& height)
+{
+    Header h;
+    if (!data || !parseHeader(data, size, h))
+        return false;
+    width = h.width;
+    height = h.height;
+    return true;
 }
 
 std::vector<std::uint8_t> encode(const ImageRecord& record)
@@ -204,10 +257,11 @@ std::vector<std::uint8_t> encode(const ImageRecord& record)
     return out;
 }
 
-bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record)
+bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record, const imaging::FileBound& bound)
 {
     Header h;
-    if (!data || !parseHeader(data, size, h))
+    if (!data || !parseHeader(data, size, h) || h.width > bound.maxSide || h.height > bound.maxSide
+        || std::int64_t(h.width) * h.height > imaging::kMaxFilePixels)
         return false;
     if (h.paletteOffset + std::size_t(h.paletteEntries) * std::size_t(h.paletteEntrySize) > size || h.pixelOffset > size)
         return false;
@@ -215,11 +269,19 @@ bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record)
     const std::uint8_t* end = data + size;
     // What the file holds is checked before the picture is allocated: every
     // row of an uncompressed picture must be there, and run-length data must
-    // at least begin (its pixel count is capped with every picture's).
+    // be whole and, as the caller asks, put enough of the picture's pixels: a
+    // kilobyte of codes can otherwise stand for hundreds of megabytes.
     const bool runLength = h.compression == 1 || h.compression == 2;
     const std::int64_t stride = BytesPerRowFor(h.width, h.bits);
-    if (runLength ? h.topDown || end - pixels < 2 : stride * h.height > end - pixels)
+    if (runLength) {
+        std::int64_t coded = 0;
+        const std::int64_t area = std::int64_t(h.width) * h.height;
+        if (h.topDown || end - pixels < 2 || !measureRle(pixels, end, h, coded)
+            || (bound.runLengthSparsest > 0 && area > kRleFreeArea && coded * bound.runLengthSparsest < area))
+            return false;
+    } else if (stride * h.height > end - pixels) {
         return false;
+    }
     const int outBits = h.bits == 1 ? 1 : h.bits <= 8 ? 8 : 24;
     ImageRecord result;
     if (!imaging::create(result, h.width, h.height, outBits))
@@ -293,12 +355,12 @@ bool saveFile(const std::string& path, const ImageRecord& record)
     return !bytes.empty() && platform::WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
-bool loadFile(const std::string& path, ImageRecord& record)
+bool loadFile(const std::string& path, ImageRecord& record, const imaging::FileBound& bound)
 {
     std::string contents;
     if (!platform::ReadWholeFile(path, contents))
         return false;
-    return decode(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size(), record);
+    return decode(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size(), record, bound);
 }
 
 } // namespace bmp

@@ -16,6 +16,7 @@
 // 3, 4 or 5 headers; 4 bits become 8, 16 and 32 bits become 24.
 
 #include "pictures/ImageRecord.h"
+#include "pictures/Imaging.h"
 
 #include <cstdint>
 #include <string>
@@ -27,8 +28,12 @@ namespace bmp {
 
 // The file's bytes for a picture of 1, 8 or 24 bits; empty when it has none.
 std::vector<std::uint8_t> encode(const ImageRecord& record);
-// Decodes a whole file held in memory. False on anything malformed.
-bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record);
+// Decodes a whole file held in memory. False on anything malformed, and,
+// before anything is allocated, for a picture beyond the bound's side or
+// imaging::kMaxFilePixels in all, or run-length data that put fewer pixels
+// than the bound asks.
+bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record,
+            const imaging::FileBound& bound = {});
 
 bool writeStream(platform::BinaryStream& stream, const ImageRecord& record);
 // Reads one bitmap of exactly the size its header states; false (the stream
@@ -36,7 +41,11 @@ bool writeStream(platform::BinaryStream& stream, const ImageRecord& record);
 bool readStream(platform::BinaryStream& stream, ImageRecord& record);
 
 bool saveFile(const std::string& path, const ImageRecord& record);
-bool loadFile(const std::string& path, ImageRecord& record);
+bool loadFile(const std::string& path, ImageRecord& record, const imaging::FileBound& bound = {});
+
+// The picture's size from the header alone (the height as a positive
+// count), whatever its size; false when the data do not begin a bitmap.
+bool readSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, std::int32_t& height);
 
 // The depth of a bitmap file from its header (0 when it is not one).
 int fileDepth(const std::uint8_t* data, std::size_t size);

@@ -104,6 +104,10 @@ public:
     // nothing changed, while either has a drawing context or canvas out or
     // its rows are being accessed: those were made for the picture it holds.
     bool Exchange(TDravinaBitmap& other);
+    // Takes a record's picture as its own without copying a pixel; the
+    // record is left empty. Refused, with nothing changed, for an empty record
+    // and while a context is out or rows are being accessed.
+    bool TakeOver(ImageRecord& record);
 
     // Copies between pictures.
     bool Assign(TDravinaBitmap* source, std::uint32_t rop = SRCCOPY);

@@ -59,6 +59,17 @@ bool TDravinaBitmap::Exchange(TDravinaBitmap& other)
     return true;
 }
 
+bool TDravinaBitmap::TakeOver(ImageRecord& record)
+{
+    if (DCOut || RowAccessDepth || !record.allocated)
+        return false;
+    record_ = std::move(record);
+    record = ImageRecord{};
+    cacheSizes();
+    fireChange();
+    return true;
+}
+
 bool TDravinaBitmap::Assign(TDravinaBitmap* source, std::uint32_t rop)
 {
     if (!source)

@@ -16,6 +16,16 @@ namespace imaging {
 // 16,384 x 8,192): a file whose header claims more is refused before anything
 // is allocated, as a few bytes of compressed data can claim gigabytes.
 inline constexpr std::int64_t kMaxFilePixels = std::int64_t(1) << 27;
+// What a caller takes from a picture file beyond kMaxFilePixels, which every
+// reader keeps; the default takes whatever that allows.
+struct FileBound {
+    // The longest side, in pixels.
+    std::int32_t maxSide = INT32_MAX;
+    // Run-length bitmap data must put at least one pixel in this many of the
+    // picture's (pixels left out stay index 0); 0 takes data that put none.
+    // Pictures of up to 65,536 pixels are taken whatever their data put.
+    std::int64_t runLengthSparsest = 0;
+};
 
 // Creates an empty picture of width x height at 1, 8 or 24 bits, rows from the
 // top; any other depth or a size below 1 fails. The record is freed first. An

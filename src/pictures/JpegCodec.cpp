@@ -33,11 +33,13 @@ void onMessage(j_common_ptr, int) {}
 
 // While decoding, running out of data fails the decode like an error:
 // libjpeg would pad the missing data with grey and report success, and a few
-// hundred bytes could then stand for a picture of gigabytes. Other warnings
-// stay silent.
+// hundred bytes could then stand for a picture of gigabytes. The data runs
+// out either at the end of the buffer or at a marker (the end of the image
+// among them) that comes before the scan's data does. Other warnings stay
+// silent.
 void onDecodeMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
         onError(info);
 }
 
@@ -86,8 +88,20 @@ bool compressRows(const ImageRecord& record, int quality, unsigned char** buffer
     return true;
 }
 
-// Decodes into `result`, which the caller created with the header's size.
-bool decompressRows(const std::uint8_t* data, std::size_t size, ImageRecord* result)
+// The header's size within the bound: at most maxSide on a side and
+// imaging::kMaxFilePixels in all.
+bool sizeWithin(JDIMENSION width, JDIMENSION height, std::int32_t maxSide)
+{
+    return width >= 1 && height >= 1 && width <= JDIMENSION(maxSide) && height <= JDIMENSION(maxSide)
+        && std::int64_t(width) * height <= imaging::kMaxFilePixels;
+}
+
+// Reads the header into `width` and `height`; then, when `result` is given
+// and the size is within the bound, makes `result` of that size and decodes
+// into it. False for data that do not begin as a JPEG picture, and with a
+// result asked for, for a size beyond the bound or data that fail.
+bool decompress(const std::uint8_t* data, std::size_t size, std::int32_t maxSide, JDIMENSION* width,
+                JDIMENSION* height, ImageRecord* result)
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
@@ -100,12 +114,14 @@ bool decompressRows(const std::uint8_t* data, std::size_t size, ImageRecord* res
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    const bool header = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    *width = info.image_width;
+    *height = info.image_height;
     // The frame's size is checked before jpeg_start_decompress allocates its
     // buffers for it.
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK
-        || std::int64_t(info.image_width) * info.image_height > imaging::kMaxFilePixels) {
+    if (!header || !result || !sizeWithin(info.image_width, info.image_height, maxSide)) {
         jpeg_destroy_decompress(&info);
-        return false;
+        return header && !result;
     }
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
     info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
@@ -152,12 +168,13 @@ bool encode(const ImageRecord& record, int quality, std::vector<std::uint8_t>& o
     return ok;
 }
 
-bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record)
+bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record, const imaging::FileBound& bound)
 {
     if (!isJpeg(data, size))
         return false;
     ImageRecord result;
-    if (!decompressRows(data, size, &result))
+    JDIMENSION width = 0, height = 0;
+    if (!decompress(data, size, bound.maxSide, &width, &height, &result))
         return false;
     imaging::takeOver(record, result);
     return true;
@@ -169,12 +186,22 @@ bool saveFile(const std::string& path, const ImageRecord& record, int quality)
     return encode(record, quality, bytes) && platform::WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
-bool loadFile(const std::string& path, ImageRecord& record)
+bool loadFile(const std::string& path, ImageRecord& record, const imaging::FileBound& bound)
 {
     std::string contents;
     if (!platform::ReadWholeFile(path, contents))
         return false;
-    return decode(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size(), record);
+    return decode(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size(), record, bound);
+}
+
+bool readSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, std::int32_t& height)
+{
+    JDIMENSION w = 0, h = 0;
+    if (!isJpeg(data, size) || !decompress(data, size, 0, &w, &h, nullptr) || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+        return false;
+    width = static_cast<std::int32_t>(w);
+    height = static_cast<std::int32_t>(h);
+    return true;
 }
 
 bool isJpeg(const std::uint8_t* data, std::size_t size)

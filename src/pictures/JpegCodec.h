@@ -3,6 +3,7 @@
 // 24 bits (colour) or 8 bits with a grey palette (greyscale files).
 
 #include "pictures/ImageRecord.h"
+#include "pictures/Imaging.h"
 
 #include <cstdint>
 #include <string>
@@ -20,10 +21,16 @@ int qualityForFactor(int qualityFactor);
 
 // Encodes 1, 8 or 24-bit pictures (through their palette) at quality 1 to 100.
 bool encode(const ImageRecord& record, int quality, std::vector<std::uint8_t>& out);
-bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record);
+// Decoding refuses, before anything is allocated, a picture of more than the
+// bound's side or imaging::kMaxFilePixels in all.
+bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record,
+            const imaging::FileBound& bound = {});
 
 bool saveFile(const std::string& path, const ImageRecord& record, int quality);
-bool loadFile(const std::string& path, ImageRecord& record);
+bool loadFile(const std::string& path, ImageRecord& record, const imaging::FileBound& bound = {});
+
+// The picture's size from its header alone, nothing decoded.
+bool readSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, std::int32_t& height);
 
 bool isJpeg(const std::uint8_t* data, std::size_t size);
 

@@ -145,6 +145,29 @@ TEST_F(Viewer, OtherWindowsFillItThroughThePictureViewer)
     EXPECT_EQ(v.Image.pictureBgr()[1], 0xFF);
 }
 
+// The capture window shows its picture whole: no scroll bars, no corner
+// panel, the window the picture's width + 6 by its height + 29 with its frame
+// (the tests' windows have none).
+TEST_F(Viewer, APictureShownWholeHasNoScrollBarsAndAWindowOfItsSize)
+{
+    v.scHori.setPosition(30);
+    PictureViewer()->PrepareViewerPicture(1800, 1500);
+    TDravinaBitmap* area = PictureViewer()->PrepareWholePicture(320, 240);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->Width, 320);
+    EXPECT_EQ(area->Height, 240);
+    EXPECT_EQ(area->BitsPerPixel, 24);
+    const platform::Margins frame = v.frameMargins();
+    EXPECT_EQ(v.bounds().width + frame.left + frame.right, 326);
+    EXPECT_EQ(v.bounds().height + frame.top + frame.bottom, 269);
+    EXPECT_EQ(v.Image.bounds(), (platform::Rect{0, 0, 320, 240}));
+    PictureViewer()->ShowViewerPicture();
+    EXPECT_FALSE(v.scHori.visible());
+    EXPECT_FALSE(v.scVert.visible());
+    EXPECT_FALSE(v.pnCorner.visible());
+    EXPECT_EQ(v.scHori.position(), 0);
+}
+
 struct DragCase {
     const char* name;
     int pictureW, pictureH;

@@ -7,6 +7,8 @@
 #include "pictures/BmpCodec.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
+#include "pictures/PictureTestUtil.h"
+#include "support/FuzzReplay.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,55 @@ TEST_F(FileSource, FolderPlaysItsPicturesInNameOrder)
     EXPECT_EQ(frame[2], 255);
     source.stop();
     EXPECT_EQ(source.poll(frame, error), platform::IVideoSource::Poll::Lost);
+}
+
+TEST_F(FileSource, EachPictureIsDecodedOnce)
+{
+    // Once read, the files are spoilt: every frame after that must come from
+    // what was decoded the first time.
+    const std::string single = Picture("one.bmp", 4, 2, RGBColor(0, 0, 255));
+    FileFrameSource file(single);
+    std::string error;
+    ASSERT_TRUE(file.open(error)) << error;
+    platform::VideoFormat format;
+    ASSERT_TRUE(file.start({4, 2}, format, error));
+    const std::vector<std::uint8_t> junk(100, 0x55);
+    testenv::WriteFileBytes(single, junk);
+    std::vector<std::uint8_t> frame;
+    ASSERT_EQ(file.poll(frame, error), platform::IVideoSource::Poll::Frame) << error;
+    EXPECT_EQ(frame[0], 255);
+    // A still picture gives no new frame; the preview keeps the one it has.
+    EXPECT_EQ(file.poll(frame, error), platform::IVideoSource::Poll::Nothing);
+    EXPECT_EQ(file.poll(frame, error), platform::IVideoSource::Poll::Nothing);
+
+    fs::remove(single);
+    const std::string a = Picture("a.bmp", 4, 2, RGBColor(255, 0, 0));
+    const std::string b = Picture("b.jpg", 4, 2, RGBColor(0, 255, 0));
+    FileFrameSource folder(dir.string());
+    ASSERT_TRUE(folder.open(error)) << error;
+    ASSERT_TRUE(folder.start({4, 2}, format, error));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(folder.poll(frame, error), platform::IVideoSource::Poll::Frame) << error;
+        EXPECT_EQ(frame[2], 255);
+        ASSERT_EQ(folder.poll(frame, error), platform::IVideoSource::Poll::Frame) << error;
+        EXPECT_NEAR(frame[1], 255, 4);
+        testenv::WriteFileBytes(a, junk);
+        testenv::WriteFileBytes(b, junk);
+    }
+}
+
+TEST_F(FileSource, PicturesBeyondTheCaptureBoundAreRefusedWithTheReason)
+{
+    // 16,385 x 1 at 8 bits: a file of a few kilobytes.
+    std::vector<std::uint8_t> bytes = testpictures::bitmapFile(16385, 1, 8, 0, 2, std::vector<std::uint8_t>(16388));
+    const std::string wide = (dir / "wide.bmp").string();
+    testenv::WriteFileBytes(wide, bytes);
+    FileFrameSource file(wide);
+    std::string error;
+    EXPECT_FALSE(file.open(error));
+    EXPECT_NE(error.find("16384 pixels on a side"), std::string::npos) << error;
+    EXPECT_TRUE(file.sizes().empty());
 }
 
 TEST_F(FileSource, NothingToPlayIsSaidWithThePath)

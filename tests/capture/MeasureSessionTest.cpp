@@ -1,6 +1,7 @@
 // Measuring sessions: presses and moves of each kind, kind changes, undo and
 // the readout label, at 9.375 micrometres per pixel.
 
+#include "capture/CaptureDrawing.h"
 #include "capture/MeasureSession.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,24 @@ TEST(MeasureSession, UndoEndsTheFigureBeingDrawn)
     p.Clear();
     p.Press(C::Polygon, 5, 5, false, kUm);
     EXPECT_EQ(p.Objects.size(), 1u);
+}
+
+TEST(Readouts, StayWholeInsideThePicture)
+{
+    // A text of 40 x 13 on a picture of 120 x 80.
+    const struct {
+        TPoint at, expected;
+    } cases[] = {
+        {{10, 20}, {10, 20}},  // room enough: at its point
+        {{100, 20}, {80, 20}}, // would run off the right edge
+        {{10, 75}, {10, 67}},  // off the bottom
+        {{119, 79}, {80, 67}}, // the corner
+        {{-5, -3}, {0, 0}},    // a point off the picture
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadoutOrigin(c.at, {40, 13}, {120, 80}), c.expected) << c.at.x << "," << c.at.y;
+    // A text wider than the picture starts at its left edge.
+    EXPECT_EQ(ReadoutOrigin({50, 10}, {200, 13}, {120, 80}), (TPoint{0, 10}));
 }
 
 } // namespace

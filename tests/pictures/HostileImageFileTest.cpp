@@ -30,25 +30,87 @@ std::vector<std::uint8_t> jpegClaiming(std::uint16_t width, std::uint16_t height
     fillPattern(b);
     std::vector<std::uint8_t> bytes;
     EXPECT_TRUE(jpeg::encode(*b.GetHandle(), 90, bytes));
-    for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
-            bytes[i + 5] = std::uint8_t(height >> 8);
-            bytes[i + 6] = std::uint8_t(height);
-            bytes[i + 7] = std::uint8_t(width >> 8);
-            bytes[i + 8] = std::uint8_t(width);
-            break;
-        }
-    for (std::size_t i = 2; i + 3 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) {
-            const std::size_t scan = i + 2 + (std::size_t(bytes[i + 2]) << 8 | bytes[i + 3]);
-            if (scanBytes < bytes.size() - scan)
-                bytes.resize(scan + scanBytes);
-            break;
-        }
+    claimJpegSize(bytes, width, height);
+    const std::size_t scan = jpegScanStart(bytes);
+    if (scanBytes < bytes.size() - scan)
+        bytes.resize(scan + scanBytes);
     return bytes;
 }
 
+std::vector<std::uint8_t> withEndMarker(std::vector<std::uint8_t> bytes)
+{
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    return bytes;
+}
+
+// Run-length codes: `rows` rows, each `runs` full runs of 255 pixels and one
+// of `last`, then an end of line; then the end of the bitmap.
+std::vector<std::uint8_t> runRows(int rows, int runs, int last)
+{
+    std::vector<std::uint8_t> codes;
+    for (int y = 0; y < rows; ++y) {
+        for (int i = 0; i < runs; ++i)
+            codes.insert(codes.end(), {255, 1});
+        if (last > 0)
+            codes.insert(codes.end(), {std::uint8_t(last), 1});
+        codes.insert(codes.end(), {0, 0});
+    }
+    codes.insert(codes.end(), {0, 1});
+    return codes;
+}
+
 } // namespace
+
+TEST(HostileImageFiles, ACallersBoundHoldsTheSidesAndTheRunLengthContent)
+{
+    const imaging::FileBound bound{1024, 256};
+    // 1024 x 1024 needs at least 4096 pixels put by its codes: four rows of
+    // 4 x 255 + 4 put exactly that, with 3 in the last run one short.
+    std::vector<std::uint8_t> oneShort = runRows(3, 4, 4);
+    const std::vector<std::uint8_t> lastRow = runRows(1, 4, 3);
+    oneShort.insert(oneShort.end() - 2, lastRow.begin(), lastRow.end() - 2);
+    std::vector<std::uint8_t> eolOnly;
+    for (int y = 0; y < 1000; ++y)
+        eolOnly.insert(eolOnly.end(), {0, 0});
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool taken; // with the bound; every one is taken without it
+    } cases[] = {
+        {"1024 x 1024, codes put 4096 pixels", bitmapFile(1024, 1024, 8, 1, 2, runRows(4, 4, 4)), true},
+        {"1024 x 1024, codes put 4095 pixels", bitmapFile(1024, 1024, 8, 1, 2, oneShort), false},
+        {"1024 x 1024, only line ends", bitmapFile(1024, 1024, 8, 1, 2, eolOnly), false},
+        {"256 x 256, nothing put: small enough", bitmapFile(256, 256, 8, 1, 2, {0, 1}), true},
+        {"rows 1025 wide", bitmapFile(1025, 2, 8, 0, 2, std::vector<std::uint8_t>(1028 * 2)), false},
+        {"rows 1024 wide", bitmapFile(1024, 2, 8, 0, 2, std::vector<std::uint8_t>(1024 * 2)), true},
+        {"1025 rows", bitmapFile(4, 1025, 24, 0, 0, std::vector<std::uint8_t>(12 * 1025)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageRecord bounded, free;
+        EXPECT_EQ(bmp::decode(c.bytes.data(), c.bytes.size(), bounded, bound), c.taken);
+        EXPECT_TRUE(bmp::decode(c.bytes.data(), c.bytes.size(), free));
+    }
+    // The pixels the runs put, and index 0 beyond them.
+    const std::vector<std::uint8_t> full = bitmapFile(1024, 1024, 8, 1, 2, runRows(4, 4, 4));
+    ImageRecord r;
+    ASSERT_TRUE(bmp::decode(full.data(), full.size(), r, bound));
+    EXPECT_EQ(imaging::pixelValue(r, 1023, 1023), 1u); // the first stored row is the bottom one
+    EXPECT_EQ(imaging::pixelValue(r, 0, 1020), 1u);
+    EXPECT_EQ(imaging::pixelValue(r, 0, 1019), 0u);
+
+    const std::vector<std::uint8_t> jpg = jpegClaiming(64, 48, kWhole);
+    std::int32_t w = 0, h = 0;
+    ASSERT_TRUE(jpeg::readSize(jpg.data(), jpg.size(), w, h));
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 48);
+    const std::vector<std::uint8_t> claim = jpegClaiming(16384, 8192, 0);
+    ASSERT_TRUE(jpeg::readSize(claim.data(), claim.size(), w, h));
+    EXPECT_EQ(w, 16384);
+    EXPECT_FALSE(jpeg::readSize(full.data(), full.size(), w, h));
+    EXPECT_FALSE(jpeg::decode(jpg.data(), jpg.size(), r, {63}));
+    EXPECT_TRUE(jpeg::decode(jpg.data(), jpg.size(), r, {64}));
+}
 
 TEST(HostileImageFiles, BitmapsClaimingMoreThanTheyHoldFailBeforeAllocating)
 {
@@ -93,6 +155,8 @@ TEST(HostileImageFiles, JpegsCutShortOrClaimingTooMuchFail)
         {"headers and 40 data bytes claiming 8,000 x 8,000", jpegClaiming(8000, 8000, 40)},
         {"a real picture cut in half", jpegClaiming(64, 48, scan / 2)},
         {"a real picture without its end marker", jpegClaiming(64, 48, scan - 2)},
+        {"a real picture whose data stop at an end marker halfway", withEndMarker(jpegClaiming(64, 48, scan / 2))},
+        {"no data before the end marker, claiming 11,585 x 11,585", withEndMarker(jpegClaiming(11585, 11585, 0))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,6 +22,29 @@ inline void setValue(TDravinaBitmap& b, std::int32_t x, std::int32_t y, std::uin
     imaging::setPixelValue(*b.GetHandle(), x, y, v);
 }
 
+// Makes a baseline JPEG's frame header claim `width` x `height`.
+inline void claimJpegSize(std::vector<std::uint8_t>& bytes, std::uint16_t width, std::uint16_t height)
+{
+    for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = std::uint8_t(height >> 8);
+            bytes[i + 6] = std::uint8_t(height);
+            bytes[i + 7] = std::uint8_t(width >> 8);
+            bytes[i + 8] = std::uint8_t(width);
+            return;
+        }
+}
+
+// Where a JPEG's compressed data begin, after its scan header (the size
+// when there is no scan).
+inline std::size_t jpegScanStart(const std::vector<std::uint8_t>& bytes)
+{
+    for (std::size_t i = 2; i + 3 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA)
+            return std::min(bytes.size(), i + 2 + (std::size_t(bytes[i + 2]) << 8 | bytes[i + 3]));
+    return bytes.size();
+}
+
 // Fills every pixel with a value that depends on its position.
 inline void fillPattern(TDravinaBitmap& b, std::uint32_t seed = 1)
 {

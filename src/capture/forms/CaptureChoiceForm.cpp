@@ -1,8 +1,11 @@
 #include "capture/forms/CaptureChoiceForm.h"
 
+#include "common/Common.h"
+#include "common/StringTable.h"
+
 TCaptureChoiceForm::TCaptureChoiceForm(const std::string& caption, const std::vector<std::string>& items)
     : platform::Form(platform::FormKind::Dialog), cbChoice(this, platform::ComboBox::Style::DropDownList),
-      btOk(this, "OK"), btCancel(this, "Cancel")
+      btOk(this, StringTableText(CommonStrings, 7, "OK")), btCancel(this, StringTableText(CommonStrings, 8, "Cancel"))
 {
     name = "CaptureChoiceForm";
     setCaption(caption);

@@ -1,5 +1,6 @@
 #include "capture/forms/CaptureForm.h"
 
+#include "capture/CapturePicture.h"
 #include "capture/FileFrameSource.h"
 #include "capture/FrameConvert.h"
 #include "capture/forms/CaptureChoiceForm.h"
@@ -41,6 +42,8 @@ enum CaptureText {
     kTextDeviceLost = 25,
     kTextNoLoad = 26,
     kTextNoSave = 27,
+    kTextTooLarge = 28,
+    kTextNoDevice = 29,
 };
 
 std::string MainIni() { return JoinPath(DataDir, "Main.ini"); }
@@ -328,7 +331,12 @@ void TCaptureForm::lbMagnificationClick()
 {
     if (!FloatingWindow)
         return;
-    const std::optional<std::string> text = FloatingWindow->Ask(std::to_string(Calibration().Tuning));
+    std::optional<std::string> text;
+    {
+        // The text cursor while the tuning is typed; the old one after.
+        platform::BusyCursor typing(platform::Cursor::IBeam);
+        text = FloatingWindow->Ask(std::to_string(Calibration().Tuning));
+    }
     if (text && ApplyTuning(Calibration(), *text) == CalibrationEntry::NotANumber)
         platform::Dialogs::Message(platform::MessageKind::Error, ConversionMessage(*text));
 }
@@ -427,7 +435,7 @@ void TCaptureForm::StartPreview()
         sbCapture.setDown(false);
     };
     if (!source)
-        return fail("No video capture device was found");
+        return fail(Text(kTextNoDevice, "No video capture device was found."));
     std::string error;
     {
         platform::BusyCursor busy;
@@ -570,10 +578,13 @@ bool TCaptureForm::TakePicture(ImageRecord& picture)
 {
     if (!picture.allocated || (picture.bitsPerPixel != 24 && !imaging::convertColorResolution(picture, 24)))
         return false;
-    TDravinaBitmap clean, shown;
-    if (!clean.Create(picture.width, picture.height, 24, nullptr, PixelFill::Uninitialised)
-        || !clean.PutRectRows(picture.pixels.get(), picture.bytesPerRow, picture.bounds())
-        || !shown.Create(picture.width, picture.height, 24, nullptr, PixelFill::Uninitialised))
+    // The clean picture takes the record's pixels as they are; only the shown
+    // picture is a copy. The window's pictures change only once both are had.
+    TDravinaBitmap shown;
+    if (!shown.Create(picture.width, picture.height, 24))
+        return false;
+    TDravinaBitmap clean;
+    if (!clean.TakeOver(picture))
         return false;
     ::RestorePicture(shown, clean);
     CleanPicture.Exchange(clean);
@@ -590,9 +601,15 @@ void TCaptureForm::pmLoadImageClick()
         return;
     // The decoder follows the filter chosen, not the file's extension.
     ImageRecord loaded;
-    const bool read = OpenPictureDialog.filterIndex == kJpegFilter ? jpeg::loadFile(OpenPictureDialog.fileName, loaded)
-                                                                   : bmp::loadFile(OpenPictureDialog.fileName, loaded);
-    if (!read || !TakePicture(loaded)) {
+    const CapturePictureKind kind =
+        OpenPictureDialog.filterIndex == kJpegFilter ? CapturePictureKind::Jpeg : CapturePictureKind::Bitmap;
+    const CapturePictureRead read = LoadCapturePicture(OpenPictureDialog.fileName, kind, loaded);
+    if (read == CapturePictureRead::TooLarge) {
+        ShowFailure(kTextTooLarge, "The picture is larger than the capture window takes (16384 pixels on a side).",
+                    OpenPictureDialog.fileName);
+        return;
+    }
+    if (read != CapturePictureRead::Read || !TakePicture(loaded)) {
         ShowFailure(kTextNoLoad, "The picture cannot be read.", OpenPictureDialog.fileName);
         return;
     }
@@ -620,7 +637,7 @@ void TCaptureForm::pmViewerClick()
     IPictureViewer* viewer = PictureViewer();
     if (!viewer || !PicturePresent || Picture.Width <= 0)
         return;
-    TDravinaBitmap* area = viewer->PrepareViewerPicture(Picture.Width, Picture.Height);
+    TDravinaBitmap* area = viewer->PrepareWholePicture(Picture.Width, Picture.Height);
     if (!area)
         return;
     const ImageRecord& r = *Picture.GetHandle();
@@ -713,7 +730,8 @@ void TCaptureForm::ImageMouseDown(platform::MouseButton button, platform::ShiftS
 
 void TCaptureForm::ImageMouseMove(platform::ShiftState shift, int x, int y)
 {
-    Image.setCursor(MeasuringMode() && !PreviewRunning() ? platform::Cursor::Cross : platform::Cursor::Default);
+    // The cross in measuring mode, also while a preview runs, before anything else.
+    Image.setCursor(MeasuringMode() ? platform::Cursor::Cross : platform::Cursor::Default);
     if (PreviewRunning())
         return;
     if (MeasuringMode()) {

@@ -17,6 +17,12 @@ public:
     // and its scroll bars ready along the bottom and right edges at position
     // 0. The picture to draw into, or null when it cannot be had.
     virtual TDravinaBitmap* PrepareViewerPicture(int width, int height) = 0;
+    // Shows a picture whole, without scroll bars: the scroll bars and their
+    // corner panel are hidden, the window becomes the picture's width plus 6
+    // by its height plus 29 pixels, frame included, and its picture a 24-bit
+    // picture of width x height pixels. The picture to draw into, or null
+    // when it cannot be had.
+    virtual TDravinaBitmap* PrepareWholePicture(int width, int height) = 0;
     // Shows the window with the picture as it is now.
     virtual void ShowViewerPicture() = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QWidget>
 #include <QFont>
 #include <QFontInfo>
 #include <QDesktopServices>
@@ -177,6 +178,19 @@ void Application::SetBusyCursor(Cursor cursor)
 void Application::RestoreCursor()
 {
     QApplication::restoreOverrideCursor();
+}
+
+bool Application::ScreenCursorIs(Cursor cursor)
+{
+    const QCursor* shown = QApplication::overrideCursor();
+    if (cursor == Cursor::Default)
+        return !shown;
+    return shown && shown->shape() == qt::cursorShape(cursor);
+}
+
+bool Application::ControlCursorIs(const Control& control, Cursor cursor)
+{
+    return control.widget() && control.widget()->cursor().shape() == qt::cursorShape(cursor);
 }
 
 std::string Application::ShownFace(const Font& font)

@@ -63,6 +63,11 @@ public:
     // A cursor for the whole program while the program is busy.
     static void SetBusyCursor(Cursor cursor);
     static void RestoreCursor();
+    // Whether the cursor the whole program shows now is `cursor` (Default:
+    // none is set, each control shows its own).
+    static bool ScreenCursorIs(Cursor cursor);
+    // Whether a control shows `cursor` over itself (Default and Arrow are one).
+    static bool ControlCursorIs(const Control& control, Cursor cursor);
     static bool AnyPrinterInstalled();
     // A modal window is open and takes every click and key from the others.
     static bool ModalWindowActive();

@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -14,7 +15,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -55,6 +58,33 @@ protected:
         LayoutAlignedChildren(this);
     }
 };
+
+// Lists of combo boxes drop down below the box, as the original platform's
+// do, rather than opening over it on the current item: a click at a fixed
+// place below the box picks the same entry whatever was chosen before.
+class DropDownBelowStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* dropDownBelowStyle()
+{
+    // One for the program, made over the application's style and freed with
+    // the application.
+    static QPointer<DropDownBelowStyle> style;
+    if (!style) {
+        style = new DropDownBelowStyle(QApplication::style()->name());
+        style->setParent(QApplication::instance());
+    }
+    return style;
+}
 
 Qt::Alignment qtAlign(TextAlign a)
 {
@@ -266,6 +296,7 @@ private:
 ComboBox::ComboBox(Control* parent, Style style) : Control(parent)
 {
     auto* w = new QComboBox();
+    w->setStyle(dropDownBelowStyle());
     w->setEditable(style == Style::DropDown);
     w->setInsertPolicy(QComboBox::NoInsert);
     attach(w);

@@ -8,6 +8,8 @@
 
 #include "app/LanguageDataFolder.h"
 #include "colour/forms/PaletteForm.h"
+#include "common/forms/FloatingWindow.h"
+#include "common/forms/PictureViewer.h"
 #include "pictures/BmpCodec.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
@@ -15,12 +17,15 @@
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ToolkitClipboard.h"
+#include "platform/ui/ToolkitGlyphs.h"
+#include "pictures/TextGlyphs.h"
 #include "support/RealModalLoop.h"
 #include "support/StandInMainWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using platform::DialogResponder;
 using platform::ModalResult;
@@ -98,6 +103,23 @@ std::vector<std::uint8_t> Flat(int w, int h, std::uint8_t b, std::uint8_t g, std
         f.insert(f.end(), {b, g, r});
     return f;
 }
+
+// A viewer that keeps what the capture window gave it.
+class StandInViewer : public IPictureViewer {
+public:
+    StandInViewer() { SetPictureViewer(this); }
+    ~StandInViewer() override { SetPictureViewer(nullptr); }
+    TDravinaBitmap* PrepareViewerPicture(int, int) override { return nullptr; }
+    TDravinaBitmap* PrepareWholePicture(int width, int height) override
+    {
+        whole = {width, height};
+        return area.Create(width, height, 24) ? &area : nullptr;
+    }
+    void ShowViewerPicture() override { ++shown; }
+    TDravinaBitmap area;
+    std::pair<int, int> whole{0, 0};
+    int shown = 0;
+};
 
 class CaptureWindow : public ::testing::Test {
 protected:
@@ -225,6 +247,57 @@ TEST_F(CaptureWindow, PreviewThenGrabKeepsTheNewestFrame)
     EXPECT_EQ(Shown(3, 2), RGBColor(60, 50, 40));
 }
 
+TEST_F(CaptureWindow, CrossInMeasuringModeAlsoDuringThePreviewAndTheTextCursorWhileTuning)
+{
+    using platform::Cursor;
+    // Before anything else: also over an empty picture.
+    Move(3, 3);
+    EXPECT_TRUE(platform::Application::ControlCursorIs(form->Image, Cursor::Cross));
+    device.frames = {Flat(4, 3, 10, 20, 30)};
+    form->sbCapture.setDown(true);
+    form->sbCaptureClick();
+    ASSERT_TRUE(form->PreviewRunning());
+    EXPECT_TRUE(platform::Application::ControlCursorIs(form->Image, Cursor::Default)); // the start resets it
+    form->PreviewTimer.tick();
+    Move(2, 2);
+    EXPECT_TRUE(platform::Application::ControlCursorIs(form->Image, Cursor::Cross));
+    form->sbGrid.setDown(true);
+    form->sbGridClick(); // grabs
+    ASSERT_FALSE(form->PreviewRunning());
+    Move(2, 2);
+    EXPECT_TRUE(platform::Application::ControlCursorIs(form->Image, Cursor::Default));
+
+    FloatingWindow = platform::CreateForm<TFloatingWindow>();
+    bool typingCursor = false;
+    {
+        DialogResponder answers;
+        answers.answerModal([&typingCursor](platform::Form& f) {
+            typingCursor = platform::Application::ScreenCursorIs(Cursor::IBeam);
+            static_cast<TFloatingWindow&>(f).edit.setText("240000");
+            return ModalResult::Ok;
+        });
+        form->lbMagnificationClick();
+    }
+    platform::Form::Free(FloatingWindow);
+    FloatingWindow = nullptr;
+    EXPECT_TRUE(typingCursor);
+    EXPECT_TRUE(platform::Application::ScreenCursorIs(Cursor::Default));
+    EXPECT_EQ(Calibration().Tuning, 240000);
+    EXPECT_DOUBLE_EQ(Calibration().UmPerDot, 7.5); // 240000 / 320 / 100
+}
+
+TEST_F(CaptureWindow, TheWholeViewerShowsThePictureAsItIsDrawn)
+{
+    StandInViewer viewer;
+    LoadGrey(30, 20);
+    Press(10, 10); // a white point
+    form->pmViewer.click();
+    ASSERT_EQ(viewer.whole, (std::pair<int, int>{30, 20}));
+    EXPECT_EQ(viewer.shown, 1);
+    EXPECT_EQ(viewer.area.GetPixel(10, 10), clWhite);
+    EXPECT_EQ(viewer.area.GetPixel(25, 15), RGBColor(0x80, 0x80, 0x80));
+}
+
 TEST_F(CaptureWindow, GrabWithoutAFrameKeepsThePreviewAndLostDeviceIsReported)
 {
     LoadGrey(60, 40);
@@ -337,6 +410,29 @@ TEST_F(CaptureWindow, LoadByFilterCancelAndFailure)
     EXPECT_EQ(form->lbInfo.caption(), "0");
 }
 
+TEST_F(CaptureWindow, PictureBeyondTheWindowsBoundIsRefusedWithAMessage)
+{
+    LoadGrey(50, 30);
+    // 16,385 x 1 at 8 bits: a bitmap of 16 KB wider than any camera gives.
+    std::vector<std::uint8_t> bytes(54 + 8 + 16388, 0);
+    const std::uint32_t fields[][2] = {{2, std::uint32_t(bytes.size())}, {10, 62}, {14, 40}, {18, 16385}, {22, 1},
+                                       {26, 1 | (8u << 16)}, {46, 2}};
+    for (const auto& f : fields)
+        for (int i = 0; i < 4; ++i)
+            bytes[f[0] + std::size_t(i)] = std::uint8_t(f[1] >> (8 * i));
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    const std::string path = data.file("wide.bmp");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    DialogResponder answers;
+    answers.answerOpenFile(path, 1).answerMessage(ModalResult::Ok);
+    form->pmLoadImage.click();
+    ASSERT_EQ(answers.shown().size(), 2u);
+    EXPECT_NE(answers.shown()[1].text.find("16384 pixels on a side"), std::string::npos) << answers.shown()[1].text;
+    EXPECT_NE(answers.shown()[1].text.find(path), std::string::npos);
+    EXPECT_EQ(form->Picture.Width, 50);
+}
+
 TEST_F(CaptureWindow, SaveAndCopyTheDrawnPicture)
 {
     // Nothing to save or copy before a picture.
@@ -406,6 +502,19 @@ TEST_F(CaptureWindow, MeasuringSessionDrawsOnThePicture)
     // The right button places nothing.
     form->ImageMouseDown(platform::MouseButton::Right, {}, 5, 5);
     EXPECT_TRUE(form->Measures.Objects.empty());
+    // A line ending in the bottom-right corner: its readout ("94 um", black on
+    // the grid colour) is moved in to lie whole inside the picture.
+    platform::ToolkitTextGlyphs glyphs;
+    SetTextGlyphs(&glyphs);
+    form->comboObjectType.setItemIndex(1);
+    form->comboObjectTypeChange();
+    Press(109, 79);
+    Press(119, 79);
+    EXPECT_EQ(form->lbInfo.caption(), "94 um");
+    EXPECT_NE(Shown(119, 79), grey); // the text's box reaches the corner
+    EXPECT_NE(Shown(95, 70), grey);  // and lies left of the line's end
+    EXPECT_EQ(Shown(95, 60), grey);
+    SetTextGlyphs(nullptr);
 }
 
 TEST_F(CaptureWindow, CalibrationEntries)

@@ -9,6 +9,8 @@
 #include "platform/ui/TrackBar.h"
 #include "platform/sys/Convert.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 
@@ -57,6 +59,24 @@ TEST_F(Controls, EditSeesEnterAndCanSwallowKeys)
     EXPECT_EQ(changes, 2);
     e.setText("abc"); // programmatic changes report too
     EXPECT_EQ(changes, 3);
+}
+
+TEST_F(Controls, ComboBoxListsDropDownBelowTheBoxWhateverIsChosen)
+{
+    form.setClientSize(300, 300);
+    form.showForm();
+    ComboBox cb(&form, ComboBox::Style::DropDownList);
+    cb.setBounds(10, 10, 150, 21);
+    cb.setItems({"Point", "Line", "Triangle", "Polygon", "Circle"});
+    cb.setItemIndex(3);
+    auto* box = static_cast<QComboBox*>(cb.widget());
+    box->showPopup();
+    QWidget* list = box->view()->window();
+    ASSERT_TRUE(list->isVisible());
+    // The list's first entry lies under the box, not the chosen one over it.
+    const int boxBottom = box->mapToGlobal(QPoint(0, box->height())).y();
+    EXPECT_GE(list->geometry().top(), boxBottom - 1);
+    box->hidePopup();
 }
 
 TEST_F(Controls, ComboBoxReportsOnlyTheUsersChanges)

@@ -50,6 +50,7 @@ public:
     {
         return area.Create(width, height, 24) ? &area : nullptr;
     }
+    TDravinaBitmap* PrepareWholePicture(int width, int height) override { return PrepareViewerPicture(width, height); }
     void ShowViewerPicture() override { ++shown; }
     TDravinaBitmap area;
     int shown = 0;

@@ -1,0 +1,69 @@
+#include "capture/CapturePicture.h"
+
+#include "pictures/BmpCodec.h"
+#include "pictures/ImageRecord.h"
+#include "pictures/Imaging.h"
+#include "pictures/JpegCodec.h"
+#include "platform/sys/FileSystem.h"
+
+namespace {
+
+// A capture picture is a photograph: its side is held to what a camera gives,
+// and run-length data must put at least one pixel in 256 of it, so that a
+// kilobyte of codes cannot stand for hundreds of megabytes.
+const imaging::FileBound kCaptureBound{kMaxFrameSide, 256};
+
+const std::uint8_t* Bytes(const std::string& contents) { return reinterpret_cast<const std::uint8_t*>(contents.data()); }
+
+bool Oversized(const std::uint8_t* data, std::size_t size, CapturePictureKind kind)
+{
+    std::int32_t w = 0, h = 0;
+    const bool known = kind == CapturePictureKind::Jpeg ? jpeg::readSize(data, size, w, h) : bmp::readSize(data, size, w, h);
+    return known && (w > kMaxFrameSide || h > kMaxFrameSide || std::int64_t{w} * h > imaging::kMaxFilePixels);
+}
+
+} // namespace
+
+CapturePictureRead ReadCapturePicture(const std::uint8_t* data, std::size_t size, CapturePictureKind kind,
+                                      ImageRecord& picture)
+{
+    if (Oversized(data, size, kind))
+        return CapturePictureRead::TooLarge;
+    ImageRecord read;
+    const bool ok = kind == CapturePictureKind::Jpeg ? jpeg::decode(data, size, read, kCaptureBound)
+                                                     : bmp::decode(data, size, read, kCaptureBound);
+    if (!ok || (read.bitsPerPixel != 24 && !imaging::convertColorResolution(read, 24)))
+        return CapturePictureRead::Unreadable;
+    imaging::takeOver(picture, read);
+    return CapturePictureRead::Read;
+}
+
+CapturePictureRead LoadCapturePicture(const std::string& path, CapturePictureKind kind, ImageRecord& picture)
+{
+    std::string contents;
+    if (!platform::ReadWholeFile(path, contents))
+        return CapturePictureRead::Unreadable;
+    return ReadCapturePicture(Bytes(contents), contents.size(), kind, picture);
+}
+
+bool CapturePictureKindOf(const std::uint8_t* data, std::size_t size, CapturePictureKind& kind)
+{
+    if (data && size >= 2 && data[0] == 'B' && data[1] == 'M') {
+        kind = CapturePictureKind::Bitmap;
+        return true;
+    }
+    if (jpeg::isJpeg(data, size)) {
+        kind = CapturePictureKind::Jpeg;
+        return true;
+    }
+    return false;
+}
+
+CapturePictureRead LoadCapturePicture(const std::string& path, ImageRecord& picture)
+{
+    std::string contents;
+    CapturePictureKind kind = CapturePictureKind::Bitmap;
+    if (!platform::ReadWholeFile(path, contents) || !CapturePictureKindOf(Bytes(contents), contents.size(), kind))
+        return CapturePictureRead::Unreadable;
+    return ReadCapturePicture(Bytes(contents), contents.size(), kind, picture);
+}

@@ -1,0 +1,146 @@
+// Pictures for the capture window from bitmap and JPEG files: the reader the
+// caller names or the one the content asks for, the window's bound on a side,
+// run-length data that claim far more than they hold, and JPEG data that end
+// before the picture does. Each hostile file is made by the test.
+
+#include "capture/CapturePicture.h"
+#include "pictures/BmpCodec.h"
+#include "pictures/ImageRecord.h"
+#include "pictures/Imaging.h"
+#include "pictures/JpegCodec.h"
+#include "pictures/PictureTestUtil.h"
+#include "support/FuzzReplay.h"
+#include "../../fuzz/CapturePictureFuzz.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testpictures::bitmapFile;
+
+// A JPEG of 16 x 8 whose frame header claims `width` x `height`, its scan
+// data replaced by the end marker.
+std::vector<std::uint8_t> EmptyJpegClaiming(std::uint16_t width, std::uint16_t height)
+{
+    ImageRecord r;
+    imaging::create(r, 16, 8, 24);
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(jpeg::encode(r, 90, bytes));
+    testpictures::claimJpegSize(bytes, width, height);
+    bytes.resize(testpictures::jpegScanStart(bytes));
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    return bytes;
+}
+
+std::vector<std::uint8_t> LineEnds(int rows)
+{
+    std::vector<std::uint8_t> codes;
+    for (int y = 0; y < rows; ++y)
+        codes.insert(codes.end(), {0, 0});
+    codes.insert(codes.end(), {0, 1});
+    return codes;
+}
+
+std::vector<std::uint8_t> RealJpeg(int w, int h)
+{
+    ImageRecord r;
+    imaging::create(r, w, h, 24);
+    imaging::fill(r, RGBColor(200, 100, 50));
+    std::vector<std::uint8_t> bytes;
+    jpeg::encode(r, 95, bytes);
+    return bytes;
+}
+
+TEST(CapturePicture, HostileFilesAreRefusedBeforeTheyAreExpanded)
+{
+    using Kind = CapturePictureKind;
+    using Read = CapturePictureRead;
+    // A 2 x 2 8-bit bitmap: rows of 4 bytes, indexes 0 and 1 of a grey palette.
+    const std::vector<std::uint8_t> small = bitmapFile(2, 2, 8, 0, 2, {0, 1, 0, 0, 1, 0, 0, 0});
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        Kind kind;
+        Read expected;
+    } cases[] = {
+        {"run-length 6,357,000 x 4", bitmapFile(6357000, 4, 8, 1, 2, LineEnds(4)), Kind::Bitmap, Read::TooLarge},
+        {"a kilobyte of line ends claiming 16,384 x 8,192", bitmapFile(16384, 8192, 8, 1, 2, LineEnds(480)),
+         Kind::Bitmap, Read::Unreadable},
+        {"4-bit run-length claiming 11,585 x 11,585", bitmapFile(11585, 11585, 4, 2, 16, LineEnds(400)), Kind::Bitmap,
+         Read::Unreadable},
+        {"rows 16,385 wide", bitmapFile(16385, 1, 8, 0, 2, std::vector<std::uint8_t>(16388)), Kind::Bitmap,
+         Read::TooLarge},
+        {"JPEG claiming 11,585 x 11,585, no data", EmptyJpegClaiming(11585, 11585), Kind::Jpeg, Read::Unreadable},
+        {"JPEG claiming 16,384 x 8,192, no data", EmptyJpegClaiming(16384, 8192), Kind::Jpeg, Read::Unreadable},
+        {"JPEG claiming 20,000 x 8", EmptyJpegClaiming(20000, 8), Kind::Jpeg, Read::TooLarge},
+        {"a JPEG given to the bitmap reader", RealJpeg(8, 8), Kind::Bitmap, Read::Unreadable},
+        {"a bitmap given to the JPEG reader", small, Kind::Jpeg, Read::Unreadable},
+        {"a 2 x 2 bitmap", small, Kind::Bitmap, Read::Read},
+        {"an 8 x 8 JPEG", RealJpeg(8, 8), Kind::Jpeg, Read::Read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageRecord picture;
+        imaging::create(picture, 3, 3, 24);
+        EXPECT_EQ(ReadCapturePicture(c.bytes.data(), c.bytes.size(), c.kind, picture), c.expected);
+        if (c.expected != Read::Read)
+            EXPECT_EQ(picture.width, 3); // as it was
+        else
+            EXPECT_EQ(picture.bitsPerPixel, 24);
+    }
+}
+
+TEST(CapturePicture, PalettePicturesBecomeTwentyFourBitsAndTheContentNamesTheReader)
+{
+    // Index 1 of a two-entry grey palette is white.
+    const std::vector<std::uint8_t> bytes = bitmapFile(2, 1, 8, 0, 2, {1, 0, 0, 0});
+    ImageRecord picture;
+    ASSERT_EQ(ReadCapturePicture(bytes.data(), bytes.size(), CapturePictureKind::Bitmap, picture),
+              CapturePictureRead::Read);
+    ASSERT_EQ(picture.bitsPerPixel, 24);
+    EXPECT_EQ(imaging::pixelColor(picture, 0, 0), clWhite);
+    EXPECT_EQ(imaging::pixelColor(picture, 1, 0), clBlack);
+
+    CapturePictureKind kind = CapturePictureKind::Jpeg;
+    EXPECT_TRUE(CapturePictureKindOf(bytes.data(), bytes.size(), kind));
+    EXPECT_EQ(kind, CapturePictureKind::Bitmap);
+    const std::vector<std::uint8_t> jpg = RealJpeg(4, 4);
+    EXPECT_TRUE(CapturePictureKindOf(jpg.data(), jpg.size(), kind));
+    EXPECT_EQ(kind, CapturePictureKind::Jpeg);
+    const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G'};
+    EXPECT_FALSE(CapturePictureKindOf(png.data(), png.size(), kind));
+}
+
+const std::string kFuzzFolder = LV_CAPTURE_PICTURE_FUZZ_DIR;
+
+TEST(CapturePictureCorpus, SeedsAndFoundCrashesLoadWithoutHarm)
+{
+    EXPECT_GE(testenv::ReplayFuzzInputs(kFuzzFolder, RunCapturePictureInput), 8);
+}
+
+// Run by hand (--gtest_also_run_disabled_tests) to make the seed corpus anew.
+TEST(CapturePictureCorpus, DISABLED_WriteSeedCorpus)
+{
+    auto seed = [](const std::string& name, bool jpeg, const std::vector<std::uint8_t>& file) {
+        testenv::WriteFileBytes(kFuzzFolder + "/corpus/" + name, CapturePictureInput(jpeg, file));
+    };
+    std::vector<std::uint8_t> rows24(12 * 3);
+    for (std::size_t i = 0; i < rows24.size(); ++i)
+        rows24[i] = static_cast<std::uint8_t>(i * 29);
+    seed("seed-bmp-24", false, bitmapFile(3, 3, 24, 0, 0, rows24));
+    seed("seed-bmp-8", false, bitmapFile(3, 2, 8, 0, 4, {0, 1, 2, 0, 3, 2, 1, 0}));
+    seed("seed-bmp-rle8", false, bitmapFile(6, 2, 8, 1, 4, {3, 1, 0, 3, 2, 3, 0, 0, 0, 2, 1, 0, 2, 2, 0, 1}));
+    seed("seed-bmp-rle4", false, bitmapFile(5, 2, 4, 2, 16, {5, 0x12, 0, 0, 0, 3, 0x45, 0x60, 0, 1}));
+    seed("seed-bmp-16", false, bitmapFile(2, 1, 16, 0, 0, {0x1F, 0x7C, 0xE0, 0x03}));
+    seed("seed-bmp-rle-sparse", false, bitmapFile(16384, 8192, 8, 1, 2, LineEnds(30)));
+    seed("seed-jpeg-colour", true, RealJpeg(16, 8));
+    ImageRecord grey; // 8 bits through its grey palette
+    imaging::create(grey, 8, 8, 8);
+    std::vector<std::uint8_t> greyJpeg;
+    jpeg::encode(grey, 80, greyJpeg);
+    seed("seed-jpeg-palette", true, greyJpeg);
+    seed("seed-jpeg-empty-claim", true, EmptyJpegClaiming(11585, 11585));
+    seed("seed-jpeg-as-bitmap", false, RealJpeg(8, 8));
+}
+
+} // namespace
