@@ -280,6 +280,19 @@ TEST(Form, TheRealModalLoopEndsAndLeavesNoWindowBlocked)
     app.destroyForms();
 }
 
+// The main frame opens maximised; without a window manager a request to
+// maximise does nothing, so its own size is the screen's available area.
+TEST(Form, TheMainFramesOwnSizeIsTheAvailableScreenArea)
+{
+    Application& app = *Application::Instance();
+    FirstForm* main = nullptr;
+    app.createForm(main);
+    const Rect area = Application::AvailableScreenArea();
+    EXPECT_EQ(main->widget()->normalGeometry(), QRect(area.left, area.top, area.width, area.height));
+    EXPECT_EQ(main->windowState(), WindowState::Maximized);
+    app.destroyForms();
+}
+
 // A window opened while a modal window runs takes clicks, whatever its kind,
 // and keeps taking them after the run; a window that was open before the run
 // takes none until the run is over. The clicks come as the window system
