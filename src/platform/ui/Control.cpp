@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QWindow>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -94,6 +97,52 @@ void Control::simulateDoubleClick(int x, int y)
         QMouseEvent e(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &e);
     }
+}
+
+} // namespace platform
+
+// The toolkit's entry for input from the window system, exported for its test
+// library; the clicks below take it so that they meet what a user's clicks meet.
+void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                         Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+
+namespace platform {
+
+namespace {
+
+// The window system's clock for the clicks sent: apart clicks lie further
+// apart than a double click's interval.
+int systemClock = 1000;
+
+void sendSystemClicks(QWidget* target, int x, int y, int clicks)
+{
+    QWidget* top = target ? target->window() : nullptr;
+    QWindow* window = top ? top->windowHandle() : nullptr;
+    if (!window)
+        return;
+    const QPointF local = target->mapTo(top, QPointF(x, y));
+    const QPointF global = target->mapToGlobal(QPointF(x, y));
+    systemClock += QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1000;
+    for (int i = 0; i < clicks; ++i) {
+        qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                            Qt::NoModifier, ++systemClock);
+        qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                            Qt::NoModifier, ++systemClock);
+    }
+}
+
+} // namespace
+
+void Control::simulateSystemClick(int x, int y)
+{
+    if (widget_)
+        sendSystemClicks(eventWidget(), x, y, 1);
+}
+
+void Control::simulateSystemDoubleClick(int x, int y)
+{
+    if (widget_)
+        sendSystemClicks(eventWidget(), x, y, 2);
 }
 
 void Control::simulateKey(int virtualKey, char typed, ShiftState shift)

@@ -150,6 +150,12 @@ public:
     void simulateClick(int x, int y, MouseButton button = MouseButton::Left);
     // Sends the events of a left double click at a point (tests).
     void simulateDoubleClick(int x, int y);
+    // A left click and a left double click as the window system delivers
+    // them: to the window at the control's point, through the toolkit's
+    // input handling, so that a window a modal window blocks does not get
+    // them (tests).
+    void simulateSystemClick(int x, int y);
+    void simulateSystemDoubleClick(int x, int y);
     // As the user does it (tests): a key pressed and released (typing
     // `typed`), a wheel turn, the mouse coming over or leaving, a drag with
     // the left button from a point of this control to a point of `target`.

@@ -18,6 +18,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <limits>
+#include <vector>
+
 namespace platform {
 
 // The client area: aligned children and the form's paint handler.
@@ -194,6 +197,53 @@ Qt::WindowFlags flagsFor(FormKind kind)
     case FormKind::MdiChild: return Qt::Widget;
     default: return Qt::Window;
     }
+}
+
+// The windows running a real modal loop, the innermost last. A modal window
+// blocks every other window of the program, so a window it opens while it
+// runs (a colour book from the palette, say) is made its transient child for
+// the time of the run: the toolkit lets input through to a modal window's
+// transient children, and the window manager keeps them above it.
+struct ModalRun {
+    const Form* form;
+    QPointer<QWidget> owner;
+    // The windows given a transient parent for the run, with the one each
+    // had before.
+    struct Adopted {
+        QPointer<QWindow> window, before, given;
+    };
+    std::vector<Adopted> adopted;
+};
+
+std::vector<ModalRun>& modalRuns()
+{
+    static std::vector<ModalRun> runs;
+    return runs;
+}
+
+// Makes `window` the transient child of `owner` until `run` ends. Done before
+// the window is shown: the window system hears of a transient parent when the
+// window appears.
+void adoptInto(ModalRun& run, QWidget* window, QWidget* owner)
+{
+    if (!window || !owner || window == owner || !window->isWindow())
+        return;
+    QWindow* ownerHandle = owner->window()->windowHandle();
+    window->winId(); // the native window, to hold the transient parent
+    QWindow* handle = window->windowHandle();
+    if (!ownerHandle || !handle || handle->transientParent() == ownerHandle || handle == ownerHandle)
+        return;
+    run.adopted.push_back({handle, handle->transientParent(), ownerHandle});
+    handle->setTransientParent(ownerHandle);
+}
+
+// Gives the windows a run took in their own transient parents back; a window
+// already closed, or given another parent meanwhile, keeps what it has.
+void releaseAdopted(const ModalRun& run)
+{
+    for (auto it = run.adopted.rbegin(); it != run.adopted.rend(); ++it)
+        if (it->window && it->given && it->window->transientParent() == it->given)
+            it->window->setTransientParent(it->before);
 }
 
 QWidget* mainWindowWidget()
@@ -405,10 +455,22 @@ void Form::setClientSize(int width, int height)
     const int menuHeight = menu ? menu->sizeHint().height() : 0;
     const int extraW = widget_->width() - client_->width();
     const int extraH = widget_->height() - client_->height() - menuHeight;
-    const Rect r = bounds();
     // Children of a sub-window frame add the frame's border; a plain window adds nothing.
-    setBounds(r.left, r.top, width + (widget_ == frame_ ? 0 : std::max(0, extraW)),
-              height + menuHeight + (widget_ == frame_ ? 0 : std::max(0, extraH)));
+    const int outerW = width + (widget_ == frame_ ? 0 : std::max(0, extraW));
+    const int outerH = height + menuHeight + (widget_ == frame_ ? 0 : std::max(0, extraH));
+    if (widget_->isWindow() && kind_ != FormKind::ToolWindow && !widget_->testAttribute(Qt::WA_Moved)) {
+        // Sizing a window that was never placed leaves it unplaced, so that
+        // it still opens centred over the main window.
+        if (kind_ == FormKind::Dialog)
+            widget_->setFixedSize(std::max(0, outerW), std::max(0, outerH));
+        else
+            widget_->resize(std::max(0, outerW), std::max(0, outerH));
+        if (!frame_->isVisible())
+            frame_->layout()->setGeometry(QRect(QPoint(0, 0), frame_->size()));
+    } else {
+        const Rect r = bounds();
+        setBounds(r.left, r.top, outerW, outerH);
+    }
     frame_->layout()->activate();
 }
 
@@ -481,25 +543,30 @@ void Form::setMenu(MainMenu* menu)
 
 void Form::placeBeforeShowing()
 {
+    // No window opens over the main window's menu bar: the frame's top,
+    // caption included, goes no higher than the main window's client area.
     QWidget* host = mainClient();
+    const int top = host && host->isVisible() && kind_ != FormKind::Borderless && kind_ != FormKind::Captionless
+                        ? host->mapToGlobal(QPoint(0, 0)).y()
+                        : std::numeric_limits<int>::min();
     if (kind_ == FormKind::ToolWindow) {
         const QPoint origin = host ? host->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
-        widget_->move(origin + QPoint(placement_.x, placement_.y));
+        const QPoint place = origin + QPoint(placement_.x, placement_.y);
+        widget_->move(place.x(), std::max(place.y(), top));
     } else if (host && !widget_->testAttribute(Qt::WA_Moved)
                && (kind_ == FormKind::Dialog || kind_ == FormKind::Normal)) {
         const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
-        widget_->move(area.center() - QPoint(widget_->width() / 2, widget_->height() / 2));
+        const QPoint place = area.center() - QPoint(widget_->width() / 2, widget_->height() / 2);
+        widget_->move(place.x(), std::max(place.y(), top));
+    } else if (widget_->isWindow()) {
+        // Placed by its client area, which the frame goes around; before the
+        // window manager has framed the window its frame is taken to be the
+        // main window's.
+        const Margins frame = frameMargins();
+        const QRect client = widget_->geometry();
+        if (client.top() - frame.top < top)
+            widget_->setGeometry(client.left(), top + frame.top, client.width(), client.height());
     }
-}
-
-void Form::keepClearOfMainMenu()
-{
-    const QWidget* host = mainClient();
-    if (!host || !host->isVisible() || kind_ == FormKind::Borderless || kind_ == FormKind::Captionless)
-        return;
-    const int clientTop = host->mapToGlobal(QPoint(0, 0)).y();
-    if (widget_->pos().y() < clientTop)
-        widget_->move(widget_->pos().x(), clientTop);
 }
 
 void Form::showForm()
@@ -507,14 +574,23 @@ void Form::showForm()
     if (!widget_)
         return;
     const bool opening = !widget_->isVisible();
-    if (opening && widget_->isWindow() && kind_ != FormKind::MdiFrame)
+    if (opening && widget_->isWindow() && kind_ != FormKind::MdiFrame) {
         placeBeforeShowing();
-    if (kind_ == FormKind::MdiFrame && !widget_->isVisible())
+        // Opened while a modal window runs: it takes input as that window does.
+        if (!modalRuns().empty() && modalRuns().back().form != this && modalRuns().back().owner)
+            adoptInto(modalRuns().back(), widget_, modalRuns().back().owner);
+    }
+    if (kind_ == FormKind::MdiFrame && !widget_->isVisible()) {
+        // Without a window manager a request to maximise does nothing; the
+        // frame's own size is then the one it keeps, so that size is the
+        // screen's available area, as maximised.
+        if (!widget_->testAttribute(Qt::WA_Moved)) {
+            const Rect area = Application::AvailableScreenArea();
+            widget_->setGeometry(area.left, area.top, area.width, area.height);
+        }
         widget_->showMaximized();
-    else
+    } else
         widget_->show();
-    if (opening && widget_->isWindow())
-        keepClearOfMainMenu();
     if (widget_ != frame_)
         frame_->show();
     bringToFront();
@@ -645,6 +721,9 @@ ModalResult Form::showModal()
             fire(onHide);
         return result;
     }
+    // The window it opens from: the modal window running now, or else the
+    // window the user works in.
+    QWidget* opener = modalRuns().empty() ? QApplication::activeWindow() : modalRuns().back().owner.data();
     QEventLoop loop;
     modalLoop_ = &loop;
     frame_->setWindowModality(Qt::ApplicationModal);
@@ -653,9 +732,20 @@ ModalResult Form::showModal()
     const bool raiseAboveTools = frame_->isWindow() && !frame_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if (raiseAboveTools)
         frame_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // A transient child of the window it opens from, so that the window
+    // manager puts it above that window and not below.
+    modalRuns().push_back({this, widget_, {}});
+    if (!widget_->isVisible())
+        adoptInto(modalRuns().back(), widget_, opener);
     showForm();
     loop.exec();
     modalLoop_ = nullptr;
+    for (auto it = modalRuns().begin(); it != modalRuns().end(); ++it)
+        if (it->form == this) {
+            releaseAdopted(*it);
+            modalRuns().erase(it);
+            break;
+        }
     // Hidden while still modal: the toolkit lifts the block on the other
     // windows only when a modal window hides; one made non-modal first would
     // keep them blocked for good.

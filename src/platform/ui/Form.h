@@ -136,7 +136,6 @@ private:
     QWidget* mainClient() const;
     void placeBeforeShowing();
     Point placementNow() const;
-    void keepClearOfMainMenu();
     void applyFont() override;
 
     FormKind kind_;

@@ -3,9 +3,14 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/StdControls.h"
+#include "platform/ui/Timer.h"
 #include "support/RealModalLoop.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -237,8 +242,10 @@ TEST(Form, ToolWindowsAndDialogsOpenBelowTheMainWindowsMenu)
     unplaced.showForm();
     EXPECT_EQ(placed.left(), 10);
     EXPECT_GE(placed.top(), client.y);
-    EXPECT_GT(unplaced.top(), client.y);
-    EXPECT_GT(unplaced.left(), 0);
+    // Centred over the main window's client area, though its size was set.
+    const Rect area{client.x, client.y, main->clientWidth(), main->clientHeight()};
+    EXPECT_NEAR(unplaced.left() + 100, area.left + area.width / 2, 1);
+    EXPECT_NEAR(unplaced.top() + 50, area.top + area.height / 2, 1);
 
     // A tool window centred on the screen has its frame's top-left at half
     // the screen less half the window, whatever the main window's corner.
@@ -270,6 +277,129 @@ TEST(Form, TheRealModalLoopEndsAndLeavesNoWindowBlocked)
         EXPECT_FALSE(dialog.visible());
         EXPECT_FALSE(Application::ModalWindowActive()) << "run " << run;
     }
+    app.destroyForms();
+}
+
+// The main frame opens maximised; without a window manager a request to
+// maximise does nothing, so its own size is the screen's available area.
+TEST(Form, TheMainFramesOwnSizeIsTheAvailableScreenArea)
+{
+    Application& app = *Application::Instance();
+    FirstForm* main = nullptr;
+    app.createForm(main);
+    const Rect area = Application::AvailableScreenArea();
+    EXPECT_EQ(main->widget()->normalGeometry(), QRect(area.left, area.top, area.width, area.height));
+    EXPECT_EQ(main->windowState(), WindowState::Maximized);
+    app.destroyForms();
+}
+
+// A window opened while a modal window runs takes clicks, whatever its kind,
+// and keeps taking them after the run; a window that was open before the run
+// takes none until the run is over. The clicks come as the window system
+// sends them, so the toolkit's block on windows applies to them.
+TEST(Form, AWindowOpenedDuringAModalRunTakesClicks)
+{
+    Application& app = *Application::Instance();
+    FirstForm* main = nullptr;
+    app.createForm(main);
+    Form before(FormKind::ToolWindow);
+    Button beforeButton(&before, "Before");
+    beforeButton.setBounds(10, 10, 80, 25);
+    int beforeClicks = 0;
+    beforeButton.onClick = [&] { ++beforeClicks; };
+    before.showForm();
+    const struct {
+        const char* name;
+        FormKind kind;
+    } cases[] = {{"tool window", FormKind::ToolWindow}, {"window", FormKind::Normal}, {"dialog", FormKind::Dialog}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        beforeClicks = 0;
+        Form dialog(FormKind::Dialog);
+        Button ok(&dialog, "OK");
+        ok.setBounds(10, 10, 80, 25);
+        ok.setModalResult(ModalResult::Ok);
+        Form opened(c.kind);
+        Button press(&opened, "Press");
+        press.setBounds(10, 10, 80, 25);
+        int clicks = 0;
+        press.onClick = [&] { ++clicks; };
+        int openedDuring = -1, beforeDuring = -1;
+        const auto result = testenv::RunRealModalLoop(dialog, [&](Form&) {
+            opened.showForm();
+            press.simulateSystemClick(5, 5);
+            beforeButton.simulateSystemClick(5, 5);
+            openedDuring = clicks;
+            beforeDuring = beforeClicks;
+            ok.simulateSystemClick(5, 5);
+        });
+        EXPECT_FALSE(result.endedByWatchdog);
+        EXPECT_EQ(result.result, ModalResult::Ok);
+        EXPECT_EQ(openedDuring, 1);
+        EXPECT_EQ(beforeDuring, 0);
+        ASSERT_TRUE(opened.visible());
+        press.simulateSystemClick(5, 5);
+        beforeButton.simulateSystemClick(5, 5);
+        EXPECT_EQ(clicks, 2);
+        EXPECT_EQ(beforeClicks, 1);
+    }
+    app.destroyForms();
+}
+
+// A modal window opened from a window belongs to it while it runs, so that the
+// window manager keeps it above that window: its transient child. A modal
+// window opened from a running one belongs to that one, and the window it
+// opens takes clicks; each goes back to its own parent after its run.
+TEST(Form, AModalWindowBelongsToTheWindowItOpensFrom)
+{
+    Application& app = *Application::Instance();
+    FirstForm* main = nullptr;
+    app.createForm(main);
+    Form opener(FormKind::ToolWindow);
+    opener.showForm();
+    app.processMessages();
+    ASSERT_EQ(QApplication::activeWindow(), opener.widget());
+    const auto parentOf = [](const Form& f) {
+        const QWindow* handle = f.widget()->windowHandle();
+        return handle ? handle->transientParent() : nullptr;
+    };
+    const QWindow* openerWindow = opener.widget()->windowHandle();
+
+    Form outer(FormKind::ToolWindow), inner(FormKind::Dialog), book(FormKind::ToolWindow);
+    Button innerOk(&inner, "OK");
+    innerOk.setBounds(10, 10, 80, 25);
+    innerOk.setModalResult(ModalResult::Ok);
+    Button page(&book, "Page");
+    page.setBounds(10, 10, 80, 25);
+    int pages = 0;
+    page.onClick = [&] { ++pages; };
+    const QWindow* outerParentBefore = nullptr;
+    outer.showForm();
+    outer.hideForm();
+    outerParentBefore = parentOf(outer);
+    const QWindow *outerParent = nullptr, *innerParent = nullptr;
+    ModalResult innerResult = ModalResult::None;
+    platform::Timer innerUser(&inner, 20, false);
+    innerUser.onTimer = [&] {
+        innerUser.setEnabled(false);
+        innerParent = parentOf(inner);
+        book.showForm();
+        page.simulateSystemClick(5, 5);
+        innerOk.simulateSystemClick(5, 5);
+    };
+    const auto result = testenv::RunRealModalLoop(outer, [&](Form& f) {
+        outerParent = parentOf(outer);
+        innerUser.setEnabled(true);
+        innerResult = inner.showModal();
+        f.setModalResult(ModalResult::Ok);
+    });
+    EXPECT_FALSE(result.endedByWatchdog);
+    EXPECT_EQ(innerResult, ModalResult::Ok);
+    EXPECT_EQ(outerParent, openerWindow);
+    EXPECT_EQ(innerParent, outer.widget()->windowHandle());
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(parentOf(outer), outerParentBefore);
+    EXPECT_FALSE(Application::ModalWindowActive());
     app.destroyForms();
 }
 
