@@ -9,15 +9,10 @@
 
 #include "colour/ColourPrint.h"
 #include "colour/ColourSheets.h"
-#include "common/StringTable.h"
-#include "document/DesignDocument.h"
-#include "document/NewDesign.h"
 #include "pictures/DravinaBitmap.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/ReportPrinting.h"
 #include "platform/ui/ReportRenderer.h"
-#include "reports/CourseListings.h"
-#include "reports/ReportSheets.h"
 
 #include "ReportBench.h"
 
@@ -63,16 +58,7 @@ struct SimpleSheet {
     SimpleSheet()
     {
         samples::SetNewDesign(design.header, design.layer, 2, 16);
-        chart.Create(400, 300, 24);
-        design.picture.Create(600, 480, 24);
-        reportbench::FillPattern(chart);
-        reportbench::FillPattern(design.picture);
-        report::SheetContext context;
-        context.design = &design;
-        context.chartPicture = &chart;
-        const TStringTable texts;
-        report::FillSimple(sheets, context, texts);
-        pages = sheets.PrintPages->pages;
+        pages = reportbench::SimplePages(design, chart, sheets, 400, 300, 600, 480);
     }
 };
 
@@ -84,22 +70,7 @@ const std::vector<report::Page>& SimplePages()
 
 std::vector<report::Page> ListingPages(std::size_t limit)
 {
-    static const std::vector<report::Page> all = [] {
-        DesignDocument design;
-        samples::SetNewDesign(design.header, design.layer, 6, 5000);
-        std::array<std::string, 6> el;
-        for (int b = 0; b < 6; ++b) {
-            Kiv& bar = *design.BarAt(b);
-            for (std::size_t i = 0; i < bar.CourseStates.size(); ++i)
-                bar.CourseStates[i].MmPerRack = 1700 + static_cast<std::int32_t>(i % 2);
-            for (int c = 0; c < 5000; ++c)
-                el[static_cast<std::size_t>(b)] += "(1,0 1,2 2,3 2,1) x " + std::to_string(c % 7 + 1) + "\n";
-        }
-        auto pages = report::CourseListingPages(el, 6, 0, true);
-        auto mm = report::MmRackListingPages(design, 0);
-        pages.insert(pages.end(), mm.begin(), mm.end());
-        return pages;
-    }();
+    static const std::vector<report::Page> all = reportbench::ListingDesign().pages();
     if (limit >= all.size())
         return all;
     return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(limit)};
@@ -176,32 +147,24 @@ void BM_ColourBookPdfDrawn(benchmark::State& state)
     state.counters["lastSheetBytes"] = pdf.size();
 }
 
-void BM_ColourBookPdfPictures(benchmark::State& state)
+// The sheets drawn into pictures and, when `print`, each picture printed
+// onto the PDF as before.
+void ColourBookPictures(benchmark::State& state, bool print)
 {
-    PdfPrinter pdf("book-old.pdf");
+    PdfPrinter pdf(print ? "book-old.pdf" : "book-none.pdf");
     std::int32_t w = 0, h = 0;
     SheetSize(pdf.printer.Page(), kSheetDpi, w, h);
     const auto sheets = PrinterSheetRange(1, 73);
     for (auto _ : state)
         for (const PrinterSheetOrder& s : sheets) {
             const auto sheet = MakeColorSheet(s.kind, s.page, s.half, w, h, BookSources());
-            benchmark::DoNotOptimize(PrintBitmapTiled(*sheet, "Printer Color Library1", 1, kSheetDpi, 0));
+            if (print)
+                benchmark::DoNotOptimize(PrintBitmapTiled(*sheet, "Printer Color Library1", 1, kSheetDpi, 0));
         }
     state.counters["sheets"] = static_cast<double>(sheets.size());
-    state.counters["lastSheetBytes"] = pdf.size();
 }
-
-void BM_ColourBookPictures(benchmark::State& state)
-{
-    PdfPrinter pdf("book-none.pdf");
-    std::int32_t w = 0, h = 0;
-    SheetSize(pdf.printer.Page(), kSheetDpi, w, h);
-    const auto sheets = PrinterSheetRange(1, 73);
-    for (auto _ : state)
-        for (const PrinterSheetOrder& s : sheets)
-            benchmark::DoNotOptimize(MakeColorSheet(s.kind, s.page, s.half, w, h, BookSources()));
-    state.counters["sheets"] = static_cast<double>(sheets.size());
-}
+void BM_ColourBookPdfPictures(benchmark::State& state) { ColourBookPictures(state, true); }
+void BM_ColourBookPictures(benchmark::State& state) { ColourBookPictures(state, false); }
 
 } // namespace
 

@@ -155,6 +155,13 @@ bool PrintBitmapTiled(TDravinaBitmap& bitmap, const std::string& title, int copi
     const std::int32_t across = (bitmap.Width - 1) / tw + 1;
     const std::int32_t down = (bitmap.Height - 1) / th + 1;
     const PrintScaling scaling = method == 0 ? PrintScaling::ByPrinter : PrintScaling::PreScaled;
+    if (across == 1 && down == 1) {
+        // A picture that fills one page at most is its own tile: printed
+        // as it is, without a copy of the whole page first.
+        const TRect target{1, 1, 1 + static_cast<std::int32_t>(bitmap.Width * page.dpiX / dpi),
+                           1 + static_cast<std::int32_t>(bitmap.Height * page.dpiY / dpi)};
+        return printer->DrawPicture(*bitmap.GetHandle(), target, scaling) && printer->EndDoc();
+    }
 
     TDravinaBitmap tile;
     RGBQUAD palette[256];
