@@ -204,6 +204,12 @@ void PainterContext::drawText(std::int32_t x, std::int32_t y, const std::string&
     painter_.drawText(QPointF(x, y + QFontMetricsF(font).ascent()), text);
 }
 
+TPoint PainterContext::textExtent(const std::string& utf8) const
+{
+    const QFontMetrics m(qt::toQFont(font_));
+    return {m.horizontalAdvance(qt::toQ(utf8)), m.ascent() + m.descent()};
+}
+
 void PainterContext::textOut(std::int32_t x, std::int32_t y, const std::string& utf8)
 {
     if (!utf8.empty())

@@ -2,9 +2,10 @@
 // A drawing context over the toolkit's painter, for printed pages: text stays
 // text in its font, lines and frames stay lines, fills keep their exact
 // colour and pictures are drawn at their own resolution, losslessly. Drawing
-// is in units of the caller's choosing (a scale of device pixels per unit);
-// text is laid out with the same measures the picture contexts use, so a page
-// drawn here and into a picture puts everything in the same place.
+// is in units of the caller's choosing (a scale of device pixels per unit).
+// Text is measured in the font it is drawn in; the program's text glyphs
+// come from the same fonts, so a page drawn here and into a picture puts
+// everything in the same place.
 //
 // A printed page cannot be read back: getPixel gives CLR_INVALID, and pen
 // mixing modes other than copying draw as copying.
@@ -42,6 +43,9 @@ public:
     TColor getPixel(std::int32_t x, std::int32_t y) const override;
     void textOut(std::int32_t x, std::int32_t y, const std::string& utf8) override;
     void textRect(const TRect& clip, std::int32_t x, std::int32_t y, const std::string& utf8, bool fill) override;
+    // Measured in the font the text is drawn in, so that centred and
+    // right-aligned texts sit where they are meant to on the page.
+    TPoint textExtent(const std::string& utf8) const override;
     bool bitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, DrawContext* source,
                 std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop) override;
     bool stretchBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, DrawContext* source,
