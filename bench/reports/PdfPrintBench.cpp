@@ -50,11 +50,7 @@ struct PdfPrinter {
     platform::ToolkitPrinter printer;
 };
 
-struct SimpleSheet {
-    DesignDocument design;
-    TDravinaBitmap chart;
-    report::ReportSheets sheets;
-    std::vector<report::Page> pages;
+struct SimpleSheet : reportbench::SheetDesign {
     SimpleSheet()
     {
         samples::SetNewDesign(design.header, design.layer, 2, 16);

@@ -38,6 +38,14 @@ inline report::Picture PlainPage(double width, double height, double dpi)
                                   static_cast<std::int32_t>(height * dpi / 96.0 + 0.5));
 }
 
+// A design with its chart picture and the report sheets that print it.
+struct SheetDesign {
+    DesignDocument design;
+    TDravinaBitmap chart;
+    report::ReportSheets sheets;
+    std::vector<report::Page> pages;
+};
+
 // The Simple sheet's pages of `design`, its chart picture (`chart`) and its
 // simulation picture created at the given sizes and patterned.
 inline std::vector<report::Page> SimplePages(DesignDocument& design, TDravinaBitmap& chart, report::ReportSheets& sheets,

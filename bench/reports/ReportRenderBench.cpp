@@ -18,12 +18,7 @@
 
 namespace {
 
-struct LargeDesign {
-    DesignDocument design;
-    TDravinaBitmap chart;
-    report::ReportSheets sheets;
-    std::vector<report::Page> pages;
-
+struct LargeDesign : reportbench::SheetDesign {
     LargeDesign()
     {
         samples::SetNewDesign(design.header, design.layer, 6, 480);

@@ -63,18 +63,33 @@ bool FillChip(TCanvas& canvas, std::uint8_t red, std::uint8_t green, std::uint8_
     return true;
 }
 
+namespace {
+
+// The sheet on white in `bitmap`, which is made `width` x `height` unless it
+// is that size already. Every pixel is written, so a new picture is not
+// cleared first.
+bool drawSheetInto(TDravinaBitmap& bitmap, int width, int height, const SheetDrawing& draw)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    if ((bitmap.Width != width || bitmap.Height != height || bitmap.BitsPerPixel != 24 || !bitmap.GetHandle())
+        && !bitmap.Create(width, height, 24, nullptr, PixelFill::Uninitialised))
+        return false;
+    FillBitmapRows(bitmap, 255, 255, 255, {0, 0, width, height});
+    TCanvas* canvas = bitmap.GetCanvas();
+    if (!canvas)
+        return false;
+    const bool drawn = draw(*canvas);
+    bitmap.ReleaseCanvas(canvas);
+    return drawn;
+}
+
+} // namespace
+
 std::unique_ptr<TDravinaBitmap> DrawSheetPicture(int width, int height, const SheetDrawing& draw)
 {
     auto bitmap = std::make_unique<TDravinaBitmap>();
-    if (width <= 0 || height <= 0 || !bitmap->Create(width, height, 24))
-        return nullptr;
-    FillBitmapRows(*bitmap, 255, 255, 255, {0, 0, width, height});
-    TCanvas* canvas = bitmap->GetCanvas();
-    if (!canvas)
-        return nullptr;
-    const bool drawn = draw(*canvas);
-    bitmap->ReleaseCanvas(canvas);
-    return drawn ? std::move(bitmap) : nullptr;
+    return drawSheetInto(*bitmap, width, height, draw) ? std::move(bitmap) : nullptr;
 }
 
 bool PrintSheet(int width, int height, const std::string& title, int copies, double dpi, int method,
@@ -89,11 +104,14 @@ bool PrintSheet(int width, int height, const std::string& title, int copies, dou
     const bool fits = page.dpiX > 0 && page.dpiY > 0 && width <= static_cast<std::int32_t>(page.width * dpi / page.dpiX)
                       && height <= static_cast<std::int32_t>(page.height * dpi / page.dpiY);
     if (!printer->DrawsPages() || !fits) {
-        const auto sheet = DrawSheetPicture(width, height, draw);
-        if (sheet && PrintBitmapTiled(*sheet, title, copies, dpi, method))
+        // Sheets of a run share one picture: a page's worth of fresh memory
+        // for every sheet costs more than drawing it.
+        static TDravinaBitmap sheet;
+        const bool drawn = drawSheetInto(sheet, width, height, draw);
+        if (drawn && PrintBitmapTiled(sheet, title, copies, dpi, method))
             return true;
         if (cancelled)
-            *cancelled = sheet && !printer->Printing() && printer->LastError().empty();
+            *cancelled = drawn && !printer->Printing() && printer->LastError().empty();
         return false;
     }
     printer->SetTitle(title);
