@@ -14,6 +14,7 @@ packages=(
   zlib1g-dev libjpeg-dev libmagick++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei xvfb xauth
+  poppler-utils
 )
 
 for option in "$@"; do

@@ -3,7 +3,8 @@
 // time), beside a plain white fill of as many page pictures; and the nearest
 // colour search over a tree of 200 libraries of 350 entries, beside reading
 // the same files' bytes. A page must print in under 0.5 s and the search
-// over the tree end in under 2 s.
+// over the tree end in under 2 s; the printing within 5 times the plain
+// fill at every size.
 
 #include "colour/UserColorPrint.h"
 #include "colour/UserColorSearch.h"
@@ -62,6 +63,50 @@ void BM_UserLibraryPlainFill(benchmark::State& state)
         }
 }
 BENCHMARK(BM_UserLibraryPlainFill)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The swatches of every page alone, on white pages: filled in place (as the
+// pages are filled), and, for comparison, the way the pages were filled
+// before: each row of a swatch copied out of the page whole, filled and
+// copied back.
+void RowBufferFill(TDravinaBitmap& bitmap, std::uint32_t color, const TRect& r)
+{
+    bitmap.BeginRowAccess();
+    for (std::int32_t y = std::max(r.Top, 0); y < std::min(r.Bottom, bitmap.Height); ++y) {
+        std::uint8_t* row = bitmap.GetRow(y);
+        FillRGBRun(row + std::int64_t(std::max(r.Left, 0)) * 3, color, std::min(r.Right, bitmap.Width) - std::max(r.Left, 0));
+        bitmap.PutRow(y);
+    }
+    bitmap.EndRowAccess();
+}
+
+void SwatchPages(benchmark::State& state, bool inPlace)
+{
+    std::int32_t w = 0, h = 0;
+    SheetSize(kA4, kSheetDpi, w, h);
+    const int size = static_cast<int>(state.range(0));
+    const UserLibraryLayout g = UserLibraryLayoutOf(size);
+    const auto entries = Entries(10000);
+    const int pages = UserLibraryPageCount(10000, size);
+    for (auto _ : state)
+        for (int k = 0; k < pages; ++k) {
+            TDravinaBitmap sheet;
+            sheet.Create(w, h, 24);
+            FillBitmapRows(sheet, 255, 255, 255, {0, 0, w, h});
+            for (int i = 0; i < g.perPage && k * g.perPage + i < 10000; ++i) {
+                const RGBQUAD& c = entries[static_cast<std::size_t>(k * g.perPage + i)].Color;
+                const TRect r = g.Swatch(i % g.columns, i / g.columns);
+                if (inPlace)
+                    FillBitmapRows(sheet, c.rgbRed, c.rgbGreen, c.rgbBlue, r);
+                else
+                    RowBufferFill(sheet, c.rgbRed | std::uint32_t(c.rgbGreen) << 8 | std::uint32_t(c.rgbBlue) << 16, r);
+            }
+            benchmark::DoNotOptimize(sheet.GetPixel(0, 0));
+        }
+}
+void BM_UserLibrarySwatchesInPlace(benchmark::State& state) { SwatchPages(state, true); }
+void BM_UserLibrarySwatchesRowBuffer(benchmark::State& state) { SwatchPages(state, false); }
+BENCHMARK(BM_UserLibrarySwatchesInPlace)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UserLibrarySwatchesRowBuffer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 200 libraries of 350 entries in 20 folders of 10.
 struct LibraryTree {

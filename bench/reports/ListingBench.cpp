@@ -18,29 +18,7 @@
 
 namespace {
 
-struct LargeDesign {
-    DesignDocument design;
-    std::array<std::string, 6> el;
-
-    LargeDesign()
-    {
-        samples::SetNewDesign(design.header, design.layer, 6, 5000);
-        for (int b = 0; b < 6; ++b) {
-            Kiv& bar = *design.BarAt(b);
-            for (std::size_t i = 0; i < bar.CourseStates.size(); ++i)
-                bar.CourseStates[i].MmPerRack = 1700 + static_cast<std::int32_t>(i % 2);
-            for (int c = 0; c < 5000; ++c)
-                el[static_cast<std::size_t>(b)] += "(1,0 1,2 2,3 2,1) x " + std::to_string(c % 7 + 1) + "\n";
-        }
-    }
-    std::vector<report::Page> pages() const
-    {
-        auto all = report::CourseListingPages(el, 6, 0, true);
-        auto mm = report::MmRackListingPages(design, 0);
-        all.insert(all.end(), mm.begin(), mm.end());
-        return all;
-    }
-};
+using LargeDesign = reportbench::ListingDesign;
 
 const LargeDesign& Design()
 {

@@ -18,12 +18,7 @@
 
 namespace {
 
-struct LargeDesign {
-    DesignDocument design;
-    TDravinaBitmap chart;
-    report::ReportSheets sheets;
-    std::vector<report::Page> pages;
-
+struct LargeDesign : reportbench::SheetDesign {
     LargeDesign()
     {
         samples::SetNewDesign(design.header, design.layer, 6, 480);
@@ -38,16 +33,7 @@ struct LargeDesign {
         }
         for (int i = 0; i < 200; ++i)
             design.metaData.Remarks.push_back("Remark line " + std::to_string(i) + " of the production memo");
-        chart.Create(1200, 900, 24);
-        design.picture.Create(2000, 1600, 24);
-        reportbench::FillPattern(chart);
-        reportbench::FillPattern(design.picture);
-        report::SheetContext context;
-        context.design = &design;
-        context.chartPicture = &chart;
-        const TStringTable texts;
-        report::FillSimple(sheets, context, texts);
-        pages = sheets.PrintPages->pages;
+        pages = reportbench::SimplePages(design, chart, sheets, 1200, 900, 2000, 1600);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "pictures/Canvas.h"
 #include "pictures/DravinaBitmap.h"
+#include "pictures/ImageRecord.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,29 +24,115 @@ void FillRGBRun(std::uint8_t* row, std::uint32_t color, int count)
     }
 }
 
-bool FillBitmapRows(TDravinaBitmap& bitmap, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                    const TRect& rect)
+namespace {
+
+// The span of the rectangle in each of its rows, written in place: a chip
+// touches only its own pixels, never the rest of the page's rows.
+bool fillRecordRows(ImageRecord& picture, std::uint8_t red, std::uint8_t green, std::uint8_t blue, const TRect& rect)
 {
-    if (bitmap.BitsPerPixel != 24)
+    if (!picture.allocated || picture.bitsPerPixel != 24)
         return false;
     const std::int32_t left = std::max(rect.Left, 0);
-    const std::int32_t right = std::min(rect.Right, bitmap.Width);
+    const std::int32_t right = std::min(rect.Right, picture.width);
     const std::int32_t top = std::max(rect.Top, 0);
-    const std::int32_t bottom = std::min(rect.Bottom, bitmap.Height);
+    const std::int32_t bottom = std::min(rect.Bottom, picture.height);
     if (left >= right || top >= bottom)
         return true;
     const std::uint32_t color = red | (std::uint32_t(green) << 8) | (std::uint32_t(blue) << 16);
-    if (!bitmap.BeginRowAccess())
-        return false;
-    for (std::int32_t y = top; y < bottom; ++y) {
-        std::uint8_t* row = bitmap.GetRow(y);
-        if (!row)
-            break;
-        FillRGBRun(row + std::int64_t(left) * 3, color, right - left);
-        bitmap.PutRow(y);
-    }
-    bitmap.EndRowAccess();
+    for (std::int32_t y = top; y < bottom; ++y)
+        FillRGBRun(picture.row(y) + std::int64_t(left) * 3, color, right - left);
     return true;
+}
+
+} // namespace
+
+bool FillBitmapRows(TDravinaBitmap& bitmap, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                    const TRect& rect)
+{
+    ImageRecord* picture = bitmap.GetHandle();
+    return bitmap.BitsPerPixel == 24 && picture && fillRecordRows(*picture, red, green, blue, rect);
+}
+
+bool FillChip(TCanvas& canvas, std::uint8_t red, std::uint8_t green, std::uint8_t blue, const TRect& rect)
+{
+    if (!canvas.Handle)
+        return false;
+    if (ImageRecord* picture = canvas.Handle->writableSurface())
+        return fillRecordRows(*picture, red, green, blue, rect);
+    canvas.Handle->fillRect(rect, BrushSpec{BrushStyle::Solid, RGBColor(red, green, blue), nullptr});
+    return true;
+}
+
+namespace {
+
+// The sheet on white in `bitmap`, which is made `width` x `height` unless it
+// is that size already. Every pixel is written, so a new picture is not
+// cleared first.
+bool drawSheetInto(TDravinaBitmap& bitmap, int width, int height, const SheetDrawing& draw)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    if ((bitmap.Width != width || bitmap.Height != height || bitmap.BitsPerPixel != 24 || !bitmap.GetHandle())
+        && !bitmap.Create(width, height, 24, nullptr, PixelFill::Uninitialised))
+        return false;
+    FillBitmapRows(bitmap, 255, 255, 255, {0, 0, width, height});
+    TCanvas* canvas = bitmap.GetCanvas();
+    if (!canvas)
+        return false;
+    const bool drawn = draw(*canvas);
+    bitmap.ReleaseCanvas(canvas);
+    return drawn;
+}
+
+} // namespace
+
+std::unique_ptr<TDravinaBitmap> DrawSheetPicture(int width, int height, const SheetDrawing& draw)
+{
+    auto bitmap = std::make_unique<TDravinaBitmap>();
+    return drawSheetInto(*bitmap, width, height, draw) ? std::move(bitmap) : nullptr;
+}
+
+bool PrintSheet(int width, int height, const std::string& title, int copies, double dpi, int method,
+                const SheetDrawing& draw, bool* cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    IPrinter* printer = Printer();
+    if (!printer || dpi <= 0 || width <= 0 || height <= 0)
+        return false;
+    const PrinterPage page = printer->Page();
+    const bool fits = page.dpiX > 0 && page.dpiY > 0 && width <= static_cast<std::int32_t>(page.width * dpi / page.dpiX)
+                      && height <= static_cast<std::int32_t>(page.height * dpi / page.dpiY);
+    if (!printer->DrawsPages() || !fits) {
+        // Sheets of a run share one picture: a page's worth of fresh memory
+        // for every sheet costs more than drawing it.
+        static TDravinaBitmap sheet;
+        const bool drawn = drawSheetInto(sheet, width, height, draw);
+        if (drawn && PrintBitmapTiled(sheet, title, copies, dpi, method))
+            return true;
+        if (cancelled)
+            *cancelled = drawn && !printer->Printing() && printer->LastError().empty();
+        return false;
+    }
+    printer->SetTitle(title);
+    printer->SetCopies(copies);
+    if (!printer->BeginDoc()) {
+        if (cancelled)
+            *cancelled = printer->LastError().empty();
+        return false;
+    }
+    DrawContext* context = printer->PageContext(dpi);
+    if (!context) {
+        printer->Abort();
+        return false;
+    }
+    TCanvas canvas(context);
+    FillChip(canvas, 255, 255, 255, {0, 0, width, height});
+    if (!draw(canvas)) {
+        printer->Abort();
+        return false;
+    }
+    return printer->EndDoc();
 }
 
 void CentredLine(TCanvas& canvas, int width, int y, const std::string& text)
@@ -86,6 +173,13 @@ bool PrintBitmapTiled(TDravinaBitmap& bitmap, const std::string& title, int copi
     const std::int32_t across = (bitmap.Width - 1) / tw + 1;
     const std::int32_t down = (bitmap.Height - 1) / th + 1;
     const PrintScaling scaling = method == 0 ? PrintScaling::ByPrinter : PrintScaling::PreScaled;
+    if (across == 1 && down == 1) {
+        // A picture that fills one page at most is its own tile: printed
+        // as it is, without a copy of the whole page first.
+        const TRect target{1, 1, 1 + static_cast<std::int32_t>(bitmap.Width * page.dpiX / dpi),
+                           1 + static_cast<std::int32_t>(bitmap.Height * page.dpiY / dpi)};
+        return printer->DrawPicture(*bitmap.GetHandle(), target, scaling) && printer->EndDoc();
+    }
 
     TDravinaBitmap tile;
     RGBQUAD palette[256];

@@ -1,11 +1,15 @@
 #pragma once
-// Printing colour sheets: chips filled row by row into 24-bit pictures, and a
-// picture printed at a chosen resolution on as many pages as it needs.
+// Printing colour sheets: a sheet is drawn on a canvas (chips as exact
+// fills, texts as text), either straight onto a printer's page or into a
+// 24-bit picture that is printed at a chosen resolution on as many pages as
+// it needs.
 
 #include "pictures/GdiTypes.h"
 #include "pictures/Printer.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 class TCanvas;
@@ -19,9 +23,33 @@ inline constexpr int kSheetDpi = 160;
 void FillRGBRun(std::uint8_t* row, std::uint32_t color, int count);
 
 // Fills the rectangle (right and bottom excluded) of a 24-bit picture with one
-// colour, clipped to the picture. False when the picture is not 24 bits.
+// colour, clipped to the picture, row by row in place. False when the picture
+// is not 24 bits.
 bool FillBitmapRows(TDravinaBitmap& bitmap, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                     const TRect& rect);
+
+// Fills a chip with one exact colour on whatever the canvas draws on: a
+// 24-bit picture as FillBitmapRows fills it, a printed page with a solid
+// fill of that colour. False when neither can be had.
+bool FillChip(TCanvas& canvas, std::uint8_t red, std::uint8_t green, std::uint8_t blue, const TRect& rect);
+
+// What draws a sheet on a canvas of the sheet's size (white already);
+// false when a failure stopped it.
+using SheetDrawing = std::function<bool(TCanvas& canvas)>;
+
+// The sheet drawn into a white 24-bit picture `width` x `height`; null when
+// no picture or canvas could be had or the drawing failed.
+std::unique_ptr<TDravinaBitmap> DrawSheetPicture(int width, int height, const SheetDrawing& draw);
+
+// Prints a sheet `width` x `height` drawn at `dpi` pixels per inch as one job
+// with the title and copies. On a printer that draws pages and a sheet that
+// fits one printed page, the drawing goes straight onto the page; otherwise
+// it is drawn into a picture and printed by PrintBitmapTiled with `method`.
+// True when it was printed; on a failure the job is aborted and false
+// returned (the printer's LastError says why); `cancelled`, when given, says
+// whether the user cancelled the job (no PDF file chosen), which is no failure.
+bool PrintSheet(int width, int height, const std::string& title, int copies, double dpi, int method,
+                const SheetDrawing& draw, bool* cancelled = nullptr);
 
 // Draws a line of text centred across a sheet `width` wide, at y, on white.
 void CentredLine(TCanvas& canvas, int width, int y, const std::string& text);

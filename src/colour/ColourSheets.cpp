@@ -51,7 +51,7 @@ std::string pageText(int number)
 
 // One band of printer colour chips: `rows` saturation steps by the grid's
 // columns, numbers from `offset`.
-bool drawPrinterBand(TDravinaBitmap& bitmap, TCanvas& canvas, const PrinterSheetGrid& g, int page, int offset,
+bool drawPrinterBand(TCanvas& canvas, const PrinterSheetGrid& g, int page, int offset,
                      int columns, int rows, const char* format, int labelSize, const PrinterChipColor& color)
 {
     setFont(canvas, 10, kRed);
@@ -64,7 +64,7 @@ bool drawPrinterBand(TDravinaBitmap& bitmap, TCanvas& canvas, const PrinterSheet
     for (int j = 0; j < columns; ++j) {
         for (int i = 0; i < rows; ++i) {
             const SheetRGB c = color(page, offset + j, i);
-            if (!FillBitmapRows(bitmap, c.red, c.green, c.blue, g.Chip(j, i)))
+            if (!FillChip(canvas, c.red, c.green, c.blue, g.Chip(j, i)))
                 return false;
             setFont(canvas, labelSize, clBlack);
             const TRect r = g.Label(j, i);
@@ -80,23 +80,13 @@ void footer(TCanvas& canvas, int width, int y, int number)
     CentredLine(canvas, width, y, pageText(number));
 }
 
-// A white sheet with its title at the top, blue, centred (the x kept at 0 or
-// above when asked); null when no picture or canvas can be had. The canvas
-// is released again: the caller takes it for the body.
-std::unique_ptr<TDravinaBitmap> newSheet(int width, int height, const std::string& title, bool titleFromZero)
+// The sheet's title at the top, blue, centred (the x kept at 0 or above when
+// asked).
+void sheetTitle(TCanvas& canvas, int width, const std::string& title, bool titleFromZero)
 {
-    auto bitmap = std::make_unique<TDravinaBitmap>();
-    if (!bitmap->Create(width, height, 24))
-        return nullptr;
-    FillBitmapRows(*bitmap, 255, 255, 255, {0, 0, width, height});
-    TCanvas* canvas = bitmap->GetCanvas();
-    if (!canvas)
-        return nullptr;
-    setFont(*canvas, 15, kBlue);
-    const int x = (width - canvas->TextWidth(title)) / 2;
-    text(*canvas, titleFromZero ? std::max(0, x) : x, 15, title);
-    bitmap->ReleaseCanvas(canvas);
-    return bitmap;
+    setFont(canvas, 15, kBlue);
+    const int x = (width - canvas.TextWidth(title)) / 2;
+    text(canvas, titleFromZero ? std::max(0, x) : x, 15, title);
 }
 
 } // namespace
@@ -154,38 +144,38 @@ BookSheetGrid BookSheetGridFor(int width, int height, bool large)
     return {false, w / 10, (height - 150) / 14};
 }
 
-bool DrawHuePageSheet(TDravinaBitmap& bitmap, TCanvas& canvas, int page, int half, int width, int height,
+bool DrawHuePageSheet(TCanvas& canvas, int page, int half, int width, int height,
                       const PrinterChipColor& color)
 {
     const PrinterSheetGrid g = HueSheetGrid(width, height);
-    const bool drawn = drawPrinterBand(bitmap, canvas, g, page, 18 * half, 18, 15, "%d-%d-%d", 8, color);
+    const bool drawn = drawPrinterBand(canvas, g, page, 18 * half, 18, 15, "%d-%d-%d", 8, color);
     if (drawn)
         footer(canvas, width, height - 20, page + 1);
     return drawn;
 }
 
-bool DrawTintPageSheet(TDravinaBitmap& bitmap, TCanvas& canvas, int page, int width, int height,
+bool DrawTintPageSheet(TCanvas& canvas, int page, int width, int height,
                        const PrinterChipColor& color)
 {
     const PrinterSheetGrid g = TintSheetGrid(width, height);
-    const bool drawn = drawPrinterBand(bitmap, canvas, g, page, 0, 12, 15, "%d - %d - %d", 10, color);
+    const bool drawn = drawPrinterBand(canvas, g, page, 0, 12, 15, "%d - %d - %d", 10, color);
     if (drawn)
         footer(canvas, width, height - 20, page + 1);
     return drawn;
 }
 
-bool DrawGreyPageSheet(TDravinaBitmap& bitmap, TCanvas& canvas, int page, int width, int height,
+bool DrawGreyPageSheet(TCanvas& canvas, int page, int width, int height,
                        const PrinterChipColor& color)
 {
     for (int band = 0; band < 2; ++band)
-        if (!drawPrinterBand(bitmap, canvas, GreySheetGrid(width, height, band), page, 18 * band, 18, 7, "%d-%d-%d",
+        if (!drawPrinterBand(canvas, GreySheetGrid(width, height, band), page, 18 * band, 18, 7, "%d-%d-%d",
                              8, color))
             return false;
     footer(canvas, width, 2 * ((height - 140) / 2) + 120, page + 1);
     return true;
 }
 
-bool DrawBookSheet(TDravinaBitmap& bitmap, TCanvas& canvas, SheetKind kind, int first, int size, int width,
+bool DrawBookSheet(TCanvas& canvas, SheetKind kind, int first, int size, int width,
                    int height, const BookPageSource& pages)
 {
     const BookSheetGrid g = BookSheetGridFor(width, height, size != 0);
@@ -204,7 +194,7 @@ bool DrawBookSheet(TDravinaBitmap& bitmap, TCanvas& canvas, SheetKind kind, int 
             const int chips = std::min<int>(7, static_cast<int>(page->chips.size()));
             for (int k = 0; k < chips; ++k) {
                 const BookSheetPage::Chip& chip = page->chips[std::size_t(k)];
-                if (!FillBitmapRows(bitmap, chip.color.red, chip.color.green, chip.color.blue, g.Chip(band, c, k)))
+                if (!FillChip(canvas, chip.color.red, chip.color.green, chip.color.blue, g.Chip(band, c, k)))
                     return false;
                 setFont(canvas, 10, clBlack);
                 label(canvas, g.Label(band, c, k), g.bandTop(band) - 5 + g.rh * (k + 1), chip.code);
@@ -214,21 +204,24 @@ bool DrawBookSheet(TDravinaBitmap& bitmap, TCanvas& canvas, SheetKind kind, int 
     return true;
 }
 
+bool DrawColorSheet(TCanvas& canvas, SheetKind kind, int page, int halfOrSize, int width, int height,
+                    const SheetSources& sources)
+{
+    sheetTitle(canvas, width, SheetTitle(kind), false);
+    switch (kind) {
+    case SheetKind::HueHalf: return DrawHuePageSheet(canvas, page, halfOrSize, width, height, sources.printer);
+    case SheetKind::Tint: return DrawTintPageSheet(canvas, page, width, height, sources.printer);
+    case SheetKind::Grey: return DrawGreyPageSheet(canvas, page, width, height, sources.printer);
+    default: return DrawBookSheet(canvas, kind, page, halfOrSize, width, height, sources.book);
+    }
+}
+
 std::unique_ptr<TDravinaBitmap> MakeColorSheet(SheetKind kind, int page, int halfOrSize, int width, int height,
                                                const SheetSources& sources)
 {
-    auto bitmap = newSheet(width, height, SheetTitle(kind), false);
-    TCanvas* canvas = bitmap ? bitmap->GetCanvas() : nullptr;
-    if (!canvas)
-        return nullptr;
-    switch (kind) {
-    case SheetKind::HueHalf: DrawHuePageSheet(*bitmap, *canvas, page, halfOrSize, width, height, sources.printer); break;
-    case SheetKind::Tint: DrawTintPageSheet(*bitmap, *canvas, page, width, height, sources.printer); break;
-    case SheetKind::Grey: DrawGreyPageSheet(*bitmap, *canvas, page, width, height, sources.printer); break;
-    default: DrawBookSheet(*bitmap, *canvas, kind, page, halfOrSize, width, height, sources.book); break;
-    }
-    bitmap->ReleaseCanvas(canvas);
-    return bitmap;
+    return DrawSheetPicture(width, height, [&](TCanvas& canvas) {
+        return DrawColorSheet(canvas, kind, page, halfOrSize, width, height, sources);
+    });
 }
 
 std::vector<PrinterSheetOrder> PrinterSheetRange(int start, int count)
@@ -286,15 +279,17 @@ int PrintColorSheets(const std::vector<SheetJob>& sheets, const std::string& tit
         std::int32_t w = 0, h = 0;
         if (printer)
             SheetSize(printer->Page(), kSheetDpi, w, h);
-        const auto sheet = w > 0 && h > 0 ? MakeColorSheet(job.kind, job.page, job.halfOrSize, w, h, sources) : nullptr;
-        if (sheet && PrintBitmapTiled(*sheet, title, copies, kSheetDpi, method)) {
+        bool cancelled = false;
+        const SheetDrawing draw = [&](TCanvas& canvas) {
+            return DrawColorSheet(canvas, job.kind, job.page, job.halfOrSize, w, h, sources);
+        };
+        if (w > 0 && h > 0 && PrintSheet(w, h, title, copies, kSheetDpi, method, draw, &cancelled)) {
             ++printed;
             continue;
         }
         // A job the user cancelled (no PDF file chosen) is no failure.
-        const std::string error = printer ? printer->LastError() : std::string();
-        if (!sheet || !error.empty())
-            failed(error);
+        if (!cancelled)
+            failed(printer ? printer->LastError() : std::string());
     }
     return printed;
 }
@@ -388,11 +383,13 @@ void DrawWrappedText(TCanvas& canvas, const std::string& s, const TRect& rect)
 
 std::unique_ptr<TDravinaBitmap> MakeChartSheet(int width, int height, const ChartEntrySource& entries)
 {
-    auto bitmap = newSheet(width, height, "<<   COLOR   CHART   GUIDE   >>", true);
-    TCanvas* canvas = bitmap ? bitmap->GetCanvas() : nullptr;
-    if (!canvas)
-        return nullptr;
-    TCanvas& c = *canvas;
+    return DrawSheetPicture(width, height,
+                            [&](TCanvas& canvas) { return DrawChartSheet(canvas, width, height, entries); });
+}
+
+bool DrawChartSheet(TCanvas& c, int width, int height, const ChartEntrySource& entries)
+{
+    sheetTitle(c, width, "<<   COLOR   CHART   GUIDE   >>", true);
     const ChartSheetGrid g = ChartSheetGridFor(width, height);
     const int w = width - 20;
     setFont(c, 10, kRed);
@@ -408,7 +405,8 @@ std::unique_ptr<TDravinaBitmap> MakeChartSheet(int width, int height, const Char
                 continue; // the last colour is number 250
             const ChartSheetEntry e = entries ? entries(16 * i + j + 1) : ChartSheetEntry{};
             const TRect chip = g.Chip(j, i);
-            FillBitmapRows(*bitmap, e.color.red, e.color.green, e.color.blue, chip);
+            if (!FillChip(c, e.color.red, e.color.green, e.color.blue, chip))
+                return false;
             setFont(c, 8, TColor(255 - e.color.red) | TColor(255 - e.color.green) << 8 |
                               TColor(255 - e.color.blue) << 16);
             c.Brush.Style = BrushStyle::Clear;
@@ -420,6 +418,5 @@ std::unique_ptr<TDravinaBitmap> MakeChartSheet(int width, int height, const Char
                 label(c, g.Label(j, i), 60 + g.ch * (i + 1), e.description);
         }
     }
-    bitmap->ReleaseCanvas(canvas);
-    return bitmap;
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The colour sheets: pictures of the printer's page at 160 pixels per inch
-// with the chips, labels and titles of one page group of a colour system.
+// The colour sheets: the printer's page at 160 pixels per inch with the
+// chips, labels and titles of one page group of a colour system, drawn on a
+// canvas: a printer's page or a picture.
 //
 //   kind 0, 1  20 (small) or 5 (large) pages of the DV standard or textile book
 //   kind 2     one half (18 lightness numbers) of a hue page 1..36 of the
@@ -81,23 +82,23 @@ struct BookSheetGrid {
 BookSheetGrid BookSheetGridFor(int width, int height, bool large);
 
 // Sheet bodies; each returns false when a failure stopped its drawing.
-bool DrawHuePageSheet(TDravinaBitmap& bitmap, TCanvas& canvas, int page, int half, int width, int height,
-                      const PrinterChipColor& color);
-bool DrawTintPageSheet(TDravinaBitmap& bitmap, TCanvas& canvas, int page, int width, int height,
-                       const PrinterChipColor& color);
-bool DrawGreyPageSheet(TDravinaBitmap& bitmap, TCanvas& canvas, int page, int width, int height,
-                       const PrinterChipColor& color);
-bool DrawBookSheet(TDravinaBitmap& bitmap, TCanvas& canvas, SheetKind kind, int first, int size, int width,
-                   int height, const BookPageSource& pages);
+bool DrawHuePageSheet(TCanvas& canvas, int page, int half, int width, int height, const PrinterChipColor& color);
+bool DrawTintPageSheet(TCanvas& canvas, int page, int width, int height, const PrinterChipColor& color);
+bool DrawGreyPageSheet(TCanvas& canvas, int page, int width, int height, const PrinterChipColor& color);
+bool DrawBookSheet(TCanvas& canvas, SheetKind kind, int first, int size, int width, int height,
+                   const BookPageSource& pages);
 
-// A whole sheet of `width` x `height`: white, the title, the body. `page` is
-// the hue page index (kinds 2-4) or the first book page index (kinds 0, 1);
-// `halfOrSize` the half of a hue page or the size of a book sheet. Null when
-// no picture or canvas could be had.
+// A whole sheet of `width` x `height`: the title and the body on a white
+// canvas (DrawColorSheet), or white, the title and the body as a picture
+// (MakeColorSheet). `page` is the hue page index (kinds 2-4) or the first
+// book page index (kinds 0, 1); `halfOrSize` the half of a hue page or the
+// size of a book sheet. Null when no picture or canvas could be had.
 struct SheetSources {
     PrinterChipColor printer;
     BookPageSource book;
 };
+bool DrawColorSheet(TCanvas& canvas, SheetKind kind, int page, int halfOrSize, int width, int height,
+                    const SheetSources& sources);
 std::unique_ptr<TDravinaBitmap> MakeColorSheet(SheetKind kind, int page, int halfOrSize, int width, int height,
                                                const SheetSources& sources);
 
@@ -163,4 +164,6 @@ std::vector<std::string> WrapTextLines(TCanvas& canvas, const std::string& text,
 // the last. Draws nothing in a rectangle without width.
 void DrawWrappedText(TCanvas& canvas, const std::string& text, const TRect& rect);
 
+// The chart sheet on a white canvas, or as a picture.
+bool DrawChartSheet(TCanvas& canvas, int width, int height, const ChartEntrySource& entries);
 std::unique_ptr<TDravinaBitmap> MakeChartSheet(int width, int height, const ChartEntrySource& entries);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class TCanvas;
 class TDravinaBitmap;
 
 struct PclSheetOptions {
@@ -31,7 +32,10 @@ inline int PclColoursPerSheet(bool large) { return large ? 35 : 140; }
 int PclSheetsAvailable(int count, int first, bool large);
 
 // Sheet s (from 1) starting with record `first` of the run, drawn into the
-// band at y0 of a picture at least y0 + height high.
+// band at y0 of a canvas (a printed page or a picture) at least y0 + height
+// high.
+bool DrawPclSheet(TCanvas& canvas, int y0, int width, int height, const TPclBook& book, int first, int s,
+                  const PclSheetOptions& options);
 bool DrawPclSheet(TDravinaBitmap& bitmap, int y0, int width, int height, const TPclBook& book, int first, int s,
                   const PclSheetOptions& options);
 

@@ -32,15 +32,10 @@ int UserLibraryPageCount(int entries, int sizeIndex)
     return entries <= 0 ? 1 : (entries - 1) / UserLibraryLayoutOf(sizeIndex).perPage + 1;
 }
 
-std::unique_ptr<TDravinaBitmap> MakeUserLibraryPage(const std::vector<TUserColorEntry>& entries,
-                                                    const std::string& path, int sizeIndex, int page, int width,
-                                                    int height)
+bool DrawUserLibraryPage(TCanvas& canvas, const std::vector<TUserColorEntry>& entries, const std::string& path,
+                         int sizeIndex, int page, int width, int height)
 {
     const UserLibraryLayout g = UserLibraryLayoutOf(sizeIndex);
-    auto bitmap = std::make_unique<TDravinaBitmap>();
-    if (width <= 0 || height <= 0 || !bitmap->Create(width, height, 24))
-        return nullptr;
-    FillBitmapRows(*bitmap, 255, 255, 255, {0, 0, width, height});
     const int first = (page - 1) * g.perPage;
     for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < g.columns; ++c) {
@@ -48,16 +43,14 @@ std::unique_ptr<TDravinaBitmap> MakeUserLibraryPage(const std::vector<TUserColor
             if (i < 0 || i >= static_cast<int>(entries.size()))
                 break;
             const RGBQUAD& colour = entries[static_cast<std::size_t>(i)].Color;
-            FillBitmapRows(*bitmap, colour.rgbRed, colour.rgbGreen, colour.rgbBlue, g.Swatch(c, r));
+            if (!FillChip(canvas, colour.rgbRed, colour.rgbGreen, colour.rgbBlue, g.Swatch(c, r)))
+                return false;
         }
-    TCanvas* canvas = bitmap->GetCanvas();
-    if (!canvas)
-        return nullptr;
-    canvas->Font.size = 15;
-    canvas->Font.color = kBlue;
-    CentredLine(*canvas, width, 15, "<< USER  COLOR  LIBRARY >>");
-    canvas->Font.size = 12;
-    canvas->Font.color = kBlack;
+    canvas.Font.size = 15;
+    canvas.Font.color = kBlue;
+    CentredLine(canvas, width, 15, "<< USER  COLOR  LIBRARY >>");
+    canvas.Font.size = 12;
+    canvas.Font.color = kBlack;
     for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < g.columns; ++c) {
             const int i = first + r * g.columns + c;
@@ -66,17 +59,25 @@ std::unique_ptr<TDravinaBitmap> MakeUserLibraryPage(const std::vector<TUserColor
             const TRect s = g.Swatch(c, r);
             const TRect box{s.Left, s.Bottom, s.Right, s.Bottom + UserLibraryLayout::kNameHeight};
             const std::string& name = entries[static_cast<std::size_t>(i)].Name;
-            canvas->Brush.Style = BrushStyle::Solid;
-            canvas->Brush.Color = clWhite;
+            canvas.Brush.Style = BrushStyle::Solid;
+            canvas.Brush.Color = clWhite;
             const int x = c * g.columnPitch + g.swatchLeft
-                          + (g.swatchRight - g.swatchLeft - canvas->TextWidth(name)) / 2;
-            canvas->TextRect(box, x, box.Top + 8, name);
+                          + (g.swatchRight - g.swatchLeft - canvas.TextWidth(name)) / 2;
+            canvas.TextRect(box, x, box.Top + 8, name);
         }
-    canvas->Font.size = 15;
-    canvas->Font.color = kBlue;
-    CentredLine(*canvas, width, height - 20, LibraryPageFooter(path, page));
-    bitmap->ReleaseCanvas(canvas);
-    return bitmap;
+    canvas.Font.size = 15;
+    canvas.Font.color = kBlue;
+    CentredLine(canvas, width, height - 20, LibraryPageFooter(path, page));
+    return true;
+}
+
+std::unique_ptr<TDravinaBitmap> MakeUserLibraryPage(const std::vector<TUserColorEntry>& entries,
+                                                    const std::string& path, int sizeIndex, int page, int width,
+                                                    int height)
+{
+    return DrawSheetPicture(width, height, [&](TCanvas& canvas) {
+        return DrawUserLibraryPage(canvas, entries, path, sizeIndex, page, width, height);
+    });
 }
 
 bool PrintUserLibrary(const std::vector<TUserColorEntry>& entries, const std::string& path, int sizeIndex,
@@ -90,8 +91,10 @@ bool PrintUserLibrary(const std::vector<TUserColorEntry>& entries, const std::st
         return false;
     const int pages = UserLibraryPageCount(static_cast<int>(entries.size()), sizeIndex);
     for (int k = 1; k <= pages; ++k) {
-        const auto sheet = MakeUserLibraryPage(entries, path, sizeIndex, k, w, h);
-        if (!sheet || !PrintBitmapTiled(*sheet, "User Color Library - " + path, copies, kSheetDpi, method))
+        const SheetDrawing draw = [&](TCanvas& canvas) {
+            return DrawUserLibraryPage(canvas, entries, path, sizeIndex, k, w, h);
+        };
+        if (!PrintSheet(w, h, "User Color Library - " + path, copies, kSheetDpi, method, draw))
             return false;
     }
     return true;

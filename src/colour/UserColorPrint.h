@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class TCanvas;
 class TDravinaBitmap;
 
 struct UserLibraryLayout {
@@ -29,8 +30,10 @@ UserLibraryLayout UserLibraryLayoutOf(int sizeIndex);
 // (entries - 1) / per page + 1: an empty library still has one page.
 int UserLibraryPageCount(int entries, int sizeIndex);
 
-// Page `page` (from 1) as a white 24-bit picture of width x height; null when
-// the picture cannot be made.
+// Page `page` (from 1) of width x height drawn on a white canvas, or as a
+// white 24-bit picture (null when the picture cannot be made).
+bool DrawUserLibraryPage(TCanvas& canvas, const std::vector<TUserColorEntry>& entries, const std::string& path,
+                         int sizeIndex, int page, int width, int height);
 std::unique_ptr<TDravinaBitmap> MakeUserLibraryPage(const std::vector<TUserColorEntry>& entries,
                                                     const std::string& path, int sizeIndex, int page, int width,
                                                     int height);

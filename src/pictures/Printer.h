@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class DrawContext;
 struct ImageRecord;
 
 // The name under which the PDF file writer appears in the printer list, so
@@ -67,6 +68,10 @@ public:
     virtual std::string Title() const = 0;
     virtual void SetCopies(int copies) = 0;
     virtual int Copies() const = 0;
+    // The name (without ".pdf") a PDF file is offered under when a job asks
+    // for one: the document's, such as the design's; empty offers the job
+    // title. Printers without files ignore it.
+    virtual void SetFileName(const std::string& name) { (void)name; }
 
     // A job: BeginDoc, pictures drawn onto the first page, NewPage before each
     // further page, EndDoc. Any false result leaves the job aborted (nothing
@@ -82,6 +87,21 @@ public:
     // printable area, on the current page.
     virtual bool DrawPicture(const ImageRecord& picture, const TRect& target, PrintScaling scaling) = 0;
     virtual std::string LastError() const = 0;
+
+    // A printer that draws pages takes text, lines and fills as they are
+    // (text stays text, a fill keeps its exact colour) through PageContext;
+    // one that does not takes pictures only, and callers draw their page into
+    // a picture and print that.
+    virtual bool DrawsPages() const { return false; }
+    // During a job on a printer that draws pages: a context that draws on the
+    // current page in units of `unitsPerInch` from the printable area's
+    // top-left corner; null otherwise. It stays valid until the next NewPage,
+    // EndDoc or Abort.
+    virtual DrawContext* PageContext(double unitsPerInch)
+    {
+        (void)unitsPerInch;
+        return nullptr;
+    }
 };
 
 // The program-wide printer (null until one is set). The caller keeps ownership.

@@ -179,17 +179,19 @@ void TColorChartForm::PrintButtonClick()
         std::int32_t w = 0, h = 0;
         SheetSize(printer->Page(), kSheetDpi, w, h);
         const TPalette& palette = *PaletteForm->Palette;
-        const auto sheet = MakeChartSheet(w, h, [&palette](int entry) {
+        const ChartEntrySource entries = [&palette](int entry) {
             const TColorData& d = palette.GetColorData(entry);
             ChartSheetEntry e;
             e.color = {d.Rgb.rgbRed, d.Rgb.rgbGreen, d.Rgb.rgbBlue};
             e.pantoneName = d.GetKind() == 6;
             e.description = DescribeColorData(d);
             return e;
-        });
-        printed = sheet && PrintBitmapTiled(*sheet, "Color Chart Library", copies, kSheetDpi, method);
+        };
+        bool cancelled = false;
+        printed = PrintSheet(w, h, "Color Chart Library", copies, kSheetDpi, method,
+                             [&](TCanvas& canvas) { return DrawChartSheet(canvas, w, h, entries); }, &cancelled);
         // A job the user cancelled (no PDF file chosen) is no failure.
-        if (!printed && sheet && printer->LastError().empty())
+        if (cancelled)
             return;
         error = printer->LastError();
     }

@@ -5,6 +5,7 @@
 #include "colour/PageLayoutSheets.h"
 #include "colour/forms/DTPColorLibraryForm.h"
 #include "common/Common.h"
+#include "pictures/Canvas.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/Printer.h"
 #include "platform/sys/Convert.h"
@@ -79,12 +80,8 @@ bool TDTPColorLibraryForm::ExportLibraryPages(int size, const std::string& start
 
     if (mode == 0 || mode == 1) {
         for (int s = 1; s <= n; ++s) {
-            TDravinaBitmap sheet;
-            if (!sheet.Create(W, H, 24))
-                return false;
-            FillBitmapRows(sheet, 255, 255, 255, {0, 0, W, H});
-            if (!DrawPclSheet(sheet, 0, W, H, book, F, s, o)
-                || !PrintBitmapTiled(sheet, "DTP Color Library - " + o.bookName, copies, kSheetDpi, mode))
+            const SheetDrawing draw = [&](TCanvas& canvas) { return DrawPclSheet(canvas, 0, W, H, book, F, s, o); };
+            if (!PrintSheet(W, H, "DTP Color Library - " + o.bookName, copies, kSheetDpi, mode, draw))
                 return false;
         }
         return true;

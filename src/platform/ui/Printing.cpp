@@ -3,6 +3,7 @@
 #include "pictures/ImageRecord.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PainterContext.h"
 #include "platform/ui/QtBridge.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -96,6 +98,7 @@ struct ToolkitPrinter::Impl {
     std::string pdfFolder;
     PrinterSettings settings;
     std::string title;
+    std::string fileName;
     int copies = 1;
     std::string error;
     // The job under way: its printer and painter, and for a PDF file the
@@ -104,6 +107,12 @@ struct ToolkitPrinter::Impl {
     std::unique_ptr<QPainter> painter;
     std::string pdfTarget;
     std::string pdfPartial;
+    // Several copies of a PDF file: the pages recorded as they are drawn,
+    // the last one through `recorder`, written out at the end.
+    std::vector<std::unique_ptr<QPicture>> recorded;
+    std::unique_ptr<QPainter> recorder;
+    // The drawing context of the current page.
+    std::unique_ptr<PainterContext> context;
     // A printer made for the settings, to measure the page.
     mutable std::unique_ptr<QPrinter> measure;
 
@@ -132,8 +141,50 @@ struct ToolkitPrinter::Impl {
         return "Cannot print to " + name() + ".";
     }
 
+    // The painter the current page is drawn with.
+    QPainter* page() const { return recorder ? recorder.get() : painter.get(); }
+
+    bool startRecording()
+    {
+        recorded.push_back(std::make_unique<QPicture>());
+        recorder = std::make_unique<QPainter>();
+        if (!recorder->begin(recorded.back().get()))
+            return false;
+        recorder->setRenderHint(QPainter::LosslessImageRendering, true);
+        return true;
+    }
+
+    // Writes the recorded pages `copies` times, the whole document each time.
+    bool writeCopies()
+    {
+        if (!recorder)
+            return true;
+        recorder->end();
+        recorder.reset();
+        bool first = true;
+        for (int c = 0; c < copies; ++c)
+            for (const auto& picture : recorded) {
+                if (!first && !printer->newPage())
+                    return false;
+                first = false;
+                // Playing a recording scales it from the recording's
+                // resolution to the device's; the pages were drawn in the
+                // device's own pixels, so that scaling is undone.
+                painter->save();
+                painter->scale(double(picture->logicalDpiX()) / printer->logicalDpiX(),
+                               double(picture->logicalDpiY()) / printer->logicalDpiY());
+                painter->drawPicture(0, 0, *picture);
+                painter->restore();
+            }
+        recorded.clear();
+        return true;
+    }
+
     void drop()
     {
+        context.reset();
+        recorder.reset();
+        recorded.clear();
         painter.reset();
         printer.reset();
         if (!pdfPartial.empty())
@@ -179,6 +230,7 @@ PrinterPage ToolkitPrinter::Page() const
 void ToolkitPrinter::SetTitle(const std::string& title) { d_->title = title; }
 std::string ToolkitPrinter::Title() const { return d_->title; }
 void ToolkitPrinter::SetCopies(int copies) { d_->copies = copies < 1 ? 1 : copies; }
+void ToolkitPrinter::SetFileName(const std::string& name) { d_->fileName = name; }
 int ToolkitPrinter::Copies() const { return d_->copies; }
 bool ToolkitPrinter::Printing() const { return d_->painter != nullptr; }
 std::string ToolkitPrinter::LastError() const { return d_->error; }
@@ -201,7 +253,8 @@ bool ToolkitPrinter::BeginDoc()
         if (target.empty()) {
             FileDialogOptions o;
             o.initialDir = d_->pdfFolder;
-            o.fileName = (d_->title.empty() ? std::string("Print") : d_->title) + ".pdf";
+            const std::string& offered = d_->fileName.empty() ? d_->title : d_->fileName;
+            o.fileName = (offered.empty() ? std::string("Print") : offered) + ".pdf";
             o.defaultExt = "pdf";
             o.filter = "PDF files (*.pdf)|*.pdf";
             if (!Dialogs::SaveFile(o)) {
@@ -232,13 +285,38 @@ bool ToolkitPrinter::BeginDoc()
         d_->drop();
         return false;
     }
+    // Pictures keep their pixels: no JPEG in a PDF file.
+    d_->painter->setRenderHint(QPainter::LosslessImageRendering, true);
+    if (isPdf(name) && d_->copies > 1 && !d_->startRecording()) {
+        d_->error = d_->failure();
+        Abort();
+        return false;
+    }
     return true;
+}
+
+DrawContext* ToolkitPrinter::PageContext(double unitsPerInch)
+{
+    if (!d_->painter || unitsPerInch <= 0)
+        return nullptr;
+    d_->context.reset();
+    d_->context = std::make_unique<PainterContext>(*d_->page(), d_->printer->resolution() / unitsPerInch);
+    return d_->context.get();
 }
 
 bool ToolkitPrinter::NewPage()
 {
     if (!d_->painter)
         return false;
+    d_->context.reset();
+    if (d_->recorder) {
+        d_->recorder->end();
+        if (d_->startRecording())
+            return true;
+        d_->error = d_->failure();
+        Abort();
+        return false;
+    }
     if (!d_->printer->newPage()) {
         d_->error = d_->failure();
         Abort();
@@ -258,8 +336,9 @@ bool ToolkitPrinter::DrawPicture(const ImageRecord& picture, const TRect& target
         Abort();
         return false;
     }
+    QPainter& page = *d_->page();
     if (scaling == PrintScaling::ByPrinter) {
-        d_->painter->drawImage(rect, image);
+        page.drawImage(rect, image);
     } else {
         const QImage scaled = image.convertToFormat(QImage::Format_RGB32)
                                   .scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -268,7 +347,7 @@ bool ToolkitPrinter::DrawPicture(const ImageRecord& picture, const TRect& target
             Abort();
             return false;
         }
-        d_->painter->drawImage(rect.topLeft(), scaled);
+        page.drawImage(rect.topLeft(), scaled);
     }
     return true;
 }
@@ -277,6 +356,12 @@ bool ToolkitPrinter::EndDoc()
 {
     if (!d_->painter)
         return false;
+    d_->context.reset();
+    if (!d_->writeCopies()) {
+        d_->error = d_->failure();
+        Abort();
+        return false;
+    }
     const bool ended = d_->painter->end();
     d_->painter.reset();
     if (!ended) {
@@ -305,6 +390,8 @@ void ToolkitPrinter::Abort()
 {
     if (!d_->printer)
         return;
+    d_->context.reset();
+    d_->recorder.reset();
     if (d_->painter && d_->pdfPartial.empty())
         d_->printer->abort();
     if (d_->painter && d_->painter->isActive())

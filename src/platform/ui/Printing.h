@@ -7,8 +7,16 @@
 // printers. A job for a queue goes to it through the toolkit; a job for the
 // PDF file writer goes to the file the set-up dialog chose or, when it chose
 // none, to a file a save dialog asks for (in the default folder, named after
-// the job title). The PDF is written beside its name and renamed into place
-// when the job ends, so an aborted job leaves no file behind.
+// the document's name, else the job title). The PDF is written beside its
+// name and renamed into place when the job ends, so an aborted job leaves no
+// file behind.
+//
+// Pages are drawn, not pictured: PageContext paints on the page with the
+// toolkit's painter, so a PDF holds text, lines and exact colours, and
+// pictures are stored without lossy compression. The PDF writer knows no
+// copy count, so with several copies each page is recorded as it is drawn
+// and the whole document written that many times, collated as a printer
+// collates.
 //
 // Start-up installs one instance with SetPrinter.
 
@@ -47,6 +55,7 @@ public:
     std::string Title() const override;
     void SetCopies(int copies) override;
     int Copies() const override;
+    void SetFileName(const std::string& name) override;
     bool BeginDoc() override;
     bool NewPage() override;
     bool EndDoc() override;
@@ -54,6 +63,8 @@ public:
     bool Printing() const override;
     bool DrawPicture(const ImageRecord& picture, const TRect& target, PrintScaling scaling) override;
     std::string LastError() const override;
+    bool DrawsPages() const override { return true; }
+    DrawContext* PageContext(double unitsPerInch) override;
 
     // The resolution of PDF files, in pixels per inch.
     static constexpr int kPdfResolution = 300;

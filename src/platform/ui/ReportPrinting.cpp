@@ -1,7 +1,9 @@
 #include "platform/ui/ReportPrinting.h"
 
 #include "pictures/DravinaBitmap.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/PainterContext.h"
 #include "platform/ui/ReportRenderer.h"
 
 #include <stdexcept>
@@ -15,7 +17,11 @@ namespace {
 class SettingsRestorer {
 public:
     explicit SettingsRestorer(IPrinter& printer) : printer_(printer), saved_(printer.Settings()) {}
-    ~SettingsRestorer() { printer_.SetSettings(saved_); }
+    ~SettingsRestorer()
+    {
+        printer_.SetSettings(saved_);
+        printer_.SetFileName({});
+    }
     SettingsRestorer(const SettingsRestorer&) = delete;
     SettingsRestorer& operator=(const SettingsRestorer&) = delete;
     const PrinterSettings& saved() const { return saved_; }
@@ -47,6 +53,7 @@ void PrintReportPages(const ReportJobRequest& request)
     settings.landscape = request.pages->front().landscape();
     printer->SetSettings(settings);
     printer->SetTitle(request.title);
+    printer->SetFileName(ReportFileName(request.documentPath));
     if (!printer->BeginDoc()) {
         if (printer->LastError().empty())
             return; // the user cancelled
@@ -59,6 +66,15 @@ void PrintReportPages(const ReportJobRequest& request)
         if (!first && !printer->NewPage())
             Fail(*printer, "The print job could not start a new page.");
         first = false;
+        if (printer->DrawsPages()) {
+            // The page itself, drawn as the preview draws it, one unit a
+            // 96th of an inch.
+            auto* context = dynamic_cast<PainterContext*>(printer->PageContext(96.0));
+            if (!context)
+                Fail(*printer, "The page could not be printed.");
+            RenderReportPage(context->painter(), page, 1.0);
+            continue;
+        }
         TDravinaBitmap picture;
         if (!RenderReportBitmap(page, dpi, picture) || !picture.GetHandle())
             Fail(*printer, "There is not enough memory to print the page.");
@@ -69,6 +85,15 @@ void PrintReportPages(const ReportJobRequest& request)
     }
     if (!printer->EndDoc())
         Fail(*printer, "The print job could not be finished.");
+}
+
+std::string ReportFileName(const std::string& documentPath)
+{
+    std::string name = FileNameOf(documentPath);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
 }
 
 std::string CurrentReportPrinterName()

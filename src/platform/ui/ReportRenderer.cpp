@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -21,9 +22,8 @@ QColor colourOf(std::int32_t value)
 }
 
 // One line of text in a cell, aligned within [left, left + width).
-void drawLine(QPainter& p, const QFontMetrics& m, const report::Element& e, const std::string& text, int top)
+void drawLine(QPainter& p, const QFontMetrics& m, const report::Element& e, const QString& line, int top)
 {
-    const QString line = qt::toQ(text);
     const int w = m.horizontalAdvance(line);
     int x = e.left;
     if (e.align == report::Align::Right)
@@ -33,28 +33,47 @@ void drawLine(QPainter& p, const QFontMetrics& m, const report::Element& e, cons
     p.drawText(x, top + m.ascent(), line);
 }
 
+// A cell's text is cut to the cell. Most texts lie inside their cell, and
+// those are drawn without a clip: a printed page (a PDF file above all)
+// then carries the text alone, not a clip path and a saved state with each
+// of its hundreds of cells.
 void drawText(QPainter& p, const report::Element& e)
 {
-    p.save();
     const QFont f = qt::toQFont(e.font);
-    p.setFont(f);
-    p.setPen(colourOf(e.colour)); // a text cell's colour is its ink, black unless set
+    if (p.font() != f)
+        p.setFont(f);
+    const QColor ink = colourOf(e.colour); // a text cell's colour is its ink, black unless set
+    if (p.pen().color() != ink || p.pen().style() != Qt::SolidLine)
+        p.setPen(ink);
     const QFontMetrics m(f);
-    p.setClipRect(QRect(e.left, e.top, std::max(e.width, 1), std::max(e.height, 1)));
+    std::vector<QString> lines;
     if (e.kind == report::ElementKind::Label) {
-        drawLine(p, m, e, e.caption, e.top);
+        lines.push_back(qt::toQ(e.caption));
     } else {
         // a cell shows the lines its height holds
-        const auto lines = report::WrappedLines(e.font, e.lines, e.width);
-        int top = e.top;
-        for (const auto& line : lines) {
-            if (top >= e.top + e.height)
+        for (const auto& line : report::WrappedLines(e.font, e.lines, e.width)) {
+            if (static_cast<int>(lines.size()) * report::kLineHeight >= e.height)
                 break;
-            drawLine(p, m, e, line, top);
-            top += report::kLineHeight;
+            lines.push_back(qt::toQ(line));
         }
     }
-    p.restore();
+    if (lines.empty())
+        return;
+    const int lastTop = static_cast<int>(lines.size() - 1) * (e.kind == report::ElementKind::Label ? 0 : report::kLineHeight);
+    bool inside = lastTop + m.height() <= e.height;
+    for (const QString& line : lines)
+        inside = inside && m.horizontalAdvance(line) <= e.width;
+    if (!inside) {
+        p.save();
+        p.setClipRect(QRect(e.left, e.top, std::max(e.width, 1), std::max(e.height, 1)));
+    }
+    int top = e.top;
+    for (const QString& line : lines) {
+        drawLine(p, m, e, line, top);
+        top += report::kLineHeight;
+    }
+    if (!inside)
+        p.restore();
 }
 
 void drawImage(QPainter& p, const report::Element& e)
@@ -68,10 +87,12 @@ void drawImage(QPainter& p, const report::Element& e)
 
 void drawShape(QPainter& p, const report::Element& e)
 {
-    p.save();
     if (e.filled) {
         p.fillRect(QRect(e.left, e.top, e.width, e.height), colourOf(e.colour));
-    } else {
+        return;
+    }
+    p.save();
+    {
         QPen pen(Qt::black);
         pen.setWidth(1);
         pen.setCosmetic(false);

@@ -128,9 +128,10 @@ void THiddenPrintDataForm::Preview(report::Output output, report::Sheet sheet)
     take(texts.page, StringTableText(print, 24));
     const PrinterSettings printer = t.printer;
     const std::string title = t.title;
+    const std::string document = CurrentDesign().header.FilePath;
     platform::PreviewReport(Sheets.PagesOf(output, sheet), title,
-                            [printer, title](const std::vector<report::Page>& pages) {
-                                platform::PrintReportPages({title, printer, &pages});
+                            [printer, title, document](const std::vector<report::Page>& pages) {
+                                platform::PrintReportPages({title, printer, &pages, document});
                             },
                             texts);
 }
@@ -139,7 +140,7 @@ void THiddenPrintDataForm::Print(report::Output output, report::Sheet sheet)
 {
     const report::Template& t = Sheets.Of(sheet);
     const std::vector<report::Page> pages = Sheets.PagesOf(output, sheet);
-    platform::PrintReportPages({t.title, t.printer, &pages});
+    platform::PrintReportPages({t.title, t.printer, &pages, CurrentDesign().header.FilePath});
 }
 
 void THiddenPrintDataForm::ClearPrintObjects()

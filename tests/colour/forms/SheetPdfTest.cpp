@@ -6,10 +6,12 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Printing.h"
 #include "support/PdfTestPrinter.h"
+#include "support/PdfTools.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <unordered_map>
 
 namespace {
 
@@ -39,6 +41,51 @@ TEST(SheetPdf, AHuePageHalfPrintsAsOnePdfPage)
     ASSERT_TRUE(platform::ReadWholeFile(pdfPrinter.path, pdf));
     EXPECT_EQ(pdf.substr(0, 4), "%PDF");
     EXPECT_EQ(pdfPages(pdf), 1);
+}
+
+// The colour of printer colour code (page, number, step) in these tests: no
+// two chips of a page alike.
+SheetRGB ChipColour(int page, int number, int step)
+{
+    return SheetRGB{std::uint8_t(page * 7), std::uint8_t(number * 13), std::uint8_t(step * 17)};
+}
+
+TEST(SheetPdf, AHueSheetPrintsItsChipsInTheirExactColoursItsTextsAsTextAndEachCopy)
+{
+    ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
+    testenv::PdfTestPrinter pdfPrinter("hue.pdf");
+    std::int32_t w = 0, h = 0;
+    SheetSize(pdfPrinter.printer.Page(), kSheetDpi, w, h);
+    const SheetSources sources{ChipColour, {}};
+    int failures = 0;
+    const int printed = PrintColorSheets({{SheetKind::HueHalf, 4, 0}}, SheetJobTitle(1, "5"), 2, 0, sources,
+                                         [&failures](const std::string&) { ++failures; });
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(failures, 0);
+    ASSERT_EQ(testenv::PdfPageCount(pdfPrinter.path), 2); // two copies
+
+    const std::string text = testenv::PdfText(pdfPrinter.path, 2);
+    EXPECT_NE(text.find("PRINTER"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page 5"), std::string::npos) << text;
+    EXPECT_NE(text.find("227-255-255"), std::string::npos) << text; // the CMY of (28, 0, 0)
+
+    // Rendered at the sheet's own 160 dots an inch, each chip's colour
+    // covers its rectangle (less a pixel at each edge) exactly.
+    const testenv::PdfRaster page = testenv::RenderPdfPage(pdfPrinter.path, 2, kSheetDpi);
+    ASSERT_GT(page.width, 0);
+    std::unordered_map<std::uint32_t, std::size_t> count;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            ++count[page.at(x, y)];
+    const PrinterSheetGrid g = HueSheetGrid(w, h);
+    for (int j = 0; j < 18; ++j)
+        for (int i = 0; i < 15; ++i) {
+            const SheetRGB c = ChipColour(4, j, i);
+            const TRect chip = g.Chip(j, i);
+            const std::size_t inside = std::size_t(chip.Width() - 2) * std::size_t(chip.Height() - 2);
+            EXPECT_GE(count[std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue], inside)
+                << j << "," << i;
+        }
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 // The printing service over the toolkit: its printer list, and jobs written
 // to PDF files (the one printer every machine has).
 
+#include "pictures/DrawContext.h"
 #include "pictures/Imaging.h"
+#include "pictures/PictureDC.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
+#include "support/PdfTools.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -100,7 +104,7 @@ TEST_F(PdfPrinting, AJobOfTwoPagesWritesOnePdfWithTwoPages)
     std::string pdf;
     ASSERT_TRUE(ReadWholeFile((folder / "sheet.pdf").string(), pdf));
     EXPECT_EQ(pdf.substr(0, 4), "%PDF");
-    EXPECT_EQ(pageCount(pdf), 2);
+    EXPECT_EQ(pageCount(pdf), 4); // two copies of the two pages
     // Only the finished file is left in the folder, open to others as any
     // new file of the user (not private like its temporary name).
     EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"sheet.pdf"}));
@@ -160,6 +164,133 @@ TEST_F(PdfPrinting, AFailedOrAbortedJobLeavesNoFileAndNamesWhatFailed)
     printer.SetSettings(s);
     EXPECT_FALSE(printer.BeginDoc());
     EXPECT_EQ(printer.LastError(), "The printer Gone queue is not available.");
+}
+
+// How many pixels of a rendered page have exactly this colour.
+std::size_t pixelsOf(const testenv::PdfRaster& page, std::uint32_t rgb)
+{
+    std::size_t n = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            n += page.at(x, y) == rgb ? 1 : 0;
+    return n;
+}
+
+GlyphFont pageFont()
+{
+    GlyphFont f;
+    f.face = "DejaVu Sans";
+    f.pixelHeight = 16;
+    return f;
+}
+
+// One page drawn as the reports and colour sheets draw theirs, at 100 units
+// an inch: a text, a fill, a line and a picture stretched from 4 x 2 pixels
+// of distinct colours to 200 x 100 units.
+void drawPage(DrawContext& dc, const std::string& text, TColor fill)
+{
+    dc.selectFont(pageFont());
+    dc.setBkMode(BackgroundMode::Transparent);
+    dc.textOut(50, 50, text);
+    dc.fillRect({100, 100, 300, 200}, BrushSpec{BrushStyle::Solid, fill, nullptr});
+    dc.moveTo(100, 250);
+    dc.lineTo(500, 250);
+    ImageRecord picture;
+    ASSERT_TRUE(imaging::create(picture, 4, 2, 24));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            imaging::setPixelValue(picture, x, y, imaging::valueForColor(picture, RGBColor(std::uint8_t(40 * x + 3),
+                                                                                          std::uint8_t(200 - 90 * y),
+                                                                                          std::uint8_t(17 + 60 * x))));
+    PictureDC source(picture);
+    ASSERT_TRUE(dc.stretchBlt(100, 300, 200, 100, &source, 0, 0, 4, 2, SRCCOPY));
+}
+
+TEST_F(PdfPrinting, APageDrawnThroughItsContextKeepsTextFontsExactColoursAndPictures)
+{
+    ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
+    ToolkitPrinter printer;
+    printer.SetSettings(pdfTo("drawn.pdf"));
+    ASSERT_TRUE(printer.BeginDoc());
+    DrawContext* dc = printer.PageContext(100.0);
+    ASSERT_NE(dc, nullptr);
+    drawPage(*dc, "Tricot lapping 1-0/1-2", RGBColor(0x12, 0x9A, 0xE7));
+    ASSERT_TRUE(printer.EndDoc());
+    EXPECT_EQ(printer.PageContext(100.0), nullptr); // no job, no page
+
+    const std::string path = (folder / "drawn.pdf").string();
+    EXPECT_NE(testenv::PdfText(path).find("Tricot lapping 1-0/1-2"), std::string::npos);
+    // pdffonts: two heading lines, then one line a font
+    const std::string fonts = testenv::PdfFonts(path);
+    EXPECT_GE(std::count(fonts.begin(), fonts.end(), '\n'), 3) << fonts;
+    std::string pdf;
+    ASSERT_TRUE(ReadWholeFile(path, pdf));
+    EXPECT_EQ(pdf.find("/DCTDecode"), std::string::npos); // no JPEG anywhere
+
+    // At 100 dots an inch one unit is one pixel: the fill's 200 x 100 pixels
+    // and each picture pixel's 50 x 50 keep their colour exactly (a pixel of
+    // an edge may blend).
+    const testenv::PdfRaster page = testenv::RenderPdfPage(path, 1, 100);
+    ASSERT_GT(page.width, 0);
+    EXPECT_GE(pixelsOf(page, 0x129AE7), std::size_t(199 * 99));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const std::uint32_t rgb = std::uint32_t(40 * x + 3) << 16 | std::uint32_t(200 - 90 * y) << 8 |
+                                      std::uint32_t(17 + 60 * x);
+            EXPECT_GE(pixelsOf(page, rgb), std::size_t(49 * 49)) << x << "," << y;
+        }
+}
+
+TEST_F(PdfPrinting, CopiesOfAPdfFileRepeatTheWholeDocumentCollated)
+{
+    ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
+    const auto print = [this](const std::string& name, int copies) {
+        ToolkitPrinter printer;
+        printer.SetSettings(pdfTo(name));
+        printer.SetCopies(copies);
+        ASSERT_TRUE(printer.BeginDoc());
+        drawPage(*printer.PageContext(100.0), "Front sheet", RGBColor(200, 10, 10));
+        ASSERT_TRUE(printer.NewPage());
+        drawPage(*printer.PageContext(100.0), "Back sheet", RGBColor(10, 10, 200));
+        ASSERT_TRUE(printer.DrawPicture(picture, {700, 900, 860, 980}, PrintScaling::ByPrinter));
+        ASSERT_TRUE(printer.EndDoc());
+    };
+    print("one.pdf", 1);
+    print("three.pdf", 3);
+    const std::string one = (folder / "one.pdf").string();
+    const std::string three = (folder / "three.pdf").string();
+    EXPECT_EQ(testenv::PdfPageCount(one), 2);
+    ASSERT_EQ(testenv::PdfPageCount(three), 6);
+    for (int page = 1; page <= 6; ++page) {
+        const std::string text = testenv::PdfText(three, page);
+        EXPECT_NE(text.find(page % 2 ? "Front sheet" : "Back sheet"), std::string::npos) << page;
+    }
+    // the last copy's pages are the pages printed once, pixel for pixel
+    for (int page = 1; page <= 2; ++page) {
+        const testenv::PdfRaster copy = testenv::RenderPdfPage(three, page + 4, 50);
+        const testenv::PdfRaster original = testenv::RenderPdfPage(one, page, 50);
+        ASSERT_GT(copy.width, 0);
+        EXPECT_EQ(copy.width, original.width);
+        EXPECT_EQ(copy.height, original.height);
+        EXPECT_TRUE(copy.rgb == original.rgb) << page;
+    }
+}
+
+TEST_F(PdfPrinting, TheSaveDialogOffersTheDocumentsNameElseTheTitle)
+{
+    ToolkitPrinter printer(folder.string());
+    PrinterSettings s;
+    s.printerName = kPdfPrinterName;
+    printer.SetSettings(s);
+    printer.SetTitle("Lorvane");
+    for (const std::string& name : {std::string("Mesh 12"), std::string()}) {
+        printer.SetFileName(name);
+        DialogResponder r;
+        r.answerSaveFile(std::nullopt);
+        EXPECT_FALSE(printer.BeginDoc());
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown()[0].text, name.empty() ? "Lorvane.pdf" : "Mesh 12.pdf");
+    }
 }
 
 TEST_F(PdfPrinting, LandscapeTurnsThePage)

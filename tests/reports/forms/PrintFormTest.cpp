@@ -14,15 +14,23 @@
 #include "platform/ui/ReportPreview.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/ReportPrinting.h"
+#include "platform/ui/ReportRenderer.h"
 #include "platform/ui/ToolkitGlyphs.h"
 #include "reports/CourseListings.h"
 #include "app/LanguageDataFolder.h"
+#include "document/DesignDocument.h"
+#include "document/NewDesign.h"
+#include "support/PdfTools.h"
 #include "support/RealModalLoop.h"
 #include "support/ScratchDataFolder.h"
 #include "support/StandInMainWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -41,6 +49,56 @@ std::size_t PdfPageCount(const std::string& file)
     const std::regex pageObject("/Type\\s*/Page[^s]");
     return static_cast<std::size_t>(
         std::distance(std::sregex_iterator(text.begin(), text.end(), pageObject), std::sregex_iterator()));
+}
+
+// The ink (dark pixels) of a page picture, as a mask, and the top-left corner
+// of its bounding box.
+struct Ink {
+    int width = 0, height = 0, left = 0, top = 0;
+    std::vector<bool> mask;
+    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && mask[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+Ink InkOf(int width, int height, const std::function<int(int, int)>& luma)
+{
+    Ink ink{width, height, width, height, std::vector<bool>(std::size_t(width) * std::size_t(height))};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (luma(x, y) < 128) {
+                ink.mask[std::size_t(y) * std::size_t(width) + std::size_t(x)] = true;
+                ink.left = std::min(ink.left, x);
+                ink.top = std::min(ink.top, y);
+            }
+    return ink;
+}
+
+// The share of a's ink that b has within a pixel of the same place, the two
+// pages laid on each other at the corners of their ink.
+double InkFound(const Ink& a, const Ink& b)
+{
+    std::size_t ink = 0, found = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (!a.at(x, y))
+                continue;
+            ++ink;
+            const int bx = x - a.left + b.left, by = y - a.top + b.top;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = b.at(bx + dx, by + dy);
+            found += near ? 1 : 0;
+        }
+    return ink ? double(found) / double(ink) : 0.0;
+}
+
+std::string Squeezed(const std::string& s)
+{
+    std::string out;
+    for (const char c : s)
+        if (c != ' ' || (!out.empty() && out.back() != ' '))
+            out += c;
+    return out;
 }
 
 class PrintFormTest : public testenv::ScratchDataFolderTest {
@@ -309,6 +367,98 @@ TEST_F(PrintFormTest, SimpleSheetPrintsToAPdfFileWithEveryPage)
     SetPrinter(saved);
 
     EXPECT_EQ(PdfPageCount(file), pages);
+}
+
+TEST_F(PrintFormTest, SimpleSheetPdfHoldsItsTextsInAFontIsSmallAndMatchesThePreview)
+{
+    ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
+    main.design.header.FilePath = JoinPath(DataDir, "Mesh42.kiv");
+    main.design.header.FabricCode = "FC-7731";
+    main.design.BarAt(0)->ChainLinks = {{1, 0, 0}, {1, 2, 0}, {2, 3, 0}, {2, 1, 0}};
+    HiddenPrintDataForm->FillSimple(0);
+    const std::vector<report::Page> pages = HiddenPrintDataForm->Sheets.PrintPages->pages;
+    HiddenPrintDataForm->ClearPrintObjects();
+    ASSERT_FALSE(pages.empty());
+    std::string lapping;
+    for (const auto& e : pages.front().elements)
+        if (e.name == "QRRichText20" && !e.lines.empty() && lapping.empty())
+            lapping = e.lines.front();
+    ASSERT_FALSE(lapping.empty());
+
+    // No file set up: the save dialog offers the design's name.
+    platform::ToolkitPrinter pdf(DataDir);
+    IPrinter* saved = Printer();
+    SetPrinter(&pdf);
+    const std::string file = JoinPath(DataDir, "asked.pdf");
+    HiddenPrintDataForm->Sheets.Get("qrSimple").printer = PrinterSettings{kPdfPrinterName, false, "", "A4"};
+    {
+        DialogResponder r;
+        r.answerSaveFile(file);
+        TPrintForm* f = open();
+        f->btOk.click();
+        close(f);
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown()[0].text, "Mesh42.pdf");
+    }
+    SetPrinter(saved);
+
+    const std::string text = testenv::PdfText(file);
+    EXPECT_NE(text.find("MESH42"), std::string::npos) << text;
+    EXPECT_NE(text.find("FC-7731"), std::string::npos) << text;
+    // pdftotext gives a run of blanks as one
+    EXPECT_NE(Squeezed(text).find(Squeezed(lapping)), std::string::npos) << lapping << "\n" << text;
+    const std::string fonts = testenv::PdfFonts(file);
+    EXPECT_GE(std::count(fonts.begin(), fonts.end(), '\n'), 3) << fonts;
+    EXPECT_LT(std::filesystem::file_size(file), 200u * 1024u);
+
+    // The preview's picture of the first page and the PDF's, both at 96 dots
+    // an inch, carry the same ink in the same places.
+    const report::Picture preview = platform::RenderReportPicture(pages.front(), 96);
+    const testenv::PdfRaster printed = testenv::RenderPdfPage(file, 1, 96);
+    ASSERT_GT(printed.width, 0);
+    const Ink a = InkOf(preview.width, preview.height, [&](int x, int y) {
+        const std::uint8_t* p = preview.row(y) + std::size_t(x) * 3;
+        return (p[0] + p[1] + p[2]) / 3;
+    });
+    const Ink b = InkOf(printed.width, printed.height, [&](int x, int y) {
+        const std::uint32_t c = printed.at(x, y);
+        return int(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3;
+    });
+    EXPECT_GT(InkFound(a, b), 0.9);
+    EXPECT_GT(InkFound(b, a), 0.9);
+}
+
+TEST_F(PrintFormTest, TheLargestDesignsListingsPrintAsTextUnderFiveMegabytes)
+{
+    ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
+    DesignDocument design;
+    samples::SetNewDesign(design.header, design.layer, 6, 5000);
+    std::array<std::string, 6> el;
+    for (int b = 0; b < 6; ++b) {
+        Kiv& bar = *design.BarAt(b);
+        for (std::size_t i = 0; i < bar.CourseStates.size(); ++i)
+            bar.CourseStates[i].MmPerRack = 1700 + static_cast<std::int32_t>(i % 2);
+        for (int c = 0; c < 5000; ++c)
+            el[static_cast<std::size_t>(b)] += "(1,0 1,2 2,3 2,1) x " + std::to_string(c % 7 + 1) + "\n";
+    }
+    struct Listing {
+        const char* file;
+        std::vector<report::Page> pages;
+    };
+    const Listing listings[] = {{"course.pdf", report::CourseListingPages(el, 6, 0, true)},
+                                {"mmrack.pdf", report::MmRackListingPages(design, 0)}};
+    platform::ToolkitPrinter pdf(DataDir);
+    IPrinter* saved = Printer();
+    SetPrinter(&pdf);
+    for (const Listing& listing : listings) {
+        const std::string file = JoinPath(DataDir, listing.file);
+        platform::PrintReportPages({"Lorvane", PrinterSettings{kPdfPrinterName, false, file, "A4"}, &listing.pages});
+        EXPECT_EQ(testenv::PdfPageCount(file), int(listing.pages.size())) << listing.file;
+        EXPECT_LT(std::filesystem::file_size(file), 5u * 1024u * 1024u) << listing.file;
+        // the last page's text is there as text
+        EXPECT_FALSE(testenv::PdfText(file, int(listing.pages.size())).empty()) << listing.file;
+    }
+    SetPrinter(saved);
 }
 
 TEST_F(PrintFormTest, CourseDataOutsideElModeShowsTheNotice)
