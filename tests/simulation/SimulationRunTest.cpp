@@ -585,7 +585,7 @@ TEST(SimulationRunTest, GoldenTreatmentsFollowTheDecidingBar)
     const auto [plateau, plateauTile] = render(2, true, wave, "3.0");
     EXPECT_TRUE(samples::RepeatsTile(*raised, raisedTile.width, raisedTile.height));
     // The largest ratio of a byte to its untreated value (bytes of 40 or more).
-    const auto brightest = [&](const TDravinaBitmap& picture) {
+    const auto brightest = [&flat = flat](const TDravinaBitmap& picture) {
         double most = 0;
         for (std::int32_t y = 0; y < picture.Height; ++y)
             for (std::int32_t x = 0; x < picture.Width; ++x) {

@@ -235,7 +235,8 @@ TEST_F(PaletteWindow, CmyGaugesAndFieldsHoldTheirRange)
     form->sbCMY.click();
     // (140 - y) x 255 / 140, held to 0..255: y 70 gives 127.
     const std::pair<int, int> presses[] = {{-10, 255}, {0, 255}, {70, 127}, {140, 0}, {150, 0}};
-    for (auto [y, value] : presses) {
+    for (const auto& press : presses) {
+        const int y = press.first, value = press.second;
         form->VGaugeCyan.fire([&] { form->VGaugeCyan.onMouseDown(platform::MouseButton::Left, {}, 5, y); });
         form->VGaugeCyan.fire([&] { form->VGaugeCyan.onMouseUp(platform::MouseButton::Left, {}, 5, y); });
         EXPECT_EQ(form->VGaugeCyan.progress(), value) << y;
