@@ -5,6 +5,7 @@
 #include "colour/UserColorLibrary.h"
 #include "platform/sys/MemoryStream.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -49,9 +50,14 @@ void RunPclFileInput(const std::uint8_t* data, std::size_t size)
         for (const auto& t : tags)
             map.push_back(t.Tag);
         FindPclText(book, "1", map, 0, true, true);
+        // The window shows one listed tag of each record; a tag listed twice
+        // shows the same text.
+        std::vector<TUCLTagNum> shown = map;
+        std::sort(shown.begin(), shown.end());
+        shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
         for (const auto& r : book.Records)
-            for (const auto& t : tags)
-                PclTagText(r, t.Tag);
+            for (const TUCLTagNum t : shown)
+                PclTagText(r, t);
     }
     FindPclNearest(book, 1, 2, 3);
     // A book that was read writes and reads back with the same records.

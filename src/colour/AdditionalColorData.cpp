@@ -1,5 +1,6 @@
 #include "colour/AdditionalColorData.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -18,23 +19,38 @@ bool TAdditionalColorData::AddTag(TUCLTagNum tag, TUCLTagType type, std::int32_t
     if (!t.Data.empty())
         std::memcpy(t.Data.data(), data, t.Data.size());
     tags_.push_back(std::move(t));
+    IndexFrom(tags_.size() - 1);
     return true;
+}
+
+void TAdditionalColorData::IndexFrom(std::size_t from)
+{
+    for (std::size_t i = from; i < tags_.size(); ++i) {
+        const std::uint8_t number = tags_[i].Number;
+        const auto at = std::lower_bound(firsts_.begin(), firsts_.end(), number,
+                                         [](const First& f, std::uint8_t n) { return f.Number < n; });
+        if (at == firsts_.end() || at->Number != number)
+            firsts_.insert(at, First{number, static_cast<std::uint32_t>(i)});
+    }
+}
+
+const TAdditionalColorData::Tag* TAdditionalColorData::Find(TUCLTagNum tag) const
+{
+    const auto at = std::lower_bound(firsts_.begin(), firsts_.end(), static_cast<std::uint8_t>(tag),
+                                     [](const First& f, std::uint8_t n) { return f.Number < n; });
+    return at != firsts_.end() && at->Number == tag ? &tags_[at->Index] : nullptr;
 }
 
 const std::vector<std::uint8_t>* TAdditionalColorData::GetData(TUCLTagNum tag) const
 {
-    for (const Tag& t : tags_)
-        if (t.Number == tag)
-            return &t.Data;
-    return nullptr;
+    const Tag* t = Find(tag);
+    return t ? &t->Data : nullptr;
 }
 
 TUCLTagType TAdditionalColorData::GetType(TUCLTagNum tag) const
 {
-    for (const Tag& t : tags_)
-        if (t.Number == tag)
-            return t.Type;
-    return TAG_NULL_TYPE;
+    const Tag* t = Find(tag);
+    return t ? t->Type : TAG_NULL_TYPE;
 }
 
 int TAdditionalColorData::HowManyBytesOccupy(TUCLTagType type)
@@ -69,7 +85,10 @@ bool TAdditionalColorData::ReadBlock(platform::BinaryStream& file, TAdditionalCo
         return false;
 
     // Read into a list of our own so that a failure leaves `out` as it was.
+    // The count is bounded by the bytes left, 8 a tag at least.
     TAdditionalColorData read;
+    if (out)
+        read.tags_.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         std::uint8_t head[4] = {};
         std::uint32_t elements = 0;
@@ -87,9 +106,12 @@ bool TAdditionalColorData::ReadBlock(platform::BinaryStream& file, TAdditionalCo
         if (out)
             read.tags_.push_back(std::move(t));
     }
-    if (out)
+    if (out) {
+        const std::size_t from = out->tags_.size();
         out->tags_.insert(out->tags_.end(), std::make_move_iterator(read.tags_.begin()),
                           std::make_move_iterator(read.tags_.end()));
+        out->IndexFrom(from);
+    }
     return true;
 }
 

@@ -13,6 +13,10 @@
 // Only the types with an element size can be held; a tag holds at most
 // kMaxTagBytes bytes of data. Both limits hold for AddTag and for the reader,
 // so whatever is written can be read back.
+//
+// A list may hold many tags of one number (a file can repeat them); lookups
+// take the first, through an index kept as tags are added, so that a lookup
+// costs the same whatever the length of the list.
 
 #include "platform/sys/BinaryStream.h"
 
@@ -74,7 +78,11 @@ public:
     TUCLTagType GetType(TUCLTagNum tag) const;
     // The element size of a type; -1 for a type without one.
     static int HowManyBytesOccupy(TUCLTagType type);
-    void Reset() { tags_.clear(); }
+    void Reset()
+    {
+        tags_.clear();
+        firsts_.clear();
+    }
 
     const std::vector<Tag>& Tags() const { return tags_; }
     bool Empty() const { return tags_.empty(); }
@@ -90,5 +98,15 @@ public:
     bool WriteBlock(platform::BinaryStream& file) const;
 
 private:
+    // Where the first tag of a number stands in tags_.
+    struct First {
+        std::uint8_t Number = 0;
+        std::uint32_t Index = 0;
+    };
+    const Tag* Find(TUCLTagNum tag) const;
+    // Indexes the tags from `from` on; numbers already indexed keep their first.
+    void IndexFrom(std::size_t from);
+
     std::vector<Tag> tags_;
+    std::vector<First> firsts_;  // ordered by number, one entry a number
 };

@@ -1,7 +1,6 @@
 #include "colour/PageLayoutLibrary.h"
 
 #include "common/StoredText.h"
-#include "platform/sys/BinaryFile.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/MemoryStream.h"
@@ -36,11 +35,13 @@ bool ReadPclBook(platform::BinaryStream& file, TPclBook& book)
     // A record takes at least 9 bytes: no more is reserved than the file holds.
     const std::int64_t room = file.remaining() / static_cast<std::int64_t>(TColorData::kFullRecordMinBytes);
     book.Records.reserve(static_cast<std::size_t>(std::min<std::int64_t>(book.Count, room)));
+    // Each record is read in its place in the book, not copied there.
     for (std::int32_t i = 0; i < book.Count; ++i) {
-        TPclRecord r;
-        if (!r.Color.LoadFromFile(file, true, book.Tagged() ? &r.Tags : nullptr))
+        TPclRecord& r = book.Records.emplace_back();
+        if (!r.Color.LoadFromFile(file, true, book.Tagged() ? &r.Tags : nullptr)) {
+            book.Records.pop_back();
             break;
-        book.Records.push_back(std::move(r));
+        }
     }
     return true;
 }
@@ -48,10 +49,13 @@ bool ReadPclBook(platform::BinaryStream& file, TPclBook& book)
 bool ReadPclBook(const std::string& path, TPclBook& book)
 {
     book = TPclBook{};
-    if (!platform::FileExists(path))
+    // One read of the whole file: the records are taken from memory, where
+    // looking ahead for a tag block costs no call to the system.
+    std::string bytes;
+    if (!platform::FileExists(path) || !platform::ReadWholeFile(path, bytes))
         return false;
-    platform::BinaryFile file;
-    return file.open(path, platform::BinaryFile::Mode::Read) && ReadPclBook(file, book);
+    platform::MemoryStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    return ReadPclBook(in, book);
 }
 
 bool WritePclBook(platform::BinaryStream& file, const TPclBook& book)

@@ -40,12 +40,13 @@ std::vector<TPclTagEntry> PclTagList(const TPclRecord& first, std::string& bookL
     std::vector<TPclTagEntry> list;
     bookLabel.clear();
     for (const TAdditionalColorData::Tag& t : first.Tags.Tags()) {
-        const std::string name = PclTagName(t.Number);
+        std::string name = PclTagName(t.Number);
         if (!name.empty())
-            list.push_back({name, t.Number});
-        else if (t.Number == TAG_BOOK_NAME)
-            bookLabel = PclBookLabel(TagBytes(first.Tags, TAG_BOOK_NAME));
+            list.push_back({std::move(name), t.Number});
     }
+    // Every book name tag shows the first one's text: it is made once.
+    if (first.Tags.GetData(TAG_BOOK_NAME))
+        bookLabel = PclBookLabel(TagBytes(first.Tags, TAG_BOOK_NAME));
     if (first.Tags.Empty())
         list.push_back({PclTagName(TAG_DEFAULT), TAG_DEFAULT});
     return list;
@@ -64,11 +65,15 @@ int FindPclText(const TPclBook& book, const std::string& text, const std::vector
             from = selected + 1;
     }
     const std::string wanted = platform::AsciiLowerCase(text);
+    // A tag listed twice shows the same text twice: each is compared once.
+    std::vector<TUCLTagNum> distinct = tags;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     int hit = -1;
     for (int i = from; i < to; ++i) {
         bool contains = false;
         bool exact = false;
-        for (const TUCLTagNum tag : tags) {
+        for (const TUCLTagNum tag : distinct) {
             const std::string shown =
                 platform::AsciiLowerCase(PclTagText(book.Records[static_cast<std::size_t>(i)], tag));
             if (shown.find(wanted) != std::string::npos) {

@@ -68,7 +68,8 @@ void Require(bool condition)
         throw ReadFailure{kStatusReadError};
 }
 
-// TPI, and TPM from 410 on; before, TPM is derived from TPI.
+// TPI, and TPM from 410 on; before, TPM is derived from TPI, which must then
+// be a twist the designer's field takes.
 template <class Record>
 void ReadTwist(Record& record, Reader& in, bool withTPM)
 {
@@ -77,6 +78,7 @@ void ReadTwist(Record& record, Reader& in, bool withTPM)
         record.TPI = tpi;
         record.TPM = in.get<std::int32_t>();
     } else {
+        Require(tpi >= 0 && tpi <= kMaxTwist);
         record.SetTwistTPI(tpi);
     }
 }

@@ -18,7 +18,7 @@
 // A read goes into a fresh record that replaces the caller's only when the
 // whole file was read and holds a yarn the designer can make: 1 to 4 plies,
 // 1 to 8 colours a ply, a value count of 0 or the colour count, counts of 1
-// to 2,000, a resolution above 0, a picture 100 rows high and 1 to 400,000
+// to 2,000, a TPI of 0 to 10,000 in a file before 410, a resolution above 0, a picture 100 rows high and 1 to 400,000
 // pixels wide, and blocks of the size their readers take (a 100-pixel
 // thumbnail, or the whole picture for a dyed yarn and for the fancy layer).
 // Anything else leaves the caller's record exactly as it was.

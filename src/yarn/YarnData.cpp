@@ -28,7 +28,8 @@ std::int32_t Magnitude(std::int32_t v)
 
 std::int32_t TwistTPMFromTPI(std::int32_t tpi)
 {
-    return TruncatedTwist(-(tpi * 100 * 0.39370078740157477));
+    // In 64 bits: a stored TPI times 100 does not always fit 32.
+    return TruncatedTwist(-(static_cast<std::int64_t>(tpi) * 100 * 0.39370078740157477));
 }
 
 std::int32_t TwistTPIFromTPM(std::int32_t tpm)

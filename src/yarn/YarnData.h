@@ -34,6 +34,8 @@ inline constexpr std::uint8_t kTwistS = 0;
 inline constexpr std::uint8_t kTwistZ = 1;
 inline constexpr int kMaxPlyColors = 8;
 inline constexpr int kMaxPlies = 4;
+// The largest twist the designer's twist fields take, in either unit.
+inline constexpr std::int32_t kMaxTwist = 10000;
 
 class TInfor {
 public:

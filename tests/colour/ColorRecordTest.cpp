@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -273,6 +274,52 @@ TEST(ColorRecord, AddTagRefusesWhatCannotBeStored)
     const int sizes[] = {-1, 1, 1, 2, 4, 4, -1};
     for (int t = 0; t <= 6; ++t)
         EXPECT_EQ(TAdditionalColorData::HowManyBytesOccupy(static_cast<TUCLTagType>(t)), sizes[t]) << t;
+}
+
+// A number may repeat, in a list built by hand or read from a file: every
+// lookup gives the first tag of its number, however the list was filled.
+TEST(ColorRecord, LookupsTakeTheFirstTagOfANumber)
+{
+    const auto text = [](const TAdditionalColorData& tags, TUCLTagNum tag) {
+        const std::vector<std::uint8_t>* data = tags.GetData(tag);
+        return data ? std::string(data->begin(), data->end()) : std::string("none");
+    };
+    TAdditionalColorData written;
+    written.AddTag(TAG_BOOK_NAME, TAG_CHAR_TYPE, 1, "E");
+    written.AddTag(TAG_PANTONE_COLOR_NAME, TAG_CHAR_TYPE, 1, "D");
+    written.AddTag(TAG_PANTONE_COLOR, TAG_BYTE_TYPE, 1, "X");
+    platform::MemoryStream file;
+    ASSERT_TRUE(written.WriteBlock(file));
+    file.seek(0);
+
+    TAdditionalColorData tags;
+    tags.AddTag(TAG_PANTONE_COLOR, TAG_CHAR_TYPE, 1, "A");
+    tags.AddTag(TAG_PANTONE_COLOR_NAME, TAG_CHAR_TYPE, 1, "B");
+    tags.AddTag(TAG_PANTONE_COLOR, TAG_INT_TYPE, 1, "CCCC");
+    ASSERT_TRUE(TAdditionalColorData::ReadBlock(file, &tags));
+    ASSERT_EQ(tags.Tags().size(), 6u);
+    const struct {
+        TUCLTagNum tag;
+        const char* text;
+        TUCLTagType type;
+    } cases[] = {
+        {TAG_PANTONE_COLOR, "A", TAG_CHAR_TYPE},      // before a later one and one read
+        {TAG_PANTONE_COLOR_NAME, "B", TAG_CHAR_TYPE}, // before one read
+        {TAG_BOOK_NAME, "E", TAG_CHAR_TYPE},          // only read
+        {TAG_IS_MODIFYABLE, "none", TAG_NULL_TYPE},   // absent
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text(tags, c.tag), c.text) << int(c.tag);
+        EXPECT_EQ(tags.GetType(c.tag), c.type) << int(c.tag);
+    }
+    // A copy looks up as the original; after Reset nothing is found until a
+    // new tag comes.
+    const TAdditionalColorData copy = tags;
+    EXPECT_EQ(text(copy, TAG_BOOK_NAME), "E");
+    tags.Reset();
+    EXPECT_EQ(text(tags, TAG_PANTONE_COLOR), "none");
+    tags.AddTag(TAG_PANTONE_COLOR, TAG_CHAR_TYPE, 1, "F");
+    EXPECT_EQ(text(tags, TAG_PANTONE_COLOR), "F");
 }
 
 TEST(ColorRecord, PassColorsFromFile)

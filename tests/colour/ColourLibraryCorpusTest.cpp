@@ -48,4 +48,7 @@ TEST(ColourLibraryCorpusTest, DISABLED_WriteSeedCorpus)
     auto pcut = pclsamples::BookBytes(pclsamples::Book(4, true));
     pcut.resize(pcut.size() - 7);
     testenv::WriteFileBytes(kPclFolder + "/corpus/cut-short", pcut);
+    // Tags repeated many times a record: what a tag list and a search cost grows with.
+    testenv::WriteFileBytes(kPclFolder + "/corpus/repeated-tags",
+                            pclsamples::BookBytes(pclsamples::RepeatedTagsBook(2, 2000)));
 }

@@ -3,6 +3,7 @@
 
 #include "PclBookSamples.h"
 #include "colour/PageLayoutLibrary.h"
+#include "colour/PageLayoutView.h"
 #include "common/StoredText.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/MemoryStream.h"
@@ -226,6 +227,49 @@ TEST(PageLayoutLibraryTest, DeveloperToolRecordsAndTags)
     EXPECT_EQ(book.Records[377].Tags.GetData(TAG_PANTONE_PEARL_COLOR_WARNING_MSG), nullptr);
     EXPECT_EQ(book.Records[1].Tags.GetData(TAG_BOOK_NAME), nullptr);
     EXPECT_FALSE(MakePclBook(dir.file("none.txt"), dir.file("o.pcl"), "", error));
+}
+
+// A 3 MB book of 2 records, each repeating one tag 196,608 times: the tag
+// list names every listed tag, a tag's text is its first one's, and the
+// search looks at every record.
+TEST(PageLayoutLibraryTest, RepeatedTagsAreListedAndSearched)
+{
+    const auto bytes = BookBytes(pclsamples::RepeatedTagsBook(2, 196608));
+    ASSERT_GT(bytes.size(), 3000000u);
+    const TPclBook book = ReadBytes(bytes);
+    ASSERT_EQ(book.Records.size(), 2u);
+    ASSERT_EQ(book.Records[1].Tags.Tags().size(), 196608u);
+    std::string label = "old";
+    const std::vector<TPclTagEntry> list = PclTagList(book.Records[0], label);
+    ASSERT_EQ(list.size(), 196608u);
+    EXPECT_EQ(list.back().Name, "PANTONE\xC2\xAE Color");
+    EXPECT_EQ(label, "");
+    std::vector<TUCLTagNum> tags;
+    for (const TPclTagEntry& e : list)
+        tags.push_back(e.Tag);
+    EXPECT_EQ(PclTagText(book.Records[0], TAG_PANTONE_COLOR), "PT-0");
+    EXPECT_EQ(PclTagText(book.Records[1], TAG_PANTONE_COLOR), "");
+    const struct {
+        const char* text;
+        int selected;
+        bool fromSelection, previous;
+        int hit;
+    } searches[] = {
+        {"pt-0", -1, false, false, 0},
+        {"PT", -1, false, true, 0},     // the last record containing it
+        {"pt-0", 0, true, false, -1},   // only the record after the selection
+        {"no such colour", -1, false, false, -1},
+    };
+    for (const auto& c : searches)
+        EXPECT_EQ(FindPclText(book, c.text, tags, c.selected, c.fromSelection, c.previous), c.hit) << c.text;
+
+    // A book name repeated as often gives one label, from the first.
+    TPclRecord named = book.Records[1];
+    named.Tags.AddTag(TAG_BOOK_NAME, TAG_CHAR_TYPE, 12, "PANTONE\xA2\xE7 b");
+    for (int k = 0; k < 1000; ++k)
+        named.Tags.AddTag(TAG_BOOK_NAME, TAG_CHAR_TYPE, 2, "x");
+    EXPECT_TRUE(PclTagList(named, label).empty());
+    EXPECT_EQ(label, "PANTONE\xC2\xAE b");
 }
 
 TEST(PageLayoutLibraryTest, TagNamesAndStoredTexts)

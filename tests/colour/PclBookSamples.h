@@ -49,6 +49,41 @@ inline TPclBook Book(int count, bool tags)
     return b;
 }
 
+// A book a hostile file can make, each record repeating one tag number
+// `tags` times: record 0 repeats tag 21, the first holding "PT-0" and the
+// rest empty (8 bytes each), so its tag list names "PANTONE® Color" `tags`
+// times; the others repeat the unlisted tag 23 with no data, so no lookup of
+// tag 21 in them finds it.
+inline TPclBook RepeatedTagsBook(int records, int tags)
+{
+    TPclBook b = Book(records, false);
+    b.Version = kPclTaggedVersion;
+    for (int i = 0; i < records; ++i) {
+        TAdditionalColorData& t = b.Records[static_cast<std::size_t>(i)].Tags;
+        for (int k = 0; k < tags; ++k) {
+            if (i > 0)
+                t.AddTag(TAG_PANTONE_PEARL_COLOR_WARNING_MSG, TAG_BYTE_TYPE, 0, nullptr);
+            else
+                t.AddTag(TAG_PANTONE_COLOR, TAG_CHAR_TYPE, k == 0 ? 5 : 0, "PT-0");
+        }
+    }
+    return b;
+}
+
+// A tagged book of `records` records of 9 bytes each: plain colours with no
+// texts and no tag blocks, the smallest records a file can hold.
+inline TPclBook SmallestRecordsBook(int records)
+{
+    TPclBook b;
+    b.Version = kPclTaggedVersion;
+    b.Count = records;
+    b.Records.resize(static_cast<std::size_t>(records));
+    for (int i = 0; i < records; ++i)
+        b.Records[static_cast<std::size_t>(i)].Color.Rgb = RGBQUAD{static_cast<std::uint8_t>(i),
+                                                                   static_cast<std::uint8_t>(i >> 8), 0, 0};
+    return b;
+}
+
 inline std::vector<std::uint8_t> BookBytes(const TPclBook& book)
 {
     platform::MemoryStream out;

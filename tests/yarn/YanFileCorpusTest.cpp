@@ -20,7 +20,7 @@ TEST(YanFileCorpusTest, SeedsAndFoundCrashesReadWithoutHarm)
 
 // Run by hand (--gtest_also_run_disabled_tests) to make the seed corpus anew:
 // every version the reader takes, a dyed yarn, a fancy block, and a few files
-// it refuses. Pictures are kept small: a dyed or fancy yarn 4 pixels long.
+// it refuses (one an old file whose twist cannot be converted). Pictures are kept small: a dyed or fancy yarn 4 pixels long.
 TEST(YanFileCorpusTest, DISABLED_WriteSeedCorpus)
 {
     const std::string dir = kFuzzFolder + "/corpus/";
@@ -38,6 +38,8 @@ TEST(YanFileCorpusTest, DISABLED_WriteSeedCorpus)
     std::vector<std::uint8_t> cut = YanBytes({});
     cut.resize(cut.size() / 2);
     testenv::WriteFileBytes(dir + "seed-cut-short", cut);
+    testenv::WriteFileBytes(dir + "seed-v409-twist-beyond-range",
+                            YanBytes({.version = 409, .plies = {PlySpec{.tpi = 0x7FFFFFFF}}}));
     testenv::WriteFileBytes(dir + "seed-values-not-one-a-colour",
                             YanBytes({.plies = {PlySpec{.colorCount = 3, .values = {50, 50}}}}));
 }

@@ -68,6 +68,13 @@ TEST(YarnRecordTest, NewPlyAndTwistRules)
         EXPECT_EQ(y.TPM, c.tpm) << c.name;
         EXPECT_EQ(y.IsTwistInTPI(), c.inTPI) << c.name;
     }
+    // A TPM beyond 32 bits (-(2^31 - 1) x 39.37) is held at the end of the range.
+    TInfor huge;
+    huge.SetTwistTPI(INT32_MAX);
+    EXPECT_EQ(huge.TPM, INT32_MIN);
+    EXPECT_EQ(huge.GetTPM(), INT32_MAX);
+    huge.SetTwistTPI(INT32_MIN);
+    EXPECT_EQ(huge.TPM, INT32_MAX);
 }
 
 TEST(YarnRecordTest, AssignRenumbersTheValues)
@@ -222,7 +229,18 @@ TEST(YanFileTest, RefusesFilesTheDesignerCannotMake)
         {"dyed with a thumbnail", YanBytes({.dyed = 1}), kStatusReadError},
         {"fancy block of another size", YanBytes({.fancy = 1, .fancySize = 300}), kStatusReadError},
         {"picture size beyond the file", YanBytes({.pictureSize = 0x7FFFFFFF, .pictureBytes = 30000}), kStatusReadError},
+        // Before 410 TPM is worked out from TPI: a TPI the twist field cannot
+        // hold (0 to 10,000) is refused before any arithmetic on it.
+        {"409 yarn TPI 10001", YanBytes({.version = 409, .tpi = 10001}), kStatusReadError},
+        {"409 yarn TPI -1", YanBytes({.version = 409, .tpi = -1}), kStatusReadError},
+        {"409 ply TPI 2^31 - 1", YanBytes({.version = 409, .plies = {PlySpec{.tpi = 0x7FFFFFFF}}}), kStatusReadError},
+        {"300 ply TPI -2^31", YanBytes({.version = 300, .plies = {PlySpec{.tpi = INT32_MIN}}}), kStatusReadError},
     };
+    // The end of the field's range is read: -(10,000 x 39.37) = -393,700.8.
+    TYarnData largest;
+    ASSERT_EQ(Read(largest, YanBytes({.version = 409, .tpi = 10000, .plies = {PlySpec{.tpi = 10000}}})), 0u);
+    EXPECT_EQ(largest.TPM, -393700);
+    EXPECT_EQ(largest.Plies[0].TPM, -393700);
     for (const auto& c : cases) {
         TYarnData yarn;
         ASSERT_EQ(Read(yarn, good), 0u);

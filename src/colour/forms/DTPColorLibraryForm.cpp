@@ -456,12 +456,12 @@ void TDTPColorLibraryForm::LoadTagList()
     rzcomboTagChange.clear();
     TagMap.clear();
     lbBookName.setCaption({});
-    TPclBook book;
-    if (!ReadPclBook(WorkingCopyPath, book) || book.Records.empty())
+    ReadShownBook();
+    if (!shownBookRead_ || shownBook_.Records.empty())
         return;
     std::string label;
     std::vector<std::string> names;
-    for (const TPclTagEntry& e : PclTagList(book.Records.front(), label)) {
+    for (const TPclTagEntry& e : PclTagList(shownBook_.Records.front(), label)) {
         names.push_back(e.Name);
         TagMap.push_back(e.Tag);
     }
@@ -500,11 +500,16 @@ void TDTPColorLibraryForm::PaintChip(Chip& chip, bool selected)
     chip.Label.setFont(f);
 }
 
+void TDTPColorLibraryForm::ReadShownBook()
+{
+    shownBookRead_ = ReadPclBook(WorkingCopyPath, shownBook_);
+}
+
 void TDTPColorLibraryForm::ShowPages()
 {
-    TPclBook book;
-    if (!ReadPclBook(WorkingCopyPath, book))
+    if (!shownBookRead_)
         return;
+    const TPclBook& book = shownBook_;
     const int count = static_cast<int>(book.Records.size());
     ScrollBarPantone.setRange(0, PclScrollMax(count));
     const int position = ScrollBarPantone.position();
@@ -603,6 +608,7 @@ void TDTPColorLibraryForm::ChipMouseDown(int column, int chip, platform::MouseBu
                     platform::Dialogs::Message(platform::MessageKind::Warning,
                                                Text(19, "The color could not be written."), platform::Buttons::Ok,
                                                "Warning");
+                ReadShownBook();
             }
         }
     }

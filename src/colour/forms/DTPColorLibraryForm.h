@@ -8,7 +8,8 @@
 // without an owner (EnsureDTPColorLibraryForm) and hidden until the palette
 // window shows it. It never reads a book file itself: a book is copied over
 // the working copy (Backup/pantonecolorlib.bak in the data folder) and every
-// operation reads the working copy whole and closes it again.
+// operation reads the working copy whole and closes it again; the pages shown
+// come from the copy read when it was last written.
 //
 // Services to other windows: LibraryNameComboBxCloseUp and SelectLibrary
 // switch the book, FindColorByText and FindNearestColor search the shown
@@ -182,8 +183,15 @@ private:
     void ShowInformation(const TPclRecord& record);
     std::string Text(int index, const char* fallback) const;
 
+    // Reads the working copy into shownBook_; done when it was written (a
+    // book copied in, a colour rewritten), not at every scroll.
+    void ReadShownBook();
+
     // The book file the working copy was last copied from.
     std::string shownSource_;
+    // The working copy as last read, and whether it could be read.
+    TPclBook shownBook_;
+    bool shownBookRead_ = false;
 };
 
 extern TDTPColorLibraryForm* DTPColorLibraryForm;

@@ -332,6 +332,8 @@ TEST_F(DTPWindowTest, RightClickEditRewritesOnlyTheShownBook)
     EXPECT_EQ(copy.Records[5].Color.ColorName, "Mine");
     EXPECT_EQ(copy.Records[5].Color.Rgb.rgbRed, 50);
     EXPECT_EQ(copy.Records[4].Color.PantoneColorName, "PT-4");
+    // The pages show the rewritten colour.
+    EXPECT_EQ(chip(0, 5).Shape.Brush().Color, 50u + 60u * 256 + 70u * 65536);
 
     // The edit switched the book under the window: refused with a message.
     w.EditColour = [&](const TPclRecord&) -> std::optional<TColorData> {
@@ -345,6 +347,8 @@ TEST_F(DTPWindowTest, RightClickEditRewritesOnlyTheShownBook)
     ASSERT_TRUE(ReadPclBook(w.WorkingCopyPath, copy));
     EXPECT_EQ(copy.Records.size(), 12u);
     EXPECT_EQ(copy.Records[1].Color.ColorName, "");
+    // The pages show the book now in the working copy: 12 records.
+    EXPECT_EQ(visibleChips(), 12);
 }
 
 TEST_F(DTPWindowTest, SwitchingAwayFromEditedColoursAsksFirst)
