@@ -58,6 +58,11 @@ TColorInfoViewForm::~TColorInfoViewForm() = default;
 void TColorInfoViewForm::AddRow(const std::string& name, const std::string& value)
 {
     const int top = RowTop + RowPitch * RowCount;
+    ++RowCount;
+    // The panel does not scroll: a row that starts below its foot is never
+    // seen, and a book may list hundreds of thousands of tags.
+    if (top >= ColorNamePanel.height())
+        return;
     auto nameLabel = std::make_unique<platform::Label>(&ColorNamePanel, name);
     nameLabel->setLeft(RowLeft);
     nameLabel->setTop(top);
@@ -66,7 +71,6 @@ void TColorInfoViewForm::AddRow(const std::string& name, const std::string& valu
     valueLabel->setTop(top);
     RowLabels.push_back(std::move(nameLabel));
     RowLabels.push_back(std::move(valueLabel));
-    ++RowCount;
 }
 
 void TColorInfoViewForm::ShowRGB(int red, int green, int blue)

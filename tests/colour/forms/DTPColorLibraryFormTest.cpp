@@ -384,6 +384,19 @@ TEST_F(DTPWindowTest, SwitchingAwayFromEditedColoursAsksFirst)
     EXPECT_EQ(copy.Records.size(), 12u);
 }
 
+TEST(ColorInfoViewTest, RowsBelowThePanelsFootGetNoLabels)
+{
+    // A hostile book may list 200,000 tags: only the rows the 170-pixel
+    // panel shows (tops 20, 40, ... 160) are made, the rest are counted.
+    auto* info = platform::CreateForm<TColorInfoViewForm>(nullptr);
+    for (int k = 0; k < 200000; ++k)
+        info->AddRow("tag", "text");
+    EXPECT_EQ(info->RowCount, 200000);
+    ASSERT_EQ(info->RowLabels.size(), 16u);
+    EXPECT_EQ(info->RowLabels[14]->top(), 160);
+    platform::Form::Free(info);
+}
+
 TEST(ColorInfoViewTest, RowsAndValues)
 {
     auto* info = platform::CreateForm<TColorInfoViewForm>(nullptr);
