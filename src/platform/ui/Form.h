@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 
+class QEventLoop;
 class QMdiArea;
 
 namespace platform {
@@ -143,7 +144,7 @@ private:
     class FormClientHost* client_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     class MdiPaintFilter* mdiPaint_ = nullptr;
-    class QEventLoop* modalLoop_ = nullptr;
+    QEventLoop* modalLoop_ = nullptr;
     ModalResult modalResult_ = ModalResult::None;
     bool destroyed_ = false;
     bool runningModally_ = false; // inside showModal, scripted or for real

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class QLabel;
+
 namespace platform {
 
 class Panel : public Control {
@@ -183,7 +185,7 @@ public:
 
 private:
     void relayout();
-    std::vector<class QLabel*> panels_;
+    std::vector<QLabel*> panels_;
     std::vector<Bevel> bevels_;
     std::vector<int> widths_;
     friend class StatusBarWidget;
