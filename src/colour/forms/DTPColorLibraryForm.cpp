@@ -586,9 +586,10 @@ void TDTPColorLibraryForm::ChipMouseDown(int column, int chip, platform::MouseBu
     SelectChip(column, chip);
     if (button == platform::MouseButton::Middle)
         return;
-    TPclBook book;
+    // The chips on show are the book kept when it was read; a click reads nothing.
+    const TPclBook& book = shownBook_;
     const int index = SelectedIndex();
-    if (!ReadPclBook(WorkingCopyPath, book) || index >= static_cast<int>(book.Records.size()))
+    if (!shownBookRead_ || index < 0 || index >= static_cast<int>(book.Records.size()))
         return;
     const TPclRecord record = book.Records[static_cast<std::size_t>(index)];
     if (button == platform::MouseButton::Right) {
@@ -617,14 +618,15 @@ void TDTPColorLibraryForm::ChipMouseDown(int column, int chip, platform::MouseBu
 
 void TDTPColorLibraryForm::ChipDblClick(int, int)
 {
-    TPclBook book;
+    const TPclBook& book = shownBook_;
     const int index = SelectedIndex();
     IPalettePicks* palette = PalettePicks();
-    if (!palette || index < 0 || !ReadPclBook(WorkingCopyPath, book) || index >= static_cast<int>(book.Records.size()))
+    if (!palette || !shownBookRead_ || index < 0 || index >= static_cast<int>(book.Records.size()))
         return;
     const int entry = palette->ChoiceEntry();
+    TColorData colour = book.Records[static_cast<std::size_t>(index)].Color;
     palette->PushUndo(entry);
-    palette->PutColor(entry, book.Records[static_cast<std::size_t>(index)].Color);
+    palette->PutColor(entry, colour);
 }
 
 void TDTPColorLibraryForm::sbAllToPaletteClick()
