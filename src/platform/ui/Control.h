@@ -73,7 +73,7 @@ public:
     // Shows the hint at the pointer now, without the toolkit's delay; with
     // hints off (or no hint) takes any shown hint away.
     void showHintNow();
-    // The hint shown at the pointer now, empty when none.
+    // The hint the program last put up at the pointer, empty once it was taken away.
     static std::string ShownHint();
 
     void setFont(const Font& font);
