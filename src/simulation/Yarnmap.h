@@ -35,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -141,6 +142,9 @@ public:
     TColor BackgroundColor;
     Tricot* Grid = nullptr;
     unsigned Workers = 0;           // threads of Build and Draw; 0 as the machine allows
+    // Plain yarns are shaded four pixels at a time where the processor can,
+    // giving the same pixels as one at a time (false).
+    bool VectorShading = true;
     SegmentList List1;
     SegmentList List2;
     SegmentList List3;
@@ -198,7 +202,14 @@ private:
     // asked for.
     const YarnLook& LookFor(::Yarn& yarn);
     bool Drawable(const YarnSegment& segment, const YarnLook& look) const;
+    // Fills the tile with the background and draws the five lists on it.
     void DrawTile(TDravinaBitmap& tile, std::int32_t divisor, IProgressReport* progress);
+    struct PreparedList;
+    PreparedList Prepare(const ImageRecord& tile, int list);
+    // The lists in turn on the tile, filled with the background first when
+    // `fill`, band of rows by band of rows by several workers.
+    void DrawLists(TDravinaBitmap& tile, std::span<const int> lists, bool fill, std::int32_t divisor,
+                   IProgressReport* progress);
     // The indexes of the list's segments in the order they are drawn.
     std::vector<std::uint32_t> DrawingOrder(const SegmentList& segments) const;
     // The bands of the tile's rows the segment or a copy of it reaches.

@@ -16,6 +16,8 @@
 #include "common/Random.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/DrawContext.h"
+#include "pictures/Imaging.h"
+#include "pictures/PixelSpans.h"
 #include "simulation/RowBands.h"
 
 #include <algorithm>
@@ -24,6 +26,10 @@
 #include <iterator>
 #include <memory>
 #include <new>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -84,6 +90,11 @@ struct PlainInk {
         const double alpha = std::sqrt(1 - r * r) * (0.5 - q) + 0.5;
         // A highlight on the axis falling to a shadow at the edge.
         const double lift = ColorOnColor ? 0.0 : (1 - r * r) * 96 * Highlight - r * r * 48 * HighlightAndOne;
+        Mix(pixel, alpha, lift);
+    }
+
+    void Mix(std::uint8_t* pixel, double alpha, double lift) const
+    {
         for (int i = 0; i < 3; ++i) {
             const double v = pixel[i] * (1 - alpha) + Channels[i] * alpha + lift;
             pixel[i] = !(v > 0) ? 0 : v >= 255 ? 255 : static_cast<std::uint8_t>(v);
@@ -96,6 +107,136 @@ struct PlainInk {
     double Opacity;
     bool ColorOnColor;
 };
+
+// Where a band crosses one row: a pixel x is covered when its distance along
+// the axis, (x - X1) Ux + Along, lies within 0..Length and its distance
+// across, |(x - X1) Nx + Across|, is at most Half.
+struct BandRow {
+    double X1, Ux, Along, Nx, Across, Length, Half;
+};
+
+// Shades the covered pixels of columns from..to of a row with a plain yarn.
+void ShadeRow(std::uint8_t* row, std::int64_t from, std::int64_t to, const BandRow& b, const PlainInk& ink)
+{
+    for (std::int64_t x = from; x <= to; ++x) {
+        const double rx = static_cast<double>(x) - b.X1;
+        const double a = rx * b.Ux + b.Along;
+        if (a < 0 || a > b.Length)
+            continue;
+        const double across = std::fabs(rx * b.Nx + b.Across);
+        if (across > b.Half)
+            continue;
+        ink.Shade(row + 3 * x, std::min(b.Half - across, 1.0), across / b.Half);
+    }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LV_SHADE_FOUR 1
+
+// ShadeRow four pixels at a time. Every lane does the operations of one
+// pixel (or one channel of one) of ShadeRow in the same order, each rounded
+// as there (no fused multiply-add), so the pixels come out the same to the
+// bit.
+__attribute__((target("avx2"))) void ShadeRowFour(std::uint8_t* row, std::int64_t from, std::int64_t to,
+                                                  const BandRow& b, const PlainInk& ink)
+{
+    const __m256d lanes = _mm256_set_pd(3, 2, 1, 0);
+    const __m256d x1 = _mm256_set1_pd(b.X1);
+    const __m256d ux = _mm256_set1_pd(b.Ux);
+    const __m256d along = _mm256_set1_pd(b.Along);
+    const __m256d nx = _mm256_set1_pd(b.Nx);
+    const __m256d acrossAt = _mm256_set1_pd(b.Across);
+    const __m256d length = _mm256_set1_pd(b.Length);
+    const __m256d half = _mm256_set1_pd(b.Half);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d point5 = _mm256_set1_pd(0.5);
+    const __m256d white = _mm256_set1_pd(255.0);
+    const __m256d opacity = _mm256_set1_pd(ink.Opacity);
+    const __m256d highlight = _mm256_set1_pd(ink.Highlight);
+    const __m256d highlightAndOne = _mm256_set1_pd(ink.HighlightAndOne);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+    // Four pixels' twelve channels, blue-green-red, lie in three vectors;
+    // Spread gives each of those channels its pixel's value.
+    const double* c = ink.Channels;
+    const __m256d channels[3] = {_mm256_set_pd(c[0], c[2], c[1], c[0]), _mm256_set_pd(c[1], c[0], c[2], c[1]),
+                                 _mm256_set_pd(c[2], c[1], c[0], c[2])};
+    struct Spread {
+        __attribute__((target("avx2"))) static __m256d Part(__m256d v, int part)
+        {
+            if (part == 0)
+                return _mm256_permute4x64_pd(v, _MM_SHUFFLE(1, 0, 0, 0));
+            if (part == 1)
+                return _mm256_permute4x64_pd(v, _MM_SHUFFLE(2, 2, 1, 1));
+            return _mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 3, 3, 2));
+        }
+    };
+
+    std::int64_t x = from;
+    for (; x + 3 <= to; x += 4) {
+        // x + lane is exact in a double for any column of a picture.
+        const __m256d rx = _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(x)), lanes), x1);
+        const __m256d a = _mm256_add_pd(_mm256_mul_pd(rx, ux), along);
+        const __m256d across = _mm256_and_pd(_mm256_add_pd(_mm256_mul_pd(rx, nx), acrossAt), magnitude);
+        const __m256d outside =
+            _mm256_or_pd(_mm256_or_pd(_mm256_cmp_pd(a, zero, _CMP_LT_OQ), _mm256_cmp_pd(a, length, _CMP_GT_OQ)),
+                         _mm256_cmp_pd(across, half, _CMP_GT_OQ));
+        if (_mm256_movemask_pd(outside) == 0xF)
+            continue;
+        // min(half - across, 1) as std::min takes it: 1 only when 1 < the other.
+        const __m256d edge = _mm256_min_pd(one, _mm256_sub_pd(half, across));
+        const __m256d r = _mm256_div_pd(across, half);
+        const __m256d cover = _mm256_blendv_pd(edge, _mm256_sqrt_pd(edge), _mm256_cmp_pd(edge, one, _CMP_LT_OQ));
+        const __m256d q = _mm256_sub_pd(one, _mm256_mul_pd(cover, opacity));
+        const __m256d r2 = _mm256_mul_pd(r, r);
+        const __m256d rest = _mm256_sub_pd(one, r2);
+        const __m256d alpha = _mm256_add_pd(_mm256_mul_pd(_mm256_sqrt_pd(rest), _mm256_sub_pd(point5, q)), point5);
+        const __m256d lift =
+            ink.ColorOnColor
+                ? zero
+                : _mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(rest, _mm256_set1_pd(96)), highlight),
+                                _mm256_mul_pd(_mm256_mul_pd(r2, _mm256_set1_pd(48)), highlightAndOne));
+        const __m256d keep = outside;
+        const __m256d rest1 = _mm256_sub_pd(one, alpha);
+
+        // The twelve bytes are read and written as they lie, so that nothing
+        // beyond them is touched; a pixel outside the band keeps its bytes.
+        std::uint8_t* pixel = row + 3 * x;
+        std::int32_t last4 = 0;
+        std::memcpy(&last4, pixel + 8, 4);
+        const __m128i raw = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel)),
+                                               _mm_cvtsi32_si128(last4));
+        const __m128i parts[3] = {_mm_cvtepu8_epi32(raw), _mm_cvtepu8_epi32(_mm_srli_si128(raw, 4)),
+                                  _mm_cvtepu8_epi32(_mm_srli_si128(raw, 8))};
+        __m128i mixed[3];
+        for (int part = 0; part < 3; ++part) {
+            const __m256d old = _mm256_cvtepi32_pd(parts[part]);
+            __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(old, Spread::Part(rest1, part)),
+                                                    _mm256_mul_pd(channels[part], Spread::Part(alpha, part))),
+                                      Spread::Part(lift, part));
+            // 0 below 0 (and for no number), 255 from 255, else cut to its
+            // whole part; the old value where the pixel is not covered.
+            v = _mm256_min_pd(_mm256_max_pd(v, zero), white);
+            v = _mm256_blendv_pd(v, old, Spread::Part(keep, part));
+            mixed[part] = _mm256_cvttpd_epi32(v);
+        }
+        const __m128i packed =
+            _mm_packus_epi16(_mm_packus_epi32(mixed[0], mixed[1]), _mm_packus_epi32(mixed[2], _mm_setzero_si128()));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), packed);
+        last4 = _mm_extract_epi32(packed, 2);
+        std::memcpy(pixel + 8, &last4, 4);
+    }
+    ShadeRow(row, x, to, b, ink);
+}
+
+bool FourAtATime()
+{
+    static const bool available = __builtin_cpu_supports("avx2") != 0;
+    return available;
+}
+#else
+bool FourAtATime() { return false; }
+#endif
 
 } // namespace
 
@@ -111,7 +252,7 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
     lastPercent_ = -1;
 
     // A tile of a run before is used again when it has the size; the
-    // background fill covers every pixel of it.
+    // drawing fills every pixel of it with the background first.
     std::vector<std::unique_ptr<TDravinaBitmap>> tiles;
     const auto newTile = [&]() -> TDravinaBitmap* {
         std::unique_ptr<TDravinaBitmap> tile;
@@ -125,7 +266,6 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
         if (Width < 1 || Height < 1
             || (!fits && !tile->Create(Width, Height, 24, nullptr, PixelFill::Uninitialised)))
             return nullptr;
-        tile->FillRect(BackgroundColor, {0, 0, Width, Height});
         tiles.push_back(std::move(tile));
         return tiles.back().get();
     };
@@ -135,7 +275,11 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
         spareTiles_.clear();
         std::move(tiles.rbegin(), tiles.rend(), std::back_inserter(spareTiles_));
     };
-    TDravinaBitmap* first = newTile();
+    // A picture of exactly one tile, without variants, is drawn on directly:
+    // the same pixels without a tile to copy from.
+    const bool direct = !randomness && Width >= 1 && Height >= 1 && picture.Width == Width
+                        && picture.Height == Height && picture.BitsPerPixel == 24;
+    TDravinaBitmap* first = direct ? &picture : newTile();
     DrawContext* dc = first != nullptr ? picture.GetDC() : nullptr;
     if (dc == nullptr) {
         keepTiles();
@@ -175,7 +319,7 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
     drawing_ = false;
     looks_.clear();
 
-    if (drawn) {
+    if (drawn && !direct) {
         // Whole tiles from the top left; the last column and row are clipped
         // by the picture. The variants are chosen first, in order; then
         // bands of the picture's rows are copied by several workers at once.
@@ -235,24 +379,35 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
 
 void Yarnmap::DrawTile(TDravinaBitmap& tile, std::int32_t divisor, IProgressReport* progress)
 {
+    std::array<int, kListCount> lists{};
     for (int step = 0; step < kListCount; ++step)
-        DrawList(tile, BackView ? step + 1 : kListCount - step, divisor, progress);
+        lists[static_cast<std::size_t>(step)] = BackView ? step + 1 : kListCount - step;
+    DrawLists(tile, lists, true, divisor, progress);
 }
 
 void Yarnmap::DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IProgressReport* progress)
 {
-    ImageRecord* image = tile.GetHandle();
-    if (image == nullptr || image->bitsPerPixel != 24 || list < 1 || list > kListCount)
+    if (list < 1 || list > kListCount)
         return;
-    if (!drawing_)
-        looks_.clear();
-    const SegmentList& segments = List(list);
-    const std::vector<std::uint32_t> order = DrawingOrder(segments);
+    const int lists[] = {list};
+    DrawLists(tile, lists, false, divisor, progress);
+}
 
-    // Where each picture yarn's texture starts, and the bands each segment
-    // reaches, in drawing order.
-    std::vector<std::int32_t> offsets;
-    RowBands bands(image->height, image->bytesPerRow);
+// A list made ready to draw: where each picture yarn's texture starts, and
+// for each band of the tile's rows the segments that reach it, in drawing
+// order.
+struct Yarnmap::PreparedList {
+    const SegmentList* Segments;
+    std::vector<std::int32_t> Offsets; // empty without picture yarns
+    RowBands Bands;
+    std::size_t Drawn = 0; // segments in drawing order
+};
+
+Yarnmap::PreparedList Yarnmap::Prepare(const ImageRecord& image, int list)
+{
+    PreparedList prepared{&List(list), {}, RowBands(image.height, image.bytesPerRow)};
+    const SegmentList& segments = *prepared.Segments;
+    const std::vector<std::uint32_t> order = DrawingOrder(segments);
     std::vector<BandRange> ranges;
     for (const bool counting : {true, false}) {
         const ::Yarn* lastYarn = nullptr;
@@ -267,39 +422,70 @@ void Yarnmap::DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IPr
             }
             const YarnLook& look = *lastLook;
             if (counting && look.Textured && Drawable(s, look)) {
-                if (offsets.empty())
-                    offsets.assign(segments.size(), 0);
+                if (prepared.Offsets.empty())
+                    prepared.Offsets.assign(segments.size(), 0);
                 TextureOffset = ProgramRandom::Below(look.TextureWidth);
-                offsets[i] = TextureOffset;
+                prepared.Offsets[i] = TextureOffset;
                 anyTextured_ = true;
             }
-            BandsOf(s, look, bands, ranges);
+            BandsOf(s, look, prepared.Bands, ranges);
             for (const BandRange& r : ranges)
-                counting ? bands.Count(r.First, r.Last) : bands.Add(r.First, r.Last, i);
+                counting ? prepared.Bands.Count(r.First, r.Last) : prepared.Bands.Add(r.First, r.Last, i);
         }
         if (counting)
-            bands.Start();
+            prepared.Bands.Start();
+    }
+    prepared.Drawn = order.size();
+    return prepared;
+}
+
+void Yarnmap::DrawLists(TDravinaBitmap& tile, std::span<const int> lists, bool fill, std::int32_t divisor,
+                        IProgressReport* progress)
+{
+    ImageRecord* image = tile.GetHandle();
+    if (image == nullptr || image->bitsPerPixel != 24)
+        return;
+    if (!drawing_)
+        looks_.clear();
+    // Everything drawn at random is drawn here, list by list in drawing
+    // order, before a pixel is written.
+    std::vector<PreparedList> prepared;
+    prepared.reserve(lists.size());
+    std::int64_t total = 0;
+    for (const int list : lists) {
+        prepared.push_back(Prepare(*image, list));
+        total += static_cast<std::int64_t>(prepared.back().Drawn);
     }
 
+    // Band by band, each band filled and then drawn list after list, so that
+    // a band is brought into the cache once for all of them.
+    const RowBands rows(image->height, image->bytesPerRow);
+    const std::uint32_t background = imaging::valueForColor(*image, BackgroundColor);
     const auto paint = [&](std::uint32_t band) {
-        const RowWindow window{image, bands.Top(band), bands.Bottom(band)};
-        const ::Yarn* lastYarn = nullptr;
-        const YarnLook* look = nullptr;
-        for (const std::uint32_t i : bands.Items(band)) {
-            const YarnSegment& s = segments[i];
-            if (s.Yarn != lastYarn) {
-                lastYarn = s.Yarn;
-                look = &looks_.find(s.Yarn)->second;
+        const RowWindow window{image, rows.Top(band), rows.Bottom(band)};
+        if (fill)
+            for (std::int32_t y = window.Top; y < window.Bottom; ++y)
+                fillSpan(*image, y, 0, image->width, background);
+        for (const PreparedList& list : prepared) {
+            const SegmentList& segments = *list.Segments;
+            const ::Yarn* lastYarn = nullptr;
+            const YarnLook* look = nullptr;
+            for (const std::uint32_t i : list.Bands.Items(band)) {
+                const YarnSegment& s = segments[i];
+                if (s.Yarn != lastYarn) {
+                    lastYarn = s.Yarn;
+                    look = &looks_.find(s.Yarn)->second;
+                }
+                PaintWrapped(window, s, *look, list.Offsets.empty() ? 0 : list.Offsets[i]);
             }
-            PaintWrapped(window, s, *look, offsets.empty() ? 0 : offsets[i]);
         }
     };
-    // The bar runs through the list's segments as the bands are finished.
+    // The bar runs through the lists' segments as the bands are finished.
     const std::int64_t before = SegmentsDrawn;
     const auto done = [&](std::uint32_t finished) {
         if (progress == nullptr || SegmentTotal <= 0)
             return;
-        const std::int64_t drawn = before + static_cast<std::int64_t>(order.size()) * finished / bands.Count();
+        const std::int64_t drawn = before + total * finished / std::max<std::uint32_t>(rows.Count(), 1);
         const auto percent = static_cast<std::int32_t>(drawn * 100 / SegmentTotal / std::max(divisor, 1));
         if (percent != lastPercent_) {
             lastPercent_ = percent;
@@ -307,8 +493,8 @@ void Yarnmap::DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IPr
         }
     };
     done(0);
-    bands.Run(RowBands::WorkersOr(Workers), paint, done);
-    SegmentsDrawn = static_cast<std::int32_t>(before + static_cast<std::int64_t>(order.size()));
+    rows.Run(RowBands::WorkersOr(Workers), paint, done);
+    SegmentsDrawn = static_cast<std::int32_t>(before + total);
 }
 
 std::vector<std::uint32_t> Yarnmap::DrawingOrder(const SegmentList& segments) const
@@ -505,6 +691,7 @@ void Yarnmap::PaintBand(RowWindow window, const YarnLook& look, std::int32_t tex
     const double inverseNx = 1 / nx;
     const PlainInk ink(look.Colour, look.Highlight, look.Transparency, ColorOnColor != 0);
 
+    const bool fourAtATime = !look.Textured && VectorShading && FourAtATime();
     for (std::int64_t y = firstRow; y <= lastRow; ++y) {
         const double ry = static_cast<double>(y) - y1;
         const double ay = ry * uy;
@@ -514,24 +701,30 @@ void Yarnmap::PaintBand(RowWindow window, const YarnLook& look, std::int32_t tex
         NarrowColumns(ux, inverseUx, ay, 0, length, x1, from, to);
         NarrowColumns(nx, inverseNx, cy, -half, half, x1, from, to);
         std::uint8_t* row = image.row(y);
+        if (!look.Textured) {
+            const BandRow band{x1, ux, ay, nx, cy, length, half};
+#ifdef LV_SHADE_FOUR
+            if (fourAtATime) {
+                ShadeRowFour(row, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to), band, ink);
+                continue;
+            }
+#endif
+            ShadeRow(row, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to), band, ink);
+            continue;
+        }
         for (auto x = static_cast<std::int64_t>(from); x <= static_cast<std::int64_t>(to); ++x) {
             const double rx = static_cast<double>(x) - x1;
             const double a = rx * ux + ay;
             if (a < 0 || a > length)
                 continue;
-            const double across = std::fabs(rx * nx + cy);
-            if (across > half)
+            const double c = rx * nx + cy;
+            if (std::fabs(c) > half)
                 continue;
             std::uint8_t* pixel = row + 3 * x;
-            if (!look.Textured) {
-                ink.Shade(pixel, std::min(half - across, 1.0), across / half);
-                continue;
-            }
             // 100 texels span one yarn width, along the band and across it.
             const std::int64_t width = look.TextureWidth;
             const auto along = static_cast<std::int64_t>(a / t * 100);
             const std::int64_t column = ((along % width + textureOffset) % width + width) % width;
-            const double c = rx * nx + cy;
             const std::int64_t texelRow = (static_cast<std::int64_t>(c / t * 100 + 50) % 100 + 100) % 100;
             const std::uint8_t* texel = look.Texels + texelRow * look.TextureStride + column * 3;
             if (texel[0] >= kClearTexel && texel[1] >= kClearTexel && texel[2] >= kClearTexel)

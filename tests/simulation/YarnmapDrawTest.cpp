@@ -316,6 +316,45 @@ TEST(YarnmapDrawTest, DrawGivesWhatDrawingSegmentAfterSegmentGives)
     }
 }
 
+// Plain yarns are shaded several pixels at a time where the processor can;
+// bands of every slope, width, shine and transparency, whole or cut by the
+// tile's edges, give the same bytes as shading pixel by pixel.
+TEST(YarnmapDrawTest, ShadingSeveralPixelsAtOnceGivesTheSamePixels)
+{
+    for (const bool colorOnColor : {false, true}) {
+        SCOPED_TRACE(colorOnColor ? "colour on colour" : "shaded");
+        std::vector<Yarn> yarns;
+        for (const double count : {10.0, 40.0, 150.0, 600.0, 2400.0})
+            for (const double refl : {0.0, 0.3, 1.0}) {
+                Yarn yarn = PlainYarn(static_cast<TColor>(0x1F4080 + static_cast<int>(count) * 7));
+                yarn.Count = count;
+                yarn.Refl = refl;
+                yarn.Trans = refl / 2;
+                yarns.push_back(yarn);
+            }
+        std::vector<std::unique_ptr<TDravinaBitmap>> drawn;
+        for (const bool several : {true, false}) {
+            Yarnmap map(67, 53, 8.0, false, colorOnColor, 0, kGrey);
+            map.VectorShading = several;
+            auto tile = NewPicture(67, 53);
+            ProgramRandom::Seed(5);
+            for (int k = 0; k < 400; ++k) {
+                const double x1 = ProgramRandom::Below(9000) / 100.0 - 10;
+                const double y1 = ProgramRandom::Below(7500) / 100.0 - 10;
+                const double x2 = x1 + ProgramRandom::Below(6000) / 100.0 - 30;
+                const double y2 = y1 + ProgramRandom::Below(6000) / 100.0 - 30;
+                map.DrawSegment(*tile, yarns[static_cast<std::size_t>(k) % yarns.size()], x1, y1, x2, y2);
+            }
+            // Level and upright bands too.
+            map.DrawSegment(*tile, yarns[3], 3, 20, 60, 20);
+            map.DrawSegment(*tile, yarns[8], 30.5, 2, 30.5, 50);
+            drawn.push_back(std::move(tile));
+        }
+        EXPECT_TRUE(Pixels(*drawn[0]) == Pixels(*drawn[1]));
+        EXPECT_FALSE(Pixels(*drawn[0]) == Pixels(*NewPicture(67, 53)));
+    }
+}
+
 // The tile is copied to every position from the top left; the last column
 // and row are clipped. Progress runs from 0 to 100.
 TEST(YarnmapDrawTest, TileFillsThePicture)
