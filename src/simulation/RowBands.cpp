@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -42,6 +43,60 @@ void RowBands::Add(std::uint32_t first, std::uint32_t last, std::uint32_t item)
 std::span<const std::uint32_t> RowBands::Items(std::uint32_t band) const
 {
     return {items_.data() + starts_[band], items_.data() + starts_[band + 1]};
+}
+
+void RowBands::List(std::span<const std::uint32_t> items, unsigned workers, const RangesOf& rangesOf)
+{
+    // A thread costs more than listing a few thousand items.
+    constexpr std::size_t kItemsPerRun = 16384;
+    const auto runs = static_cast<std::uint32_t>(
+        std::clamp<std::size_t>(items.size() / kItemsPerRun, 1, std::max(workers, 1u)));
+    const std::size_t perRun = (items.size() + runs - 1) / runs;
+    // at[run * count_ + band]: first the items of the run in the band, then
+    // where the run's next item of the band goes.
+    std::vector<std::uint32_t> at(std::size_t{runs} * count_, 0);
+    std::vector<std::vector<Range>> ranges(runs);
+    for (auto& r : ranges)
+        r.reserve(8);
+    std::atomic<bool> outOfMemory{false};
+    const auto pass = [&](bool counting) {
+        RunTasks(runs, workers, [&](std::uint32_t run) {
+            std::uint32_t* mine = at.data() + std::size_t{run} * count_;
+            std::vector<Range>& reached = ranges[run];
+            try {
+                const std::size_t end = std::min(items.size(), (run + std::size_t{1}) * perRun);
+                for (std::size_t k = run * perRun; k < end; ++k) {
+                    rangesOf(run, items[k], reached);
+                    for (const Range& r : reached)
+                        for (std::uint32_t b = r.First; b <= r.Last && b < count_; ++b) {
+                            if (counting)
+                                ++mine[b];
+                            else
+                                items_[mine[b]++] = items[k];
+                        }
+                }
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+            }
+        });
+        if (outOfMemory)
+            throw std::bad_alloc();
+    };
+    pass(true);
+    std::uint32_t next = 0;
+    for (std::uint32_t b = 0; b < count_; ++b) {
+        starts_[b] = next;
+        for (std::uint32_t run = 0; run < runs; ++run) {
+            std::uint32_t& n = at[std::size_t{run} * count_ + b];
+            const std::uint32_t inBand = n;
+            n = next;
+            next += inBand;
+        }
+    }
+    starts_[count_] = next;
+    next_.clear();
+    items_.resize(next);
+    pass(false);
 }
 
 unsigned RowBands::Workers(unsigned limit)

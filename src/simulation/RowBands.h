@@ -34,6 +34,19 @@ public:
     void Add(std::uint32_t first, std::uint32_t last, std::uint32_t item);
     std::span<const std::uint32_t> Items(std::uint32_t band) const;
 
+    // Bands First to Last of an item.
+    struct Range {
+        std::uint32_t First;
+        std::uint32_t Last;
+    };
+    // Lists `items`, in their order, as Count, Start and Add for each would.
+    // Up to `workers` threads share the items in runs of neighbours; each
+    // calls rangesOf(run, item, ranges) for the items of its run (run below
+    // `workers`), which sets the item's bands (not overlapping). Throws
+    // std::bad_alloc when a list does not fit.
+    using RangesOf = std::function<void(std::uint32_t run, std::uint32_t item, std::vector<Range>& ranges)>;
+    void List(std::span<const std::uint32_t> items, unsigned workers, const RangesOf& rangesOf);
+
     // Runs work(band) once for every band, on this thread and up to
     // `workers` - 1 more, and returns when all are done. After each band this
     // thread finishes it calls done(bands finished so far, by any thread).

@@ -30,6 +30,7 @@
 #include "pictures/GdiTypes.h"
 #include "platform/sys/LargeMemory.h"
 #include "simulation/RenderResult.h"
+#include "simulation/RowBands.h"
 #include "simulation/Tricot.h"
 
 #include <array>
@@ -40,7 +41,6 @@
 #include <vector>
 
 class IProgressReport;
-class RowBands;
 class TDravinaBitmap;
 struct ImageRecord;
 
@@ -213,12 +213,8 @@ private:
     // The indexes of the list's segments in the order they are drawn.
     std::vector<std::uint32_t> DrawingOrder(const SegmentList& segments) const;
     // The bands of the tile's rows the segment or a copy of it reaches.
-    struct BandRange {
-        std::uint32_t First;
-        std::uint32_t Last;
-    };
     void BandsOf(const YarnSegment& segment, const YarnLook& look, const RowBands& bands,
-                 std::vector<BandRange>& ranges) const;
+                 std::vector<RowBands::Range>& ranges) const;
     void PaintWrapped(RowWindow window, const YarnSegment& segment, const YarnLook& look,
                       std::int32_t textureOffset) const;
     void PaintBand(RowWindow window, const YarnLook& look, std::int32_t textureOffset, double x1, double y1,

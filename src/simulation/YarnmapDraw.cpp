@@ -408,33 +408,44 @@ Yarnmap::PreparedList Yarnmap::Prepare(const ImageRecord& image, int list)
     PreparedList prepared{&List(list), {}, RowBands(image.height, image.bytesPerRow)};
     const SegmentList& segments = *prepared.Segments;
     const std::vector<std::uint32_t> order = DrawingOrder(segments);
-    std::vector<BandRange> ranges;
-    for (const bool counting : {true, false}) {
-        const ::Yarn* lastYarn = nullptr;
-        const YarnLook* lastLook = nullptr;
-        for (const std::uint32_t i : order) {
-            const YarnSegment& s = segments[i];
-            if (s.Yarn == nullptr)
-                continue;
-            if (s.Yarn != lastYarn) {
-                lastYarn = s.Yarn;
-                lastLook = &LookFor(*s.Yarn);
-            }
-            const YarnLook& look = *lastLook;
-            if (counting && look.Textured && Drawable(s, look)) {
-                if (prepared.Offsets.empty())
-                    prepared.Offsets.assign(segments.size(), 0);
-                TextureOffset = ProgramRandom::Below(look.TextureWidth);
-                prepared.Offsets[i] = TextureOffset;
-                anyTextured_ = true;
-            }
-            BandsOf(s, look, prepared.Bands, ranges);
-            for (const BandRange& r : ranges)
-                counting ? prepared.Bands.Count(r.First, r.Last) : prepared.Bands.Add(r.First, r.Last, i);
+
+    // The looks, and where each picture yarn's texture starts, drawn in
+    // drawing order.
+    const ::Yarn* lastYarn = nullptr;
+    const YarnLook* lastLook = nullptr;
+    for (const std::uint32_t i : order) {
+        const YarnSegment& s = segments[i];
+        if (s.Yarn == nullptr)
+            continue;
+        if (s.Yarn != lastYarn) {
+            lastYarn = s.Yarn;
+            lastLook = &LookFor(*s.Yarn);
         }
-        if (counting)
-            prepared.Bands.Start();
+        if (lastLook->Textured && Drawable(s, *lastLook)) {
+            if (prepared.Offsets.empty())
+                prepared.Offsets.assign(segments.size(), 0);
+            TextureOffset = ProgramRandom::Below(lastLook->TextureWidth);
+            prepared.Offsets[i] = TextureOffset;
+            anyTextured_ = true;
+        }
     }
+
+    // The bands each segment reaches, listed by several workers; each keeps
+    // the look of the yarn it met last.
+    const unsigned workers = RowBands::WorkersOr(Workers);
+    std::vector<std::pair<const ::Yarn*, const YarnLook*>> met(workers, {nullptr, nullptr});
+    prepared.Bands.List(order, workers, [&](std::uint32_t run, std::uint32_t i, std::vector<RowBands::Range>& ranges) {
+        const YarnSegment& s = segments[i];
+        ranges.clear();
+        if (s.Yarn == nullptr)
+            return;
+        auto& [yarn, look] = met[run];
+        if (s.Yarn != yarn) {
+            yarn = s.Yarn;
+            look = &looks_.find(s.Yarn)->second;
+        }
+        BandsOf(s, *look, prepared.Bands, ranges);
+    });
     prepared.Drawn = order.size();
     return prepared;
 }
@@ -516,7 +527,7 @@ std::vector<std::uint32_t> Yarnmap::DrawingOrder(const SegmentList& segments) co
 }
 
 void Yarnmap::BandsOf(const YarnSegment& s, const YarnLook& look, const RowBands& bands,
-                      std::vector<BandRange>& ranges) const
+                      std::vector<RowBands::Range>& ranges) const
 {
     ranges.clear();
     if (!(look.Width > 0) || Height < 1)
@@ -542,9 +553,9 @@ void Yarnmap::BandsOf(const YarnSegment& s, const YarnLook& look, const RowBands
     for (std::int64_t b = TileIndex(std::min(y1, y2), Height) - 1; b <= last; ++b)
         add(top - static_cast<double>(b * Height), bottom - static_cast<double>(b * Height));
     // Copies a tile apart overlap only when the band is taller than the tile.
-    std::sort(ranges.begin(), ranges.end(), [](const BandRange& a, const BandRange& b) { return a.First < b.First; });
+    std::sort(ranges.begin(), ranges.end(), [](const RowBands::Range& a, const RowBands::Range& b) { return a.First < b.First; });
     std::size_t kept = 0;
-    for (const BandRange& r : ranges) {
+    for (const RowBands::Range& r : ranges) {
         if (kept > 0 && r.First <= ranges[kept - 1].Last + 1)
             ranges[kept - 1].Last = std::max(ranges[kept - 1].Last, r.Last);
         else

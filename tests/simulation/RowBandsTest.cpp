@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -34,6 +35,57 @@ TEST(RowBandsTest, BandsOfWholeRowsKeepTheirItemsInOrder)
     // Wide rows give bands of one row; a picture without rows none.
     EXPECT_EQ(RowBands(5, 1 << 20).Count(), 5u);
     EXPECT_EQ(RowBands(0, 600).Count(), 0u);
+}
+
+// Several workers listing items give the lists one gives: every band's items
+// in the items' order, however the items are shared out.
+TEST(RowBandsTest, ListingByWorkersKeepsTheItemsInOrder)
+{
+    // 200,000 items in a scrambled order, each reaching one or two runs of
+    // the 8 bands; some reach none.
+    std::vector<std::uint32_t> order(200000);
+    for (std::uint32_t k = 0; k < order.size(); ++k)
+        order[k] = (k * 7919u) % 200000u;
+    const auto rangesOf = [](std::uint32_t item, std::vector<RowBands::Range>& ranges) {
+        ranges.clear();
+        if (item % 11 == 0)
+            return;
+        const std::uint32_t first = item % 8;
+        ranges.push_back({first, std::min(first + item % 3, 7u)});
+        if (first >= 4 && item % 5 == 0)
+            ranges.push_back({0, first - 4});
+    };
+
+    RowBands one(8 * 256, 1024);
+    std::vector<RowBands::Range> ranges;
+    for (const std::uint32_t item : order) {
+        rangesOf(item, ranges);
+        for (const auto& r : ranges)
+            one.Count(r.First, r.Last);
+    }
+    one.Start();
+    for (const std::uint32_t item : order) {
+        rangesOf(item, ranges);
+        for (const auto& r : ranges)
+            one.Add(r.First, r.Last, item);
+    }
+
+    for (const unsigned workers : {1u, 3u, 8u}) {
+        SCOPED_TRACE(workers);
+        RowBands shared(8 * 256, 1024);
+        std::vector<std::atomic<int>> calls(workers);
+        shared.List(order, workers, [&](std::uint32_t run, std::uint32_t item, std::vector<RowBands::Range>& r) {
+            ASSERT_LT(run, workers);
+            ++calls[run];
+            rangesOf(item, r);
+        });
+        for (std::uint32_t b = 0; b < 8; ++b) {
+            const auto want = one.Items(b);
+            const auto got = shared.Items(b);
+            EXPECT_TRUE(std::equal(want.begin(), want.end(), got.begin(), got.end())) << "band " << b;
+        }
+        EXPECT_GT(calls[workers - 1].load(), 0);
+    }
 }
 
 TEST(RowBandsTest, RunWorksEveryBandOnce)
