@@ -169,9 +169,19 @@ private:
         std::int32_t TextureWidth = 0;
         std::int64_t TextureStride = 0;
     };
+    // The blue-green-red pixels of a tile: Width x Height, rows Stride bytes
+    // apart, which may be the left part of a wider picture.
+    struct TilePixels {
+        std::uint8_t* Bits;
+        std::int64_t Stride;
+        std::int32_t Width;
+        std::int32_t Height;
+        std::uint8_t* Row(std::int64_t y) const { return Bits + y * Stride; }
+    };
+    static TilePixels PixelsOf(ImageRecord& picture);
     // The rows of a tile one drawing worker may write.
     struct RowWindow {
-        ImageRecord* Tile;
+        const TilePixels* Tile;
         std::int32_t Top;
         std::int32_t Bottom; // excluded
     };
@@ -202,14 +212,18 @@ private:
     // asked for.
     const YarnLook& LookFor(::Yarn& yarn);
     bool Drawable(const YarnSegment& segment, const YarnLook& look) const;
-    // Fills the tile with the background and draws the five lists on it.
     void DrawTile(TDravinaBitmap& tile, std::int32_t divisor, IProgressReport* progress);
+    // Fills the tile with the background and draws the five lists on it,
+    // then repeats each row across the first `across` pixels of its row.
+    void DrawFilledTile(const TilePixels& tile, std::int32_t across, std::int32_t divisor,
+                        IProgressReport* progress);
     struct PreparedList;
-    PreparedList Prepare(const ImageRecord& tile, int list);
-    // The lists in turn on the tile, filled with the background first when
-    // `fill`, band of rows by band of rows by several workers.
-    void DrawLists(TDravinaBitmap& tile, std::span<const int> lists, bool fill, std::int32_t divisor,
-                   IProgressReport* progress);
+    PreparedList Prepare(const TilePixels& tile, int list);
+    // The lists in turn on the tile, band of rows by band of rows by several
+    // workers. With `fill`, each band is filled with the background first and
+    // its rows repeated across `across` pixels after.
+    void DrawLists(const TilePixels& tile, std::span<const int> lists, bool fill, std::int32_t across,
+                   std::int32_t divisor, IProgressReport* progress);
     // The indexes of the list's segments in the order they are drawn.
     std::vector<std::uint32_t> DrawingOrder(const SegmentList& segments) const;
     // The bands of the tile's rows the segment or a copy of it reaches.

@@ -17,7 +17,6 @@
 #include "pictures/DravinaBitmap.h"
 #include "pictures/DrawContext.h"
 #include "pictures/Imaging.h"
-#include "pictures/PixelSpans.h"
 #include "simulation/RowBands.h"
 
 #include <algorithm>
@@ -275,9 +274,10 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
         spareTiles_.clear();
         std::move(tiles.rbegin(), tiles.rend(), std::back_inserter(spareTiles_));
     };
-    // A picture of exactly one tile, without variants, is drawn on directly:
-    // the same pixels without a tile to copy from.
-    const bool direct = !randomness && Width >= 1 && Height >= 1 && picture.Width == Width
+    // A picture one tile high, without variants, is drawn on directly: the
+    // tile on its left, each band of rows repeated across while it is in the
+    // cache. The same pixels, without a tile to copy from.
+    const bool direct = !randomness && Width >= 1 && Height >= 1 && picture.Width >= Width
                         && picture.Height == Height && picture.BitsPerPixel == 24;
     TDravinaBitmap* first = direct ? &picture : newTile();
     DrawContext* dc = first != nullptr ? picture.GetDC() : nullptr;
@@ -292,7 +292,11 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
     drawing_ = true;
     bool drawn = true;
     try {
-        if (!randomness) {
+        if (direct) {
+            TilePixels left = PixelsOf(*picture.GetHandle());
+            left.Width = Width;
+            DrawFilledTile(left, picture.Width, 1, progress);
+        } else if (!randomness) {
             DrawTile(*first, 1, progress);
         } else {
             if (progress)
@@ -377,20 +381,36 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
     return drawn;
 }
 
+Yarnmap::TilePixels Yarnmap::PixelsOf(ImageRecord& picture)
+{
+    return {picture.row(0), picture.bytesPerRow, picture.width, picture.height};
+}
+
 void Yarnmap::DrawTile(TDravinaBitmap& tile, std::int32_t divisor, IProgressReport* progress)
+{
+    ImageRecord* image = tile.GetHandle();
+    if (image == nullptr || image->bitsPerPixel != 24)
+        return;
+    const TilePixels pixels = PixelsOf(*image);
+    DrawFilledTile(pixels, pixels.Width, divisor, progress);
+}
+
+void Yarnmap::DrawFilledTile(const TilePixels& tile, std::int32_t across, std::int32_t divisor,
+                             IProgressReport* progress)
 {
     std::array<int, kListCount> lists{};
     for (int step = 0; step < kListCount; ++step)
         lists[static_cast<std::size_t>(step)] = BackView ? step + 1 : kListCount - step;
-    DrawLists(tile, lists, true, divisor, progress);
+    DrawLists(tile, lists, true, across, divisor, progress);
 }
 
 void Yarnmap::DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IProgressReport* progress)
 {
-    if (list < 1 || list > kListCount)
+    ImageRecord* image = tile.GetHandle();
+    if (image == nullptr || image->bitsPerPixel != 24 || list < 1 || list > kListCount)
         return;
     const int lists[] = {list};
-    DrawLists(tile, lists, false, divisor, progress);
+    DrawLists(PixelsOf(*image), lists, false, image->width, divisor, progress);
 }
 
 // A list made ready to draw: where each picture yarn's texture starts, and
@@ -403,9 +423,9 @@ struct Yarnmap::PreparedList {
     std::size_t Drawn = 0; // segments in drawing order
 };
 
-Yarnmap::PreparedList Yarnmap::Prepare(const ImageRecord& image, int list)
+Yarnmap::PreparedList Yarnmap::Prepare(const TilePixels& tile, int list)
 {
-    PreparedList prepared{&List(list), {}, RowBands(image.height, image.bytesPerRow)};
+    PreparedList prepared{&List(list), {}, RowBands(tile.Height, tile.Stride)};
     const SegmentList& segments = *prepared.Segments;
     const std::vector<std::uint32_t> order = DrawingOrder(segments);
 
@@ -450,12 +470,9 @@ Yarnmap::PreparedList Yarnmap::Prepare(const ImageRecord& image, int list)
     return prepared;
 }
 
-void Yarnmap::DrawLists(TDravinaBitmap& tile, std::span<const int> lists, bool fill, std::int32_t divisor,
-                        IProgressReport* progress)
+void Yarnmap::DrawLists(const TilePixels& tile, std::span<const int> lists, bool fill, std::int32_t across,
+                        std::int32_t divisor, IProgressReport* progress)
 {
-    ImageRecord* image = tile.GetHandle();
-    if (image == nullptr || image->bitsPerPixel != 24)
-        return;
     if (!drawing_)
         looks_.clear();
     // Everything drawn at random is drawn here, list by list in drawing
@@ -464,19 +481,27 @@ void Yarnmap::DrawLists(TDravinaBitmap& tile, std::span<const int> lists, bool f
     prepared.reserve(lists.size());
     std::int64_t total = 0;
     for (const int list : lists) {
-        prepared.push_back(Prepare(*image, list));
+        prepared.push_back(Prepare(tile, list));
         total += static_cast<std::int64_t>(prepared.back().Drawn);
     }
 
-    // Band by band, each band filled and then drawn list after list, so that
-    // a band is brought into the cache once for all of them.
-    const RowBands rows(image->height, image->bytesPerRow);
-    const std::uint32_t background = imaging::valueForColor(*image, BackgroundColor);
+    // Band by band, each band filled, drawn list after list and repeated
+    // across, so that it is brought into the cache once for all of them.
+    const RowBands rows(tile.Height, tile.Stride);
+    ImageRecord plain;
+    plain.bitsPerPixel = 24;
+    const std::uint32_t background = imaging::valueForColor(plain, BackgroundColor);
+    const std::uint8_t fillBgr[3] = {static_cast<std::uint8_t>(background), static_cast<std::uint8_t>(background >> 8),
+                                     static_cast<std::uint8_t>(background >> 16)};
+    const std::int64_t tileBytes = std::int64_t{tile.Width} * 3;
     const auto paint = [&](std::uint32_t band) {
-        const RowWindow window{image, rows.Top(band), rows.Bottom(band)};
+        const RowWindow window{&tile, rows.Top(band), rows.Bottom(band)};
         if (fill)
-            for (std::int32_t y = window.Top; y < window.Bottom; ++y)
-                fillSpan(*image, y, 0, image->width, background);
+            for (std::int32_t y = window.Top; y < window.Bottom; ++y) {
+                std::uint8_t* p = tile.Row(y);
+                for (std::int32_t x = 0; x < tile.Width; ++x, p += 3)
+                    std::memcpy(p, fillBgr, 3);
+            }
         for (const PreparedList& list : prepared) {
             const SegmentList& segments = *list.Segments;
             const ::Yarn* lastYarn = nullptr;
@@ -490,6 +515,13 @@ void Yarnmap::DrawLists(TDravinaBitmap& tile, std::span<const int> lists, bool f
                 PaintWrapped(window, s, *look, list.Offsets.empty() ? 0 : list.Offsets[i]);
             }
         }
+        // Whole copies of the tile from the left, the last one clipped.
+        if (fill)
+            for (std::int32_t y = window.Top; y < window.Bottom; ++y) {
+                std::uint8_t* row = tile.Row(y);
+                for (std::int64_t at = tileBytes; at < std::int64_t{across} * 3; at += tileBytes)
+                    std::memcpy(row + at, row, static_cast<std::size_t>(std::min(tileBytes, std::int64_t{across} * 3 - at)));
+            }
     };
     // The bar runs through the lists' segments as the bands are finished.
     const std::int64_t before = SegmentsDrawn;
@@ -569,10 +601,11 @@ void Yarnmap::DrawWrapped(TDravinaBitmap& tile, const YarnSegment& segment)
     ImageRecord* image = tile.GetHandle();
     if (image == nullptr || image->bitsPerPixel != 24 || segment.Yarn == nullptr)
         return;
+    const TilePixels pixels = PixelsOf(*image);
     const YarnLook look = LookOf(*segment.Yarn);
     if (look.Textured && Drawable(segment, look))
         TextureOffset = ProgramRandom::Below(look.TextureWidth);
-    PaintWrapped({image, 0, image->height}, segment, look, TextureOffset);
+    PaintWrapped({&pixels, 0, pixels.Height}, segment, look, TextureOffset);
 }
 
 void Yarnmap::DrawSegment(TDravinaBitmap& tile, ::Yarn& yarn, double x1, double y1, double x2, double y2)
@@ -580,7 +613,8 @@ void Yarnmap::DrawSegment(TDravinaBitmap& tile, ::Yarn& yarn, double x1, double 
     ImageRecord* image = tile.GetHandle();
     if (image == nullptr || image->bitsPerPixel != 24)
         return;
-    PaintBand({image, 0, image->height}, LookOf(yarn), TextureOffset, x1, y1, x2, y2);
+    const TilePixels pixels = PixelsOf(*image);
+    PaintBand({&pixels, 0, pixels.Height}, LookOf(yarn), TextureOffset, x1, y1, x2, y2);
 }
 
 Yarnmap::YarnLook Yarnmap::LookOf(::Yarn& yarn) const
@@ -678,14 +712,14 @@ void Yarnmap::PaintBand(RowWindow window, const YarnLook& look, std::int32_t tex
     if (!(t > 0))
         return;
     const double half = t / 2;
-    ImageRecord& image = *window.Tile;
+    const TilePixels& image = *window.Tile;
     const std::int64_t top = std::max<std::int64_t>(window.Top, 0);
-    const std::int64_t bottom = std::min<std::int64_t>(window.Bottom, image.height) - 1;
+    const std::int64_t bottom = std::min<std::int64_t>(window.Bottom, image.Height) - 1;
     const std::int64_t firstRow = ClampedTrunc(std::min(y1, y2) - half - 1, top, bottom + 1);
     const std::int64_t lastRow = ClampedTrunc(std::floor(std::max(y1, y2) + half + 1), top - 1, bottom);
-    const double firstColumn = static_cast<double>(ClampedTrunc(std::min(x1, x2) - half - 1, 0, image.width));
+    const double firstColumn = static_cast<double>(ClampedTrunc(std::min(x1, x2) - half - 1, 0, image.Width));
     const double lastColumn =
-        static_cast<double>(ClampedTrunc(std::floor(std::max(x1, x2) + half + 1), -1, std::int64_t{image.width} - 1));
+        static_cast<double>(ClampedTrunc(std::floor(std::max(x1, x2) + half + 1), -1, std::int64_t{image.Width} - 1));
     if (firstRow > lastRow || firstColumn > lastColumn)
         return;
 
@@ -711,7 +745,7 @@ void Yarnmap::PaintBand(RowWindow window, const YarnLook& look, std::int32_t tex
         double to = lastColumn;
         NarrowColumns(ux, inverseUx, ay, 0, length, x1, from, to);
         NarrowColumns(nx, inverseNx, cy, -half, half, x1, from, to);
-        std::uint8_t* row = image.row(y);
+        std::uint8_t* row = image.Row(y);
         if (!look.Textured) {
             const BandRow band{x1, ux, ay, nx, cy, length, half};
 #ifdef LV_SHADE_FOUR

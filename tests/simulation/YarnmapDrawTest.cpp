@@ -356,29 +356,42 @@ TEST(YarnmapDrawTest, ShadingSeveralPixelsAtOnceGivesTheSamePixels)
 }
 
 // The tile is copied to every position from the top left; the last column
-// and row are clipped. Progress runs from 0 to 100.
+// and row are clipped. A picture one tile high is drawn on directly and
+// shows the same tile. Progress runs from 0 to 100.
 TEST(YarnmapDrawTest, TileFillsThePicture)
 {
-    Yarnmap map(8, 6, 4.0, true, false, 0, kGrey);
-    Yarn yarn = PlainYarn();
-    map.List3.push_back({0, 0, 1, 1, 6, 4, &yarn});
-    auto picture = NewPicture(8 * 10 + 5, 6 * 3 + 4, clBlack);
-    RecordedStages progress;
-    ASSERT_TRUE(map.Draw(*picture, &progress, false));
+    std::set<std::vector<Bgr>> firstTiles;
+    const struct {
+        std::int32_t width, height;
+    } pictures[] = {{8 * 10 + 5, 6 * 3 + 4}, {8 * 10 + 5, 6}, {8, 6}, {8 * 4, 6}};
+    for (const auto& size : pictures) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        Yarnmap map(8, 6, 4.0, true, false, 0, kGrey);
+        Yarn yarn = PlainYarn();
+        map.List3.push_back({0, 0, 1, 1, 6, 4, &yarn});
+        auto picture = NewPicture(size.width, size.height, clBlack);
+        RecordedStages progress;
+        ASSERT_TRUE(map.Draw(*picture, &progress, false));
 
-    std::set<Bgr> colours;
-    for (std::int32_t y = 0; y < picture->Height; ++y)
-        for (std::int32_t x = 0; x < picture->Width; ++x) {
-            ASSERT_EQ(PixelAt(*picture, x, y), PixelAt(*picture, x % 8, y % 6)) << x << ", " << y;
-            colours.insert(PixelAt(*picture, x, y));
-        }
-    EXPECT_GT(colours.size(), 2u);
-    EXPECT_EQ(colours.count(Bgr{0, 0, 0}), 0u);
-    ASSERT_FALSE(progress.Percents.empty());
-    EXPECT_EQ(progress.Percents.front(), 0);
-    EXPECT_EQ(progress.Percents.back(), 100);
-    EXPECT_TRUE(std::is_sorted(progress.Percents.begin(), progress.Percents.end()));
-    EXPECT_TRUE(progress.Titles.empty());
+        std::set<Bgr> colours;
+        std::vector<Bgr> firstTile;
+        for (std::int32_t y = 0; y < picture->Height; ++y)
+            for (std::int32_t x = 0; x < picture->Width; ++x) {
+                ASSERT_EQ(PixelAt(*picture, x, y), PixelAt(*picture, x % 8, y % 6)) << x << ", " << y;
+                colours.insert(PixelAt(*picture, x, y));
+                if (x < 8 && y < 6)
+                    firstTile.push_back(PixelAt(*picture, x, y));
+            }
+        firstTiles.insert(firstTile);
+        EXPECT_GT(colours.size(), 2u);
+        EXPECT_EQ(colours.count(Bgr{0, 0, 0}), 0u);
+        ASSERT_FALSE(progress.Percents.empty());
+        EXPECT_EQ(progress.Percents.front(), 0);
+        EXPECT_EQ(progress.Percents.back(), 100);
+        EXPECT_TRUE(std::is_sorted(progress.Percents.begin(), progress.Percents.end()));
+        EXPECT_TRUE(progress.Titles.empty());
+    }
+    EXPECT_EQ(firstTiles.size(), 1u);
 }
 
 TEST(YarnmapDrawTest, WithoutATileOrADrawingContextThePictureStaysAsItWas)
