@@ -11,10 +11,15 @@
 // The items are listed in two passes over the same items in the same order:
 // Count for each, then Start, then Add for each with the same bands.
 
+#include "platform/sys/LargeMemory.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
+
+// Indexes of drawn items, each written before it is read.
+using IndexList = std::vector<std::uint32_t, platform::UninitialisedAllocator<std::uint32_t>>;
 
 class RowBands {
 public:
@@ -74,7 +79,7 @@ private:
     // adding, next_[b] is where the next item of band b goes.
     std::vector<std::uint32_t> starts_;
     std::vector<std::uint32_t> next_;
-    std::vector<std::uint32_t> items_;
+    IndexList items_;
 };
 
 // Runs work(task) once for every task 0 to count - 1, on this thread and up to

@@ -225,7 +225,7 @@ private:
     void DrawLists(const TilePixels& tile, std::span<const int> lists, bool fill, std::int32_t across,
                    std::int32_t divisor, IProgressReport* progress);
     // The indexes of the list's segments in the order they are drawn.
-    std::vector<std::uint32_t> DrawingOrder(const SegmentList& segments) const;
+    IndexList DrawingOrder(const SegmentList& segments) const;
     // The bands of the tile's rows the segment or a copy of it reaches.
     void BandsOf(const YarnSegment& segment, const YarnLook& look, const RowBands& bands,
                  std::vector<RowBands::Range>& ranges) const;

@@ -427,7 +427,7 @@ Yarnmap::PreparedList Yarnmap::Prepare(const TilePixels& tile, int list)
 {
     PreparedList prepared{&List(list), {}, RowBands(tile.Height, tile.Stride)};
     const SegmentList& segments = *prepared.Segments;
-    const std::vector<std::uint32_t> order = DrawingOrder(segments);
+    const IndexList order = DrawingOrder(segments);
 
     // The looks, and where each picture yarn's texture starts, drawn in
     // drawing order.
@@ -540,7 +540,7 @@ void Yarnmap::DrawLists(const TilePixels& tile, std::span<const int> lists, bool
     SegmentsDrawn = static_cast<std::int32_t>(before + total);
 }
 
-std::vector<std::uint32_t> Yarnmap::DrawingOrder(const SegmentList& segments) const
+IndexList Yarnmap::DrawingOrder(const SegmentList& segments) const
 {
     // Bars 0 to 5 (5 to 0 in the back view), each bar's segments in list
     // order; segments of other bars are not drawn.
@@ -551,7 +551,7 @@ std::vector<std::uint32_t> Yarnmap::DrawingOrder(const SegmentList& segments) co
             ++starts[static_cast<std::size_t>(rank(s.Bar)) + 1];
     for (std::size_t k = 1; k < starts.size(); ++k)
         starts[k] += starts[k - 1];
-    std::vector<std::uint32_t> order(starts.back());
+    IndexList order(starts.back());
     for (std::size_t i = 0; i < segments.size(); ++i)
         if (segments[i].Bar >= 0 && segments[i].Bar < kMaxBarCount)
             order[starts[static_cast<std::size_t>(rank(segments[i].Bar))]++] = static_cast<std::uint32_t>(i);
