@@ -60,13 +60,15 @@ void BM_DrawYarnMap(benchmark::State& state)
 {
     auto map = NewMap();
     map->Build(Solved().grid);
+    map->Workers = static_cast<unsigned>(state.range(0));
     TDravinaBitmap picture;
     picture.Create(kTileWidth, kTileHeight, 24);
     for (auto _ : state)
         benchmark::DoNotOptimize(map->Draw(picture, nullptr, false));
     state.counters["segments"] = static_cast<double>(map->SegmentCount());
 }
-BENCHMARK(BM_DrawYarnMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+// On 1 and 8 threads.
+BENCHMARK(BM_DrawYarnMap)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainFillOfTheTile(benchmark::State& state)
 {

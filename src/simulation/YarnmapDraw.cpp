@@ -129,6 +129,42 @@ void ShadeRow(std::uint8_t* row, std::int64_t from, std::int64_t to, const BandR
     }
 }
 
+// A band over rows FirstRow to LastRow of a tile, each row's pixels
+// Bits + y Stride: its axis from (X1, Y1) along (Ux, Uy), across it (Nx, Ny).
+struct BandRows {
+    std::uint8_t* Bits;
+    std::int64_t Stride;
+    std::int64_t Columns; // of the tile
+    std::int64_t FirstRow, LastRow;
+    double FirstColumn, LastColumn;
+    double X1, Y1, Ux, Uy, Nx, Ny, InverseUx, InverseNx, Length, Half;
+
+    // The part of row y the band may cover, from..to.
+    BandRow Row(std::int64_t y, std::int64_t& from, std::int64_t& to) const
+    {
+        const double ry = static_cast<double>(y) - Y1;
+        const double ay = ry * Uy;
+        const double cy = ry * Ny;
+        double first = FirstColumn;
+        double last = LastColumn;
+        NarrowColumns(Ux, InverseUx, ay, 0, Length, X1, first, last);
+        NarrowColumns(Nx, InverseNx, cy, -Half, Half, X1, first, last);
+        from = static_cast<std::int64_t>(first);
+        to = static_cast<std::int64_t>(last);
+        return {X1, Ux, ay, Nx, cy, Length, Half};
+    }
+};
+
+void ShadeBandRows(const BandRows& rows, const PlainInk& ink)
+{
+    for (std::int64_t y = rows.FirstRow; y <= rows.LastRow; ++y) {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        const BandRow band = rows.Row(y, from, to);
+        ShadeRow(rows.Bits + y * rows.Stride, from, to, band, ink);
+    }
+}
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LV_SHADE_FOUR 1
 
@@ -136,8 +172,10 @@ void ShadeRow(std::uint8_t* row, std::int64_t from, std::int64_t to, const BandR
 // pixel (or one channel of one) of ShadeRow in the same order, each rounded
 // as there (no fused multiply-add), so the pixels come out the same to the
 // bit.
-__attribute__((target("avx2"))) void ShadeRowFour(std::uint8_t* row, std::int64_t from, std::int64_t to,
-                                                  const BandRow& b, const PlainInk& ink)
+// The row's pixels from..to lie within its first `columns`; a last group
+// that would reach beyond them is shaded one by one.
+__attribute__((target("avx2"))) inline void ShadeRowFour(std::uint8_t* row, std::int64_t from, std::int64_t to,
+                                                  std::int64_t columns, const BandRow& b, const PlainInk& ink)
 {
     const __m256d lanes = _mm256_set_pd(3, 2, 1, 0);
     const __m256d x1 = _mm256_set1_pd(b.X1);
@@ -172,14 +210,19 @@ __attribute__((target("avx2"))) void ShadeRowFour(std::uint8_t* row, std::int64_
     };
 
     std::int64_t x = from;
-    for (; x + 3 <= to; x += 4) {
+    const __m256d lastColumn = _mm256_set1_pd(static_cast<double>(to));
+    for (; x <= to && x + 3 < columns; x += 4) {
         // x + lane is exact in a double for any column of a picture.
         const __m256d rx = _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(x)), lanes), x1);
         const __m256d a = _mm256_add_pd(_mm256_mul_pd(rx, ux), along);
         const __m256d across = _mm256_and_pd(_mm256_add_pd(_mm256_mul_pd(rx, nx), acrossAt), magnitude);
-        const __m256d outside =
+        // Lanes past `to` keep their pixels, as those outside the band do.
+        const __m256d beyond = _mm256_cmp_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(x)), lanes), lastColumn,
+                                             _CMP_GT_OQ);
+        const __m256d outside = _mm256_or_pd(
             _mm256_or_pd(_mm256_or_pd(_mm256_cmp_pd(a, zero, _CMP_LT_OQ), _mm256_cmp_pd(a, length, _CMP_GT_OQ)),
-                         _mm256_cmp_pd(across, half, _CMP_GT_OQ));
+                         _mm256_cmp_pd(across, half, _CMP_GT_OQ)),
+            beyond);
         if (_mm256_movemask_pd(outside) == 0xF)
             continue;
         // min(half - across, 1) as std::min takes it: 1 only when 1 < the other.
@@ -226,6 +269,17 @@ __attribute__((target("avx2"))) void ShadeRowFour(std::uint8_t* row, std::int64_
         std::memcpy(pixel + 8, &last4, 4);
     }
     ShadeRow(row, x, to, b, ink);
+}
+
+// ShadeBandRows, four pixels at a time.
+__attribute__((target("avx2"))) void ShadeBandRowsFour(const BandRows& rows, const PlainInk& ink)
+{
+    for (std::int64_t y = rows.FirstRow; y <= rows.LastRow; ++y) {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        const BandRow band = rows.Row(y, from, to);
+        ShadeRowFour(rows.Bits + y * rows.Stride, from, to, rows.Columns, band, ink);
+    }
 }
 
 bool FourAtATime()
@@ -736,28 +790,26 @@ void Yarnmap::PaintBand(RowWindow window, const YarnLook& look, std::int32_t tex
     const double inverseNx = 1 / nx;
     const PlainInk ink(look.Colour, look.Highlight, look.Transparency, ColorOnColor != 0);
 
-    const bool fourAtATime = !look.Textured && VectorShading && FourAtATime();
-    for (std::int64_t y = firstRow; y <= lastRow; ++y) {
-        const double ry = static_cast<double>(y) - y1;
-        const double ay = ry * uy;
-        const double cy = ry * ny;
-        double from = firstColumn;
-        double to = lastColumn;
-        NarrowColumns(ux, inverseUx, ay, 0, length, x1, from, to);
-        NarrowColumns(nx, inverseNx, cy, -half, half, x1, from, to);
-        std::uint8_t* row = image.Row(y);
-        if (!look.Textured) {
-            const BandRow band{x1, ux, ay, nx, cy, length, half};
+    const BandRows rows{image.Bits, image.Stride, image.Width, firstRow, lastRow, firstColumn, lastColumn,
+                        x1, y1, ux, uy, nx, ny, inverseUx, inverseNx, length, half};
+    if (!look.Textured) {
 #ifdef LV_SHADE_FOUR
-            if (fourAtATime) {
-                ShadeRowFour(row, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to), band, ink);
-                continue;
-            }
-#endif
-            ShadeRow(row, static_cast<std::int64_t>(from), static_cast<std::int64_t>(to), band, ink);
-            continue;
+        if (VectorShading && FourAtATime()) {
+            ShadeBandRowsFour(rows, ink);
+            return;
         }
-        for (auto x = static_cast<std::int64_t>(from); x <= static_cast<std::int64_t>(to); ++x) {
+#endif
+        ShadeBandRows(rows, ink);
+        return;
+    }
+    for (std::int64_t y = firstRow; y <= lastRow; ++y) {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        const BandRow band = rows.Row(y, from, to);
+        const double ay = band.Along;
+        const double cy = band.Across;
+        std::uint8_t* row = image.Row(y);
+        for (std::int64_t x = from; x <= to; ++x) {
             const double rx = static_cast<double>(x) - x1;
             const double a = rx * ux + ay;
             if (a < 0 || a > length)
