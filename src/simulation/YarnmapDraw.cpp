@@ -25,6 +25,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -597,18 +598,34 @@ void Yarnmap::DrawLists(const TilePixels& tile, std::span<const int> lists, bool
 IndexList Yarnmap::DrawingOrder(const SegmentList& segments) const
 {
     // Bars 0 to 5 (5 to 0 in the back view), each bar's segments in list
-    // order; segments of other bars are not drawn.
+    // order; segments of other bars are not drawn. Several workers count and
+    // place a run of neighbouring segments each, a run's segments of a bar
+    // after those of the runs before.
     const auto rank = [this](std::int32_t bar) { return BackView ? kMaxBarCount - 1 - bar : bar; };
-    std::array<std::size_t, kMaxBarCount + 1> starts{};
-    for (const YarnSegment& s : segments)
-        if (s.Bar >= 0 && s.Bar < kMaxBarCount)
-            ++starts[static_cast<std::size_t>(rank(s.Bar)) + 1];
-    for (std::size_t k = 1; k < starts.size(); ++k)
-        starts[k] += starts[k - 1];
-    IndexList order(starts.back());
-    for (std::size_t i = 0; i < segments.size(); ++i)
-        if (segments[i].Bar >= 0 && segments[i].Bar < kMaxBarCount)
-            order[starts[static_cast<std::size_t>(rank(segments[i].Bar))]++] = static_cast<std::uint32_t>(i);
+    constexpr std::size_t kSegmentsPerRun = 65536;
+    const unsigned workers = RowBands::WorkersOr(Workers);
+    const auto runs = static_cast<std::uint32_t>(
+        std::clamp<std::size_t>(segments.size() / kSegmentsPerRun, 1, std::max(workers, 1u)));
+    const std::size_t perRun = (segments.size() + runs - 1) / runs;
+    std::vector<std::array<std::size_t, kMaxBarCount>> at(runs);
+    const auto each = [&](std::uint32_t run, const auto& use) {
+        const std::size_t end = std::min(segments.size(), (run + std::size_t{1}) * perRun);
+        for (std::size_t i = run * perRun; i < end; ++i)
+            if (segments[i].Bar >= 0 && segments[i].Bar < kMaxBarCount)
+                use(at[run][static_cast<std::size_t>(rank(segments[i].Bar))], i);
+    };
+    RunTasks(runs, workers, [&](std::uint32_t run) {
+        at[run].fill(0);
+        each(run, [](std::size_t& count, std::size_t) { ++count; });
+    });
+    std::size_t next = 0;
+    for (std::size_t r = 0; r < kMaxBarCount; ++r)
+        for (auto& runAt : at)
+            next += std::exchange(runAt[r], next);
+    IndexList order(next);
+    RunTasks(runs, workers, [&](std::uint32_t run) {
+        each(run, [&](std::size_t& place, std::size_t i) { order[place++] = static_cast<std::uint32_t>(i); });
+    });
     return order;
 }
 
