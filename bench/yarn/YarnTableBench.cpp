@@ -9,9 +9,10 @@
 // used over and over; the kept floor keeps every file's bytes until all are
 // read, as a first read of the table has to. "faults" counts the page faults
 // of an iteration: the first touches of fresh memory, which cost far more on
-// some machines than the writes themselves. The floors' buffers come from
-// the C library's allocator, whose thresholds move with what the process
-// freed before: compare the figures of one whole run.
+// some machines than the writes themselves. The plain floor's buffers come
+// from the C library's allocator, whose thresholds move with what the
+// process freed before (run alone, it meets fresh memory on every file):
+// compare the figures of one whole run.
 
 #include "common/Helpers.h"
 #include "platform/sys/FileSystem.h"
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -132,12 +134,17 @@ void BM_ReadFolderBytes(benchmark::State& state)
 BENCHMARK(BM_ReadFolderBytes)->Unit(benchmark::kMillisecond);
 
 // The same bytes kept until all are read, as the table keeps its pictures:
-// the floor of a first read, whose memory is fresh.
+// the floor of a first read, whose memory is fresh. The memory the process
+// freed before is handed back to the system first, untimed, so that what
+// ran before does not decide whether it is.
 void BM_ReadFolderBytesKept(benchmark::State& state)
 {
     const std::string& folder = Folder();
     FaultCounter faults(state);
     for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
         std::vector<std::string> files;
         for (const platform::FolderEntry& e : platform::ListFolder(folder, "*.yan")) {
             std::string bytes;

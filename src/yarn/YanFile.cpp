@@ -2,6 +2,7 @@
 
 #include "platform/sys/BinaryFile.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/LargeMemory.h"
 #include "platform/sys/SafeSave.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ public:
     // not hold that many. The bytes come through a small buffer that stays
     // in the cache, so that the block's memory is written once, by the
     // bytes, and not cleared beforehand. The memory is a kept block's when
-    // one fits.
+    // one fits; fresh memory is mapped in one go before it is filled.
     std::vector<std::uint8_t> block(std::int32_t size)
     {
         if (size < 0 || size > file_.remaining())
@@ -47,7 +48,10 @@ public:
         if (blocks_ != nullptr)
             bytes = blocks_->Take(static_cast<std::size_t>(size));
         try {
-            bytes.reserve(static_cast<std::size_t>(size));
+            if (bytes.capacity() < static_cast<std::size_t>(size)) {
+                bytes.reserve(static_cast<std::size_t>(size));
+                platform::PopulateForWriting(bytes.data(), bytes.capacity());
+            }
         } catch (const std::bad_alloc&) {
             throw ReadFailure{kStatusOutOfMemory};
         }
