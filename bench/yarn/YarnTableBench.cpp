@@ -6,8 +6,9 @@
 // The table is measured read the first time (a fresh model, its pictures in
 // fresh memory) and read again (the model of the read before). The plain
 // floor reads each file into memory freed before the next, so its memory is
-// used over and over; the kept floor keeps every file's bytes until all are
-// read, as a first read of the table has to. "faults" counts the page faults
+// used over and over; the lean floor reads each file in one read into one
+// buffer; the kept floor keeps every file's bytes until all are read, as a
+// first read of the table has to. "faults" counts the page faults
 // of an iteration: the first touches of fresh memory, which cost far more on
 // some machines than the writes themselves. The plain floor's buffers come
 // from the C library's allocator, whose thresholds move with what the
@@ -15,6 +16,7 @@
 // compare the figures of one whole run.
 
 #include "common/Helpers.h"
+#include "platform/sys/BinaryFile.h"
 #include "platform/sys/FileSystem.h"
 #include "yarn/YarnTable.h"
 #include "YanSamples.h"
@@ -132,6 +134,31 @@ void BM_ReadFolderBytes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadFolderBytes)->Unit(benchmark::kMillisecond);
+
+// The least a read of the bytes does: each file in one read into a buffer
+// used for all of them.
+void BM_ReadFolderBytesLean(benchmark::State& state)
+{
+    const std::string& folder = Folder();
+    std::vector<std::uint8_t> buffer;
+    FaultCounter faults(state);
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (const platform::FolderEntry& e : platform::ListFolder(folder, "*.yan")) {
+            platform::BinaryFile file;
+            if (!file.open(JoinPath(folder, e.name), platform::BinaryFile::Mode::Read))
+                state.SkipWithError("a file did not open");
+            const auto size = static_cast<std::size_t>(file.size());
+            if (buffer.size() < size)
+                buffer.resize(size);
+            if (!file.readBytes(buffer.data(), size))
+                state.SkipWithError("a file was not read");
+            total += size;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_ReadFolderBytesLean)->Unit(benchmark::kMillisecond);
 
 // The same bytes kept until all are read, as the table keeps its pictures:
 // the floor of a first read, whose memory is fresh. The memory the process
