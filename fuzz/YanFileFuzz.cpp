@@ -46,7 +46,20 @@ void RunYanFileInput(const std::uint8_t* data, std::size_t size)
     const std::vector<std::uint8_t> before = Written(yarn);
 
     platform::MemoryStream in(std::vector<std::uint8_t>(data, data + size));
-    if (ReadYarnData(yarn, in) != 0) {
+    const StatusCode code = ReadYarnData(yarn, in);
+
+    // Read again into blocks that records dropped before left, holding other
+    // bytes: the same outcome, the same record.
+    YanBlockStore kept;
+    kept.Keep(std::vector<std::uint8_t>(kThumbnailBytes, 0xEE));
+    kept.Keep(std::vector<std::uint8_t>(size, 0xEE));
+    TYarnData reused = Held();
+    platform::MemoryStream inKept(std::vector<std::uint8_t>(data, data + size));
+    if (ReadYarnData(reused, inKept, &kept) != code || Written(reused) != Written(yarn)
+        || reused.FancyPicture != yarn.FancyPicture)
+        std::abort();
+
+    if (code != 0) {
         if (Written(yarn) != before || yarn.Name != "held.yan" || yarn.Version != 411)
             std::abort();
         return;

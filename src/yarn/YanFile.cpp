@@ -2,6 +2,7 @@
 
 #include "platform/sys/BinaryFile.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/LargeMemory.h"
 #include "platform/sys/SafeSave.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ struct ReadFailure {
 
 class Reader {
 public:
-    explicit Reader(platform::BinaryStream& file) : file_(file) {}
+    explicit Reader(platform::BinaryStream& file, YanBlockStore* blocks = nullptr) : file_(file), blocks_(blocks) {}
 
     template <class T>
     T get()
@@ -37,14 +38,20 @@ public:
     // A block of `size` bytes, refused before allocating when the file does
     // not hold that many. The bytes come through a small buffer that stays
     // in the cache, so that the block's memory is written once, by the
-    // bytes, and not cleared beforehand.
+    // bytes, and not cleared beforehand. The memory is a kept block's when
+    // one fits; fresh memory is mapped in one go before it is filled.
     std::vector<std::uint8_t> block(std::int32_t size)
     {
         if (size < 0 || size > file_.remaining())
             throw ReadFailure{kStatusReadError};
         std::vector<std::uint8_t> bytes;
+        if (blocks_ != nullptr)
+            bytes = blocks_->Take(static_cast<std::size_t>(size));
         try {
-            bytes.reserve(static_cast<std::size_t>(size));
+            if (bytes.capacity() < static_cast<std::size_t>(size)) {
+                bytes.reserve(static_cast<std::size_t>(size));
+                platform::PopulateForWriting(bytes.data(), bytes.capacity());
+            }
         } catch (const std::bad_alloc&) {
             throw ReadFailure{kStatusOutOfMemory};
         }
@@ -60,6 +67,7 @@ public:
     }
 
     platform::BinaryStream& file_;
+    YanBlockStore* blocks_;
 };
 
 void Require(bool condition)
@@ -110,9 +118,9 @@ void ReadPly(TInfor& ply, Reader& in, std::int32_t version)
 }
 
 // The whole file into `yarn`, a fresh record.
-StatusCode ReadInto(TYarnData& yarn, platform::BinaryStream& file)
+StatusCode ReadInto(TYarnData& yarn, platform::BinaryStream& file, YanBlockStore* blocks)
 {
-    Reader in(file);
+    Reader in(file, blocks);
     in.get<std::uint16_t>();  // the magic bytes, not checked
     yarn.Version = in.get<std::uint16_t>();
     if (yarn.Version > kYanVersion)
@@ -214,12 +222,30 @@ bool ReadInfor(TInfor& ply, platform::BinaryStream& file, std::int32_t version)
     return true;
 }
 
-StatusCode ReadYarnData(TYarnData& yarn, platform::BinaryStream& file)
+void YanBlockStore::Keep(std::vector<std::uint8_t>&& block)
+{
+    if (block.capacity() > 0)
+        blocks_.emplace(block.capacity(), std::move(block));
+}
+
+std::vector<std::uint8_t> YanBlockStore::Take(std::size_t size)
+{
+    std::vector<std::uint8_t> block;
+    const auto fit = blocks_.lower_bound(size);
+    if (fit != blocks_.end() && fit->first / 2 <= size) {
+        block = std::move(fit->second);
+        blocks_.erase(fit);
+        block.clear();
+    }
+    return block;
+}
+
+StatusCode ReadYarnData(TYarnData& yarn, platform::BinaryStream& file, YanBlockStore* blocks)
 {
     TYarnData fresh;
     fresh.Name = yarn.Name;
     try {
-        if (const StatusCode code = ReadInto(fresh, file); code != 0)
+        if (const StatusCode code = ReadInto(fresh, file, blocks); code != 0)
             return code;
     } catch (const ReadFailure& failure) {
         return failure.code;
@@ -230,16 +256,15 @@ StatusCode ReadYarnData(TYarnData& yarn, platform::BinaryStream& file)
     return 0;
 }
 
-StatusCode LoadYarnFile(TYarnData& yarn, const std::string& path)
+StatusCode LoadYarnFile(TYarnData& yarn, const std::string& path, YanBlockStore* blocks)
 {
-    if (!platform::FileExists(path))
-        return kStatusCannotOpen;
+    // Opening refuses a missing file and anything but a regular file.
     platform::BinaryFile file;
     if (!file.open(path, platform::BinaryFile::Mode::Read))
         return kStatusCannotOpen;
     TYarnData fresh;
     fresh.Name = platform::FileNameOf(path);
-    const StatusCode code = ReadYarnData(fresh, file);
+    const StatusCode code = ReadYarnData(fresh, file, blocks);
     if (code != 0)
         return code;
     yarn = std::move(fresh);

@@ -27,7 +27,11 @@
 #include "platform/sys/BinaryStream.h"
 #include "yarn/YarnData.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 inline constexpr std::int32_t kYanVersion = 411;
 inline constexpr std::int32_t kMaxYarnCount = 2000;
@@ -42,10 +46,27 @@ inline constexpr StatusCode kStatusReadError = 0x40000104;
 inline constexpr StatusCode kStatusWriteError = 0x40000105;
 inline constexpr StatusCode kStatusNewerVersion = 0x40000110;
 
+// Picture blocks of records dropped before, for later reads to fill again:
+// memory written once costs far less to write again than fresh memory costs
+// to touch the first time. A read takes a kept block only when it holds the
+// bytes and is at most twice their size, so that a record never keeps much
+// more memory than its bytes; it writes every byte it keeps.
+class YanBlockStore {
+public:
+    void Keep(std::vector<std::uint8_t>&& block);
+    // An empty block with room for `size` bytes, or an empty one without
+    // room when none kept fits.
+    std::vector<std::uint8_t> Take(std::size_t size);
+
+private:
+    std::multimap<std::size_t, std::vector<std::uint8_t>> blocks_;  // by capacity
+};
+
 // Reads the file at `path`; on success the record holds it, with Name the
-// file's name without its folder.
-StatusCode LoadYarnFile(TYarnData& yarn, const std::string& path);
-StatusCode ReadYarnData(TYarnData& yarn, platform::BinaryStream& file);
+// file's name without its folder. Picture blocks come from `blocks` when it
+// holds ones that fit.
+StatusCode LoadYarnFile(TYarnData& yarn, const std::string& path, YanBlockStore* blocks = nullptr);
+StatusCode ReadYarnData(TYarnData& yarn, platform::BinaryStream& file, YanBlockStore* blocks = nullptr);
 bool ReadInfor(TInfor& ply, platform::BinaryStream& file, std::int32_t version);
 
 // Saves through a temporary file that replaces `path` only when complete. A

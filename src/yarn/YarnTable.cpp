@@ -8,6 +8,15 @@
 
 std::int32_t YarnTableModel::ReadFolder(const std::string& folder)
 {
+    // The yarns read before give their picture blocks to the new ones: the
+    // table is read again after every change to its folder, and memory
+    // already used is far cheaper to fill than fresh memory. Blocks no new
+    // yarn takes are freed when the read ends.
+    YanBlockStore kept;
+    for (TYarnData& yarn : yarns_) {
+        kept.Keep(std::move(yarn.Picture));
+        kept.Keep(std::move(yarn.FancyPicture));
+    }
     Clear();
     folder_ = folder;
     for (const platform::FolderEntry& e : platform::ListFolder(folder, "*.yan")) {
@@ -15,7 +24,7 @@ std::int32_t YarnTableModel::ReadFolder(const std::string& folder)
             continue;
         ++fileCount_;
         TYarnData yarn;
-        if (LoadYarnFile(yarn, JoinPath(folder, e.name)) == 0)
+        if (LoadYarnFile(yarn, JoinPath(folder, e.name), &kept) == 0)
             yarns_.push_back(std::move(yarn));
     }
     return fileCount_;

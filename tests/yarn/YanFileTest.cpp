@@ -253,6 +253,52 @@ TEST(YanFileTest, RefusesFilesTheDesignerCannotMake)
     }
 }
 
+// Blocks kept from records dropped before serve later reads: only one that
+// holds the bytes and is at most twice their size, each once; a read through
+// them gives exactly the record a read into fresh memory gives, and a refused
+// file still leaves the caller's record as it was.
+TEST(YanFileTest, ReadsIntoKeptBlocks)
+{
+    YanBlockStore store;
+    store.Keep(std::vector<std::uint8_t>(1000, 0xEE));
+    store.Keep(std::vector<std::uint8_t>(100, 0xEE));
+    store.Keep({});
+    EXPECT_EQ(store.Take(499).capacity(), 0u);  // 1,000 is more than twice 499
+    const std::vector<std::uint8_t> fit = store.Take(500);
+    EXPECT_GE(fit.capacity(), 1000u);
+    EXPECT_TRUE(fit.empty());
+    EXPECT_EQ(store.Take(500).capacity(), 0u);  // taken once
+    EXPECT_GE(store.Take(60).capacity(), 100u);
+    EXPECT_EQ(store.Take(1).capacity(), 0u);
+
+    YanSpec fancy = DyedSpec(400);
+    fancy.fancy = 1;
+    fancy.fancySize = 400 * 300;
+    for (const YanSpec& spec : {YanSpec{}, DyedSpec(300), fancy}) {
+        const std::vector<std::uint8_t> bytes = YanBytes(spec);
+        TYarnData fresh;
+        ASSERT_EQ(Read(fresh, bytes), 0u);
+        for (int i = 0; i < 3; ++i)
+            store.Keep(std::vector<std::uint8_t>(std::size_t(400 * 300), 0xEE));
+        TYarnData reused;
+        platform::MemoryStream in(bytes);
+        ASSERT_EQ(ReadYarnData(reused, in, &store), 0u);
+        EXPECT_EQ(Written(reused), Written(fresh));
+        EXPECT_EQ(reused.Picture, fresh.Picture);
+        EXPECT_EQ(reused.FancyPicture, fresh.FancyPicture);
+    }
+
+    TYarnData yarn;
+    ASSERT_EQ(Read(yarn, YanBytes(YanSpec{})), 0u);
+    const std::vector<std::uint8_t> before = Written(yarn);
+    store.Keep(std::vector<std::uint8_t>(30000, 0xEE));
+    std::vector<std::uint8_t> cut = YanBytes({.pictureByte = 0x77});
+    cut.resize(cut.size() - 1);
+    platform::MemoryStream in(cut);
+    EXPECT_EQ(ReadYarnData(yarn, in, &store), kStatusReadError);
+    EXPECT_EQ(Written(yarn), before);
+}
+
 TEST(YanFileTest, WriterZeroesUnusedColoursAndFixesADyedDiameter)
 {
     TYarnData yarn;
@@ -287,6 +333,7 @@ TEST(YanFileTest, LoadAndSaveFiles)
 
     TYarnData yarn;
     EXPECT_EQ(LoadYarnFile(yarn, path), kStatusCannotOpen);
+    EXPECT_EQ(LoadYarnFile(yarn, dir.string()), kStatusCannotOpen);  // a folder
     EXPECT_EQ(SaveYarnFile(yarn, (dir / "missing" / "x.yan").string()), kStatusCannotOpen);
 
     // A three-ply yarn saved first; a two-ply yarn over it leaves exactly its own bytes.

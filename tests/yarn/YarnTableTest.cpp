@@ -87,6 +87,54 @@ TEST(YarnTable, ReadsOnlyReadableFilesInNameOrder)
     EXPECT_TRUE(model.Yarns().empty());
 }
 
+// The table read again after its folder changed: the yarns read before lend
+// their picture blocks, and every record holds exactly its file's blocks,
+// whatever the blocks it got held before; a file that can no longer be read
+// is left out.
+TEST(YarnTable, ReadAgainHoldsEachFilesOwnBlocks)
+{
+    using yansamples::YanSpec;
+    testenv::ScratchFolder folder;
+    auto write = [&folder](const std::string& name, const YanSpec& spec) {
+        WriteFile(folder.file(name), yansamples::YanBytes(spec));
+    };
+    YanSpec fancy;
+    fancy.fancy = 1;
+    fancy.fancySize = 800 * 300;
+    write("a.yan", yansamples::DyedSpec(400));
+    write("b.yan", YanSpec{});
+    write("c.yan", fancy);
+    YarnTableModel model;
+    ASSERT_EQ(model.ReadFolder(folder.path()), 3);
+    ASSERT_EQ(model.Yarns().size(), 3u);
+    EXPECT_EQ(model.YarnAt(2)->FancyPicture, std::vector<std::uint8_t>(800 * 300, 0x11));
+
+    YanSpec narrower = yansamples::DyedSpec(300);
+    narrower.pictureByte = 0x41;
+    write("a.yan", narrower);
+    write("b.yan", YanSpec{.pictureByte = 0x22});
+    std::vector<std::uint8_t> cut = yansamples::YanBytes(fancy);
+    cut.resize(cut.size() - 1);
+    WriteFile(folder.file("c.yan"), cut);
+    YanSpec wider = yansamples::DyedSpec(1000);
+    wider.pictureByte = 0x43;
+    write("d.yan", wider);
+
+    ASSERT_EQ(model.ReadFolder(folder.path()), 4);
+    ASSERT_EQ(model.Yarns().size(), 3u);
+    const struct {
+        const char* name;
+        std::size_t bytes;
+        std::uint8_t byte;
+    } expected[] = {{"a.yan", 300 * 300, 0x41}, {"b.yan", 30000, 0x22}, {"d.yan", 1000 * 300, 0x43}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const TYarnData& yarn = model.Yarns()[i];
+        EXPECT_EQ(yarn.Name, expected[i].name);
+        EXPECT_EQ(yarn.Picture, std::vector<std::uint8_t>(expected[i].bytes, expected[i].byte)) << yarn.Name;
+        EXPECT_TRUE(yarn.FancyPicture.empty()) << yarn.Name;
+    }
+}
+
 TEST(YarnFileSide, NameRuleAndPaths)
 {
     const std::pair<const char*, const char*> names[] = {

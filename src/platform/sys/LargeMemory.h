@@ -21,6 +21,13 @@ inline constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
 // backing. Call it before the block is first written.
 void AdviseLargePages(void* block, std::size_t bytes);
 
+// Maps the whole pages inside [block, block + bytes) in one call, for a
+// block about to be written through: one system call instead of a fault on
+// every page, which halves the first touch of fresh memory where faults are
+// dear. What the block holds does not change; a system without the call
+// ignores it.
+void PopulateForWriting(void* block, std::size_t bytes);
+
 // A standard allocator for large arrays of plain records whose every element
 // is written before it is read: a resize leaves the new elements as the memory
 // was instead of clearing them, and large blocks get the hint above.
