@@ -2,6 +2,8 @@
 
 #include "common/StringTable.h"
 #include "pictures/DravinaBitmap.h"
+#include "pictures/ImageRecord.h"
+#include "platform/sys/LargeMemory.h"
 #include "simulation/SimulationSettings.h"
 #include "simulation/TreatmentEffect.h"
 #include "simulation/Tricot.h"
@@ -11,6 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -123,12 +127,24 @@ SimulationOutcome RunSimulation(const SimulationJob& job, TDravinaBitmap& pictur
     // goes first, so that the two are never held together.
     const auto pictureWidth = static_cast<std::int32_t>(size.PictureWidth);
     const auto pictureHeight = static_cast<std::int32_t>(size.PictureHeight);
+    std::jthread mapping;
     if (picture.Width == pictureWidth && picture.Height == pictureHeight && picture.BitsPerPixel == 24) {
         ClearRowPadding(picture);
     } else {
         picture.Free();
         if (!picture.Create(pictureWidth, pictureHeight, 24))
             return SimulationOutcome::NoMemory;
+        // The first touch of fresh memory is dear: another thread maps the
+        // new picture's pages while the grid is placed and relaxed, mostly on
+        // this one, so that the drawing finds them ready. What the picture
+        // holds does not change.
+        ImageRecord* record = picture.GetHandle();
+        try {
+            mapping = std::jthread(platform::PopulateForWriting, record->row(0),
+                                   static_cast<std::size_t>(record->byteSize()));
+        } catch (const std::system_error&) {
+            // No thread to spare: the drawing maps the pages as it goes.
+        }
     }
 
     const BarFlags brightness = FlagsOf(job.GuideBar.ShowRunin);
@@ -154,6 +170,8 @@ SimulationOutcome RunSimulation(const SimulationJob& job, TDravinaBitmap& pictur
         map.Build(grid);
 
         Title(progress, titles.Drawing);
+        if (mapping.joinable())
+            mapping.join();
         if (!map.Draw(picture, progress, s.Randomness != 0)) {
             picture.Free();
             return SimulationOutcome::NoMemory;
@@ -168,6 +186,8 @@ SimulationOutcome RunSimulation(const SimulationJob& job, TDravinaBitmap& pictur
                        == RenderResult::NoMemory;
     } catch (const std::bad_alloc&) {
         // The grid or the yarn map did not fit: no half-made picture stays.
+        if (mapping.joinable())
+            mapping.join();
         picture.Free();
         return SimulationOutcome::NoMemory;
     }
