@@ -127,6 +127,8 @@ void YarnPlacement::Run()
         cell.Underlaps.Grow(totals.Underlaps[i]);
         cell.Inlays.Grow(totals.Inlays[i]);
         cell.Overlaps.Grow(totals.Overlaps[i]);
+        if (totals.Overlaps[i] > 0)
+            cell.HasOverlap = 1;
     }
     AddBrightness();
     program = after;
@@ -356,8 +358,9 @@ void YarnPlacement::AddOverlap(const BarPlan& plan, const Needle& n, std::int64_
     const std::optional<std::size_t> index = CellToFill(counts_.Overlaps, p, k);
     if (!index)
         return;
+    // HasOverlap is set once the bars are placed: several bars may loop in
+    // one cell at the same time.
     Octopus& cell = grid_.CellAt(*index);
-    cell.HasOverlap = 1;
     cell.Overlaps.PutAhead(counts_.Overlaps[*index]++, {n.Yarn, plan.Bar, plan.Lap.RunIn(k), lapCode, n.Mark});
 }
 
