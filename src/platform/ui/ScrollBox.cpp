@@ -53,6 +53,11 @@ ScrollBox::ScrollBox(Control* parent) : Control(parent)
     plane_->resize(0, 0);
     a->setWidget(plane_);
     a->setWidgetResizable(false);
+    // The area paints its own background where nothing lies on it yet (a
+    // picture not made, a plane smaller than the area), in the box's colour,
+    // rather than leaving whatever the screen showed there before.
+    a->viewport()->setBackgroundRole(QPalette::Window);
+    a->viewport()->setAutoFillBackground(true);
     attach(a);
     applyColor();
 }
