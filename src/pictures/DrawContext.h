@@ -108,8 +108,9 @@ public:
 
     // Block copies with a ternary raster code; source may be null for codes
     // that do not read it (PATCOPY, DSTINVERT, BLACKNESS, WHITENESS, ...).
+    // A copy is a stretch to the same size unless a context says otherwise.
     virtual bool bitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                        DrawContext* source, std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop) = 0;
+                        DrawContext* source, std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop);
     // Stretches by pixel replication and dropping (COLORONCOLOR).
     virtual bool stretchBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                             DrawContext* source, std::int32_t sourceX, std::int32_t sourceY,

@@ -305,12 +305,6 @@ void PictureDC::drawText(std::int32_t x, std::int32_t y, const std::string& utf8
     }
 }
 
-bool PictureDC::bitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                       DrawContext* source, std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop)
-{
-    return stretchBlt(x, y, width, height, source, sourceX, sourceY, width, height, rop);
-}
-
 bool PictureDC::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                            DrawContext* source, std::int32_t sourceX, std::int32_t sourceY,
                            std::int32_t sourceWidth, std::int32_t sourceHeight, std::uint32_t rop)

@@ -31,8 +31,6 @@ public:
     TColor getPixel(std::int32_t x, std::int32_t y) const override;
     void textOut(std::int32_t x, std::int32_t y, const std::string& utf8) override;
     void textRect(const TRect& clip, std::int32_t x, std::int32_t y, const std::string& utf8, bool fill) override;
-    bool bitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                DrawContext* source, std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop) override;
     bool stretchBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                     DrawContext* source, std::int32_t sourceX, std::int32_t sourceY,
                     std::int32_t sourceWidth, std::int32_t sourceHeight, std::uint32_t rop) override;

@@ -231,12 +231,6 @@ void PainterContext::textRect(const TRect& clip, std::int32_t x, std::int32_t y,
     painter_.restore();
 }
 
-bool PainterContext::bitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                            DrawContext* source, std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop)
-{
-    return stretchBlt(x, y, width, height, source, sourceX, sourceY, width, height, rop);
-}
-
 bool PainterContext::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                 DrawContext* source, std::int32_t sourceX, std::int32_t sourceY,
                                 std::int32_t sourceWidth, std::int32_t sourceHeight, std::uint32_t rop)

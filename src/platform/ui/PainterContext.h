@@ -46,8 +46,6 @@ public:
     // Measured in the font the text is drawn in, so that centred and
     // right-aligned texts sit where they are meant to on the page.
     TPoint textExtent(const std::string& utf8) const override;
-    bool bitBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, DrawContext* source,
-                std::int32_t sourceX, std::int32_t sourceY, std::uint32_t rop) override;
     bool stretchBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, DrawContext* source,
                     std::int32_t sourceX, std::int32_t sourceY, std::int32_t sourceWidth, std::int32_t sourceHeight,
                     std::uint32_t rop) override;
