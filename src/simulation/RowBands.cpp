@@ -48,10 +48,8 @@ std::span<const std::uint32_t> RowBands::Items(std::uint32_t band) const
 void RowBands::List(std::span<const std::uint32_t> items, unsigned workers, const RangesOf& rangesOf)
 {
     // A thread costs more than listing a few thousand items.
-    constexpr std::size_t kItemsPerRun = 16384;
-    const auto runs = static_cast<std::uint32_t>(
-        std::clamp<std::size_t>(items.size() / kItemsPerRun, 1, std::max(workers, 1u)));
-    const std::size_t perRun = (items.size() + runs - 1) / runs;
+    const ItemRuns shares(items.size(), workers, 16384);
+    const std::uint32_t runs = shares.Count;
     // at[run * count_ + band]: first the items of the run in the band, then
     // where the run's next item of the band goes.
     std::vector<std::uint32_t> at(std::size_t{runs} * count_, 0);
@@ -64,8 +62,7 @@ void RowBands::List(std::span<const std::uint32_t> items, unsigned workers, cons
             std::uint32_t* mine = at.data() + std::size_t{run} * count_;
             std::vector<Range>& reached = ranges[run];
             try {
-                const std::size_t end = std::min(items.size(), (run + std::size_t{1}) * perRun);
-                for (std::size_t k = run * perRun; k < end; ++k) {
+                for (std::size_t k = shares.First(run); k < shares.End(run); ++k) {
                     rangesOf(run, items[k], reached);
                     for (const Range& r : reached)
                         for (std::uint32_t b = r.First; b <= r.Last && b < count_; ++b) {
@@ -145,4 +142,12 @@ void RunTasks(std::uint32_t count, unsigned workers, const std::function<void(st
     }
     if (done)
         done(finished);
+}
+
+ItemRuns::ItemRuns(std::size_t count, unsigned workers, std::size_t least)
+    : Count(static_cast<std::uint32_t>(std::clamp<std::size_t>(count / std::max<std::size_t>(least, 1), 1,
+                                                               std::max(workers, 1u)))),
+      total_(count),
+      perRun_((count + Count - 1) / Count)
+{
 }

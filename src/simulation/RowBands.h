@@ -13,6 +13,8 @@
 
 #include "platform/sys/LargeMemory.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -89,3 +91,16 @@ private:
 // throws ends the program: the tasks allocate before the run, not in it.
 void RunTasks(std::uint32_t count, unsigned workers, const std::function<void(std::uint32_t task)>& work,
               const std::function<void(std::uint32_t finished)>& done = nullptr);
+
+// Items 0 to count - 1 shared out among up to `workers` threads in runs of
+// neighbouring items, at least `least` items a run (one run for fewer).
+struct ItemRuns {
+    ItemRuns(std::size_t count, unsigned workers, std::size_t least);
+    std::uint32_t Count;
+    std::size_t First(std::uint32_t run) const { return std::min(total_, run * perRun_); }
+    std::size_t End(std::uint32_t run) const { return std::min(total_, (run + std::size_t{1}) * perRun_); }
+
+private:
+    std::size_t total_;
+    std::size_t perRun_;
+};

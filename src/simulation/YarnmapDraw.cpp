@@ -602,15 +602,12 @@ IndexList Yarnmap::DrawingOrder(const SegmentList& segments) const
     // place a run of neighbouring segments each, a run's segments of a bar
     // after those of the runs before.
     const auto rank = [this](std::int32_t bar) { return BackView ? kMaxBarCount - 1 - bar : bar; };
-    constexpr std::size_t kSegmentsPerRun = 65536;
     const unsigned workers = RowBands::WorkersOr(Workers);
-    const auto runs = static_cast<std::uint32_t>(
-        std::clamp<std::size_t>(segments.size() / kSegmentsPerRun, 1, std::max(workers, 1u)));
-    const std::size_t perRun = (segments.size() + runs - 1) / runs;
+    const ItemRuns shares(segments.size(), workers, 65536);
+    const std::uint32_t runs = shares.Count;
     std::vector<std::array<std::size_t, kMaxBarCount>> at(runs);
     const auto each = [&](std::uint32_t run, const auto& use) {
-        const std::size_t end = std::min(segments.size(), (run + std::size_t{1}) * perRun);
-        for (std::size_t i = run * perRun; i < end; ++i)
+        for (std::size_t i = shares.First(run); i < shares.End(run); ++i)
             if (segments[i].Bar >= 0 && segments[i].Bar < kMaxBarCount)
                 use(at[run][static_cast<std::size_t>(rank(segments[i].Bar))], i);
     };
