@@ -13,7 +13,8 @@ packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   zlib1g-dev libjpeg-dev libmagick++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-wqy-microhei xvfb xauth
+  libfontconfig-dev
+  fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei xvfb xauth
   poppler-utils
 )
 

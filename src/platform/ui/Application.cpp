@@ -15,24 +15,49 @@
 #include <QUrl>
 #include <QScreen>
 
+#include <fontconfig/fontconfig.h>
+
 namespace platform {
 
 namespace {
 Application* instance = nullptr;
 
-// The faces the program names come from another system. Each stands for an
-// installed sans face here, so that Latin text stays sans (fontconfig would
-// give "SimSun" a serif face) and Chinese and Korean texts find their glyphs.
-void substituteFaces()
+// The faces the program names come from another system, where its windows
+// and printed sheets were laid out. fontconfig alone gives the Latin ones
+// DejaVu Sans, about a seventh wider than those faces, so that texts run out
+// of their cells. The program's own substitution gives them Liberation Sans
+// and Serif, which have Arial's and Times' widths, and DejaVu where those are
+// not installed; it is added to fontconfig's configuration before the toolkit
+// reads its fonts, so every lookup in this process, on screen and in print,
+// takes it.
+constexpr const char* kFontSubstitution = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <alias binding="same"><family>MS Sans Serif</family>
+    <prefer><family>Liberation Sans</family><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="same"><family>Microsoft Sans Serif</family>
+    <prefer><family>Liberation Sans</family><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="same"><family>Arial</family>
+    <prefer><family>Liberation Sans</family><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="same"><family>Small Fonts</family>
+    <prefer><family>Liberation Sans</family><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="same"><family>MS Serif</family>
+    <prefer><family>Liberation Serif</family><family>DejaVu Serif</family></prefer></alias>
+</fontconfig>
+)";
+
+void substituteLatinFaces()
 {
-    const QStringList latin = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), latin);
-    QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"), latin);
-    // The printed colour sheets name a serif face for titles and a small
-    // face for chip texts.
-    QFont::insertSubstitutions(QStringLiteral("MS Serif"),
-                               {QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif")});
-    QFont::insertSubstitutions(QStringLiteral("Small Fonts"), latin);
+    FcConfig* config = FcConfigGetCurrent();
+    if (!config ||
+        !FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontSubstitution), FcTrue))
+        return; // the toolkit's own choice of face then stands
+}
+
+// fontconfig gives "SimSun" a serif face; each CJK face the program names
+// stands for an installed sans face that has the glyphs of its language.
+void substituteCjkFaces()
+{
     QFont::insertSubstitutions(QStringLiteral("SimSun"),
                                {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
                                 QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")});
@@ -45,8 +70,9 @@ void substituteFaces()
 Application::Application(int& argc, char** argv)
 {
     instance = this;
+    substituteLatinFaces();
     app_ = std::make_unique<QApplication>(argc, argv);
-    substituteFaces();
+    substituteCjkFaces();
     // The main window's close ends the program, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
 }

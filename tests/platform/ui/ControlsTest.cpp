@@ -163,18 +163,22 @@ TEST_F(Controls, SpeedButtonGroups)
     EXPECT_FALSE(b.down());
 }
 
-// Each face the program names is drawn with the first installed of its sans
+// Each face the program names is drawn with the first installed of its
 // stand-ins, never with what fontconfig would pick for the unknown name (a
-// serif face for "SimSun"). DejaVu Sans, which the program requires, ends each
-// list, so the expected face is known on any machine that can run it.
+// serif face for "SimSun", DejaVu Sans, wider than the layouts allow, for the
+// Latin faces). DejaVu, which the program requires, ends each list, so the
+// expected face is known on any machine that can run it.
 TEST_F(Controls, TheProgramsFacesAreDrawnWithInstalledSansFaces)
 {
     const struct {
         const char* face;
         std::vector<const char*> standIns;
     } cases[] = {
-        {"MS Sans Serif", {"DejaVu Sans"}},
-        {"Microsoft Sans Serif", {"DejaVu Sans"}},
+        {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
+        {"Microsoft Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
+        {"Arial", {"Liberation Sans", "DejaVu Sans"}},
+        {"Small Fonts", {"Liberation Sans", "DejaVu Sans"}},
+        {"MS Serif", {"Liberation Serif", "DejaVu Serif"}},
         {"SimSun", {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "DejaVu Sans"}},
         {"Gulim", {"Noto Sans CJK KR", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "DejaVu Sans"}},
     };
