@@ -8,6 +8,7 @@
 #include "pictures/TextGlyphs.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ToolkitGlyphs.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,23 +33,15 @@ BENCHMARK(BM_StartupWindows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // A scratch home for the settings and the data folder; removed at exit.
 struct ScratchHome {
-    std::string root;
+    bench::ScratchFolder scratch{"lorvane-startup-bench"};
+    std::string root = scratch.path();
     ScratchHome()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lorvane-startup-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("no scratch folder");
-        root = pattern;
         const std::filesystem::path data = std::filesystem::path(root) / "data" / "Harnick" / "Lorvane";
         std::filesystem::create_directories(data);
         std::filesystem::copy(LV_SOURCE_DATA_DIR, data, std::filesystem::copy_options::recursive);
         ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    }
-    ~ScratchHome()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 };
 

@@ -5,11 +5,11 @@
 
 #include "colour/ColourBooks.h"
 #include "colour/SampleBooks.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,13 +19,10 @@ namespace {
 
 const std::string& BookFolder()
 {
-    static const std::string folder = [] {
-        const auto dir = std::filesystem::temp_directory_path() / "lorvane-bench-books";
-        std::filesystem::create_directories(dir);
-        WriteSampleBooks(dir.string());
-        return dir.string();
-    }();
-    return folder;
+    static const bench::ScratchFolder folder("lorvane-bench-books");
+    static const bool written = (WriteSampleBooks(folder.path()), true);
+    (void)written;
+    return folder.path();
 }
 
 const char* const kBooks[] = {"Standard.dvk", "Textile.dvk", "Thousand.ptc", "Textile.ptc"};

@@ -10,6 +10,7 @@
 #include "platform/sys/BinaryFile.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Application.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,14 +49,11 @@ std::vector<char> OneDesign(const std::string& scratch)
 
 // A data folder whose "tricot" folder holds the designs; removed at exit.
 struct DesignFolder {
-    std::string root;
+    bench::ScratchFolder scratch{"lorvane-fm-bench"};
+    std::string root = scratch.path();
     std::string tricot;
     DesignFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lorvane-fm-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("no scratch folder");
-        root = pattern;
         tricot = root + "/tricot";
         std::filesystem::create_directories(tricot);
         const std::vector<char> bytes = OneDesign(root);
@@ -63,11 +61,6 @@ struct DesignFolder {
             std::ofstream out(tricot + "/design" + std::to_string(10000 + k) + ".trc", std::ios::binary);
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         }
-    }
-    ~DesignFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "document/DesignFileSamples.h"
 #include "platform/sys/BinaryFile.h"
 #include "platform/sys/SafeSave.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,12 +36,8 @@ samples::DesignSample& Design()
 
 std::string Folder()
 {
-    static const std::string folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / "lorvane_design_bench";
-        std::filesystem::create_directories(path);
-        return path.string();
-    }();
-    return folder;
+    static const bench::ScratchFolder folder("lorvane-design-bench");
+    return folder.path();
 }
 
 std::string DesignPath(int mode) { return Folder() + "/design" + std::to_string(mode) + ".trc"; }

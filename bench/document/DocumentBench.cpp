@@ -4,6 +4,7 @@
 #include "document/LayerSection.h"
 #include "document/UndoData.h"
 #include "platform/sys/MemoryStream.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,26 +41,11 @@ void FillLargestDesign(KivLayer& layer, int variant)
     }
 }
 
-std::string MakeScratchFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "lorvane-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        std::abort();
-    return pattern;
-}
-
-class ScratchFolder {
-public:
-    ScratchFolder() : path(MakeScratchFolder()) {}
-    ~ScratchFolder() { std::filesystem::remove_all(path); }
-    const std::string path;
-};
-
 // One edit cycle: a push before the edit and an undo after it.
 void BM_PushStateThenUndo(benchmark::State& state)
 {
-    const ScratchFolder folder;
-    undodata store(folder.path);
+    const bench::ScratchFolder folder("lorvane-bench");
+    undodata store(folder.path());
     KivLayer layer;
     FillLargestDesign(layer, 0);
     for (auto _ : state) {
@@ -71,8 +57,8 @@ BENCHMARK(BM_PushStateThenUndo)->Unit(benchmark::kMillisecond);
 
 void BM_PushState(benchmark::State& state)
 {
-    const ScratchFolder folder;
-    undodata store(folder.path);
+    const bench::ScratchFolder folder("lorvane-bench");
+    undodata store(folder.path());
     KivLayer layer;
     FillLargestDesign(layer, 0);
     int pushes = 0;
@@ -91,8 +77,8 @@ BENCHMARK(BM_PushState)->Unit(benchmark::kMillisecond);
 
 void BM_Undo(benchmark::State& state)
 {
-    const ScratchFolder folder;
-    undodata store(folder.path);
+    const bench::ScratchFolder folder("lorvane-bench");
+    undodata store(folder.path());
     KivLayer layer;
     FillLargestDesign(layer, 0);
     for (auto _ : state) {

@@ -20,6 +20,7 @@
 #include "platform/sys/FileSystem.h"
 #include "yarn/YarnTable.h"
 #include "YanSamples.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,10 +41,9 @@ constexpr int kFiles = 1000;
 // dyed ones (their whole 400-pixel picture).
 const std::string& Folder()
 {
+    static const bench::ScratchFolder scratch("lorvane-yarn-table-bench");
     static const std::string folder = [] {
-        const std::string path = (std::filesystem::temp_directory_path() / "lorvane-yarn-table-bench").string();
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
+        const std::string& path = scratch.path();
         for (int i = 0; i < kFiles; ++i) {
             yansamples::YanSpec spec;
             if (i % 4 == 0) {

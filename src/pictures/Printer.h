@@ -1,6 +1,9 @@
 #pragma once
 // The printer as domain code prints through it: the choice of printer, the
-// printable area of its page, and jobs of pages onto which pictures are drawn.
+// printable area of its page, and jobs of pages. A printer that draws pages
+// takes each page's text, lines and fills as they are, through a drawing
+// context on the page (text stays text, a fill keeps its exact colour); one
+// that does not takes pictures drawn at a position and size.
 //
 // The user-interface part of the platform layer implements it over the
 // toolkit (the system's print queues and a PDF file writer) and installs it at
