@@ -111,11 +111,19 @@ private:
 
 // ---- Text measure through the glyph interface --------------------------------
 
+// A text cut at its line breaks (LF, CR LF or CR), line by line as a memo
+// holds it: a line break at the very end closes the last line and starts no
+// empty one after it ("a\n" is one line, "a\n\n" two); an empty text is one
+// empty line.
+std::vector<std::string> SplitLines(const std::string& text);
+
 // The advance of `text` in `font`, in page units (0 without glyphs).
 std::int32_t TextWidth(const GlyphFont& font, const std::string& text);
-// The lines a rich text shows at `width`: each added line word-wrapped at the
-// cell's width (a word longer than the width is broken between characters);
-// an empty added line stays one empty line.
+// The lines a rich text shows at `width`: each added line cut at its line
+// breaks, as a rich text shows each line of its text on a line of its own,
+// and each of those word-wrapped at the cell's width (a word longer than the
+// width is broken between characters); an empty added line stays one empty
+// line.
 std::vector<std::string> WrappedLines(const GlyphFont& font, const std::vector<std::string>& lines, std::int32_t width);
 std::int32_t LineCount(const Element& richText);
 

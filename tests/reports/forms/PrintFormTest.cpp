@@ -428,6 +428,54 @@ TEST_F(PrintFormTest, SimpleSheetPdfHoldsItsTextsInAFontIsSmallAndMatchesThePrev
     EXPECT_GT(InkFound(b, a), 0.9);
 }
 
+// The production window keeps its memo as one entry with the lines joined by
+// CR LF; every sheet that prints the memo shows each of its lines on a line
+// of its own, and the memo cell is three lines high.
+TEST_F(PrintFormTest, AMemoOfThreeLinesPrintsOnThreeLines)
+{
+    main.design.metaData.Remarks = {"Heat set 190 C\r\nstripe\r\nwash at 40"};
+    const struct { report::Sheet sheet; const char* memo; } sheets[] = {
+        {report::Sheet::Simple, "QRRichText24"},
+        {report::Sheet::StandardDesign, "QRRichText39"},
+        {report::Sheet::StandardYarn, "QRRichText57"},
+    };
+    for (const auto& c : sheets) {
+        SCOPED_TRACE(c.memo);
+        ASSERT_TRUE(HiddenPrintDataForm->Fill(c.sheet, 0));
+        const std::vector<report::Page> pages = HiddenPrintDataForm->Sheets.PrintPages->pages;
+        HiddenPrintDataForm->ClearPrintObjects();
+        const report::Page* page = nullptr;
+        const report::Element* memo = nullptr;
+        for (const auto& p : pages)
+            for (const auto& e : p.elements)
+                if (e.name == c.memo) {
+                    page = &p;
+                    memo = &e;
+                }
+        ASSERT_TRUE(memo);
+        EXPECT_EQ(memo->height, 3 * report::kLineHeight);
+        // the cell alone on a page, drawn at one pixel a unit: ink in each line's band
+        report::Page alone = *page;
+        alone.elements = {*memo};
+        const report::Picture picture = platform::RenderReportPicture(alone, 96);
+        for (int line = 0; line < 3; ++line) {
+            bool ink = false;
+            for (int y = memo->top + line * report::kLineHeight; y < memo->top + (line + 1) * report::kLineHeight; ++y)
+                for (int x = memo->left; x < memo->left + memo->width && !ink; ++x) {
+                    const std::uint8_t* px = picture.row(y) + std::size_t(x) * 3;
+                    ink = px[0] + px[1] + px[2] < 3 * 128;
+                }
+            EXPECT_TRUE(ink) << "line " << line;
+        }
+        // nothing placed after the memo starts above its last line
+        for (const auto& e : page->elements) {
+            if (&e > memo && e.kind != report::ElementKind::Shape) {
+                EXPECT_GE(e.top, memo->top + memo->height) << e.name;
+            }
+        }
+    }
+}
+
 TEST_F(PrintFormTest, TheLargestDesignsListingsPrintAsTextUnderFiveMegabytes)
 {
     ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
