@@ -50,6 +50,7 @@ void PutBack(Page& page, const TextOp& op, std::int32_t chars)
     back.height = kListingLineHeight;
     back.filled = true;
     back.colour = op.back;
+    back.outlined = false; // a text's background, not a drawn shape
     page.elements.push_back(std::move(back));
 }
 
@@ -320,6 +321,7 @@ std::vector<Page> MmRackListingPages(const DesignDocument& design, std::int32_t 
                             dash.width = 1;
                             dash.height = std::min(len, line * h - y - dy);
                             dash.filled = true;
+                            dash.outlined = false; // the dash is the line itself
                             if (dash.height > 0)
                                 pages.back().elements.push_back(dash);
                         }

@@ -60,8 +60,12 @@ struct Element {
     std::string caption;                 // labels
     std::vector<std::string> lines;      // rich texts and memos, as added
     std::shared_ptr<const Picture> picture; // images
-    bool filled = false;                 // shapes: filled with `colour`, else a 1-pixel black frame
+    // A shape is drawn as a rectangle shape is: its inside filled with
+    // `colour` when `filled`, then its outline drawn with its pen, black and
+    // one unit wide, when `outlined`; so a white swatch still shows its edge.
+    bool filled = false;
     std::int32_t colour = 0;             // shapes: red + green * 256 + blue * 65536
+    bool outlined = true;
 };
 
 struct Page {
