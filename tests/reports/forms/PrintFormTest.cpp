@@ -509,6 +509,37 @@ TEST_F(PrintFormTest, TheLargestDesignsListingsPrintAsTextUnderFiveMegabytes)
     SetPrinter(saved);
 }
 
+// In the face the program prints the listings in, measured by the toolkit:
+// a run line with four-digit courses ends before the dash-dot rule of the
+// next column (20 widths of "A" on, less 15), the fifth column's lines stay
+// inside the listing area, and 83 lines of "A" fit its height.
+TEST_F(PrintFormTest, MmRackRunLinesEndBeforeTheNextColumnsRule)
+{
+    DesignDocument design;
+    samples::SetNewDesign(design.header, design.layer, 1, 5000);
+    Kiv& bar = *design.BarAt(0);
+    for (std::size_t i = 0; i < bar.CourseStates.size(); ++i)
+        bar.CourseStates[i].MmPerRack = 1700 + static_cast<std::int32_t>(i % 2); // 5,000 runs
+    const auto pages = report::MmRackListingPages(design, 0);
+    report::ListingMeasure measure;
+    const std::int32_t w = measure.charWidth(), h = measure.lineHeight();
+    EXPECT_LE(83 * h, report::kListingHeight);
+    EXPECT_LE(report::kListingTop + 85 * h, report::kPageLong); // a heading on line 84
+    std::size_t runs = 0;
+    for (const auto& page : pages)
+        for (const auto& e : page.elements) {
+            if (e.kind != report::ElementKind::Label)
+                continue;
+            const std::int32_t column = (e.left - report::kListingLeft) / (20 * w);
+            const std::int32_t end = e.left + report::TextWidth(e.font, e.caption);
+            EXPECT_LT(end, report::kListingLeft + 20 * w * (column + 1) - 15) << e.caption << " in column " << column;
+            EXPECT_LE(end, report::kListingLeft + report::kListingWidth) << e.caption;
+            EXPECT_GE(e.width, report::TextWidth(e.font, e.caption)) << e.caption; // the cell holds its text
+            runs += e.caption.find('~') != std::string::npos ? 1 : 0;
+        }
+    EXPECT_EQ(runs, 5000u);
+}
+
 TEST_F(PrintFormTest, CourseDataOutsideElModeShowsTheNotice)
 {
     TPrintForm* f = open();
