@@ -41,21 +41,22 @@ std::vector<report::Page> CoursePagesPerOperation(const std::array<std::string, 
 {
     using namespace report;
     OutlineState state;
+    ListingMeasure measure;
+    const std::int32_t h = measure.lineHeight();
     std::vector<Page> pages(1);
-    const auto put = [&pages](const TextOp& op) {
-        std::int32_t chars = 0;
-        for (std::size_t i = 0; i < op.text.size(); ++i)
-            chars += (static_cast<unsigned char>(op.text[i]) & 0xC0) != 0x80;
+    const auto put = [&pages, &measure, h](const TextOp& op) {
+        const std::int32_t width = measure.textWidth(op.text);
         if (op.back != kPlainBack) {
             Element back;
             back.kind = ElementKind::Shape;
             back.name = "back";
             back.left = kListingLeft + op.x;
             back.top = kListingTop + op.y;
-            back.width = chars * kListingCharWidth;
-            back.height = kListingLineHeight;
+            back.width = width;
+            back.height = h;
             back.filled = true;
             back.colour = op.back;
+            back.outlined = false;
             pages.back().elements.push_back(std::move(back));
         }
         Element e;
@@ -63,8 +64,8 @@ std::vector<report::Page> CoursePagesPerOperation(const std::array<std::string, 
         e.name = "line";
         e.left = kListingLeft + op.x;
         e.top = kListingTop + op.y;
-        e.width = std::min(chars * kListingCharWidth + kListingCharWidth, kListingLeft + kListingWidth - e.left);
-        e.height = kListingLineHeight;
+        e.width = std::min(width + measure.charWidth(), kListingLeft + kListingWidth - e.left);
+        e.height = h;
         e.font = ListingFont();
         e.caption = op.text;
         e.colour = op.fore;
@@ -75,7 +76,7 @@ std::vector<report::Page> CoursePagesPerOperation(const std::array<std::string, 
     for (int k = 1; k <= 6; ++k) {
         if (k > 1) {
             ++line;
-            put({1, line * kListingLineHeight, "Layer " + std::to_string(k) + ":"});
+            put({1, line * h, "Layer " + std::to_string(k) + ":"});
             ++line;
         }
         for (const std::string& memoLine : SplitLines(el[static_cast<std::size_t>(k - 1)])) {
@@ -83,7 +84,7 @@ std::vector<report::Page> CoursePagesPerOperation(const std::array<std::string, 
                 pages.emplace_back();
                 line = 1;
             }
-            for (const TextOp& op : OutlineLine(state, memoLine, line, true))
+            for (const TextOp& op : OutlineLine(state, memoLine, line, true, measure))
                 put(op);
             ++line;
         }

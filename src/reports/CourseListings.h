@@ -2,12 +2,13 @@
 // The two plain listings of a design: the course data (the EL text of every
 // bar, number runs inside parentheses outlined) and the mm/rack listing (the
 // run lines of every bar in five columns a page). Both are text placed on
-// portrait pages at line and column positions in multiples of the listing
-// font's line height and character width, so they print sharp at any
-// printer resolution.
+// portrait pages at line and column positions in multiples of the height and
+// width of "A" in the listing face, so they print sharp at any printer
+// resolution.
 #include "reports/ReportPage.h"
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,35 @@ class DrawContext;
 
 namespace report {
 
-// The listing font: DejaVu Sans Mono at 10 pixels, 12 units a line and 6 a
-// character, so 83 lines fit the 1,100 of the listing area and five columns
-// of 20 characters its 772.
+// The listing face: the page image's default face, "MS Sans Serif" at 8
+// points (11 pixels). It is a proportional face, in which digits and blanks
+// are narrower than "A": a run line of 21 characters fits its column of 20
+// widths of "A", and 83 lines of the height of "A" the listing area.
 GlyphFont ListingFont();
-inline constexpr std::int32_t kListingLineHeight = 12;
-inline constexpr std::int32_t kListingCharWidth = 6;
+
+// The measures of the listing face through the glyph interface: the height
+// and width of "A", of which every line and column place is a multiple, and
+// the drawn width of each character, measured once and kept (a long listing
+// draws the same few characters over and over). Without glyphs, the cell of
+// "A" in that face (13 x 7) and every character as wide as "A".
+class ListingMeasure {
+public:
+    ListingMeasure();
+    std::int32_t lineHeight() const { return h_; }
+    std::int32_t charWidth() const { return w_; }
+    // The drawn width of one character (a UTF-8 sequence).
+    std::int32_t width(const std::string& character);
+    // The sum of the drawn widths of the characters of `text`.
+    std::int32_t textWidth(const std::string& text);
+
+private:
+    GlyphFont font_;
+    std::int32_t h_ = 0;
+    std::int32_t w_ = 0;
+    std::array<std::int32_t, 128> ascii_; // -1 until measured
+    std::map<std::string, std::int32_t> other_;
+};
+
 inline constexpr std::int32_t kListingLeft = 13;  // the listing area on the page
 inline constexpr std::int32_t kListingTop = 13;
 inline constexpr std::int32_t kListingWidth = 772;
@@ -52,12 +76,15 @@ struct OutlineState {
     bool newRun = false;       // a blank ended a number run
 };
 
-// The drawing of one EL line at line `line`: inside parentheses every run of
-// digits and commas is on silver when `coloured`, and before the second,
+// The drawing of one EL line at line `line`, character after character from
+// x = 10, each advancing x by its drawn width: inside parentheses every run
+// of digits and commas is on silver when `coloured`, and before the second,
 // fourth, ... run of a group a "/ " mark stands one character to the left of
-// the run (red on silver when `coloured`, plain otherwise). Characters are
-// UTF-8 code points.
-std::vector<TextOp> OutlineLine(OutlineState& state, const std::string& text, std::int32_t line, bool coloured);
+// the run, over the character before it (the blank that ended the previous
+// run), red on silver when `coloured`, plain otherwise. Characters are UTF-8
+// code points.
+std::vector<TextOp> OutlineLine(OutlineState& state, const std::string& text, std::int32_t line, bool coloured,
+                                ListingMeasure& measure);
 
 // Plays text operations on a drawing context (background mode opaque).
 void DrawTextOps(DrawContext& dc, const std::vector<TextOp>& ops);

@@ -90,6 +90,27 @@ Page Template::printed() const
     return p;
 }
 
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string current;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(current);
+            current.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            current += c;
+        }
+    }
+    const bool endsWithBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+    if (!endsWithBreak)
+        lines.push_back(current);
+    return lines;
+}
+
 std::int32_t TextWidth(const GlyphFont& font, const std::string& text)
 {
     ITextGlyphs* glyphs = TextGlyphs();
@@ -170,8 +191,9 @@ std::vector<std::string> WrappedLines(const GlyphFont& font, const std::vector<s
 {
     std::vector<std::string> out;
     out.reserve(lines.size());
-    for (const auto& line : lines)
-        WrapOne(font, line, width, out);
+    for (const auto& added : lines)
+        for (const auto& line : SplitLines(added))
+            WrapOne(font, line, width, out);
     return out;
 }
 

@@ -60,8 +60,12 @@ struct Element {
     std::string caption;                 // labels
     std::vector<std::string> lines;      // rich texts and memos, as added
     std::shared_ptr<const Picture> picture; // images
-    bool filled = false;                 // shapes: filled with `colour`, else a 1-pixel black frame
+    // A shape is drawn as a rectangle shape is: its inside filled with
+    // `colour` when `filled`, then its outline drawn with its pen, black and
+    // one unit wide, when `outlined`; so a white swatch still shows its edge.
+    bool filled = false;
     std::int32_t colour = 0;             // shapes: red + green * 256 + blue * 65536
+    bool outlined = true;
 };
 
 struct Page {
@@ -111,11 +115,19 @@ private:
 
 // ---- Text measure through the glyph interface --------------------------------
 
+// A text cut at its line breaks (LF, CR LF or CR), line by line as a memo
+// holds it: a line break at the very end closes the last line and starts no
+// empty one after it ("a\n" is one line, "a\n\n" two); an empty text is one
+// empty line.
+std::vector<std::string> SplitLines(const std::string& text);
+
 // The advance of `text` in `font`, in page units (0 without glyphs).
 std::int32_t TextWidth(const GlyphFont& font, const std::string& text);
-// The lines a rich text shows at `width`: each added line word-wrapped at the
-// cell's width (a word longer than the width is broken between characters);
-// an empty added line stays one empty line.
+// The lines a rich text shows at `width`: each added line cut at its line
+// breaks, as a rich text shows each line of its text on a line of its own,
+// and each of those word-wrapped at the cell's width (a word longer than the
+// width is broken between characters); an empty added line stays one empty
+// line.
 std::vector<std::string> WrappedLines(const GlyphFont& font, const std::vector<std::string>& lines, std::int32_t width);
 std::int32_t LineCount(const Element& richText);
 

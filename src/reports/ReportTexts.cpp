@@ -80,27 +80,6 @@ std::string BarLappingText(const std::vector<ChainLink>& links, int chainOption,
     return text;
 }
 
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string current;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(current);
-            current.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            current += c;
-        }
-    }
-    const bool endsWithBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
-    if (!endsWithBreak)
-        lines.push_back(current);
-    return lines;
-}
-
 std::string FormatGrouped(double value, int decimals, int significant)
 {
     if (!std::isfinite(value))

@@ -29,12 +29,6 @@ std::string BarThreadingText(const std::string& inOutDescription, const std::vec
 std::string BarLappingText(const std::vector<ChainLink>& links, int chainOption, bool elMode,
                            const std::string& elText);
 
-// A text cut at its line breaks (LF, CR LF or CR), line by line as a memo
-// holds it: a line break at the very end closes the last line and starts no
-// empty one after it ("a\n" is one line, "a\n\n" two); an empty text is one
-// empty line.
-std::vector<std::string> SplitLines(const std::string& text);
-
 // Thousands separators and exactly `decimals` decimals, the value first
 // rounded to `significant` significant digits (1,234.5); "-" for a value
 // that is not finite (a quotient by 0).

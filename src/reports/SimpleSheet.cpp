@@ -9,6 +9,7 @@
 #include "reports/ReportTexts.h"
 #include "reports/YarnTexts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -47,15 +48,6 @@ struct SimpleFill {
         std::vector<Element> row;
         row.push_back(std::move(e));
         return pages.PlaceRow(std::move(row), 0, extra);
-    }
-    // A rich-text block taking the current row as it is, no page check.
-    Placement unchecked(Element e)
-    {
-        e.top = pages.y;
-        e.height = kLineHeight * LineCount(e);
-        const Placement p{e.top, e.height};
-        pages.Put(std::move(e));
-        return p;
     }
 
     void header();
@@ -230,19 +222,30 @@ void SimpleFill::memo()
 
 void SimpleFill::pictures()
 {
-    const Placement captions = block(richText("QRRichText59", {text(19) + " : X" + std::to_string(design.simulation.Zoom) +
-                                                               "." + std::to_string(design.simulation.ZoomTenths)}));
-    pages.y = captions.top; // the chart caption shares the row
-    pages.y = unchecked(richText("QRRichText66", {text(18)})).bottom();
+    Element simulationCaption = richText("QRRichText59", {text(19) + " : X" + std::to_string(design.simulation.Zoom) +
+                                                          "." + std::to_string(design.simulation.ZoomTenths)});
+    Element chartCaption = richText("QRRichText66", {text(18)});
+    simulationCaption.height = kLineHeight * LineCount(simulationCaption);
+    chartCaption.height = kLineHeight * LineCount(chartCaption);
+    // the pictures stand below the taller caption of the row
+    const std::int32_t captionHeight = std::max(simulationCaption.height, chartCaption.height);
 
     Element chart = ClonePrintImage(source.cell("QRImgDesign"));
     Element simulation = ClonePrintImage(source.cell("QRImgSimulation"));
     chart.picture = std::make_shared<Picture>(CopyPicturePart(context.chartPicture, chart.width, chart.height));
     simulation.picture = std::make_shared<Picture>(CopyPicturePart(&design.picture, simulation.width, simulation.height));
-    const std::int32_t top = pages.PlaceOnPage(chart.height);
-    chart.top = simulation.top = top;
+
+    // A caption goes with its picture: the captions and the pictures are
+    // placed as one block, so a page never ends with captions whose
+    // pictures went on to the next page.
+    const std::int32_t top = pages.PlaceOnPage(captionHeight + chart.height);
+    simulationCaption.top = chartCaption.top = top;
+    chart.top = simulation.top = top + captionHeight;
+    pages.Put(std::move(simulationCaption));
+    pages.Put(std::move(chartCaption));
     pages.Put(std::move(chart));
     pages.Put(std::move(simulation));
+    pages.y = top + captionHeight;
 }
 
 } // namespace

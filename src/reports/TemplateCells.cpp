@@ -42,6 +42,7 @@ Element Rule(std::int32_t left, std::int32_t top, std::int32_t width, std::int32
     e.height = height;
     e.filled = true;
     e.colour = 0;
+    e.outlined = false;
     return e;
 }
 
@@ -49,6 +50,7 @@ Element Frame(std::int32_t left, std::int32_t top, std::int32_t width, std::int3
 {
     Element e = Rule(left, top, width, height);
     e.filled = false;
+    e.outlined = true;
     return e;
 }
 

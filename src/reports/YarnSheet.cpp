@@ -139,6 +139,8 @@ void YarnFill::yarnTable()
             row.push_back(std::move(e));
         }
         const Placement p = pages.PlaceFixedRow(std::move(row), kLineHeight);
+        // a rectangle shape filled with the yarn's colour and outlined by its
+        // pen, so that a white yarn's swatch shows too
         Element swatch;
         swatch.kind = ElementKind::Shape;
         swatch.name = "swatch";

@@ -63,6 +63,36 @@ TEST(ReportPage, RichTextWrapsAtWordsAndBreaksLongWords)
     EXPECT_EQ(wrapped, expected);
 }
 
+TEST(ReportPage, SplitLinesCountsLinesAsAMemoDoes)
+{
+    const struct { const char* text; std::vector<std::string> lines; } cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\n\n", {"a", ""}},
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"\n", {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
+}
+
+// An added line that holds line breaks (the remark memo is one entry whose
+// lines are joined by CR LF) shows each of its lines on a line of its own,
+// and its height counts them.
+TEST(ReportPage, RichTextShowsEachLineOfAnEntryOnItsOwnLine)
+{
+    samples::FixedGlyphs glyphs;
+    Element memo;
+    memo.kind = report::ElementKind::RichText;
+    memo.width = 70;
+    memo.lines = {"Heat set 190 C\r\nstripe\r\n", "", "one\ntwo\rthree"};
+    const std::vector<std::string> expected{"Heat set", "190 C", "stripe", "", "one", "two", "three"};
+    EXPECT_EQ(report::WrappedLines(memo.font, memo.lines, memo.width), expected);
+    EXPECT_EQ(report::LineCount(memo), 7);
+}
+
 Element TextBlock(int lines)
 {
     Element e;

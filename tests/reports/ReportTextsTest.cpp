@@ -81,21 +81,6 @@ TEST(ReportTexts, LappingTextWritesATwoCourseRepeatOnce)
     EXPECT_EQ(report::BarLappingText({l10}, 0, true, "1-0/1-2 *8"), "1-0/1-2 *8");
 }
 
-TEST(ReportTexts, SplitLinesCountsLinesAsAMemoDoes)
-{
-    const struct { const char* text; std::vector<std::string> lines; } cases[] = {
-        {"", {""}},
-        {"a", {"a"}},
-        {"a\n", {"a"}},
-        {"a\r\n", {"a"}},
-        {"a\n\n", {"a", ""}},
-        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
-        {"\n", {""}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(report::SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
-}
-
 TEST(ReportTexts, GroupedFormat)
 {
     const struct { double value; int decimals; int significant; const char* text; } cases[] = {

@@ -148,6 +148,35 @@ TEST_F(SimpleSheetTest, LongMemoRunsOntoFurtherPagesWithoutLosingALine)
     EXPECT_NE(find(pages.back(), "QRImgDesign"), nullptr);
 }
 
+// The captions stand at 541 + 17 per memo line; captions (17) and pictures
+// (234) fit while their top is at most 1078 - 251 = 827. With 17 memo lines
+// the captions alone would still fit at 830, their pictures not: both go on
+// to the next page.
+TEST_F(SimpleSheetTest, CaptionsGoWithTheirPictures)
+{
+    const struct { int memoLines; std::size_t page; std::int32_t captions; } cases[] = {
+        {0, 0, 541},
+        {16, 0, 813},
+        {17, 1, 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.memoLines);
+        design.metaData.Remarks.assign(static_cast<std::size_t>(c.memoLines), "remark");
+        const auto pages = fill();
+        sheets.ClearPrintObjects();
+        ASSERT_EQ(pages.size(), c.page + 1);
+        const Page& p = pages[c.page];
+        for (const char* name : {"QRRichText59", "QRRichText66", "QRImgDesign", "QRImgSimulation"}) {
+            const Element* e = find(p, name);
+            ASSERT_NE(e, nullptr) << name;
+            EXPECT_EQ(e->top, name[2] == 'R' ? c.captions : c.captions + 17) << name;
+            EXPECT_LE(e->top + e->height, 1078) << name;
+            for (std::size_t other = 0; other < c.page; ++other)
+                EXPECT_EQ(find(pages[other], name), nullptr) << name;
+        }
+    }
+}
+
 TEST_F(SimpleSheetTest, JobObjectsAreGoneAfterTheClear)
 {
     fill();

@@ -111,6 +111,8 @@ TEST_F(YarnSheetTest, YarnRowsShowContentAndSwatch)
     EXPECT_EQ(swatches[0]->left, 450);
     EXPECT_EQ(swatches[0]->width, 20);
     EXPECT_EQ(swatches[0]->height, 11);
+    EXPECT_TRUE(swatches[0]->filled);
+    EXPECT_TRUE(swatches[0]->outlined); // a white yarn's swatch shows its edge
     EXPECT_TRUE(named(pages, "QRRichText60").empty()); // not in EL mode
 }
 

@@ -87,10 +87,10 @@ void drawImage(QPainter& p, const report::Element& e)
 
 void drawShape(QPainter& p, const report::Element& e)
 {
-    if (e.filled) {
+    if (e.filled)
         p.fillRect(QRect(e.left, e.top, e.width, e.height), colourOf(e.colour));
+    if (!e.outlined)
         return;
-    }
     p.save();
     {
         QPen pen(Qt::black);

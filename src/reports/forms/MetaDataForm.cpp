@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "reports/LogoPicture.h"
 #include "reports/ProductionFigures.h"
+#include "reports/ReportPage.h"
 #include "reports/ReportTexts.h"
 
 #include <initializer_list>

@@ -428,6 +428,54 @@ TEST_F(PrintFormTest, SimpleSheetPdfHoldsItsTextsInAFontIsSmallAndMatchesThePrev
     EXPECT_GT(InkFound(b, a), 0.9);
 }
 
+// The production window keeps its memo as one entry with the lines joined by
+// CR LF; every sheet that prints the memo shows each of its lines on a line
+// of its own, and the memo cell is three lines high.
+TEST_F(PrintFormTest, AMemoOfThreeLinesPrintsOnThreeLines)
+{
+    main.design.metaData.Remarks = {"Heat set 190 C\r\nstripe\r\nwash at 40"};
+    const struct { report::Sheet sheet; const char* memo; } sheets[] = {
+        {report::Sheet::Simple, "QRRichText24"},
+        {report::Sheet::StandardDesign, "QRRichText39"},
+        {report::Sheet::StandardYarn, "QRRichText57"},
+    };
+    for (const auto& c : sheets) {
+        SCOPED_TRACE(c.memo);
+        ASSERT_TRUE(HiddenPrintDataForm->Fill(c.sheet, 0));
+        const std::vector<report::Page> pages = HiddenPrintDataForm->Sheets.PrintPages->pages;
+        HiddenPrintDataForm->ClearPrintObjects();
+        const report::Page* page = nullptr;
+        const report::Element* memo = nullptr;
+        for (const auto& p : pages)
+            for (const auto& e : p.elements)
+                if (e.name == c.memo) {
+                    page = &p;
+                    memo = &e;
+                }
+        ASSERT_TRUE(memo);
+        EXPECT_EQ(memo->height, 3 * report::kLineHeight);
+        // the cell alone on a page, drawn at one pixel a unit: ink in each line's band
+        report::Page alone = *page;
+        alone.elements = {*memo};
+        const report::Picture picture = platform::RenderReportPicture(alone, 96);
+        for (int line = 0; line < 3; ++line) {
+            bool ink = false;
+            for (int y = memo->top + line * report::kLineHeight; y < memo->top + (line + 1) * report::kLineHeight; ++y)
+                for (int x = memo->left; x < memo->left + memo->width && !ink; ++x) {
+                    const std::uint8_t* px = picture.row(y) + std::size_t(x) * 3;
+                    ink = px[0] + px[1] + px[2] < 3 * 128;
+                }
+            EXPECT_TRUE(ink) << "line " << line;
+        }
+        // nothing placed after the memo starts above its last line
+        for (const auto& e : page->elements) {
+            if (&e > memo && e.kind != report::ElementKind::Shape) {
+                EXPECT_GE(e.top, memo->top + memo->height) << e.name;
+            }
+        }
+    }
+}
+
 TEST_F(PrintFormTest, TheLargestDesignsListingsPrintAsTextUnderFiveMegabytes)
 {
     ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
@@ -459,6 +507,37 @@ TEST_F(PrintFormTest, TheLargestDesignsListingsPrintAsTextUnderFiveMegabytes)
         EXPECT_FALSE(testenv::PdfText(file, int(listing.pages.size())).empty()) << listing.file;
     }
     SetPrinter(saved);
+}
+
+// In the face the program prints the listings in, measured by the toolkit:
+// a run line with four-digit courses ends before the dash-dot rule of the
+// next column (20 widths of "A" on, less 15), the fifth column's lines stay
+// inside the listing area, and 83 lines of "A" fit its height.
+TEST_F(PrintFormTest, MmRackRunLinesEndBeforeTheNextColumnsRule)
+{
+    DesignDocument design;
+    samples::SetNewDesign(design.header, design.layer, 1, 5000);
+    Kiv& bar = *design.BarAt(0);
+    for (std::size_t i = 0; i < bar.CourseStates.size(); ++i)
+        bar.CourseStates[i].MmPerRack = 1700 + static_cast<std::int32_t>(i % 2); // 5,000 runs
+    const auto pages = report::MmRackListingPages(design, 0);
+    report::ListingMeasure measure;
+    const std::int32_t w = measure.charWidth(), h = measure.lineHeight();
+    EXPECT_LE(83 * h, report::kListingHeight);
+    EXPECT_LE(report::kListingTop + 85 * h, report::kPageLong); // a heading on line 84
+    std::size_t runs = 0;
+    for (const auto& page : pages)
+        for (const auto& e : page.elements) {
+            if (e.kind != report::ElementKind::Label)
+                continue;
+            const std::int32_t column = (e.left - report::kListingLeft) / (20 * w);
+            const std::int32_t end = e.left + report::TextWidth(e.font, e.caption);
+            EXPECT_LT(end, report::kListingLeft + 20 * w * (column + 1) - 15) << e.caption << " in column " << column;
+            EXPECT_LE(end, report::kListingLeft + report::kListingWidth) << e.caption;
+            EXPECT_GE(e.width, report::TextWidth(e.font, e.caption)) << e.caption; // the cell holds its text
+            runs += e.caption.find('~') != std::string::npos ? 1 : 0;
+        }
+    EXPECT_EQ(runs, 5000u);
 }
 
 TEST_F(PrintFormTest, CourseDataOutsideElModeShowsTheNotice)

@@ -88,7 +88,17 @@ TEST_F(ReportRendering, EachKindOfCellDrawsWhereThePageSays)
     swatch.left = 600;
     swatch.filled = true;
     swatch.colour = 0x0000FF; // red in the low byte
-    page.elements = {left, right, image, frame, swatch};
+    Element white = swatch;   // a white yarn's swatch
+    white.left = 650;
+    white.colour = 0xFFFFFF;
+    Element rule = swatch;    // a ruling line: its fill alone
+    rule.left = 700;
+    rule.colour = 0;
+    rule.outlined = false;
+    Element back = rule;      // a silver text background: no edge
+    back.left = 740;
+    back.colour = 0xC0C0C0;
+    page.elements = {left, right, image, frame, swatch, white, rule, back};
 
     for (const double dpi : {96.0, 192.0}) {
         const double s = dpi / 96.0;
@@ -108,13 +118,27 @@ TEST_F(ReportRendering, EachKindOfCellDrawsWhereThePageSays)
         EXPECT_EQ(blue.b, 200);
         EXPECT_EQ(blue.r, 0);
         EXPECT_EQ(PixelAt(p, at(421) + 1, at(105)).r, 255);
-        // a frame: black edge, white inside; a swatch: its colour
+        // a frame: black edge, white inside; a swatch: its colour inside a
+        // black edge, so that a white one shows too
         EXPECT_TRUE(Dark(PixelAt(p, at(500), at(110))));
         EXPECT_TRUE(Dark(PixelAt(p, at(529) + static_cast<int>(s) - 1, at(110))));
         EXPECT_EQ(PixelAt(p, at(515), at(110)).g, 255);
         const Rgb red = PixelAt(p, at(615), at(110));
         EXPECT_EQ(red.r, 255);
         EXPECT_EQ(red.g, 0);
+        for (const int x : {600, 650}) {
+            EXPECT_TRUE(Dark(PixelAt(p, at(x), at(110)))) << x;                               // left edge
+            EXPECT_TRUE(Dark(PixelAt(p, at(x + 29) + static_cast<int>(s) - 1, at(110)))) << x; // right edge
+            EXPECT_TRUE(Dark(PixelAt(p, at(x + 15), at(100)))) << x;                          // top edge
+            EXPECT_TRUE(Dark(PixelAt(p, at(x + 15), at(119) + static_cast<int>(s) - 1))) << x; // bottom edge
+        }
+        const Rgb inside = PixelAt(p, at(665), at(110));
+        EXPECT_EQ(inside.r + inside.g + inside.b, 3 * 255);
+        // a shape without its outline is its fill to the edge
+        EXPECT_TRUE(Dark(PixelAt(p, at(700), at(100))));
+        const Rgb silver = PixelAt(p, at(740), at(100));
+        EXPECT_EQ(silver.r, 0xC0);
+        EXPECT_EQ(silver.g, 0xC0);
         // white paper elsewhere
         EXPECT_EQ(PixelAt(p, at(700), at(1000)).b, 255);
     }
