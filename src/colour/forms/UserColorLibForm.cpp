@@ -267,6 +267,8 @@ void TUserColorLibForm::OpenLibrary(const std::string& path)
     Modified = false;
     setCaption(path);
     SetLocation(path);
+    // A library opens at its first colours, wherever the last one was scrolled.
+    StringGrid.setTopRow(0);
     StringGrid.invalidate();
     if (!read)
         ShowError();

@@ -57,7 +57,9 @@ public:
     explicit StringGrid(Control* parent);
     ~StringGrid() override;
 
-    // Shape. Counts below the fixed counts plus one are raised to them.
+    // Shape. Counts below the fixed counts plus one are raised to them. A
+    // new fixed count scrolls its axis back to the first scrolled cell and
+    // makes that the current one.
     void setColCount(int count);
     int colCount() const { return colCount_; }
     void setRowCount(int count);

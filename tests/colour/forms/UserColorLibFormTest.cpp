@@ -11,6 +11,7 @@
 #include "pictures/PicturePrinter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Shot.h"
 
 #include "UclSamples.h"
 
@@ -166,6 +167,41 @@ TEST_F(UserLibWindow, DeleteModeTrashesExactlyTheFolderClickedAfterAsking)
     EXPECT_FALSE(fs::exists(color + "/keep/sub"));
     EXPECT_TRUE(fs::exists(color + "/keep"));
     EXPECT_TRUE(fs::exists(color + "/sub"));
+}
+
+TEST_F(UserLibWindow, TheGridShowsALibraryFromItsFirstRow)
+{
+    WriteLib(color + "/a.ucl", {Entry("Red", 255, 0, 0), Entry("Leaf", 0, 255, 0), Entry("Sky", 0, 0, 255)});
+    WriteLib(color + "/b.ucl", {Entry("Ink", 0, 0, 128)});
+    Create();
+    platform::StringGrid& grid = lib->StringGrid;
+    EXPECT_EQ(grid.topRow(), 0);
+    EXPECT_EQ(grid.leftCol(), 0);
+    // Cell i lies at column i (100 wide, its line after it) of the first
+    // row; its swatch runs from 5 to 95 across and 5 to 90 down, inside
+    // the grid's frame of 2.
+    constexpr int kFrame = 2;
+    const testui::Shot shot(grid);
+    EXPECT_EQ(shot.at(kFrame + 50, kFrame + 40), 0xFF0000u);
+    EXPECT_EQ(shot.at(kFrame + 101 + 50, kFrame + 40), 0x00FF00u);
+    EXPECT_EQ(shot.at(kFrame + 202 + 50, kFrame + 40), 0x0000FFu);
+    // Hovering over the first cell tells of the first colour; a right click
+    // there opens the data window on it.
+    lib->StringGridMouseMove(50, 40);
+    EXPECT_EQ(lib->StatusBar.panelText(1), "1");
+    EXPECT_EQ(lib->StatusBar.panelText(2), "Red");
+    grid.simulateClick(150, 40, platform::MouseButton::Right);
+    EXPECT_TRUE(lib->DataForm->visible());
+    EXPECT_EQ(lib->Library.CurrentEntry, 2);
+    EXPECT_TRUE(lib->DataForm->EditingEntry);
+
+    // Another library opens at its first row, wherever the grid was scrolled.
+    grid.setTopRow(20);
+    ASSERT_GT(grid.topRow(), 0);
+    lib->FileListBox.setSelectedIndex(1);
+    lib->FileListBoxDblClick();
+    EXPECT_EQ(lib->caption(), color + "/b.ucl");
+    EXPECT_EQ(grid.topRow(), 0);
 }
 
 TEST_F(UserLibWindow, StatusTextsByKind)

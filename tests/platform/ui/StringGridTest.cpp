@@ -63,6 +63,25 @@ TEST_F(Grid, CellsLieBetweenTheirLinesAndTheMouseFindsThem)
     EXPECT_EQ(grid.topRow(), 8);
 }
 
+TEST_F(Grid, WithoutFixedCellsTheViewStartsAtTheFirstCell)
+{
+    grid.setFixedRows(0);
+    grid.setFixedCols(0);
+    EXPECT_EQ(grid.topRow(), 0);
+    EXPECT_EQ(grid.leftCol(), 0);
+    EXPECT_EQ(grid.row(), 0);
+    EXPECT_EQ(grid.col(), 0);
+    EXPECT_EQ(grid.cellRect(0, 0), (TRect{0, 0, 40, 24}));
+    int col = -1, row = -1;
+    ASSERT_TRUE(grid.mouseToCell(5, 5, col, row));
+    EXPECT_EQ(row, 0);
+    // A fixed row again: the view goes back to the first row below it.
+    grid.setTopRow(5);
+    grid.setFixedRows(1);
+    EXPECT_EQ(grid.topRow(), 1);
+    EXPECT_EQ(grid.row(), 1);
+}
+
 TEST_F(Grid, ColumnLinesInTheFixedRowsDragOnlyWithColumnSizing)
 {
     // Column 1 ends at 41 + 50 = 91; its line is dragged to 121.
