@@ -9,7 +9,8 @@
 // gets is in the grid's client coordinates, right and bottom excluded.
 //
 // Scrolling is by whole rows and columns (topRow, leftCol); scroll bars are
-// shown only as setScrollBars asks. Moving the current cell, by the user or
+// shown only as setScrollBars asks. The mouse wheel scrolls over the cells as
+// over the bars, unless the grid has a wheel handler. Moving the current cell, by the user or
 // the program, keeps it in view and runs the click handler, as the class
 // library's grid did. Key handlers hear a key first, also while the editor is
 // open; what they leave moves the current cell or opens and closes the

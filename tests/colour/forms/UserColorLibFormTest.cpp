@@ -195,9 +195,11 @@ TEST_F(UserLibWindow, TheGridShowsALibraryFromItsFirstRow)
     EXPECT_EQ(lib->Library.CurrentEntry, 2);
     EXPECT_TRUE(lib->DataForm->EditingEntry);
 
-    // Another library opens at its first row, wherever the grid was scrolled.
+    // The wheel over the cells scrolls them; another library opens at its
+    // first row, wherever the grid was scrolled.
+    grid.simulateWheel(-120, 50, 40);
+    EXPECT_GT(grid.topRow(), 0);
     grid.setTopRow(20);
-    ASSERT_GT(grid.topRow(), 0);
     lib->FileListBox.setSelectedIndex(1);
     lib->FileListBoxDblClick();
     EXPECT_EQ(lib->caption(), color + "/b.ucl");

@@ -5,6 +5,7 @@
 #include "platform/ui/Shot.h"
 #include "platform/ui/StringGrid.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -118,6 +119,30 @@ TEST_F(Grid, ScrollBarsOnlyWhereAsked)
     grid.setColWidth(3, 20);
     EXPECT_EQ(grid.clientWidth(), inner);
     EXPECT_EQ(grid.topRow(), 1);
+}
+
+TEST_F(Grid, TheWheelOverTheCellsScrollsAsOverTheBar)
+{
+    // Three lines a notch, as the toolkit has by default; four rows are in view.
+    const int lines = QApplication::wheelScrollLines();
+    QApplication::setWheelScrollLines(3);
+    const TRect cell = grid.cellRect(1, 2);
+    grid.simulateWheel(-120, cell.Left + 3, cell.Top + 3);
+    EXPECT_EQ(grid.topRow(), 4);
+    grid.simulateWheel(-240, cell.Left + 3, cell.Top + 3); // no further than the last row at the bottom
+    EXPECT_EQ(grid.topRow(), 8);
+    grid.simulateWheel(120, cell.Left + 3, cell.Top + 3);
+    EXPECT_EQ(grid.topRow(), 5);
+    // The current cell stays where it was.
+    EXPECT_EQ(grid.row(), 1);
+    EXPECT_EQ(grid.col(), 1);
+    // A grid that handles the wheel itself gets it instead.
+    int heard = 0;
+    grid.onMouseWheel = [&](ShiftState, int delta, int, int) { heard += delta; };
+    grid.simulateWheel(-120, cell.Left + 3, cell.Top + 3);
+    EXPECT_EQ(heard, -120);
+    EXPECT_EQ(grid.topRow(), 5);
+    QApplication::setWheelScrollLines(lines);
 }
 
 TEST_F(Grid, RangeSelectionByDragShiftAndKeys)
