@@ -169,6 +169,40 @@ TEST_F(UserLibWindow, DeleteModeTrashesExactlyTheFolderClickedAfterAsking)
     EXPECT_TRUE(fs::exists(color + "/sub"));
 }
 
+TEST_F(UserLibWindow, DeleteModeAsksBeforeAFileGoesToTheTrash)
+{
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
+    WriteLib(color + "/b.ucl", {Entry("Red", 255, 0, 0)});
+    Create();
+    ASSERT_EQ(lib->caption(), color + "/a.ucl");
+    lib->FileListBox.setSelectedIndex(1);
+    lib->sbDeleteClick();
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::No);
+        lib->FileListBoxDblClick();
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown()[0].messageKind, platform::MessageKind::Confirmation);
+        EXPECT_EQ(r.shown()[0].buttons, platform::Buttons::YesNo);
+        EXPECT_EQ(r.shown()[0].text, StringTableText(MessageStrings, 2) + color + "/b.ucl");
+    }
+    // No: the file, the grid and the list stay; the window is back in Read mode.
+    EXPECT_TRUE(fs::exists(color + "/b.ucl"));
+    EXPECT_EQ(lib->Library.Entries.size(), 1u);
+    EXPECT_EQ(lib->FileNames.size(), 2u);
+    EXPECT_EQ(lib->Mode, TUserColorLibForm::mdRead);
+    lib->sbDeleteClick();
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Yes);
+        lib->FileListBoxDblClick();
+    }
+    EXPECT_FALSE(fs::exists(color + "/b.ucl"));
+    EXPECT_TRUE(lib->Library.Entries.empty());
+    EXPECT_EQ(lib->FileNames, std::vector<std::string>{"a.ucl"});
+    EXPECT_EQ(lib->Mode, TUserColorLibForm::mdRead);
+}
+
 TEST_F(UserLibWindow, TheGridShowsALibraryFromItsFirstRow)
 {
     WriteLib(color + "/a.ucl", {Entry("Red", 255, 0, 0), Entry("Leaf", 0, 255, 0), Entry("Sky", 0, 0, 255)});
