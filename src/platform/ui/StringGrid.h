@@ -10,11 +10,11 @@
 //
 // Scrolling is by whole rows and columns (topRow, leftCol); scroll bars are
 // shown only as setScrollBars asks. The mouse wheel scrolls over the cells as
-// over the bars, unless the grid has a wheel handler. Moving the current cell, by the user or
-// the program, keeps it in view and runs the click handler, as the class
-// library's grid did. Key handlers hear a key first, also while the editor is
-// open; what they leave moves the current cell or opens and closes the
-// editor (Enter, F2, typing, Escape).
+// over the bars, unless the grid has a wheel handler. Moving the current
+// cell, by the user or the program, keeps it in view and runs the click
+// handler, as the class library's grid did. Key handlers hear a key first,
+// also while the editor is open; what they leave moves the current cell or
+// opens and closes the editor (Enter, F2, typing, Escape).
 
 #include "pictures/Canvas.h"
 #include "platform/ui/Control.h"
