@@ -7,6 +7,7 @@
 #include "pictures/PictureClipboard.h"
 #include "pictures/Printer.h"
 #include "pictures/TextGlyphs.h"
+#include "platform/sys/Process.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
@@ -19,6 +20,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::IgnoreFileSizeSignal();
     try {
         platform::Application app(argc, argv);
         // Pictures draw text and reach the clipboard through the toolkit.

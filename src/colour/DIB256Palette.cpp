@@ -274,7 +274,8 @@ void TDIB256Palette::Paint()
 
 void TDIB256Palette::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (scrollBar_.Contains(x, y)) {
+    pressedOnScrollBar_ = scrollBar_.Contains(x, y);
+    if (pressedOnScrollBar_) {
         if (button == mbLeft)
             scrollBar_.MouseDown(x, y);
         return;

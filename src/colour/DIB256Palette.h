@@ -57,6 +57,9 @@ public:
     std::int32_t CellHeight() const { return cellHeight_; }
     std::uint8_t FirstVisible() const { return first_; }
     const TScrollStrip& ScrollBar() const { return scrollBar_; }
+    // Whether the last press fell on the scroll bar: a double-click there is
+    // two presses on the bar, which scroll, and not a double-click on an entry.
+    bool PressedOnScrollBar() const { return pressedOnScrollBar_; }
     TPalette* Palette() const { return palette_; }
 
     void SetPalette(TPalette* palette);
@@ -162,4 +165,5 @@ private:
     std::int32_t cellHeight_ = 0;
     std::uint8_t first_ = 2;
     TScrollStrip scrollBar_;
+    bool pressedOnScrollBar_ = false;
 };

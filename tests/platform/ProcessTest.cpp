@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -26,6 +28,24 @@ TEST(ProcessTest, StartsAnExecutableWithEachArgumentAsItIsInItsFolder)
     ASSERT_EQ(started.WaitForOne(), 0);
     EXPECT_EQ(folder.read("tool.out"), fs::canonical(folder.file("work")).string() + "\n" + argument + "\n");
     EXPECT_FALSE(fs::exists(folder.file("ran")));
+}
+
+TEST(ProcessTest, AStartedProgramGetsTheFileSizeSignalBack)
+{
+    // The program ignores it (the test main set it up as the program's main
+    // does); a program it starts does not.
+    testenv::ScratchFolder folder;
+    const std::string script = folder.file("tool");
+    folder.write("tool", "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/self/status > \"$0.out\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    const testenv::AdoptedPrograms started;
+    ASSERT_TRUE(platform::StartProgram(script, {}));
+    ASSERT_EQ(started.WaitForOne(), 0);
+    const unsigned long long ignored = std::stoull(folder.read("tool.out"), nullptr, 16);
+    EXPECT_EQ(ignored & (1ULL << (SIGXFSZ - 1)), 0u);
+    struct sigaction own{};
+    sigaction(SIGXFSZ, nullptr, &own);
+    EXPECT_EQ(own.sa_handler, SIG_IGN);
 }
 
 TEST(ProcessTest, OnlyAnExistingExecutableFileIsStarted)

@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 
 #include "common/Random.h"
+#include "platform/sys/Process.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -70,6 +71,9 @@ void PinProcess()
     ::setenv("LC_ALL", "C", 1);
     std::setlocale(LC_ALL, "C");
     ProgramRandom::Seed(12345);
+    // As the program's main does: a save past the file-size limit fails
+    // instead of ending the process.
+    platform::IgnoreFileSizeSignal();
 }
 
 std::string SourceDataFolder()

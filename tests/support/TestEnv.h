@@ -7,8 +7,8 @@
 namespace testenv {
 
 // Points HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR into a fresh
-// temporary folder, removed when the process ends; pins the C locale and seeds
-// the program's random generator.
+// temporary folder, removed when the process ends; pins the C locale, seeds
+// the program's random generator and sets the signals as the program does.
 void PinProcess();
 
 // The size of the screen that window tests run on, whatever the machine's.

@@ -379,6 +379,8 @@ void TPaletteForm::DIB256PaletteDragDrop(int x, int y)
 
 void TPaletteForm::DIB256PaletteDblClick()
 {
+    if (DIB256Palette.PressedOnScrollBar())
+        return;
     // Ends a modal pick with the entry; a tool window just closes.
     setModalResult(platform::ModalResult::Ok);
     if (!inModalLoop())

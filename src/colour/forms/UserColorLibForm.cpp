@@ -153,6 +153,14 @@ bool TUserColorLibForm::ConfirmOverwrite() const
            == platform::ModalResult::Ok;
 }
 
+bool TUserColorLibForm::ConfirmTrash(const std::string& path)
+{
+    return platform::Dialogs::Message(platform::MessageKind::Confirmation,
+                                      StringTableText(MessageStrings, 2, "Do you want to delete this file?\n") + path,
+                                      platform::Buttons::YesNo)
+           == platform::ModalResult::Yes;
+}
+
 std::string TUserColorLibForm::Text(int index, const char* fallback) const
 {
     return StringTableText(Strings, index, fallback);
@@ -267,6 +275,8 @@ void TUserColorLibForm::OpenLibrary(const std::string& path)
     Modified = false;
     setCaption(path);
     SetLocation(path);
+    // A library opens at its first colours, wherever the last one was scrolled.
+    StringGrid.setTopRow(0);
     StringGrid.invalidate();
     if (!read)
         ShowError();
@@ -503,9 +513,11 @@ void TUserColorLibForm::FileListBoxDblClick()
     case mdDelete:
         if (path.empty())
             return;
-        // The file goes to the trash; the grid is emptied, as the Delete
-        // command always did, once unsaved edits may go.
-        if (SamePath(path, caption()) || ConfirmDiscard()) {
+        // Once the user agreed with the file's path in front of them and
+        // unsaved edits of another library may go, the file goes to the
+        // trash and the grid is emptied, as the Delete command always did.
+        // A No leaves the file and the grid as they were.
+        if (ConfirmTrash(path) && (SamePath(path, caption()) || ConfirmDiscard())) {
             if (!platform::MoveToTrash(path))
                 ShowError();
             RefreshFileList();

@@ -138,6 +138,8 @@ private:
     std::string Text(int index, const char* fallback) const;
     // Before a library is written over an existing file: OK goes ahead.
     bool ConfirmOverwrite() const;
+    // Before a library file goes to the trash: Yes goes ahead.
+    static bool ConfirmTrash(const std::string& path);
     std::string ErrorText() const { return "Unknown Error in " + name; }
     void ShowError() const;
     // Empties the grid (after the caller asked).

@@ -1,6 +1,7 @@
 #include "platform/sys/Process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,15 @@ extern char** environ;
 namespace platform {
 
 namespace {
+
+// sigaction, which a forked child may call.
+void SetFileSizeSignal(void (*disposition)(int))
+{
+    struct sigaction action{};
+    action.sa_handler = disposition;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGXFSZ, &action, nullptr);
+}
 
 // The child of a detached start is reaped by its own child: the program runs
 // as a grandchild that init adopts, so no zombie stays behind and the caller
@@ -41,6 +51,9 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
         const pid_t grandchild = fork();
         if (grandchild != 0)
             _exit(grandchild < 0 ? 1 : 0);
+        // The program gets the signal as any program would: ignoring it is
+        // this program's own choice.
+        SetFileSizeSignal(SIG_DFL);
         int error = 0;
         if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0)
             error = errno;
@@ -79,5 +92,7 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
         return false;
     return SpawnDetached(program, arguments, workingFolder);
 }
+
+void IgnoreFileSizeSignal() { SetFileSizeSignal(SIG_IGN); }
 
 } // namespace platform

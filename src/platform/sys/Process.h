@@ -20,4 +20,10 @@ bool IsExecutableFile(const std::string& path);
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingFolder = {});
 
+// Called once at start-up: a write that reaches the file-size limit (`ulimit
+// -f`) then fails with EFBIG, so the save reports its error and removes its
+// temporary file, instead of the system ending the program with SIGXFSZ. A
+// program started by StartProgram gets the system's default back.
+void IgnoreFileSizeSignal();
+
 } // namespace platform

@@ -51,17 +51,19 @@ void StringGrid::setRowCount(int count)
 
 void StringGrid::setFixedCols(int count)
 {
+    // The view starts again at the first scrolled column, which holds the
+    // current cell, as after the grid was made.
     fixedCols_ = std::clamp(count, 0, colCount_ - 1);
-    leftCol_ = std::max(leftCol_, fixedCols_);
-    moveCurrent(std::max(col_, fixedCols_), row_, true, false);
+    leftCol_ = fixedCols_;
+    moveCurrent(fixedCols_, row_, true, false);
     changed();
 }
 
 void StringGrid::setFixedRows(int count)
 {
     fixedRows_ = std::clamp(count, 0, rowCount_ - 1);
-    topRow_ = std::max(topRow_, fixedRows_);
-    moveCurrent(col_, std::max(row_, fixedRows_), true, false);
+    topRow_ = fixedRows_;
+    moveCurrent(col_, fixedRows_, true, false);
     changed();
 }
 

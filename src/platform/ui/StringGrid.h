@@ -9,11 +9,12 @@
 // gets is in the grid's client coordinates, right and bottom excluded.
 //
 // Scrolling is by whole rows and columns (topRow, leftCol); scroll bars are
-// shown only as setScrollBars asks. Moving the current cell, by the user or
-// the program, keeps it in view and runs the click handler, as the class
-// library's grid did. Key handlers hear a key first, also while the editor is
-// open; what they leave moves the current cell or opens and closes the
-// editor (Enter, F2, typing, Escape).
+// shown only as setScrollBars asks. The mouse wheel scrolls over the cells as
+// over the bars, unless the grid has a wheel handler. Moving the current
+// cell, by the user or the program, keeps it in view and runs the click
+// handler, as the class library's grid did. Key handlers hear a key first,
+// also while the editor is open; what they leave moves the current cell or
+// opens and closes the editor (Enter, F2, typing, Escape).
 
 #include "pictures/Canvas.h"
 #include "platform/ui/Control.h"
@@ -57,7 +58,9 @@ public:
     explicit StringGrid(Control* parent);
     ~StringGrid() override;
 
-    // Shape. Counts below the fixed counts plus one are raised to them.
+    // Shape. Counts below the fixed counts plus one are raised to them. A
+    // new fixed count scrolls its axis back to the first scrolled cell and
+    // makes that the current one.
     void setColCount(int count);
     int colCount() const { return colCount_; }
     void setRowCount(int count);

@@ -13,6 +13,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 namespace platform {
 
@@ -186,6 +189,17 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e)
         case QEvent::KeyPress:
             if (key(static_cast<QKeyEvent*>(e)))
                 return true;
+            break;
+        case QEvent::Wheel:
+            // Without a wheel handler of its own, the grid scrolls over its
+            // cells as over its scroll bars: the bar of the wheel's
+            // direction takes the turn.
+            if (!owner_->onMouseWheel) {
+                auto* w = static_cast<QWheelEvent*>(e);
+                const QPoint turn = w->angleDelta();
+                QCoreApplication::sendEvent(std::abs(turn.x()) > std::abs(turn.y()) ? hbar_ : vbar_, w);
+                return true;
+            }
             break;
         case QEvent::FocusIn:
         case QEvent::FocusOut:

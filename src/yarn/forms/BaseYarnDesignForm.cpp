@@ -348,7 +348,7 @@ void TBaseYarnDesignForm::storeChoiceColor(TColor colour)
 void TBaseYarnDesignForm::DIB256PaletteDblClick()
 {
     TColorData* c = Model.ChoiceColor();
-    if (!c)
+    if (!c || DIB256Palette.PressedOnScrollBar())
         return;
     c->Copy(palette().GetColorData(DIB256Palette.ChoiceIndex));
     cgTable.ReDrawCell(Model.ChoiceIndex, c->GetColor());

@@ -531,6 +531,37 @@ TEST_F(PaletteWindow, ThePickEndsWithOkByButtonOrDoubleClickOnly)
     EXPECT_EQ(form->showModal(), ModalResult::Cancel);
 }
 
+TEST_F(PaletteWindow, ADoubleClickOnTheScrollBarScrollsTwiceAndEndsNoPick)
+{
+    Bind();
+    form->hideForm();
+    const TDIB256Palette& grid = form->DIB256Palette;
+    // The middle of the down arrow, the bottom square of the strip.
+    const int x = grid.ScrollBar().Left + TScrollStrip::kWidth / 2;
+    const int y = grid.Height - TScrollStrip::kWidth / 2;
+    DialogResponder r;
+    ModalResult during = ModalResult::Ok;
+    r.answerModal([&](platform::Form&) {
+        form->DIB256PaletteHost.simulateDoubleClick(x, y);
+        during = form->modalResult();
+        return ModalResult::Cancel;
+    });
+    EXPECT_EQ(form->showModal(), ModalResult::Cancel);
+    EXPECT_EQ(during, ModalResult::None);
+    // Two rows of 7 down, and the chosen entry as it was.
+    EXPECT_EQ(grid.ScrollBar().Position(), 2);
+    EXPECT_EQ(grid.FirstVisible(), 2 + 2 * 7);
+    EXPECT_EQ(grid.ChoiceIndex, 2);
+    // The tool window stays open alike; a double-click on an entry still closes it.
+    form->showForm();
+    form->DIB256PaletteHost.simulateDoubleClick(x, y);
+    EXPECT_TRUE(form->visible());
+    EXPECT_EQ(grid.FirstVisible(), 2 + 4 * 7);
+    form->DIB256PaletteHost.simulateDoubleClick(3, 3);
+    EXPECT_FALSE(form->visible());
+    EXPECT_EQ(grid.ChoiceIndex, 2 + 4 * 7);
+}
+
 TEST_F(PaletteWindow, TheRealModalLoopEndsWithOk)
 {
     Bind();

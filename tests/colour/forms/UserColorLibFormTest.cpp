@@ -11,6 +11,7 @@
 #include "pictures/PicturePrinter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Shot.h"
 
 #include "UclSamples.h"
 
@@ -166,6 +167,77 @@ TEST_F(UserLibWindow, DeleteModeTrashesExactlyTheFolderClickedAfterAsking)
     EXPECT_FALSE(fs::exists(color + "/keep/sub"));
     EXPECT_TRUE(fs::exists(color + "/keep"));
     EXPECT_TRUE(fs::exists(color + "/sub"));
+}
+
+TEST_F(UserLibWindow, DeleteModeAsksBeforeAFileGoesToTheTrash)
+{
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
+    WriteLib(color + "/b.ucl", {Entry("Red", 255, 0, 0)});
+    Create();
+    ASSERT_EQ(lib->caption(), color + "/a.ucl");
+    lib->FileListBox.setSelectedIndex(1);
+    lib->sbDeleteClick();
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::No);
+        lib->FileListBoxDblClick();
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown()[0].messageKind, platform::MessageKind::Confirmation);
+        EXPECT_EQ(r.shown()[0].buttons, platform::Buttons::YesNo);
+        EXPECT_EQ(r.shown()[0].text, StringTableText(MessageStrings, 2) + color + "/b.ucl");
+    }
+    // No: the file, the grid and the list stay; the window is back in Read mode.
+    EXPECT_TRUE(fs::exists(color + "/b.ucl"));
+    EXPECT_EQ(lib->Library.Entries.size(), 1u);
+    EXPECT_EQ(lib->FileNames.size(), 2u);
+    EXPECT_EQ(lib->Mode, TUserColorLibForm::mdRead);
+    lib->sbDeleteClick();
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Yes);
+        lib->FileListBoxDblClick();
+    }
+    EXPECT_FALSE(fs::exists(color + "/b.ucl"));
+    EXPECT_TRUE(lib->Library.Entries.empty());
+    EXPECT_EQ(lib->FileNames, std::vector<std::string>{"a.ucl"});
+    EXPECT_EQ(lib->Mode, TUserColorLibForm::mdRead);
+}
+
+TEST_F(UserLibWindow, TheGridShowsALibraryFromItsFirstRow)
+{
+    WriteLib(color + "/a.ucl", {Entry("Red", 255, 0, 0), Entry("Leaf", 0, 255, 0), Entry("Sky", 0, 0, 255)});
+    WriteLib(color + "/b.ucl", {Entry("Ink", 0, 0, 128)});
+    Create();
+    platform::StringGrid& grid = lib->StringGrid;
+    EXPECT_EQ(grid.topRow(), 0);
+    EXPECT_EQ(grid.leftCol(), 0);
+    // Cell i lies at column i (100 wide, its line after it) of the first
+    // row; its swatch runs from 5 to 95 across and 5 to 90 down, inside
+    // the grid's frame of 2.
+    constexpr int kFrame = 2;
+    const testui::Shot shot(grid);
+    EXPECT_EQ(shot.at(kFrame + 50, kFrame + 40), 0xFF0000u);
+    EXPECT_EQ(shot.at(kFrame + 101 + 50, kFrame + 40), 0x00FF00u);
+    EXPECT_EQ(shot.at(kFrame + 202 + 50, kFrame + 40), 0x0000FFu);
+    // Hovering over the first cell tells of the first colour; a right click
+    // there opens the data window on it.
+    lib->StringGridMouseMove(50, 40);
+    EXPECT_EQ(lib->StatusBar.panelText(1), "1");
+    EXPECT_EQ(lib->StatusBar.panelText(2), "Red");
+    grid.simulateClick(150, 40, platform::MouseButton::Right);
+    EXPECT_TRUE(lib->DataForm->visible());
+    EXPECT_EQ(lib->Library.CurrentEntry, 2);
+    EXPECT_TRUE(lib->DataForm->EditingEntry);
+
+    // The wheel over the cells scrolls them; another library opens at its
+    // first row, wherever the grid was scrolled.
+    grid.simulateWheel(-120, 50, 40);
+    EXPECT_GT(grid.topRow(), 0);
+    grid.setTopRow(20);
+    lib->FileListBox.setSelectedIndex(1);
+    lib->FileListBoxDblClick();
+    EXPECT_EQ(lib->caption(), color + "/b.ucl");
+    EXPECT_EQ(grid.topRow(), 0);
 }
 
 TEST_F(UserLibWindow, StatusTextsByKind)

@@ -5,6 +5,7 @@
 #include "platform/ui/Shot.h"
 #include "platform/ui/StringGrid.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,6 +64,25 @@ TEST_F(Grid, CellsLieBetweenTheirLinesAndTheMouseFindsThem)
     EXPECT_EQ(grid.topRow(), 8);
 }
 
+TEST_F(Grid, WithoutFixedCellsTheViewStartsAtTheFirstCell)
+{
+    grid.setFixedRows(0);
+    grid.setFixedCols(0);
+    EXPECT_EQ(grid.topRow(), 0);
+    EXPECT_EQ(grid.leftCol(), 0);
+    EXPECT_EQ(grid.row(), 0);
+    EXPECT_EQ(grid.col(), 0);
+    EXPECT_EQ(grid.cellRect(0, 0), (TRect{0, 0, 40, 24}));
+    int col = -1, row = -1;
+    ASSERT_TRUE(grid.mouseToCell(5, 5, col, row));
+    EXPECT_EQ(row, 0);
+    // A fixed row again: the view goes back to the first row below it.
+    grid.setTopRow(5);
+    grid.setFixedRows(1);
+    EXPECT_EQ(grid.topRow(), 1);
+    EXPECT_EQ(grid.row(), 1);
+}
+
 TEST_F(Grid, ColumnLinesInTheFixedRowsDragOnlyWithColumnSizing)
 {
     // Column 1 ends at 41 + 50 = 91; its line is dragged to 121.
@@ -99,6 +119,30 @@ TEST_F(Grid, ScrollBarsOnlyWhereAsked)
     grid.setColWidth(3, 20);
     EXPECT_EQ(grid.clientWidth(), inner);
     EXPECT_EQ(grid.topRow(), 1);
+}
+
+TEST_F(Grid, TheWheelOverTheCellsScrollsAsOverTheBar)
+{
+    // Three lines a notch, as the toolkit has by default; four rows are in view.
+    const int lines = QApplication::wheelScrollLines();
+    QApplication::setWheelScrollLines(3);
+    const TRect cell = grid.cellRect(1, 2);
+    grid.simulateWheel(-120, cell.Left + 3, cell.Top + 3);
+    EXPECT_EQ(grid.topRow(), 4);
+    grid.simulateWheel(-240, cell.Left + 3, cell.Top + 3); // no further than the last row at the bottom
+    EXPECT_EQ(grid.topRow(), 8);
+    grid.simulateWheel(120, cell.Left + 3, cell.Top + 3);
+    EXPECT_EQ(grid.topRow(), 5);
+    // The current cell stays where it was.
+    EXPECT_EQ(grid.row(), 1);
+    EXPECT_EQ(grid.col(), 1);
+    // A grid that handles the wheel itself gets it instead.
+    int heard = 0;
+    grid.onMouseWheel = [&](ShiftState, int delta, int, int) { heard += delta; };
+    grid.simulateWheel(-120, cell.Left + 3, cell.Top + 3);
+    EXPECT_EQ(heard, -120);
+    EXPECT_EQ(grid.topRow(), 5);
+    QApplication::setWheelScrollLines(lines);
 }
 
 TEST_F(Grid, RangeSelectionByDragShiftAndKeys)

@@ -1,5 +1,7 @@
 #include "yarn/forms/BaseYarnDesignForm.h"
 
+#include "colour/ColorConvert.h"
+
 #include "app/LanguageDataFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -130,6 +132,26 @@ TEST_F(BaseYarnFormTest, ShowingACellOnCmyKeepsItsExactColour)
     window->pcColor.userSelect(1);
     window->btnOKClick();
     EXPECT_EQ(ply.Colors[0], 0x0A0B0Cu);
+}
+
+TEST_F(BaseYarnFormTest, ADoubleClickOnThePaletteScrollBarTakesNoColour)
+{
+    TPalette palette;
+    palette.SetNormal(2, 10, 20, 30);
+    window->SetPalette(&palette);
+    window->FormShow();
+    const TColor before = window->cgTable.CellColor(0);
+    const TDIB256Palette& grid = window->DIB256Palette;
+    const int x = grid.ScrollBar().Left + TScrollStrip::kWidth / 2;
+    window->DIB256PaletteHost.simulateDoubleClick(x, grid.Height - TScrollStrip::kWidth / 2);
+    EXPECT_EQ(window->cgTable.CellColor(0), before);
+    EXPECT_EQ(grid.ScrollBar().Position(), 2);
+    // Back up, and a double-click on entry 2 takes it.
+    window->DIB256PaletteHost.simulateDoubleClick(x, TScrollStrip::kWidth / 2);
+    ASSERT_EQ(grid.FirstVisible(), 2);
+    window->DIB256PaletteHost.simulateDoubleClick(5, 5);
+    EXPECT_EQ(window->cgTable.CellColor(0), RGB2TColor(10, 20, 30));
+    window->SetPalette(nullptr);
 }
 
 TEST_F(BaseYarnFormTest, CancelLeavesThePlyAlone)
