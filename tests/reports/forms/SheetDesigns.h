@@ -57,20 +57,28 @@ inline std::unique_ptr<SheetDesign> DefaultDesign()
     return d;
 }
 
-inline std::unique_ptr<SheetDesign> LongNamesDesign()
+// A new design of `bars` bars of `courses` courses.
+inline std::unique_ptr<SheetDesign> NewDesign(const std::string& name, std::int32_t bars, std::int32_t courses)
 {
     auto d = std::make_unique<SheetDesign>();
-    d->name = "five bars, long yarn names";
+    d->name = name;
     DesignDocument& design = d->design;
     design.Reset();
-    design.header.Bar = 5;
-    design.header.Course = 48;
+    design.header.Bar = bars;
+    design.header.Course = courses;
+    while (design.layer.Bars.size() < static_cast<std::size_t>(bars))
+        design.layer.AddBar();
+    design.layer.SetCourseCount(courses);
+    return d;
+}
+
+inline std::unique_ptr<SheetDesign> LongNamesDesign()
+{
+    auto d = NewDesign("five bars, long yarn names", 5, 48);
+    DesignDocument& design = d->design;
     design.header.Gauge = 28;
     design.header.Cpc = 20.28;
     design.header.Width = 105;
-    while (design.layer.Bars.size() < 5)
-        design.layer.AddBar();
-    design.layer.SetCourseCount(48);
     design.header.FilePath = "/home/mill/designs/Powernet 2024 Gold Stripe.trc";
     design.header.FabricCode = "PN-2024-GS-0117";
     const struct { const char* name; const char* code; const char* maker; double count; int filaments; int material;
@@ -158,15 +166,8 @@ inline std::unique_ptr<SheetDesign> LongNamesDesign()
 
 inline std::unique_ptr<SheetDesign> ElDesign()
 {
-    auto d = std::make_unique<SheetDesign>();
-    d->name = "six bars, 5,000 courses, EL mode";
+    auto d = NewDesign("six bars, 5,000 courses, EL mode", 6, 5000);
     DesignDocument& design = d->design;
-    design.Reset();
-    design.header.Bar = 6;
-    design.header.Course = 5000;
-    while (design.layer.Bars.size() < 6)
-        design.layer.AddBar();
-    design.layer.SetCourseCount(5000);
     design.header.FilePath = "/home/mill/designs/lace6.trc";
     design.header.FabricCode = "LACE-6";
     for (int b = 0; b < 6; ++b) {
