@@ -78,7 +78,7 @@ inline std::unique_ptr<SheetDesign> LongNamesDesign()
     DesignDocument& design = d->design;
     design.header.Gauge = 28;
     design.header.Cpc = 20.28;
-    design.header.Width = 105;
+    design.header.Width = 130; // 330.2cm
     design.header.FilePath = "/home/mill/designs/Powernet 2024 Gold Stripe.trc";
     design.header.FabricCode = "PN-2024-GS-0117";
     const struct { const char* name; const char* code; const char* maker; double count; int filaments; int material;
