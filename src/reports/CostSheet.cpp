@@ -142,7 +142,9 @@ void BuildTotalCost(Template& t)
         add(Rule(x, 150, 1, 40));
     for (std::int32_t x : {300, 414, 508, 608, 710}) // yarn table columns
         add(Rule(x, 190, 1, 180));
-    for (std::int32_t x : {835, 940, 1020}) // won, US$ and ratio columns
+    // the won, US$ and ratio columns, each rule in the gap between the
+    // amounts (and their headings) on either side of it
+    for (std::int32_t x : {818, 925, 1020})
         add(Rule(x, 190, 1, bottom - 190));
 }
 

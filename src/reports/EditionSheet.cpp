@@ -11,7 +11,11 @@ namespace report {
 
 namespace {
 
-constexpr const char* kKoreanFace = "Noto Sans CJK KR";
+// The form prints in the template's font, the language's face at 12 pixels;
+// only its titles and the company name have a font of their own (bold). Its
+// captions are Korean: a face without Hangul takes it from the installed
+// CJK face, as the windows do.
+constexpr std::int32_t kFormPixels = 12;
 
 Element FormLabel(const std::string& name, std::int32_t left, std::int32_t top, const std::string& caption,
                   Align align = Align::Left, bool bold = false, std::int32_t width = 0)
@@ -25,9 +29,10 @@ Element FormLabel(const std::string& name, std::int32_t left, std::int32_t top, 
     e.height = 17;
     e.align = align;
     e.autoSize = width == 0;
-    e.font.face = kKoreanFace;
-    e.font.bold = bold;
-    e.font.pixelHeight = 12;
+    if (bold) {
+        e.font.bold = true;
+        e.font.pixelHeight = kFormPixels;
+    }
     e.caption = caption;
     if (e.autoSize)
         SetCaption(e, caption);
@@ -36,7 +41,7 @@ Element FormLabel(const std::string& name, std::int32_t left, std::int32_t top, 
 
 // An auto-sized label designed with its left edge at `left` and aligned
 // `align` afterwards: a right-aligned one keeps the right edge of its
-// designed caption when the fill writes another, a centred one its centre.
+// designed caption when the fill writes another.
 Element PlacedLabel(const std::string& name, std::int32_t left, std::int32_t top, const std::string& caption,
                     Align align, bool bold = false)
 {
@@ -45,25 +50,54 @@ Element PlacedLabel(const std::string& name, std::int32_t left, std::int32_t top
     return e;
 }
 
-Element FormMemo(const std::string& name, std::int32_t left, std::int32_t top, std::vector<std::string> lines)
+Element FormMemo(const std::string& name, std::int32_t left, std::int32_t top, std::vector<std::string> lines,
+                 std::int32_t width = 60)
 {
     Element e;
     e.kind = ElementKind::Memo;
     e.name = name;
     e.left = left;
     e.top = top;
-    e.width = 60;
+    e.width = width;
     e.height = 34;
-    e.font.face = kKoreanFace;
-    e.font.pixelHeight = 12;
     e.lines = std::move(lines);
     return e;
 }
+
+// The value cells of the header table: place and the rule that ends their
+// room (a value wider than its room is set smaller).
+struct ValueCell {
+    const char* name;
+    std::int32_t left, top, right;
+};
+constexpr ValueCell kValueCells[] = {
+    {"QRLabel113", 220, 196, 762}, {"QRLabel114", 189, 233, 298}, {"QRLabel115", 400, 233, 487},
+    {"QRLabel116", 157, 270, 200}, {"QRLabel117", 297, 270, 350}, {"QRLabel119", 157, 306, 200},
+    {"QRLabel118", 297, 306, 350}, {"QRLabel121", 435, 270, 488}, {"QRLabel120", 435, 305, 488},
+    {"QRLabel122", 579, 270, 625}, {"QRLabel123", 579, 305, 614}, {"QRLabel124", 715, 270, 762},
+};
+constexpr std::int32_t kRoomGap = 3; // kept free beside a rule
+
+// The blend table's columns: names and shares are centred between their rules.
+constexpr std::int32_t kTableLeft = 48, kTableRight = 762;
+constexpr std::int32_t kNameLeft = 400, kNameRight = 530, kShareRight = 600;
+
+// The header table's rows and, per row, the rules between its cells, each a
+// few units before the caption or value that follows it.
+constexpr std::int32_t kHeaderRows[] = {188, 222, 258, 296, 332, 372};
+const std::vector<std::int32_t> kHeaderColumns[] = {
+    {150},                                     // design name
+    {150, 298, 378, 487, 560, 625, 710},       // machine, machine count, gauge and bars, widths
+    {150, 200, 292, 350, 430, 488, 575, 625, 710}, // widths and wales, shrinkage
+    {150, 200, 292, 350, 430, 488, 575, 614, 710}, // weights and courses, work days
+    {150, 300, 432},                           // capacity, costing, remarks
+};
 
 } // namespace
 
 void BuildStandardYarnZorvik(Template& t)
 {
+    t.font.pixelHeight = kFormPixels;
     auto add = [&t](Element e) { t.add(std::move(e)); };
     add(FormLabel("QRLabel63", 300, 74, "원단기술자료통보", Align::Centre, true, 185));
     t.page.elements.back().font.pixelHeight = 19;
@@ -114,42 +148,47 @@ void BuildStandardYarnZorvik(Template& t)
     add(FormLabel("QRLabel92", 351, 1001, "자   재   부"));
     add(PlacedLabel("QRLabel146", 709, 1080, "회사명", Align::Right, true));
     // the value cells, beside their captions
-    const struct { const char* name; std::int32_t left, top; } values[] = {
-        {"QRLabel113", 220, 196}, {"QRLabel114", 189, 233}, {"QRLabel115", 400, 233}, {"QRLabel116", 157, 270},
-        {"QRLabel117", 297, 270}, {"QRLabel119", 157, 306}, {"QRLabel118", 297, 306}, {"QRLabel121", 435, 270},
-        {"QRLabel120", 435, 305}, {"QRLabel122", 579, 270}, {"QRLabel123", 579, 305}, {"QRLabel124", 715, 270},
-        {"qrlTester", 15, 927}};
-    for (const auto& v : values)
+    for (const ValueCell& v : kValueCells)
         add(FormLabel(v.name, v.left, v.top, " "));
-    add(FormMemo("QRMemo9", 568, 226, {}));
-    add(FormMemo("QRMemo10", 715, 233, {}));
+    add(FormLabel("qrlTester", 15, 927, " "));
+    add(FormMemo("QRMemo9", 568, 226, {}, 625 - kRoomGap - 568));
+    add(FormMemo("QRMemo10", 715, 233, {}, kTableRight - kRoomGap - 715));
 
-    // The ruling: approval boxes, the header table, the blend table and the
-    // lower cost block, fitted to the captions above.
+    // The ruling, drawn around the captions: each rule lies in the gap
+    // between the texts on either side of it.
+    // The approval boxes, each centred on its number, a heading row above
+    // the signature.
     for (int i = 0; i < 5; ++i) {
-        add(Frame(485 + 58 * i, 110, 58, 14 + 12));
-        add(Frame(485 + 58 * i, 110, 58, 60));
-        add(Frame(486 + 58 * i, 973, 58, 60));
+        add(Frame(465 + 58 * i, 110, 58, 26));
+        add(Frame(465 + 58 * i, 110, 58, 60));
+        add(Frame(466 + 58 * i, 973, 58, 26));
+        add(Frame(466 + 58 * i, 973, 58, 60));
     }
-    constexpr std::int32_t left = 48, right = 762;
-    for (std::int32_t y : {188, 222, 258, 296, 330, 372})
-        add(Rule(left, y, right - left + 1, 1));
-    for (std::int32_t x : {left, 150, 296, 350, 430, 488, 560, 625, 710, right})
-        add(Rule(x, 222, 1, 372 - 222));
-    add(Rule(left, 188, 1, 34));
-    add(Rule(right, 188, 1, 34));
-    // blend table: heading row and twelve rows
-    add(Rule(left, 408, right - left + 1, 1));
-    add(Rule(left, 438, right - left + 1, 1));
+    // the header table
+    for (std::int32_t y : kHeaderRows)
+        add(Rule(kTableLeft, y, kTableRight - kTableLeft + 1, 1));
+    for (std::size_t row = 0; row + 1 < std::size(kHeaderRows); ++row) {
+        const std::int32_t top = kHeaderRows[row], height = kHeaderRows[row + 1] - top;
+        for (std::int32_t x : {kTableLeft, kTableRight})
+            add(Rule(x, top, 1, height));
+        for (std::int32_t x : kHeaderColumns[row])
+            add(Rule(x, top, 1, height));
+    }
+    // the blend table: its heading row and twelve rows, a rule between rows
+    // a little above the next row's texts
+    constexpr std::int32_t blendTop = 408, headingBottom = 436;
+    const std::int32_t blendBottom = kBlendRowTops[11] + 23;
+    add(Rule(kTableLeft, blendTop, kTableRight - kTableLeft + 1, 1));
+    add(Rule(kTableLeft, headingBottom, kTableRight - kTableLeft + 1, 1));
     for (int r = 0; r < 12; ++r)
-        add(Rule(left, kBlendRowTops[r] + 31, right - left + 1, 1));
-    for (std::int32_t x : {left, 96, 400, 530, 600, 680, right})
-        add(Rule(x, 408, 1, kBlendRowTops[11] + 31 - 408 + 1));
+        add(Rule(kTableLeft, kBlendRowTops[r] + 23, kTableRight - kTableLeft + 1, 1));
+    for (std::int32_t x : {kTableLeft, 96, kNameLeft, kNameRight, kShareRight, 680, kTableRight})
+        add(Rule(x, blendTop, 1, blendBottom - blendTop + 1));
     // lower block
-    add(Rule(left, 880, right - left + 1, 1));
-    add(Rule(left, 910, right - left + 1, 1));
-    add(Rule(left, 960, right - left + 1, 1));
-    for (std::int32_t x : {left, 330, 440, 525, 640, right})
+    add(Rule(kTableLeft, 880, kTableRight - kTableLeft + 1, 1));
+    add(Rule(kTableLeft, 910, kTableRight - kTableLeft + 1, 1));
+    add(Rule(kTableLeft, 960, kTableRight - kTableLeft + 1, 1));
+    for (std::int32_t x : {kTableLeft, 330, 440, 525, 640, kTableRight})
         add(Rule(x, 880, 1, 81));
 }
 
@@ -178,6 +217,16 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
     set("QRLabel124", FormatGrouped((h.Cpc - s.CoursesPerCm) / s.CoursesPerCm * 100 + 100, 1) + "%");
     set("QRLabel146", d.metaData.Department);
     set("QRLabel93", plantName + " 공장장");
+    // a value wider than its cell's room is set smaller, from the form's
+    // size each time
+    for (const ValueCell& v : kValueCells) {
+        Element& cell = t.cell(v.name);
+        const std::string caption = cell.caption;
+        cell.font = t.font;
+        cell.top = v.top;
+        SetCaption(cell, caption);
+        FitToWidth(cell, v.right - kRoomGap - v.left);
+    }
 
     // blend rows: the twelve largest shares, later yarns first on a tie
     const auto& yarns = d.layer.Yarns;
@@ -196,8 +245,17 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
             sums.push_back(share[j]);
         }
     const auto order = LargestFirst(sums);
-    const auto addLabel = [&t](std::int32_t left, std::int32_t top, const std::string& caption, Align align) {
-        t.addJobCell(PlacedLabel("", left, top, caption, align));
+    const auto addLabel = [&t](std::int32_t left, std::int32_t top, const std::string& caption) {
+        t.addJobCell(PlacedLabel("", left, top, caption, Align::Left));
+    };
+    // a name or share centred between the rules of its column, set smaller
+    // when wider than the column
+    const auto addCentred = [&t](std::int32_t left, std::int32_t right, std::int32_t top, const std::string& caption) {
+        Element e = FormLabel("", left + kRoomGap, top, "", Align::Centre);
+        e.width = right - left - 2 * kRoomGap;
+        Element& cell = t.addJobCell(std::move(e));
+        SetCaption(cell, caption);
+        FitToWidth(cell, right - left - 2 * kRoomGap);
     };
     const auto characters = [](const std::string& text) {
         std::vector<std::string> out;
@@ -215,14 +273,14 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
         const std::int32_t top = kBlendRowTops[r];
         const auto code = characters(yarn.Code);
         for (std::size_t c = 0; c < code.size(); ++c)
-            addLabel(101 + 27 * static_cast<std::int32_t>(c), top, code[c], Align::Left);
+            addLabel(101 + 27 * static_cast<std::int32_t>(c), top, code[c]);
         if (!yarn.Name.empty())
-            addLabel(444, top, yarn.Name, Align::Centre);
-        addLabel(562, top, FormatFixedOrDash(2, share[j]) + "%", Align::Centre);
+            addCentred(kNameLeft, kNameRight, top, yarn.Name);
+        addCentred(kNameRight, kShareRight, top, FormatFixedOrDash(2, share[j]) + "%");
     }
     const auto code = characters(h.FabricCode);
     for (std::size_t c = 0; c < code.size(); ++c)
-        addLabel(52 + 27 * static_cast<std::int32_t>(c), 927, code[c], Align::Left);
+        addLabel(52 + 27 * static_cast<std::int32_t>(c), 927, code[c]);
 }
 
 } // namespace report

@@ -58,8 +58,16 @@ void Template::MarkOwnFonts()
 void Template::FollowFont()
 {
     for (auto& e : page.elements)
-        if (!e.ownFont)
+        if (!e.ownFont && e.font != font) {
             e.font = font;
+            RefitCaption(e);
+        }
+}
+
+void RefitCaption(Element& label)
+{
+    if (label.kind == ElementKind::Label && label.autoSize && !label.caption.empty())
+        SetCaption(label, label.caption);
 }
 
 Element& Template::cell(const std::string& name)
@@ -200,6 +208,39 @@ std::vector<std::string> WrappedLines(const GlyphFont& font, const std::vector<s
 std::int32_t LineCount(const Element& richText)
 {
     return static_cast<std::int32_t>(WrappedLines(richText.font, richText.lines, richText.width).size());
+}
+
+std::int32_t TextAscent(const GlyphFont& font)
+{
+    ITextGlyphs* glyphs = TextGlyphs();
+    return glyphs ? glyphs->render(font, "0").ascent : 0;
+}
+
+namespace {
+
+// The width of the cell's widest line.
+std::int32_t WidestLine(const Element& cell)
+{
+    if (cell.kind == ElementKind::Label)
+        return TextWidth(cell.font, cell.caption);
+    std::int32_t widest = 0;
+    for (const auto& line : cell.lines)
+        widest = std::max(widest, TextWidth(cell.font, line));
+    return widest;
+}
+
+} // namespace
+
+void FitToWidth(Element& cell, std::int32_t room, std::int32_t smallest)
+{
+    if (WidestLine(cell) <= room)
+        return;
+    const std::int32_t ascent = TextAscent(cell.font);
+    while (cell.font.pixelHeight > smallest && WidestLine(cell) > room)
+        --cell.font.pixelHeight;
+    cell.top += ascent - TextAscent(cell.font);
+    if (cell.kind == ElementKind::Label && cell.autoSize)
+        SetCaption(cell, cell.caption);
 }
 
 void SetCaption(Element& label, const std::string& caption)

@@ -100,7 +100,8 @@ public:
     // run once, when the template is designed.
     void MarkOwnFonts();
     // Gives every designed cell without a font of its own the template's
-    // font; run when the template's font changes.
+    // font, an auto-sized label the width of its caption in it; run when the
+    // template's font changes.
     void FollowFont();
     // The designed cell of that name; throws std::out_of_range when there is none.
     Element& cell(const std::string& name);
@@ -131,10 +132,27 @@ std::int32_t TextWidth(const GlyphFont& font, const std::string& text);
 std::vector<std::string> WrappedLines(const GlyphFont& font, const std::vector<std::string>& lines, std::int32_t width);
 std::int32_t LineCount(const Element& richText);
 
+// The distance from the top of a line of text to its baseline.
+std::int32_t TextAscent(const GlyphFont& font);
+
+// The smallest face size a text is shrunk to so that it fits its cell: about
+// five points, still legible on paper.
+inline constexpr std::int32_t kSmallestFittedPixels = 7;
+// Shrinks the face of a cell whose text is wider than `room` to the largest
+// size, down to `smallest` pixels, at which every line fits (a label's
+// caption, a rich text's lines without wrapping). The baseline stays where
+// the cell's own size put it, so that a shrunk text stands on one line with
+// its row. An auto-sized label takes its new width around its anchor. A text
+// that fits keeps its face.
+void FitToWidth(Element& cell, std::int32_t room, std::int32_t smallest = kSmallestFittedPixels);
+
 // Sets a label's caption; an auto-sized label takes the caption's width and
 // grows to the right when left-aligned, to the left when right-aligned and
 // both ways when centred.
 void SetCaption(Element& label, const std::string& caption);
+// An auto-sized label whose font changed takes its caption's width in the new
+// font around its anchor; a label without a caption keeps its designed width.
+void RefitCaption(Element& label);
 // Moves an auto-sized, left-aligned label after a caption change by 0.4 of its
 // growth: left -= trunc((width - oldWidth) * 0.4).
 void RecentreLabel(std::int32_t oldWidth, Element& label);

@@ -159,6 +159,7 @@ void ReportSheets::SetReportFonts(const std::string& face, std::int32_t charset)
                 if (e.name == name) {
                     e.font.face = face;
                     e.font.charset = charset;
+                    RefitCaption(e); // a title keeps its centre, whatever the face's widths
                 }
 }
 

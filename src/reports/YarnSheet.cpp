@@ -19,6 +19,8 @@ constexpr std::int32_t kTitleGap = 20;
 constexpr std::int32_t kGap = 10;
 constexpr std::int32_t kTableGap = 20;
 constexpr std::int32_t kRunColumns = 4;
+constexpr std::int32_t kColumnGap = 4;                  // kept free before the next column of the yarn table
+constexpr std::int32_t kRightMargin = kPageShort - 38;  // the 10 mm margin of the templates
 
 struct UseColumn {
     const char* cell;
@@ -130,15 +132,18 @@ void YarnFill::yarnTable()
                                         FormatFixedOrDash(2, yarn.Trans),
                                         FormatFixedOrDash(2, yarn.UnitPrice),
                                         yarn.DateText};
-        std::vector<Element> row;
-        for (int c = 0; c < 11; ++c) {
+        const std::int32_t top = pages.PlaceOnPage(kLineHeight);
+        for (std::size_t c = 0; c < 11; ++c) {
             if (c == 5)
                 continue; // the swatch goes in below
-            Element e = header[static_cast<std::size_t>(c)];
+            Element e = header[c];
             SetCaption(e, values[c]);
-            row.push_back(std::move(e));
+            e.top = top;
+            // a text that would run into the next column is set smaller
+            FitToWidth(e, (c + 1 < 11 ? heads[c + 1].left - kColumnGap : kRightMargin) - e.left);
+            pages.Put(std::move(e));
         }
-        const Placement p = pages.PlaceFixedRow(std::move(row), kLineHeight);
+        const Placement p{top, kLineHeight};
         // a rectangle shape filled with the yarn's colour and outlined by its
         // pen, so that a white yarn's swatch shows too
         Element swatch;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using report::Element;
@@ -45,6 +47,15 @@ protected:
                 out.push_back(&e);
         return out;
     }
+    // the added labels centred on `centre`, within half a unit of rounding
+    std::vector<const Element*> centredOn(std::int32_t centre) const
+    {
+        std::vector<const Element*> out;
+        for (const auto& e : sheets.Get("qrStandardYarnZorvik").added)
+            if (std::abs(2 * e.left + e.width - 2 * centre) <= 2)
+                out.push_back(&e);
+        return out;
+    }
     bool first = true;
     samples::FixedGlyphs glyphs;
     DesignDocument design;
@@ -70,14 +81,16 @@ TEST_F(EditionSheetTest, ValuesBlendOrderAndRowTops)
     EXPECT_EQ(t.cell("QRMemo9").lines, (std::vector<std::string>{"28", "2"}));
     EXPECT_EQ(t.cell("QRLabel93").caption, "Plant 공장장");
     // equal shares: the later yarn first; rows at the integer part of
-    // 444 + 31.18 r, names and shares in labels whose left edge is 444 and 562
-    const auto shares = addedAt(562);
+    // 444 + 31.18 r, names centred in their column between the rules at 400
+    // and 530, shares in theirs between 530 and 600
+    const auto shares = centredOn(565);
     ASSERT_EQ(shares.size(), 3u);
     EXPECT_EQ(shares[0]->top, 444);
     EXPECT_EQ(shares[1]->top, 475);
     EXPECT_EQ(shares[2]->top, 506);
+    EXPECT_EQ(shares[0]->caption, "40%");
     EXPECT_EQ(shares[0]->align, report::Align::Centre);
-    const auto names = addedAt(444);
+    const auto names = centredOn(465);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0]->caption, "nylon");
     EXPECT_EQ(names[0]->top, 444 + 31); // the second row: Y3, Y2, Y1
@@ -106,7 +119,7 @@ TEST_F(EditionSheetTest, AtMostTwelveRowsStayInTheTable)
     for (int i = 0; i < 14; ++i)
         addYarn("C" + std::to_string(i), 1 + i);
     report::FillStandardYarnZorvik(sheets, context, "");
-    const auto shares = addedAt(562);
+    const auto shares = centredOn(565);
     ASSERT_EQ(shares.size(), 12u);
     EXPECT_EQ(shares[0]->caption, "14%");
     EXPECT_EQ(shares[11]->top, 786);

@@ -53,6 +53,94 @@ TEST(ReportPage, AutoSizedLabelGrowsAwayFromItsAnchor)
     EXPECT_EQ(fixed.width, 30);
 }
 
+// Glyphs whose size follows the face's: every byte half the pixel height
+// wide, the baseline four fifths of the pixel height below the top.
+class ScaledGlyphs : public ITextGlyphs {
+public:
+    ScaledGlyphs() : previous_(TextGlyphs()) { SetTextGlyphs(this); }
+    ~ScaledGlyphs() override { SetTextGlyphs(previous_); }
+    void measure(const GlyphFont& font, const std::string& utf8, std::int32_t& width, std::int32_t& height) override
+    {
+        width = font.pixelHeight * static_cast<std::int32_t>(utf8.size()) / 2;
+        height = font.pixelHeight + 2;
+    }
+    GlyphMask render(const GlyphFont& font, const std::string&) override
+    {
+        GlyphMask m;
+        m.ascent = font.pixelHeight * 4 / 5;
+        return m;
+    }
+
+private:
+    ITextGlyphs* previous_;
+};
+
+TEST(ReportPage, TextWiderThanItsRoomIsSetSmallerOnItsBaseline)
+{
+    ScaledGlyphs glyphs;
+    const struct {
+        const char* name;
+        report::ElementKind kind;
+        Align align;
+        std::vector<std::string> texts; // a label's caption, or a rich text's lines
+        std::int32_t room;
+        std::int32_t pixels, top, left; // after the fit
+    } cases[] = {
+        // 10 bytes at 13 pixels are 65 wide
+        {"fits, unchanged", report::ElementKind::Label, Align::Left, {"0123456789"}, 65, 13, 100, 200},
+        // 50 hold 10 bytes at 10 pixels; the baseline was 10 below the top, is 8
+        {"left label", report::ElementKind::Label, Align::Left, {"0123456789"}, 50, 10, 102, 200},
+        // designed at 200 and grown to 65 around its centre (168 to 233), then
+        // shrunk to 50 around it (175 to 225)
+        {"centred label", report::ElementKind::Label, Align::Centre, {"0123456789"}, 50, 10, 102, 175},
+        // the right edge stays at 200
+        {"right label", report::ElementKind::Label, Align::Right, {"0123456789"}, 50, 10, 102, 150},
+        // not below the smallest size, 7 pixels
+        {"smallest", report::ElementKind::Label, Align::Left, {"0123456789"}, 20, 7, 105, 200},
+        // the widest line decides
+        {"rich text", report::ElementKind::RichText, Align::Left, {"0123", "0123456789ABCDEF"}, 80, 10, 102, 200},
+    };
+    for (const auto& c : cases) {
+        Element e = AutoLabel(200, 0, c.align);
+        e.kind = c.kind;
+        e.top = 100;
+        e.font.pixelHeight = 13;
+        if (c.kind == report::ElementKind::Label) {
+            report::SetCaption(e, c.texts.front());
+        } else {
+            e.autoSize = false;
+            e.width = c.room;
+            e.lines = c.texts;
+        }
+        report::FitToWidth(e, c.room);
+        EXPECT_EQ(e.font.pixelHeight, c.pixels) << c.name;
+        EXPECT_EQ(e.top, c.top) << c.name;
+        EXPECT_EQ(e.left, c.left) << c.name;
+        if (c.kind == report::ElementKind::Label) {
+            EXPECT_EQ(e.width, report::TextWidth(e.font, e.caption)) << c.name;
+        }
+    }
+}
+
+TEST(ReportPage, LabelsFollowingTheSheetsFontTakeTheirCaptionsWidthInIt)
+{
+    ScaledGlyphs glyphs;
+    report::Template sheet("sheet", false);
+    Element title = AutoLabel(300, 0, Align::Centre);
+    report::SetCaption(title, "0123456789"); // 65 wide at 13 pixels, 268 to 333
+    sheet.add(title);
+    Element empty = AutoLabel(40, 40, Align::Left); // a designed width, no caption yet
+    sheet.add(empty);
+    sheet.MarkOwnFonts();
+    sheet.font.pixelHeight = 20;
+    sheet.FollowFont();
+    const Element& t = sheet.page.elements[0];
+    EXPECT_EQ(t.width, 100);
+    EXPECT_EQ(t.left, 268 - 17); // the centre kept (35 / 2 to either side)
+    EXPECT_EQ(sheet.page.elements[1].width, 40);
+    EXPECT_EQ(sheet.page.elements[1].font.pixelHeight, 20);
+}
+
 TEST(ReportPage, RichTextWrapsAtWordsAndBreaksLongWords)
 {
     samples::FixedGlyphs glyphs;

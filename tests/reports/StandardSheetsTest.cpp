@@ -131,8 +131,10 @@ TEST_F(SheetFixture, SheetFontReachesEveryCellWithoutAFontOfItsOwn)
         {"simple name line, printed", nullptr, &sheets.PrintPages->pages, "QRLabel2", "Gulim", 13, false},
         {"simple yarn column, printed", nullptr, &sheets.PrintPages->pages, "QRRichText5", "Gulim", 13, false},
         {"simple remarks, printed", nullptr, &sheets.PrintPages->pages, "QRRichText59", "Gulim", 13, false},
-        {"edition cells keep their face", &sheets.Get("qrStandardYarnZorvik"), nullptr, "QRLabel68",
-         "Noto Sans CJK KR", 12, false},
+        {"edition form in the sheet's face at its own size", &sheets.Get("qrStandardYarnZorvik"), nullptr,
+         "QRLabel68", "Gulim", 12, false},
+        {"edition title keeps its own size", &sheets.Get("qrStandardYarnZorvik"), nullptr, "QRLabel63", "Gulim", 19,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

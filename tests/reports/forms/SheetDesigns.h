@@ -1,0 +1,192 @@
+#pragma once
+// Three designs whose sheets a mill prints, each with what the windows add
+// to a fill (numbering, EL mode and texts, the chart picture):
+// - the design New makes (two bars, one yarn, nothing filled in);
+// - five bars with long yarn names, makers and codes, a memo of three lines,
+//   cost items of millions of won, a logo and a rendered simulation;
+// - six bars of 5,000 courses in EL mode, GB numbering, an EL text of many
+//   lines per bar and an mm/rack value that changes every few courses.
+
+#include "document/DesignDocument.h"
+#include "pictures/DravinaBitmap.h"
+#include "reports/ReportSheets.h"
+#include "reports/StandardSheets.h"
+#include "reports/YarnUses.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace sheets {
+
+// A 24-bit picture of one colour with a darker frame.
+inline void FillPicture(TDravinaBitmap& picture, std::int32_t width, std::int32_t height, std::uint32_t colour)
+{
+    picture.Create(width, height, 24);
+    picture.FillRect(0x404040u, TRect{0, 0, width, height});
+    picture.FillRect(colour, TRect{2, 2, width - 2, height - 2});
+}
+
+struct SheetDesign {
+    std::string name;
+    DesignDocument design;
+    report::SheetContext context;
+    TDravinaBitmap chart;      // the design chart's picture
+    TDravinaBitmap chartPrint; // the chart's print picture for the design image sheet
+    report::ChartPrint chartPrintSettings;
+
+    SheetDesign() = default;
+    SheetDesign(const SheetDesign&) = delete;
+    SheetDesign& operator=(const SheetDesign&) = delete;
+
+    void finish()
+    {
+        RebuildYarnUses(design.layer, design.header, design.guideBar);
+        context.design = &design;
+        context.chartPicture = chart.Width > 0 ? &chart : nullptr;
+        chartPrintSettings.image = chartPrint.Width > 0 ? &chartPrint : nullptr;
+    }
+};
+
+inline std::unique_ptr<SheetDesign> DefaultDesign()
+{
+    auto d = std::make_unique<SheetDesign>();
+    d->name = "default design";
+    d->design.Reset();
+    d->finish();
+    return d;
+}
+
+// A new design of `bars` bars of `courses` courses.
+inline std::unique_ptr<SheetDesign> NewDesign(const std::string& name, std::int32_t bars, std::int32_t courses)
+{
+    auto d = std::make_unique<SheetDesign>();
+    d->name = name;
+    DesignDocument& design = d->design;
+    design.Reset();
+    design.header.Bar = bars;
+    design.header.Course = courses;
+    while (design.layer.Bars.size() < static_cast<std::size_t>(bars))
+        design.layer.AddBar();
+    design.layer.SetCourseCount(courses);
+    return d;
+}
+
+inline std::unique_ptr<SheetDesign> LongNamesDesign()
+{
+    auto d = NewDesign("five bars, long yarn names", 5, 48);
+    DesignDocument& design = d->design;
+    design.header.Gauge = 28;
+    design.header.Cpc = 20.28;
+    design.header.Width = 130; // 330.2cm
+    design.header.FilePath = "/home/mill/designs/Powernet 2024 Gold Stripe.trc";
+    design.header.FabricCode = "PN-2024-GS-0117";
+    const struct { const char* name; const char* code; const char* maker; double count; int filaments; int material;
+                   std::uint32_t colour; double price; } yarns[] = {
+        {"Polyester 50D/24F Gold", "P5024", "Hyosung", 50, 24, 0, 0x20C0E0, 4850},
+        {"Nylon 6.6 40D/34F Semi Dull", "N4034SD", "Kolon Industries", 40, 34, 1, 0xFFFFFF, 6120},
+        {"Spandex 280D Creora H-300", "SP280C", "Hyosung", 280, 1, 3, 0x303030, 15800},
+        {"Polyester 75D/72F Cationic", "P7572CD", "Toray Advanced", 75, 72, 0, 0x8040C0, 3950},
+        {"Polyester 30D/12F Full Dull", "P3012FD", "Huvis", 30, 12, 0, 0xC08040, 5200},
+    };
+    design.layer.Yarns.clear();
+    for (const auto& y : yarns) {
+        auto yarn = std::make_unique<Yarn>();
+        yarn->Name = y.name;
+        yarn->Code = y.code;
+        yarn->Maker = y.maker;
+        yarn->Count = y.count;
+        yarn->Filaments = y.filaments;
+        yarn->Material = static_cast<std::uint8_t>(y.material);
+        yarn->Colour = static_cast<std::int32_t>(y.colour);
+        yarn->UnitPrice = y.price;
+        yarn->DateText = "2024.05.27";
+        yarn->Ratio = 0.25;
+        design.layer.Yarns.push_back(std::move(yarn));
+    }
+    for (int b = 0; b < 5; ++b) {
+        Kiv& bar = *design.BarAt(b);
+        bar.Threading = {WaleState{b, 2, 1, 0}, WaleState{(b + 1) % 5, 1, 0, 0}, WaleState{b, 3, 1, 0}};
+        for (std::size_t c = 0; c < bar.ChainLinks.size(); ++c)
+            bar.ChainLinks[c] = ChainLink{1 + static_cast<std::int32_t>(c % 3), static_cast<std::int32_t>(c % 4), 0};
+        for (std::size_t c = 0; c < bar.CourseStates.size(); ++c)
+            bar.CourseStates[c].MmPerRack = 1650 + 25 * static_cast<std::int32_t>((c / 8) % 3);
+    }
+    MetaData& meta = design.metaData;
+    meta.MachineName = "HKS 3-M E28 #7";
+    meta.ProductionDate = "2024.05.27";
+    meta.Department = "Warp Knit Team 2";
+    meta.Remarks = {"Powernet with a gold stripe every 24 wales", "Heat set 190 C, 45 s", "Wash at 40 C"};
+    meta.RPM = 1770;
+    meta.Hours = 24;
+    meta.Efficiency = 85;
+    meta.WidthCount = 2;
+    meta.TestWeight = 2.945;
+    meta.CutYard = 120;
+    meta.Logo = std::make_unique<TDravinaBitmap>();
+    FillPicture(*meta.Logo, 220, 100, 0x2060C0);
+    design.simulation.WalesPerInch = 36.5;
+    design.simulation.CoursesPerCm = 26.0;
+    design.simulation.Width = 60.25;
+    design.simulation.Zoom = 4;
+    FillPicture(design.picture, 800, 900, 0xD0E0F0);
+    CostData& cost = design.cost;
+    const struct { const char* name; double amount; } items[] = {
+        {"Labour", 12'500'000}, {"Electricity", 2'350'000}, {"Depreciation", 8'400'000}, {"Repairs", 950'000},
+        {"Rent", 3'200'000},    {"Overheads", 1'750'000},   {"Sundries", 125'000}};
+    for (std::size_t i = 0; i < 7; ++i) {
+        cost.SetItemName(i, items[i].name);
+        cost.CostItemAmount[i] = items[i].amount;
+    }
+    cost.ExchangeRate = 1385.5;
+    cost.CAPA = 1.2;
+    cost.WorkDays = 23.5;
+    cost.MachineCount = 1;
+    cost.CMTPerMachine = 35'000'000;
+    cost.TreatCost = 1250;
+    FillPicture(d->chart, 500, 300, 0xF0F0F0);
+    // the chart's print picture keeps a blank strip of 1.5 cells on its
+    // right and at its foot, where the sheet writes its numbers
+    FillPicture(d->chartPrint, 600, 420, 0xF0F0F0);
+    d->chartPrint.FillRect(0xFFFFFFu, TRect{600 - 15, 0, 600, 420});
+    d->chartPrint.FillRect(0xFFFFFFu, TRect{0, 420 - 15, 600, 420});
+    d->chartPrintSettings.zoom = 2;
+    d->chartPrintSettings.cellWidth = 10;
+    d->chartPrintSettings.cellHeight = 10;
+    d->finish();
+    // ends entered in the composition window, kept by the next rebuild
+    for (const auto& use : design.layer.YarnUses) {
+        use->Use = 642;
+        use->Beam = 4;
+        use->Total = 2568;
+    }
+    d->finish();
+    return d;
+}
+
+inline std::unique_ptr<SheetDesign> ElDesign()
+{
+    auto d = NewDesign("six bars, 5,000 courses, EL mode", 6, 5000);
+    DesignDocument& design = d->design;
+    design.header.FilePath = "/home/mill/designs/lace6.trc";
+    design.header.FabricCode = "LACE-6";
+    for (int b = 0; b < 6; ++b) {
+        Kiv& bar = *design.BarAt(b);
+        for (std::size_t c = 0; c < bar.CourseStates.size(); ++c)
+            bar.CourseStates[c].MmPerRack = 1400 + 10 * static_cast<std::int32_t>((c / 7 + static_cast<std::size_t>(b)) % 50);
+        std::string el;
+        for (int line = 0; line < 60; ++line)
+            el += "(1,0 1,2 2,3 2,1 " + std::to_string(line % 9) + ",4 3,2) * " + std::to_string(20 + line % 30) +
+                  (line + 1 < 60 ? "\r\n+ " : "");
+        d->context.elTexts[static_cast<std::size_t>(b)] = el;
+    }
+    design.metaData.MachineName = "RSJ 5/1 E32";
+    design.metaData.RPM = 900;
+    d->context.elMode = true;
+    d->context.layerMode = 1;
+    FillPicture(d->chart, 900, 500, 0xF0F0F0);
+    d->finish();
+    return d;
+}
+
+} // namespace sheets

@@ -1,0 +1,250 @@
+// Every printed sheet and listing as a mill reads it: on three designs and in
+// the three languages, no text of a page runs over another text or through a
+// rule, none runs past its cell (no line of a text cell is lost, no word cut)
+// and none past the paper. Texts are measured with the toolkit's measure in
+// the faces the program prints with, chosen as at start-up.
+
+#include "platform/ui/ToolkitGlyphs.h"
+
+#include "SheetCases.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+using report::Element;
+using report::ElementKind;
+using report::Page;
+
+// A rectangle, right and bottom edges excluded.
+struct Box {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    // Whether the two share more than `slack` units across.
+    bool meets(const Box& o, std::int32_t slack = 0) const
+    {
+        return std::max(left, o.left) + slack < std::min(right, o.right) &&
+               std::max(top, o.top) < std::min(bottom, o.bottom);
+    }
+};
+
+// One line of text as it prints: its cell, its text, the box its glyphs
+// take (leading and trailing blanks left out) and the boxes of its words.
+struct PrintedLine {
+    const Element* cell;
+    std::string text;
+    Box box;
+    std::vector<Box> words;
+    // Whether a glyph of the line stands in `b` (blanks print nothing, so a
+    // listing's second colour may stand in the first colour's blanks).
+    bool inks(const Box& b) const
+    {
+        return box.meets(b) && std::any_of(words.begin(), words.end(), [&b](const Box& w) { return w.meets(b); });
+    }
+    // Two texts run over each other when their glyphs share more than a
+    // unit across: a text placed by the widths of its characters and one
+    // measured whole differ by the rounding of those widths to whole units.
+    bool inks(const PrintedLine& o) const
+    {
+        if (!box.meets(o.box, 1))
+            return false;
+        for (const Box& w : words)
+            for (const Box& v : o.words)
+                if (w.meets(v, 1))
+                    return true;
+        return false;
+    }
+};
+
+std::int32_t TextHeight(const GlyphFont& font)
+{
+    std::int32_t w = 0, h = 0;
+    TextGlyphs()->measure(font, "Ag", w, h);
+    return h;
+}
+
+// The line as the renderer places it in its cell.
+PrintedLine Place(const Element& e, const std::string& text, std::int32_t top)
+{
+    const std::int32_t width = report::TextWidth(e.font, text);
+    std::int32_t x = e.left;
+    if (e.align == report::Align::Right)
+        x = e.left + e.width - width;
+    else if (e.align == report::Align::Centre)
+        x = e.left + (e.width - width) / 2;
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    PrintedLine line{&e, text, {}};
+    if (first == std::string::npos)
+        return line; // blanks print nothing
+    const std::int32_t height = TextHeight(e.font);
+    line.box.left = x + report::TextWidth(e.font, text.substr(0, first));
+    line.box.right = x + report::TextWidth(e.font, text.substr(0, last + 1));
+    line.box.top = top;
+    line.box.bottom = top + height;
+    for (std::size_t begin = first; begin != std::string::npos;) {
+        const std::size_t end = std::min(text.find(' ', begin), text.size());
+        line.words.push_back({x + report::TextWidth(e.font, text.substr(0, begin)), top,
+                              x + report::TextWidth(e.font, text.substr(0, end)), top + height});
+        begin = text.find_first_not_of(' ', end);
+    }
+    return line;
+}
+
+// Whether the picture of an image cell shows anything but white in `area`
+// (page units inside the cell; the picture is stretched to the cell).
+bool PictureInk(const Element& image, const Box& area)
+{
+    const report::Picture& p = *image.picture;
+    for (std::int32_t y = area.top; y < area.bottom; ++y)
+        for (std::int32_t x = area.left; x < area.right; ++x) {
+            const auto px = static_cast<std::int32_t>(static_cast<std::int64_t>(x - image.left) * p.width / image.width);
+            const auto py = static_cast<std::int32_t>(static_cast<std::int64_t>(y - image.top) * p.height / image.height);
+            const std::uint8_t* bgr = p.row(py) + 3 * px;
+            if (bgr[0] != 0xFF || bgr[1] != 0xFF || bgr[2] != 0xFF)
+                return true;
+        }
+    return false;
+}
+
+std::string Describe(const Element& e) { return e.name.empty() ? std::string("(added cell)") : e.name; }
+
+// What is wrong with a page: each fault one line of text.
+std::vector<std::string> PageFaults(const Page& page)
+{
+    std::vector<std::string> faults;
+    std::vector<PrintedLine> lines;
+    for (const Element& e : page.elements) {
+        if (e.kind == ElementKind::Label) {
+            const PrintedLine line = Place(e, e.caption, e.top);
+            if (line.box.empty())
+                continue;
+            if (report::TextWidth(e.font, e.caption) > e.width)
+                faults.push_back("\"" + e.caption + "\" is wider than its cell " + Describe(e) + " (" +
+                                 std::to_string(report::TextWidth(e.font, e.caption)) + " > " +
+                                 std::to_string(e.width) + ")");
+            lines.push_back(line);
+        } else if (e.kind == ElementKind::RichText || e.kind == ElementKind::Memo) {
+            const std::vector<std::string> wrapped = report::WrappedLines(e.font, e.lines, e.width);
+            const auto shown = static_cast<std::size_t>(std::max(0, (e.height + report::kLineHeight - 1) / report::kLineHeight));
+            // a line beyond the cell's height, the cell's width breaking lines included
+            if (wrapped.size() > shown) {
+                std::string all;
+                for (const auto& l : e.lines)
+                    all += (all.empty() ? "" : " / ") + l;
+                if (!all.empty() && all.find_first_not_of(" /") != std::string::npos)
+                    faults.push_back("\"" + all + "\" does not fit its cell " + Describe(e) + " (" +
+                                     std::to_string(wrapped.size()) + " lines at width " + std::to_string(e.width) +
+                                     ", " + std::to_string(shown) + " shown)");
+            }
+            for (std::size_t i = 0; i < wrapped.size() && i < shown; ++i) {
+                const PrintedLine line =
+                    Place(e, wrapped[i], e.top + static_cast<std::int32_t>(i) * report::kLineHeight);
+                if (!line.box.empty())
+                    lines.push_back(line);
+            }
+        }
+    }
+    const Box paper{0, 0, page.width, page.height};
+    for (const PrintedLine& l : lines)
+        if (l.box.left < paper.left || l.box.top < paper.top || l.box.right > paper.right || l.box.bottom > paper.bottom)
+            faults.push_back("\"" + l.text + "\" (" + Describe(*l.cell) + ") runs past the paper");
+    // text over text
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t j = i + 1; j < lines.size(); ++j)
+            if (lines[i].cell != lines[j].cell && lines[i].inks(lines[j]))
+                faults.push_back("\"" + lines[i].text + "\" (" + Describe(*lines[i].cell) + ", " +
+                                 std::to_string(lines[i].box.left) + ".." + std::to_string(lines[i].box.right) +
+                                 ") and \"" + lines[j].text + "\" (" + Describe(*lines[j].cell) + ", " +
+                                 std::to_string(lines[j].box.left) + ".." + std::to_string(lines[j].box.right) +
+                                 ") overlap");
+    // rules, frames and swatches through text; a listing's background stands
+    // under its text on purpose
+    std::vector<Box> ink;
+    for (const Element& e : page.elements) {
+        if (e.kind != ElementKind::Shape || e.name == "back" || (!e.filled && !e.outlined))
+            continue;
+        const Box whole{e.left, e.top, e.left + e.width, e.top + e.height};
+        if (whole.left < paper.left || whole.top < paper.top || whole.right > paper.right || whole.bottom > paper.bottom)
+            faults.push_back("the shape " + Describe(e) + " runs past the paper");
+        if (e.filled) {
+            ink.push_back(whole);
+        } else {
+            ink.push_back({whole.left, whole.top, whole.right, whole.top + 1});
+            ink.push_back({whole.left, whole.bottom - 1, whole.right, whole.bottom});
+            ink.push_back({whole.left, whole.top, whole.left + 1, whole.bottom});
+            ink.push_back({whole.right - 1, whole.top, whole.right, whole.bottom});
+        }
+    }
+    for (const PrintedLine& l : lines)
+        for (const Box& b : ink)
+            if (l.inks(b)) {
+                faults.push_back("a rule or swatch at " + std::to_string(b.left) + ", " + std::to_string(b.top) +
+                                 " runs through \"" + l.text + "\" (" + Describe(*l.cell) + ")");
+                break;
+            }
+    // a text may stand on a picture's blank part (a chart's numbers on its
+    // margin), not on what the picture shows
+    for (const Element& e : page.elements) {
+        if (e.kind != ElementKind::Image || !e.picture || e.picture->width <= 0 || e.width <= 0 || e.height <= 0)
+            continue;
+        const Box cell{e.left, e.top, e.left + e.width, e.top + e.height};
+        for (const PrintedLine& l : lines)
+            for (const Box& w : l.words) {
+                if (!w.meets(cell))
+                    continue;
+                if (PictureInk(e, Box{std::max(w.left, cell.left), std::max(w.top, cell.top),
+                                      std::min(w.right, cell.right), std::min(w.bottom, cell.bottom)}))
+                    faults.push_back("\"" + l.text + "\" (" + Describe(*l.cell) + ") stands on the picture " +
+                                     Describe(e));
+            }
+    }
+    return faults;
+}
+
+class SheetLayoutTest : public ::testing::Test {
+protected:
+    SheetLayoutTest() : previous(TextGlyphs()) { SetTextGlyphs(&glyphs); }
+    ~SheetLayoutTest() override { SetTextGlyphs(previous); }
+    platform::ToolkitTextGlyphs glyphs;
+    ITextGlyphs* previous;
+};
+
+TEST_F(SheetLayoutTest, NoTextRunsOverAnotherOrPastItsCellOnAnySheet)
+{
+    // the Latin faces the program names print in Liberation Sans
+    GlyphFont named;
+    named.face = "MS Sans Serif";
+    named.pixelHeight = 13;
+    GlyphFont liberation = named;
+    liberation.face = "Liberation Sans";
+    ASSERT_EQ(report::TextWidth(named, "Polyester 50D/24F Gold"), report::TextWidth(liberation, "Polyester 50D/24F Gold"))
+        << "the faces the program names should resolve to Liberation Sans (fonts-liberation2)";
+
+    std::vector<std::unique_ptr<sheets::SheetDesign>> designs;
+    designs.push_back(sheets::DefaultDesign());
+    designs.push_back(sheets::LongNamesDesign());
+    designs.push_back(sheets::ElDesign());
+    for (const char* languageName : {"English", "Korean", "Chinese"}) {
+        sheets::Language language(languageName);
+        for (auto& design : designs)
+            for (const sheets::SheetCase& sheet : sheets::kSheets) {
+                const std::vector<Page> pages = sheet.pages(*language.form, *design);
+                ASSERT_FALSE(pages.empty());
+                std::ostringstream faults;
+                int count = 0;
+                for (std::size_t p = 0; p < pages.size(); ++p)
+                    for (const std::string& fault : PageFaults(pages[p]))
+                        if (++count <= 12)
+                            faults << "\n  page " << p + 1 << ": " << fault;
+                language.form->ClearPrintObjects();
+                EXPECT_EQ(count, 0) << languageName << ", " << design->name << ", " << sheet.name << ":"
+                                    << faults.str();
+            }
+    }
+}
+
+} // namespace
