@@ -61,6 +61,13 @@ void applyPrinterSettings(QPrinter& printer, const PrinterSettings& settings)
     if (const QPageSize paper = paperOf(settings.paper); paper.isValid())
         printer.setPageSize(paper);
     printer.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (isPdf(settings.printerName)) {
+        // A file has no edge a printer cannot reach: the page is the whole
+        // paper, from its top-left corner, as the preview shows it (Qt's
+        // writer would keep margins of a printer's).
+        printer.setFullPage(true);
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    }
 }
 
 void readPrinterSettings(const QPrinter& printer, PrinterSettings& settings)

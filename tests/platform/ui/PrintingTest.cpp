@@ -81,8 +81,8 @@ TEST_F(PdfPrinting, AJobOfTwoPagesWritesOnePdfWithTwoPages)
     ToolkitPrinter printer;
     printer.SetSettings(pdfTo("sheet.pdf"));
     EXPECT_EQ(printer.PrinterName(), "PDF file");
-    // A4 is 210 x 297 mm, 8.27 x 11.69 inches: at 300 per inch at most
-    // 2480 x 3508 device pixels, less the margins.
+    // A4 is 210 x 297 mm, 8.27 x 11.69 inches: at 300 per inch 2480 x 3508
+    // device pixels, the whole paper.
     const PrinterPage page = printer.Page();
     EXPECT_EQ(page.dpiX, 300);
     EXPECT_EQ(page.dpiY, 300);
@@ -290,6 +290,63 @@ TEST_F(PdfPrinting, TheSaveDialogOffersTheDocumentsNameElseTheTitle)
         EXPECT_FALSE(printer.BeginDoc());
         ASSERT_EQ(r.shown().size(), 1u);
         EXPECT_EQ(r.shown()[0].text, name.empty() ? "Lorvane.pdf" : "Mesh 12.pdf");
+    }
+}
+
+// The bounds of the pixels of one colour on a rendered page, as "left top
+// right bottom" (the last two excluded); empty when there are none.
+std::string boundsOf(const testenv::PdfRaster& page, std::uint32_t rgb)
+{
+    int left = page.width, top = page.height, right = 0, bottom = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y) == rgb) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    if (right == 0)
+        return {};
+    return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
+           std::to_string(bottom);
+}
+
+TEST_F(PdfPrinting, ThePageIsTheWholePaperFromItsCornerAsThePreviewShowsIt)
+{
+    ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
+    // A4 in pixels of 96 an inch, as the page model and the preview have it:
+    // 794 x 1123 (210 x 297 mm).
+    for (const bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        ToolkitPrinter printer;
+        PrinterSettings s = pdfTo("placed.pdf");
+        s.landscape = landscape;
+        printer.SetSettings(s);
+        const PrinterPage page = printer.Page();
+        EXPECT_NEAR(page.width, landscape ? 3508 : 2480, 1);
+        EXPECT_NEAR(page.height, landscape ? 2480 : 3508, 1);
+        const int w = landscape ? 1123 : 794;
+        const int h = landscape ? 794 : 1123;
+
+        ASSERT_TRUE(printer.BeginDoc());
+        DrawContext* dc = printer.PageContext(96.0);
+        ASSERT_NE(dc, nullptr);
+        // One element an inch from the top-left corner, one at the page's
+        // bottom-right corner.
+        dc->fillRect({96, 96, 192, 144}, BrushSpec{BrushStyle::Solid, RGBColor(0x20, 0x80, 0xF0), nullptr});
+        dc->fillRect({w - 48, h - 24, w, h}, BrushSpec{BrushStyle::Solid, RGBColor(0xF0, 0x40, 0x10), nullptr});
+        ASSERT_TRUE(printer.EndDoc()) << printer.LastError();
+
+        // Rendered at 96 an inch, each sits on the paper where the page model
+        // puts it, to the pixel.
+        const testenv::PdfRaster paper = testenv::RenderPdfPage((folder / "placed.pdf").string(), 1, 96);
+        ASSERT_EQ(paper.width, w);
+        ASSERT_EQ(paper.height, h);
+        EXPECT_EQ(boundsOf(paper, 0x2080F0), "96 96 192 144");
+        EXPECT_EQ(boundsOf(paper, 0xF04010),
+                  std::to_string(w - 48) + " " + std::to_string(h - 24) + " " + std::to_string(w) + " " +
+                      std::to_string(h));
     }
 }
 
