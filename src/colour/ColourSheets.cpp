@@ -273,9 +273,10 @@ std::string SheetJobTitle(int libraryKind, const std::string& startText)
 int PrintColorSheets(const std::vector<SheetJob>& sheets, const std::string& title, int copies, int method,
                      const SheetSources& sources, const std::function<void(const std::string& error)>& failed)
 {
+    IPrinter* printer = Printer();
+    PrintRun run(printer);
     int printed = 0;
     for (const SheetJob& job : sheets) {
-        IPrinter* printer = Printer();
         std::int32_t w = 0, h = 0;
         if (printer)
             SheetSize(printer->Page(), kSheetDpi, w, h);
@@ -287,9 +288,16 @@ int PrintColorSheets(const std::vector<SheetJob>& sheets, const std::string& tit
             ++printed;
             continue;
         }
-        // A job the user cancelled (no PDF file chosen) is no failure.
-        if (!cancelled)
-            failed(printer ? printer->LastError() : std::string());
+        // A job the user cancelled (no PDF file chosen) is no failure, and
+        // the rest of the range goes with it.
+        if (cancelled)
+            break;
+        failed(printer ? printer->LastError() : std::string());
+    }
+    if (!run.Finish()) {
+        // The sheets went into a file that could not be put in place.
+        failed(printer ? printer->LastError() : std::string());
+        return 0;
     }
     return printed;
 }

@@ -128,10 +128,12 @@ struct SheetJob {
 std::string SheetJobTitle(int libraryKind, const std::string& startText);
 
 // Prints every sheet as a job of its own, all with one title, on the
-// program's printer, each drawn at 160 pixels per inch of its page (one sheet
-// in memory at a time). A sheet that cannot be drawn or printed is reported
-// to `failed` with the printer's error (empty when there is none) and the next
-// one is tried. Returns the number of sheets printed.
+// program's printer as one run (a PDF file holds them all), each drawn at 160
+// pixels per inch of its page (one sheet in memory at a time). A sheet that
+// cannot be drawn or printed is reported to `failed` with the printer's error
+// (empty when there is none) and the next one is tried; a job the user
+// cancels ends the range. Returns the number of sheets printed (0 when the
+// run's file could not be put in place, which is reported too).
 int PrintColorSheets(const std::vector<SheetJob>& sheets, const std::string& title, int copies, int method,
                      const SheetSources& sources, const std::function<void(const std::string& error)>& failed);
 

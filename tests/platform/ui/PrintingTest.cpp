@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include <sys/stat.h>
@@ -348,6 +349,127 @@ TEST_F(PdfPrinting, ThePageIsTheWholePaperFromItsCornerAsThePreviewShowsIt)
                   std::to_string(w - 48) + " " + std::to_string(h - 24) + " " + std::to_string(w) + " " +
                       std::to_string(h));
     }
+}
+
+// A job of `pages` pages, each with its text.
+void printJob(IPrinter& printer, const std::vector<std::string>& pages)
+{
+    ASSERT_TRUE(printer.BeginDoc()) << printer.LastError();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            ASSERT_TRUE(printer.NewPage());
+        }
+        drawPage(*printer.PageContext(100.0), pages[i], RGBColor(200, 10, 10));
+    }
+    ASSERT_TRUE(printer.EndDoc()) << printer.LastError();
+}
+
+TEST_F(PdfPrinting, TheJobsOfARunGoIntoOneFileAskedForOnceAndPutInPlaceAtItsEnd)
+{
+    ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
+    ToolkitPrinter printer(folder.string());
+    PrinterSettings s;
+    s.printerName = kPdfPrinterName;
+    printer.SetSettings(s);
+    printer.SetTitle("Printer Color Library1");
+    const std::string path = (folder / "book.pdf").string();
+    DialogResponder r;
+    r.answerSaveFile(path);
+    printer.BeginRun();
+    printJob(printer, {"Sheet one"});
+    // Until the run ends, the file is not there.
+    EXPECT_FALSE(FileExists(path));
+    printer.SetCopies(2);
+    printJob(printer, {"Sheet two", "Sheet two back"});
+    printer.SetCopies(1);
+    // A job that is aborted leaves its pages out.
+    ASSERT_TRUE(printer.BeginDoc());
+    drawPage(*printer.PageContext(100.0), "Aborted sheet", RGBColor(10, 10, 200));
+    printer.Abort();
+    EXPECT_FALSE(printer.Printing());
+    printJob(printer, {"Sheet three"});
+    ASSERT_TRUE(printer.EndRun(true)) << printer.LastError();
+
+    // The file was asked for once, with the run's title.
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.shown()[0].kind, DialogResponder::Kind::SaveFile);
+    EXPECT_EQ(r.shown()[0].text, "Printer Color Library1.pdf");
+    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"book.pdf"}));
+    // Each job's pages in turn, each job's copies together.
+    const std::vector<std::string> expected = {"Sheet one", "Sheet two", "Sheet two back", "Sheet two",
+                                               "Sheet two back", "Sheet three"};
+    ASSERT_EQ(testenv::PdfPageCount(path), int(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string text = testenv::PdfText(path, int(i) + 1);
+        EXPECT_NE(text.find(expected[i]), std::string::npos) << i << ": " << text;
+        EXPECT_EQ(text.find("Aborted"), std::string::npos) << i;
+    }
+
+    // With the file named in the set-up, a run writes it once, whole.
+    printer.SetSettings(pdfTo("named.pdf"));
+    printer.BeginRun();
+    for (const char* sheet : {"First", "Second", "Third"})
+        printJob(printer, {sheet});
+    ASSERT_TRUE(printer.EndRun(true));
+    EXPECT_EQ(testenv::PdfPageCount((folder / "named.pdf").string()), 3);
+    EXPECT_NE(testenv::PdfText((folder / "named.pdf").string(), 1).find("First"), std::string::npos);
+}
+
+TEST_F(PdfPrinting, ADeclinedOrFailedRunAsksOnceReportsOnceAndLeavesTheGoodFileAsItWas)
+{
+    ToolkitPrinter printer(folder.string());
+    PrinterSettings s;
+    s.printerName = kPdfPrinterName;
+    printer.SetSettings(s);
+    printer.SetTitle("Run");
+    {
+        // Declined at the first job: the later jobs neither ask nor fail.
+        DialogResponder r;
+        r.answerSaveFile(std::nullopt);
+        printer.BeginRun();
+        for (int job = 0; job < 3; ++job) {
+            EXPECT_FALSE(printer.BeginDoc()) << job;
+            EXPECT_TRUE(printer.LastError().empty()) << job;
+        }
+        EXPECT_TRUE(printer.EndRun(true));
+        EXPECT_EQ(r.shown().size(), 1u);
+    }
+    EXPECT_TRUE(filesInFolder().empty());
+
+    // A good file from before, which the runs below must leave alone.
+    const std::string good = (folder / "good.pdf").string();
+    std::ofstream(good) << "%PDF-1.4 good";
+    printer.SetSettings(pdfTo("good.pdf"));
+    {
+        // Left without its end (PrintRun gone on a failure): thrown away.
+        PrintRun run(&printer);
+        printJob(printer, {"Half"});
+    }
+    std::string content;
+    ASSERT_TRUE(ReadWholeFile(good, content));
+    EXPECT_EQ(content, "%PDF-1.4 good");
+    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"good.pdf"}));
+
+    // A file that cannot be put in place (a folder stands at its name): the
+    // end of the run fails with the file's name and leaves nothing behind.
+    std::filesystem::create_directories(folder / "taken.pdf" / "inside");
+    printer.SetSettings(pdfTo("taken.pdf"));
+    printer.BeginRun();
+    printJob(printer, {"Sheet"});
+    EXPECT_FALSE(printer.EndRun(true));
+    EXPECT_EQ(printer.LastError(), "Cannot write the PDF file " + (folder / "taken.pdf").string() + ".");
+    std::vector<std::string> files = filesInFolder();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"good.pdf", "taken.pdf"}));
+
+    // A folder that does not exist: reported at the first job only.
+    printer.SetSettings(pdfTo("missing/x.pdf"));
+    printer.BeginRun();
+    EXPECT_FALSE(printer.BeginDoc());
+    EXPECT_FALSE(printer.LastError().empty());
+    EXPECT_FALSE(printer.BeginDoc());
+    EXPECT_TRUE(printer.LastError().empty());
+    EXPECT_TRUE(printer.EndRun(true));
 }
 
 TEST_F(PdfPrinting, LandscapeTurnsThePage)
