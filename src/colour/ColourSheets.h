@@ -154,6 +154,19 @@ struct ChartSheetGrid {
 };
 ChartSheetGrid ChartSheetGridFor(int width, int height);
 
+// Labels whole in their cells. A face wider than the one the sheets were laid
+// out in (or narrower paper) would cut labels at their cell's edge, so a
+// label takes a smaller size of its face where its own does not fit, down to
+// kSmallestLabelSize; a label wider than its cell even then is cut at the
+// cell's edge.
+inline constexpr int kSmallestLabelSize = 6;
+// The largest size from `size` down (not below kSmallestLabelSize) at which
+// the text is at most `width` wide in the canvas's face.
+int FittingFontSize(TCanvas& canvas, const std::string& text, int size, int width);
+// The widest text a CMY format ("%d-%d-%d") can give in the canvas's face at
+// its font: three values of three digits, each the face's widest digit.
+std::string WidestCmyText(TCanvas& canvas, const char* format);
+
 // The first `count` characters of a UTF-8 text, never a character cut in two.
 std::string FirstCharacters(const std::string& text, std::size_t count);
 // The lines a text is cut into for a label `width` wide: each line takes
