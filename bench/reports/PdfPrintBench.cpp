@@ -121,7 +121,8 @@ void BM_Listing20PdfDrawn(benchmark::State& state) { PrintDrawn(state, ListingPa
 void BM_Listing20PdfPictures(benchmark::State& state) { PrintPictures(state, ListingPages(20), "listing20-old.pdf"); }
 void BM_ListingsPdfDrawn(benchmark::State& state) { PrintDrawn(state, ListingPages(100000), "listings.pdf"); }
 
-// The printer colour book: 109 sheets at 160 dpi, each a job of its own.
+// The printer colour book: 109 sheets at 160 dpi, each a job of its own, all
+// in one PDF file.
 SheetSources BookSources()
 {
     return {[](int page, int number, int step) {
@@ -140,7 +141,7 @@ void BM_ColourBookPdfDrawn(benchmark::State& state)
         benchmark::DoNotOptimize(
             PrintColorSheets(jobs, "Printer Color Library1", 1, 0, BookSources(), [](const std::string&) {}));
     state.counters["sheets"] = static_cast<double>(jobs.size());
-    state.counters["lastSheetBytes"] = pdf.size();
+    state.counters["bytes"] = pdf.size();
 }
 
 // The sheets drawn into pictures and, when `print`, each picture printed

@@ -50,10 +50,13 @@ std::string pageText(int number)
 }
 
 // One band of printer colour chips: `rows` saturation steps by the grid's
-// columns, numbers from `offset`.
+// columns, numbers from `offset`. The chip labels share one size, the
+// largest at which any of them fits its cell.
 bool drawPrinterBand(TCanvas& canvas, const PrinterSheetGrid& g, int page, int offset,
                      int columns, int rows, const char* format, int labelSize, const PrinterChipColor& color)
 {
+    setFont(canvas, labelSize, clBlack);
+    labelSize = FittingFontSize(canvas, WidestCmyText(canvas, format), labelSize, g.Label(0, 0).Width());
     setFont(canvas, 10, kRed);
     for (int i = 0; i < rows; ++i)
         text(canvas, 0, g.yOffset + 65 + g.ch * i + (g.ch - 30) / 2, std::to_string(i + 1));
@@ -196,8 +199,9 @@ bool DrawBookSheet(TCanvas& canvas, SheetKind kind, int first, int size, int wid
                 const BookSheetPage::Chip& chip = page->chips[std::size_t(k)];
                 if (!FillChip(canvas, chip.color.red, chip.color.green, chip.color.blue, g.Chip(band, c, k)))
                     return false;
-                setFont(canvas, 10, clBlack);
-                label(canvas, g.Label(band, c, k), g.bandTop(band) - 5 + g.rh * (k + 1), chip.code);
+                const TRect r = g.Label(band, c, k);
+                setFont(canvas, FittingFontSize(canvas, chip.code, 10, r.Width()), clBlack);
+                label(canvas, r, g.bandTop(band) - 5 + g.rh * (k + 1), chip.code);
             }
         }
     }
@@ -273,9 +277,10 @@ std::string SheetJobTitle(int libraryKind, const std::string& startText)
 int PrintColorSheets(const std::vector<SheetJob>& sheets, const std::string& title, int copies, int method,
                      const SheetSources& sources, const std::function<void(const std::string& error)>& failed)
 {
+    IPrinter* printer = Printer();
+    PrintRun run(printer);
     int printed = 0;
     for (const SheetJob& job : sheets) {
-        IPrinter* printer = Printer();
         std::int32_t w = 0, h = 0;
         if (printer)
             SheetSize(printer->Page(), kSheetDpi, w, h);
@@ -287,9 +292,16 @@ int PrintColorSheets(const std::vector<SheetJob>& sheets, const std::string& tit
             ++printed;
             continue;
         }
-        // A job the user cancelled (no PDF file chosen) is no failure.
-        if (!cancelled)
-            failed(printer ? printer->LastError() : std::string());
+        // A job the user cancelled (no PDF file chosen) is no failure, and
+        // the rest of the range goes with it.
+        if (cancelled)
+            break;
+        failed(printer ? printer->LastError() : std::string());
+    }
+    if (!run.Finish()) {
+        // The sheets went into a file that could not be put in place.
+        failed(printer ? printer->LastError() : std::string());
+        return 0;
     }
     return printed;
 }
@@ -319,6 +331,35 @@ std::size_t CharacterLength(const std::string& text, std::size_t at)
 }
 
 } // namespace
+
+int FittingFontSize(TCanvas& canvas, const std::string& text, int size, int width)
+{
+    const int wanted = canvas.Font.size;
+    int fitting = size;
+    canvas.Font.size = fitting;
+    while (fitting > kSmallestLabelSize && canvas.TextWidth(text) > width)
+        canvas.Font.size = --fitting;
+    canvas.Font.size = wanted;
+    return fitting;
+}
+
+std::string WidestCmyText(TCanvas& canvas, const char* format)
+{
+    char widest = '0';
+    int widestWidth = -1;
+    for (char d = '0'; d <= '9'; ++d) {
+        const int w = canvas.TextWidth(std::string(1, d));
+        if (w > widestWidth) {
+            widest = d;
+            widestWidth = w;
+        }
+    }
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, format, 888, 888, 888);
+    std::string text = buffer;
+    std::replace(text.begin(), text.end(), '8', widest);
+    return text;
+}
 
 std::string FirstCharacters(const std::string& text, std::size_t count)
 {
@@ -411,11 +452,14 @@ bool DrawChartSheet(TCanvas& c, int width, int height, const ChartEntrySource& e
                               TColor(255 - e.color.blue) << 16);
             c.Brush.Style = BrushStyle::Clear;
             c.TextOut(chip.Left + 5, chip.Top + 5, std::to_string(16 * i + j));
-            setFont(c, 8, clBlack);
-            if (e.pantoneName)
-                DrawWrappedText(c, FirstCharacters(e.description, 19), g.Label(j, i));
-            else
-                label(c, g.Label(j, i), 60 + g.ch * (i + 1), e.description);
+            const TRect r = g.Label(j, i);
+            if (e.pantoneName) {
+                setFont(c, 8, clBlack);
+                DrawWrappedText(c, FirstCharacters(e.description, 19), r);
+            } else {
+                setFont(c, FittingFontSize(c, e.description, 8, r.Width()), clBlack);
+                label(c, r, 60 + g.ch * (i + 1), e.description);
+            }
         }
     }
     return true;

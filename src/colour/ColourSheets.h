@@ -128,10 +128,12 @@ struct SheetJob {
 std::string SheetJobTitle(int libraryKind, const std::string& startText);
 
 // Prints every sheet as a job of its own, all with one title, on the
-// program's printer, each drawn at 160 pixels per inch of its page (one sheet
-// in memory at a time). A sheet that cannot be drawn or printed is reported
-// to `failed` with the printer's error (empty when there is none) and the next
-// one is tried. Returns the number of sheets printed.
+// program's printer as one run (a PDF file holds them all), each drawn at 160
+// pixels per inch of its page (one sheet in memory at a time). A sheet that
+// cannot be drawn or printed is reported to `failed` with the printer's error
+// (empty when there is none) and the next one is tried; a job the user
+// cancels ends the range. Returns the number of sheets printed (0 when the
+// run's file could not be put in place, which is reported too).
 int PrintColorSheets(const std::vector<SheetJob>& sheets, const std::string& title, int copies, int method,
                      const SheetSources& sources, const std::function<void(const std::string& error)>& failed);
 
@@ -151,6 +153,19 @@ struct ChartSheetGrid {
     TRect Label(int column, int row) const;
 };
 ChartSheetGrid ChartSheetGridFor(int width, int height);
+
+// Labels whole in their cells. A face wider than the one the sheets were laid
+// out in (or narrower paper) would cut labels at their cell's edge, so a
+// label takes a smaller size of its face where its own does not fit, down to
+// kSmallestLabelSize; a label wider than its cell even then is cut at the
+// cell's edge.
+inline constexpr int kSmallestLabelSize = 6;
+// The largest size from `size` down (not below kSmallestLabelSize) at which
+// the text is at most `width` wide in the canvas's face.
+int FittingFontSize(TCanvas& canvas, const std::string& text, int size, int width);
+// The widest text a CMY format ("%d-%d-%d") can give in the canvas's face at
+// its font: three values of three digits, each the face's widest digit.
+std::string WidestCmyText(TCanvas& canvas, const char* format);
 
 // The first `count` characters of a UTF-8 text, never a character cut in two.
 std::string FirstCharacters(const std::string& text, std::size_t count);

@@ -90,6 +90,7 @@ bool PrintUserLibrary(const std::vector<TUserColorEntry>& entries, const std::st
     if (w <= 0 || h <= 0)
         return false;
     const int pages = UserLibraryPageCount(static_cast<int>(entries.size()), sizeIndex);
+    PrintRun run(printer);
     for (int k = 1; k <= pages; ++k) {
         const SheetDrawing draw = [&](TCanvas& canvas) {
             return DrawUserLibraryPage(canvas, entries, path, sizeIndex, k, w, h);
@@ -97,5 +98,5 @@ bool PrintUserLibrary(const std::vector<TUserColorEntry>& entries, const std::st
         if (!PrintSheet(w, h, "User Color Library - " + path, copies, kSheetDpi, method, draw))
             return false;
     }
-    return true;
+    return run.Finish();
 }

@@ -39,8 +39,9 @@ std::unique_ptr<TDravinaBitmap> MakeUserLibraryPage(const std::vector<TUserColor
                                                     int height);
 
 // Prints every page on the program's printer, each as a job titled
-// "User Color Library - " and the path; false when no printer page size is
-// known or a page could not be drawn or printed (the pages after it are not
-// tried).
+// "User Color Library - " and the path, all in one run (a PDF file holds them
+// all); false when no printer page size is known or a page could not be drawn
+// or printed (the pages after it are not tried, and a PDF file is not
+// written).
 bool PrintUserLibrary(const std::vector<TUserColorEntry>& entries, const std::string& path, int sizeIndex,
                       int copies, int method);

@@ -3,7 +3,9 @@
 // printable area of its page, and jobs of pages. A printer that draws pages
 // takes each page's text, lines and fills as they are, through a drawing
 // context on the page (text stays text, a fill keeps its exact colour); one
-// that does not takes pictures drawn at a position and size.
+// that does not takes pictures drawn at a position and size. The jobs of one
+// print command may form a run, which a printer that writes files writes into
+// one file.
 //
 // The user-interface part of the platform layer implements it over the
 // toolkit (the system's print queues and a PDF file writer) and installs it at
@@ -15,6 +17,7 @@
 #include <cstdint>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class DrawContext;
@@ -62,7 +65,8 @@ public:
     // The printer jobs go to (the default one resolved to its name).
     virtual std::string PrinterName() const = 0;
     virtual PrinterSettings Settings() const = 0;
-    // Takes new settings for the jobs that begin after it (not during a job).
+    // Takes new settings for the jobs that begin after it (not during a job
+    // or a run).
     virtual void SetSettings(const PrinterSettings& settings) = 0;
     // The printable area of the current printer's page.
     virtual PrinterPage Page() const = 0;
@@ -91,6 +95,23 @@ public:
     virtual bool DrawPicture(const ImageRecord& picture, const TRect& target, PrintScaling scaling) = 0;
     virtual std::string LastError() const = 0;
 
+    // A run: the jobs of one print command, one after the other, from
+    // BeginRun to EndRun. A print queue takes each job as it comes. A printer
+    // that writes files writes every job of the run into one file: it asks
+    // for the file's name once, at the first job, and puts the file in place
+    // at EndRun (keepFile true; false throws it away). A job that fails or is
+    // aborted leaves the file without its pages; when the file cannot be
+    // written, or the user declines to name it, the run's later jobs return
+    // false from BeginDoc with an empty LastError (the cause was reported
+    // once) and nothing is left in place of the file. EndRun returns false
+    // with LastError when the finished file cannot be put in place.
+    virtual void BeginRun() {}
+    virtual bool EndRun(bool keepFile)
+    {
+        (void)keepFile;
+        return true;
+    }
+
     // A printer that draws pages takes text, lines and fills as they are
     // (text stays text, a fill keeps its exact colour) through PageContext;
     // one that does not takes pictures only, and callers draw their page into
@@ -105,6 +126,34 @@ public:
         (void)unitsPerInch;
         return nullptr;
     }
+};
+
+// A run on a printer for the life of the object: Finish ends it keeping its
+// file; a run left without Finish (a failure on the way out) throws the file
+// away.
+class PrintRun {
+public:
+    explicit PrintRun(IPrinter* printer) : printer_(printer)
+    {
+        if (printer_)
+            printer_->BeginRun();
+    }
+    ~PrintRun()
+    {
+        if (printer_)
+            printer_->EndRun(false);
+    }
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+    // True when the run's file (if any) is in place.
+    bool Finish()
+    {
+        IPrinter* printer = std::exchange(printer_, nullptr);
+        return !printer || printer->EndRun(true);
+    }
+
+private:
+    IPrinter* printer_;
 };
 
 // The program-wide printer (null until one is set). The caller keeps ownership.

@@ -4,6 +4,7 @@
 #include "colour/ColorData.h"
 #include "colour/ColourBooks.h"
 #include "colour/ColourSheetSources.h"
+#include "colour/ColourSheets.h"
 #include "colour/PrinterColor.h"
 #include "colour/forms/PaletteForm.h"
 #include "common/Common.h"
@@ -461,6 +462,8 @@ void TColorLibraryForm::StringGridDrawCell(int col, int row, const TRect& rect)
     const bool fixed = col == 0 || row == 0;
     canvas->Brush.Color = fixed ? 0xC0C0C0 : clWhite;
     canvas->FillRect(rect);
+    // The cells are written in the grid's font, the program's.
+    canvas->Font = StringGrid.font();
     canvas->Font.color = clBlack;
     if (LibraryKind == 1) {
         if (row == 0 && col == 0) {
@@ -478,11 +481,15 @@ void TColorLibraryForm::StringGridDrawCell(int col, int row, const TRect& rect)
         HLS2RGB(codes.Hue, codes.Lightness, codes.Saturation, r, g, b);
         char text[32];
         std::snprintf(text, sizeof text, "%d-%d-%d", 255 - r, 255 - g, 255 - b);
-        const int tw = canvas->TextWidth(text), th = canvas->TextHeight(text);
         const int cw = rect.Right - rect.Left, ch = rect.Bottom - rect.Top;
-        // Kept to its own cell: a font wider than the cells were made for
-        // must not run one cell's numbers into the next.
+        // Whole within the chip's width: a font wider than the cells were
+        // made for takes a smaller size, the same for every cell.
+        const int size = canvas->Font.size;
+        canvas->Font.size = FittingFontSize(*canvas, WidestCmyText(*canvas, "%d-%d-%d"), size, cw - 5);
+        const int tw = canvas->TextWidth(text), th = canvas->TextHeight(text);
+        // Kept to its own cell all the same.
         canvas->TextRect(rect, rect.Left + (cw - tw - 5) / 2 + 2, rect.Top + ch - th - 4 + 2, text);
+        canvas->Font.size = size;
         canvas->Brush.Color = RGBColor(r, g, b);
         canvas->Rectangle(rect.Left + 2, rect.Top + 2, rect.Right - 3, rect.Top + ch - th - 4);
         return;

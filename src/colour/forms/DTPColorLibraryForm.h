@@ -140,8 +140,8 @@ public:
     void ShowPages();
     // Renders sheets of the shown book (size 0 Small, else Large) from a
     // start page, as many as asked and the book holds, and prints them
-    // (mode 0 or 1, the print method; each sheet its own job, sheet 1
-    // first) or saves them as one picture (mode 2, sheet 1 lowest) to
+    // (mode 0 or 1, the print method; each sheet its own job of one run,
+    // sheet 1 first) or saves them as one picture (mode 2, sheet 1 lowest) to
     // `saveName` with the extension and format of the save dialog's filter
     // index 1..9. Bad page texts are refused with a message.
     bool ExportLibraryPages(int size, const std::string& startPage, const std::string& sheetCount, int copies,

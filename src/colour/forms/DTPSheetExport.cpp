@@ -79,12 +79,13 @@ bool TDTPColorLibraryForm::ExportLibraryPages(int size, const std::string& start
     const int n = std::min(wanted, PclSheetsAvailable(count, F, o.large));
 
     if (mode == 0 || mode == 1) {
+        PrintRun run(printer);
         for (int s = 1; s <= n; ++s) {
             const SheetDrawing draw = [&](TCanvas& canvas) { return DrawPclSheet(canvas, 0, W, H, book, F, s, o); };
             if (!PrintSheet(W, H, "DTP Color Library - " + o.bookName, copies, kSheetDpi, mode, draw))
                 return false;
         }
-        return true;
+        return run.Finish();
     }
     if (mode != 2)
         return true;

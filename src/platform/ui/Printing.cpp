@@ -61,6 +61,13 @@ void applyPrinterSettings(QPrinter& printer, const PrinterSettings& settings)
     if (const QPageSize paper = paperOf(settings.paper); paper.isValid())
         printer.setPageSize(paper);
     printer.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (isPdf(settings.printerName)) {
+        // A file has no edge a printer cannot reach: the page is the whole
+        // paper, from its top-left corner, as the preview shows it (Qt's
+        // writer would keep margins of a printer's).
+        printer.setFullPage(true);
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    }
 }
 
 void readPrinterSettings(const QPrinter& printer, PrinterSettings& settings)
@@ -101,18 +108,28 @@ struct ToolkitPrinter::Impl {
     std::string fileName;
     int copies = 1;
     std::string error;
-    // The job under way: its printer and painter, and for a PDF file the
-    // file it goes to and the name it is written under until it ends.
+    // The document under way: a job's or, on the PDF file writer in a run,
+    // the run's. Its printer and painter, and for a PDF file the file it
+    // goes to, the name it is written under until it ends and the pages
+    // written into it so far.
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
     std::string pdfTarget;
     std::string pdfPartial;
-    // Several copies of a PDF file: the pages recorded as they are drawn,
-    // the last one through `recorder`, written out at the end.
+    int pagesWritten = 0;
+    // The job under way. Pages are recorded as they are drawn, the last one
+    // through `recorder`, and written into the document when the job ends:
+    // on the PDF file writer with several copies, and for every job of a run
+    // there, so that a job that fails leaves the run's file whole.
+    bool job = false;
     std::vector<std::unique_ptr<QPicture>> recorded;
     std::unique_ptr<QPainter> recorder;
     // The drawing context of the current page.
     std::unique_ptr<PainterContext> context;
+    // The run under way; `runStopped` once the run's file was declined or
+    // failed, so that its later jobs neither ask again nor report again.
+    bool run = false;
+    bool runStopped = false;
     // A printer made for the settings, to measure the page.
     mutable std::unique_ptr<QPrinter> measure;
 
@@ -141,6 +158,9 @@ struct ToolkitPrinter::Impl {
         return "Cannot print to " + name() + ".";
     }
 
+    // The jobs go into the run's one document.
+    bool sharesDocument() const { return run && isPdf(name()); }
+
     // The painter the current page is drawn with.
     QPainter* page() const { return recorder ? recorder.get() : painter.get(); }
 
@@ -154,19 +174,70 @@ struct ToolkitPrinter::Impl {
         return true;
     }
 
-    // Writes the recorded pages `copies` times, the whole document each time.
-    bool writeCopies()
+    // Begins the document on the printer `printerName`: for a PDF file, asks
+    // for the file unless the settings name it. False with an empty error
+    // when the user declined.
+    bool openDocument(const std::string& printerName)
+    {
+        printer = make();
+        printer->setDocName(qt::toQ(title));
+        printer->setCopyCount(copies);
+        pagesWritten = 0;
+        if (isPdf(printerName)) {
+            std::string target = settings.outputFile;
+            if (target.empty()) {
+                FileDialogOptions o;
+                o.initialDir = pdfFolder;
+                const std::string& offered = fileName.empty() ? title : fileName;
+                o.fileName = (offered.empty() ? std::string("Print") : offered) + ".pdf";
+                o.defaultExt = "pdf";
+                o.filter = "PDF files (*.pdf)|*.pdf";
+                if (!Dialogs::SaveFile(o)) {
+                    dropDocument();
+                    return false;
+                }
+                target = o.fileName;
+            }
+            pdfTarget = target;
+            if (FolderExists(FolderOf(target))) {
+                // Built up step by step: GCC 12 at -O3 misreads "." + name + "."
+                // as an impossible copy.
+                std::string prefix(1, '.');
+                prefix += FileNameOf(target);
+                prefix += '.';
+                pdfPartial = CreateUniqueFile(FolderOf(target), prefix);
+            }
+            if (pdfPartial.empty()) {
+                error = failure();
+                dropDocument();
+                return false;
+            }
+            printer->setOutputFileName(qt::toQ(pdfPartial));
+        }
+        painter = std::make_unique<QPainter>();
+        if (!painter->begin(printer.get())) {
+            error = failure();
+            dropDocument();
+            return false;
+        }
+        // Pictures keep their pixels: no JPEG in a PDF file.
+        painter->setRenderHint(QPainter::LosslessImageRendering, true);
+        return true;
+    }
+
+    // Writes the job's recorded pages `copies` times, the whole job each
+    // time, after the pages the document has.
+    bool writeRecorded()
     {
         if (!recorder)
             return true;
         recorder->end();
         recorder.reset();
-        bool first = true;
         for (int c = 0; c < copies; ++c)
             for (const auto& picture : recorded) {
-                if (!first && !printer->newPage())
+                if (pagesWritten > 0 && !printer->newPage())
                     return false;
-                first = false;
+                ++pagesWritten;
                 // Playing a recording scales it from the recording's
                 // resolution to the device's; the pages were drawn in the
                 // device's own pixels, so that scaling is undone.
@@ -180,17 +251,72 @@ struct ToolkitPrinter::Impl {
         return true;
     }
 
-    void drop()
+    // Ends the document and puts a PDF file in place.
+    bool finishDocument()
+    {
+        const bool ended = painter->end();
+        painter.reset();
+        if (!ended) {
+            error = failure();
+            dropDocument();
+            return false;
+        }
+        if (!pdfPartial.empty()) {
+            if (!RenameFile(pdfPartial, pdfTarget)) {
+                error = failure();
+                dropDocument();
+                return false;
+            }
+            pdfPartial.clear();
+            // The name was reserved private to the owner; the finished file
+            // gets the permissions a new file of the user has.
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::chmod(pdfTarget.c_str(), 0666 & ~mask);
+        }
+        dropDocument();
+        return true;
+    }
+
+    void dropJob()
     {
         context.reset();
         recorder.reset();
         recorded.clear();
+        job = false;
+    }
+
+    // Gives the document up: nothing reaches the printer, no file is left.
+    void dropDocument()
+    {
+        dropJob();
+        if (painter && pdfPartial.empty() && printer)
+            printer->abort();
+        if (painter && painter->isActive())
+            painter->end();
         painter.reset();
         printer.reset();
         if (!pdfPartial.empty())
             QFile::remove(qt::toQ(pdfPartial));
         pdfTarget.clear();
         pdfPartial.clear();
+        pagesWritten = 0;
+    }
+
+    // A job that cannot go on: a job of its own takes its document with it;
+    // a job of a run leaves the run's document as it was, or when the
+    // document itself failed (`documentFailed`) gives the run's file up.
+    void failJob(bool documentFailed)
+    {
+        if (!sharesDocument()) {
+            dropDocument();
+            return;
+        }
+        dropJob();
+        if (documentFailed) {
+            dropDocument();
+            runStopped = true;
+        }
     }
 };
 
@@ -201,7 +327,7 @@ ToolkitPrinter::ToolkitPrinter(std::string pdfFolder) : d_(std::make_unique<Impl
 
 ToolkitPrinter::~ToolkitPrinter()
 {
-    Abort();
+    d_->dropDocument();
 }
 
 void ToolkitPrinter::SetPdfFolder(const std::string& folder) { d_->pdfFolder = folder; }
@@ -232,7 +358,7 @@ std::string ToolkitPrinter::Title() const { return d_->title; }
 void ToolkitPrinter::SetCopies(int copies) { d_->copies = copies < 1 ? 1 : copies; }
 void ToolkitPrinter::SetFileName(const std::string& name) { d_->fileName = name; }
 int ToolkitPrinter::Copies() const { return d_->copies; }
-bool ToolkitPrinter::Printing() const { return d_->painter != nullptr; }
+bool ToolkitPrinter::Printing() const { return d_->job; }
 std::string ToolkitPrinter::LastError() const { return d_->error; }
 
 bool ToolkitPrinter::BeginDoc()
@@ -240,56 +366,26 @@ bool ToolkitPrinter::BeginDoc()
     Abort();
     d_->error.clear();
     const std::string name = d_->name();
+    const bool shared = d_->sharesDocument();
+    if (shared && d_->runStopped)
+        return false;
     const std::vector<std::string> list = PrinterList();
     if (std::find(list.begin(), list.end(), name) == list.end()) {
         d_->error = "The printer " + name + " is not available.";
+        d_->runStopped = shared;
         return false;
     }
-    d_->printer = d_->make();
-    d_->printer->setDocName(qt::toQ(d_->title));
-    d_->printer->setCopyCount(d_->copies);
-    if (isPdf(name)) {
-        std::string target = d_->settings.outputFile;
-        if (target.empty()) {
-            FileDialogOptions o;
-            o.initialDir = d_->pdfFolder;
-            const std::string& offered = d_->fileName.empty() ? d_->title : d_->fileName;
-            o.fileName = (offered.empty() ? std::string("Print") : offered) + ".pdf";
-            o.defaultExt = "pdf";
-            o.filter = "PDF files (*.pdf)|*.pdf";
-            if (!Dialogs::SaveFile(o)) {
-                d_->drop();
-                return false;
-            }
-            target = o.fileName;
-        }
-        d_->pdfTarget = target;
-        if (FolderExists(FolderOf(target))) {
-            // Built up step by step: GCC 12 at -O3 misreads "." + name + "."
-            // as an impossible copy.
-            std::string prefix(1, '.');
-            prefix += FileNameOf(target);
-            prefix += '.';
-            d_->pdfPartial = CreateUniqueFile(FolderOf(target), prefix);
-        }
-        if (d_->pdfPartial.empty()) {
-            d_->error = d_->failure();
-            d_->drop();
+    if (!shared || !d_->painter) {
+        if (!d_->openDocument(name)) {
+            // Declined or failed once: the run's other jobs stay quiet.
+            d_->runStopped = shared;
             return false;
         }
-        d_->printer->setOutputFileName(qt::toQ(d_->pdfPartial));
     }
-    d_->painter = std::make_unique<QPainter>();
-    if (!d_->painter->begin(d_->printer.get())) {
+    d_->job = true;
+    if ((shared || (isPdf(name) && d_->copies > 1)) && !d_->startRecording()) {
         d_->error = d_->failure();
-        d_->drop();
-        return false;
-    }
-    // Pictures keep their pixels: no JPEG in a PDF file.
-    d_->painter->setRenderHint(QPainter::LosslessImageRendering, true);
-    if (isPdf(name) && d_->copies > 1 && !d_->startRecording()) {
-        d_->error = d_->failure();
-        Abort();
+        d_->failJob(false);
         return false;
     }
     return true;
@@ -297,7 +393,7 @@ bool ToolkitPrinter::BeginDoc()
 
 DrawContext* ToolkitPrinter::PageContext(double unitsPerInch)
 {
-    if (!d_->painter || unitsPerInch <= 0)
+    if (!d_->job || unitsPerInch <= 0)
         return nullptr;
     d_->context.reset();
     d_->context = std::make_unique<PainterContext>(*d_->page(), d_->printer->resolution() / unitsPerInch);
@@ -306,7 +402,7 @@ DrawContext* ToolkitPrinter::PageContext(double unitsPerInch)
 
 bool ToolkitPrinter::NewPage()
 {
-    if (!d_->painter)
+    if (!d_->job)
         return false;
     d_->context.reset();
     if (d_->recorder) {
@@ -314,12 +410,12 @@ bool ToolkitPrinter::NewPage()
         if (d_->startRecording())
             return true;
         d_->error = d_->failure();
-        Abort();
+        d_->failJob(false);
         return false;
     }
     if (!d_->printer->newPage()) {
         d_->error = d_->failure();
-        Abort();
+        d_->failJob(true);
         return false;
     }
     return true;
@@ -327,13 +423,13 @@ bool ToolkitPrinter::NewPage()
 
 bool ToolkitPrinter::DrawPicture(const ImageRecord& picture, const TRect& target, PrintScaling scaling)
 {
-    if (!d_->painter)
+    if (!d_->job)
         return false;
     const QImage image = picture.allocated ? qt::wrapRecord(picture) : QImage();
     const QRect rect(target.Left, target.Top, target.Width(), target.Height());
     if (image.isNull() || rect.isEmpty()) {
         d_->error = d_->failure();
-        Abort();
+        d_->failJob(false);
         return false;
     }
     QPainter& page = *d_->page();
@@ -344,7 +440,7 @@ bool ToolkitPrinter::DrawPicture(const ImageRecord& picture, const TRect& target
                                   .scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (scaled.isNull()) {
             d_->error = "Not enough memory to print to " + d_->name() + ".";
-            Abort();
+            d_->failJob(false);
             return false;
         }
         page.drawImage(rect.topLeft(), scaled);
@@ -354,49 +450,51 @@ bool ToolkitPrinter::DrawPicture(const ImageRecord& picture, const TRect& target
 
 bool ToolkitPrinter::EndDoc()
 {
-    if (!d_->painter)
+    if (!d_->job)
         return false;
     d_->context.reset();
-    if (!d_->writeCopies()) {
+    if (!d_->writeRecorded()) {
         d_->error = d_->failure();
-        Abort();
+        d_->failJob(true);
         return false;
     }
-    const bool ended = d_->painter->end();
-    d_->painter.reset();
-    if (!ended) {
-        d_->error = d_->failure();
-        d_->drop();
-        return false;
-    }
-    if (!d_->pdfPartial.empty()) {
-        if (!RenameFile(d_->pdfPartial, d_->pdfTarget)) {
-            d_->error = d_->failure();
-            d_->drop();
-            return false;
-        }
-        d_->pdfPartial.clear();
-        // The name was reserved private to the owner; the finished file gets
-        // the permissions a new file of the user has.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(d_->pdfTarget.c_str(), 0666 & ~mask);
-    }
-    d_->drop();
-    return true;
+    d_->job = false;
+    if (d_->sharesDocument())
+        return true; // the run's document goes on
+    return d_->finishDocument();
 }
 
 void ToolkitPrinter::Abort()
 {
-    if (!d_->printer)
-        return;
-    d_->context.reset();
-    d_->recorder.reset();
-    if (d_->painter && d_->pdfPartial.empty())
-        d_->printer->abort();
-    if (d_->painter && d_->painter->isActive())
-        d_->painter->end();
-    d_->drop();
+    if (d_->job)
+        d_->failJob(false);
+    else if (!d_->sharesDocument())
+        d_->dropDocument();
+}
+
+void ToolkitPrinter::BeginRun()
+{
+    EndRun(true);
+    d_->run = true;
+    d_->runStopped = false;
+}
+
+bool ToolkitPrinter::EndRun(bool keepFile)
+{
+    if (!d_->run)
+        return true;
+    Abort();
+    const bool open = d_->painter != nullptr;
+    d_->run = false;
+    d_->runStopped = false;
+    if (!open)
+        return true;
+    if (!keepFile) {
+        d_->dropDocument();
+        return true;
+    }
+    d_->error.clear();
+    return d_->finishDocument();
 }
 
 } // namespace platform

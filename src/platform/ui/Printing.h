@@ -9,7 +9,9 @@
 // none, to a file a save dialog asks for (in the default folder, named after
 // the document's name, else the job title). The PDF is written beside its
 // name and renamed into place when the job ends, so an aborted job leaves no
-// file behind.
+// file behind. The jobs of a run share one PDF file, asked for once and put
+// in place when the run ends; each job's pages are recorded and written into
+// it when the job ends, so a failed job leaves the file without its pages.
 //
 // Pages are drawn, not pictured: PageContext paints on the page with the
 // toolkit's painter, so a PDF holds text, lines and exact colours, and
@@ -63,6 +65,8 @@ public:
     bool Printing() const override;
     bool DrawPicture(const ImageRecord& picture, const TRect& target, PrintScaling scaling) override;
     std::string LastError() const override;
+    void BeginRun() override;
+    bool EndRun(bool keepFile) override;
     bool DrawsPages() const override { return true; }
     DrawContext* PageContext(double unitsPerInch) override;
 

@@ -17,7 +17,9 @@
 #include "pictures/PicturePrinter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ToolkitGlyphs.h"
 #include "support/TestEnv.h"
+#include "platform/ui/Shot.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +211,71 @@ TEST_F(Browser, PrinterPagesSizeTheGridAndNavigate)
     View(0);
     View(1);
     EXPECT_EQ(browser->PrinterPage, 35);
+}
+
+// Where the ink of a printer cell's label lies across the cell: from the
+// cell's foot up to the white between the label and the chip; left and right
+// (right excluded) in client coordinates, left >= right when there is none.
+std::pair<int, int> LabelInk(const testui::Shot& shot, const TRect& r)
+{
+    const int frame = 2; // client coordinates lie inside the grid's frame
+    int left = r.Right, right = r.Left;
+    bool inked = false;
+    for (int y = r.Bottom - 1; y > r.Top; --y) {
+        bool rowInked = false;
+        for (int x = r.Left; x < r.Right; ++x)
+            if (shot.at(frame + x, frame + y) == 0) {
+                rowInked = true;
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+            }
+        if (inked && !rowInked)
+            break;
+        inked = inked || rowInked;
+    }
+    return {left, right};
+}
+
+TEST_F(Browser, ThePrinterViewsLabelsAreWholeInTheirCells)
+{
+    // In the program's own face and in DejaVu Sans at 8 points, as a user may
+    // choose it for the program: wider than the face the cells were made for
+    // ("255-255-255" alone is 71 pixels, a cell 70). Text drawn with the
+    // toolkit's own glyphs.
+    platform::ToolkitTextGlyphs glyphs;
+    ITextGlyphs* before = TextGlyphs();
+    SetTextGlyphs(&glyphs);
+    Open(0);
+    View(1);
+    platform::StringGrid& grid = browser->StringGrid;
+    for (const char* face : {"", "DejaVu Sans"}) {
+        if (*face) {
+            platform::Font f = grid.font();
+            f.name = face;
+            grid.setFont(f);
+        }
+        for (const int page : {0, 36, 40}) {
+            browser->ShowPrinterPage(page);
+            grid.setCol(grid.colCount() - 1); // the focus away from the cells looked at
+            grid.setRow(grid.rowCount() - 1);
+            grid.setLeftCol(1);
+            grid.setTopRow(1);
+            const testui::Shot shot(grid);
+            for (int row = 1; row < 4; ++row)
+                for (int col = 1; col < 6; ++col) {
+                    SCOPED_TRACE(grid.font().name + ", page index " + std::to_string(page) + ", cell " +
+                                 std::to_string(col) + "," + std::to_string(row));
+                    const TRect r = grid.cellRect(col, row);
+                    ASSERT_GT(r.Width(), 0);
+                    // Within the chip's width: 2 pixels in on the left, 3 on the right.
+                    const auto [left, right] = LabelInk(shot, r);
+                    ASSERT_LT(left, right);
+                    EXPECT_GE(left, r.Left + 2);
+                    EXPECT_LE(right, r.Right - 3);
+                }
+        }
+    }
+    SetTextGlyphs(before);
 }
 
 TEST_F(Browser, PrinterCellPickRecordsUndoAndHides)

@@ -1,15 +1,18 @@
 // A colour sheet printed through the printing service to a PDF file.
 
 #include "colour/ColourPrint.h"
+#include "colour/ColourSheetSources.h"
 #include "colour/ColourSheets.h"
 #include "pictures/DravinaBitmap.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
 #include "support/PdfTestPrinter.h"
 #include "support/PdfTools.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <unordered_map>
 
@@ -86,6 +89,74 @@ TEST(SheetPdf, AHueSheetPrintsItsChipsInTheirExactColoursItsTextsAsTextAndEachCo
             EXPECT_GE(count[std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue], inside)
                 << j << "," << i;
         }
+}
+
+TEST(SheetPdf, ThePrinterColourBookPrintsIntoOnePdfFileAskedForOnce)
+{
+    ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
+    testenv::ScratchFolder folder;
+    platform::ToolkitPrinter printer(folder.path());
+    PrinterSettings settings;
+    settings.printerName = kPdfPrinterName;
+    printer.SetSettings(settings);
+    IPrinter* before = Printer();
+    SetPrinter(&printer);
+
+    // Start 1, number 73: every page of the book, 109 sheets, each a job of
+    // its own; the PDF file is asked for at the first one only (another
+    // question would fail the test).
+    std::vector<SheetJob> sheets;
+    for (const PrinterSheetOrder& order : PrinterSheetRange(1, 73))
+        sheets.push_back({order.kind, order.page, order.half});
+    ASSERT_EQ(sheets.size(), 109u);
+    const std::string path = folder.file("book.pdf");
+    std::vector<std::string> failures;
+    {
+        platform::DialogResponder r;
+        r.answerSaveFile(path);
+        EXPECT_EQ(PrintColorSheets(sheets, SheetJobTitle(1, "1"), 1, 0, {PrinterSystemChips(), {}},
+                                   [&failures](const std::string& e) { failures.push_back(e); }),
+                  109);
+        EXPECT_EQ(r.shown().size(), 1u);
+    }
+    SetPrinter(before);
+    EXPECT_TRUE(failures.empty());
+    ASSERT_EQ(testenv::PdfPageCount(path), 109);
+    // The sheets in the order of the range: both halves of page 1, ..., the
+    // grey page 37, the tint pages 38 to 73.
+    const std::pair<int, const char*> footers[] = {{1, "Page 1"}, {2, "Page 1"}, {72, "Page 36"},
+                                                   {73, "Page 37"}, {74, "Page 38"}, {109, "Page 73"}};
+    for (const auto& [page, footer] : footers)
+        EXPECT_NE(testenv::PdfText(path, page).find(footer), std::string::npos) << page;
+    // Only the finished file is there.
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"book.pdf"});
+}
+
+TEST(SheetPdf, DecliningTheFileEndsTheRangeWithoutAFurtherQuestionOrMessage)
+{
+    testenv::ScratchFolder folder;
+    platform::ToolkitPrinter printer(folder.path());
+    PrinterSettings settings;
+    settings.printerName = kPdfPrinterName;
+    printer.SetSettings(settings);
+    IPrinter* before = Printer();
+    SetPrinter(&printer);
+    int failures = 0;
+    {
+        platform::DialogResponder r;
+        r.answerSaveFile(std::nullopt);
+        EXPECT_EQ(PrintColorSheets({{SheetKind::Tint, 40, 0}, {SheetKind::Tint, 41, 0}, {SheetKind::Grey, 36, 0}},
+                                   SheetJobTitle(1, "41"), 1, 0, {ChipColour, {}},
+                                   [&failures](const std::string&) { ++failures; }),
+                  0);
+        EXPECT_EQ(r.shown().size(), 1u);
+    }
+    SetPrinter(before);
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 } // namespace

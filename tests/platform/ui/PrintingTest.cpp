@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include <sys/stat.h>
@@ -81,8 +82,8 @@ TEST_F(PdfPrinting, AJobOfTwoPagesWritesOnePdfWithTwoPages)
     ToolkitPrinter printer;
     printer.SetSettings(pdfTo("sheet.pdf"));
     EXPECT_EQ(printer.PrinterName(), "PDF file");
-    // A4 is 210 x 297 mm, 8.27 x 11.69 inches: at 300 per inch at most
-    // 2480 x 3508 device pixels, less the margins.
+    // A4 is 210 x 297 mm, 8.27 x 11.69 inches: at 300 per inch 2480 x 3508
+    // device pixels, the whole paper.
     const PrinterPage page = printer.Page();
     EXPECT_EQ(page.dpiX, 300);
     EXPECT_EQ(page.dpiY, 300);
@@ -291,6 +292,184 @@ TEST_F(PdfPrinting, TheSaveDialogOffersTheDocumentsNameElseTheTitle)
         ASSERT_EQ(r.shown().size(), 1u);
         EXPECT_EQ(r.shown()[0].text, name.empty() ? "Lorvane.pdf" : "Mesh 12.pdf");
     }
+}
+
+// The bounds of the pixels of one colour on a rendered page, as "left top
+// right bottom" (the last two excluded); empty when there are none.
+std::string boundsOf(const testenv::PdfRaster& page, std::uint32_t rgb)
+{
+    int left = page.width, top = page.height, right = 0, bottom = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y) == rgb) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    if (right == 0)
+        return {};
+    return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
+           std::to_string(bottom);
+}
+
+TEST_F(PdfPrinting, ThePageIsTheWholePaperFromItsCornerAsThePreviewShowsIt)
+{
+    ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
+    // A4 in pixels of 96 an inch, as the page model and the preview have it:
+    // 794 x 1123 (210 x 297 mm).
+    for (const bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        ToolkitPrinter printer;
+        PrinterSettings s = pdfTo("placed.pdf");
+        s.landscape = landscape;
+        printer.SetSettings(s);
+        const PrinterPage page = printer.Page();
+        EXPECT_NEAR(page.width, landscape ? 3508 : 2480, 1);
+        EXPECT_NEAR(page.height, landscape ? 2480 : 3508, 1);
+        const int w = landscape ? 1123 : 794;
+        const int h = landscape ? 794 : 1123;
+
+        ASSERT_TRUE(printer.BeginDoc());
+        DrawContext* dc = printer.PageContext(96.0);
+        ASSERT_NE(dc, nullptr);
+        // One element an inch from the top-left corner, one at the page's
+        // bottom-right corner.
+        dc->fillRect({96, 96, 192, 144}, BrushSpec{BrushStyle::Solid, RGBColor(0x20, 0x80, 0xF0), nullptr});
+        dc->fillRect({w - 48, h - 24, w, h}, BrushSpec{BrushStyle::Solid, RGBColor(0xF0, 0x40, 0x10), nullptr});
+        ASSERT_TRUE(printer.EndDoc()) << printer.LastError();
+
+        // Rendered at 96 an inch, each sits on the paper where the page model
+        // puts it, to the pixel.
+        const testenv::PdfRaster paper = testenv::RenderPdfPage((folder / "placed.pdf").string(), 1, 96);
+        ASSERT_EQ(paper.width, w);
+        ASSERT_EQ(paper.height, h);
+        EXPECT_EQ(boundsOf(paper, 0x2080F0), "96 96 192 144");
+        EXPECT_EQ(boundsOf(paper, 0xF04010),
+                  std::to_string(w - 48) + " " + std::to_string(h - 24) + " " + std::to_string(w) + " " +
+                      std::to_string(h));
+    }
+}
+
+// A job of `pages` pages, each with its text.
+void printJob(IPrinter& printer, const std::vector<std::string>& pages)
+{
+    ASSERT_TRUE(printer.BeginDoc()) << printer.LastError();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            ASSERT_TRUE(printer.NewPage());
+        }
+        drawPage(*printer.PageContext(100.0), pages[i], RGBColor(200, 10, 10));
+    }
+    ASSERT_TRUE(printer.EndDoc()) << printer.LastError();
+}
+
+TEST_F(PdfPrinting, TheJobsOfARunGoIntoOneFileAskedForOnceAndPutInPlaceAtItsEnd)
+{
+    ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
+    ToolkitPrinter printer(folder.string());
+    PrinterSettings s;
+    s.printerName = kPdfPrinterName;
+    printer.SetSettings(s);
+    printer.SetTitle("Printer Color Library1");
+    const std::string path = (folder / "book.pdf").string();
+    DialogResponder r;
+    r.answerSaveFile(path);
+    printer.BeginRun();
+    printJob(printer, {"Sheet one"});
+    // Until the run ends, the file is not there.
+    EXPECT_FALSE(FileExists(path));
+    printer.SetCopies(2);
+    printJob(printer, {"Sheet two", "Sheet two back"});
+    printer.SetCopies(1);
+    // A job that is aborted leaves its pages out.
+    ASSERT_TRUE(printer.BeginDoc());
+    drawPage(*printer.PageContext(100.0), "Aborted sheet", RGBColor(10, 10, 200));
+    printer.Abort();
+    EXPECT_FALSE(printer.Printing());
+    printJob(printer, {"Sheet three"});
+    ASSERT_TRUE(printer.EndRun(true)) << printer.LastError();
+
+    // The file was asked for once, with the run's title.
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.shown()[0].kind, DialogResponder::Kind::SaveFile);
+    EXPECT_EQ(r.shown()[0].text, "Printer Color Library1.pdf");
+    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"book.pdf"}));
+    // Each job's pages in turn, each job's copies together.
+    const std::vector<std::string> expected = {"Sheet one", "Sheet two", "Sheet two back", "Sheet two",
+                                               "Sheet two back", "Sheet three"};
+    ASSERT_EQ(testenv::PdfPageCount(path), int(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string text = testenv::PdfText(path, int(i) + 1);
+        EXPECT_NE(text.find(expected[i]), std::string::npos) << i << ": " << text;
+        EXPECT_EQ(text.find("Aborted"), std::string::npos) << i;
+    }
+
+    // With the file named in the set-up, a run writes it once, whole.
+    printer.SetSettings(pdfTo("named.pdf"));
+    printer.BeginRun();
+    for (const char* sheet : {"First", "Second", "Third"})
+        printJob(printer, {sheet});
+    ASSERT_TRUE(printer.EndRun(true));
+    EXPECT_EQ(testenv::PdfPageCount((folder / "named.pdf").string()), 3);
+    EXPECT_NE(testenv::PdfText((folder / "named.pdf").string(), 1).find("First"), std::string::npos);
+}
+
+TEST_F(PdfPrinting, ADeclinedOrFailedRunAsksOnceReportsOnceAndLeavesTheGoodFileAsItWas)
+{
+    ToolkitPrinter printer(folder.string());
+    PrinterSettings s;
+    s.printerName = kPdfPrinterName;
+    printer.SetSettings(s);
+    printer.SetTitle("Run");
+    {
+        // Declined at the first job: the later jobs neither ask nor fail.
+        DialogResponder r;
+        r.answerSaveFile(std::nullopt);
+        printer.BeginRun();
+        for (int job = 0; job < 3; ++job) {
+            EXPECT_FALSE(printer.BeginDoc()) << job;
+            EXPECT_TRUE(printer.LastError().empty()) << job;
+        }
+        EXPECT_TRUE(printer.EndRun(true));
+        EXPECT_EQ(r.shown().size(), 1u);
+    }
+    EXPECT_TRUE(filesInFolder().empty());
+
+    // A good file from before, which the runs below must leave alone.
+    const std::string good = (folder / "good.pdf").string();
+    std::ofstream(good) << "%PDF-1.4 good";
+    printer.SetSettings(pdfTo("good.pdf"));
+    {
+        // Left without its end (PrintRun gone on a failure): thrown away.
+        PrintRun run(&printer);
+        printJob(printer, {"Half"});
+    }
+    std::string content;
+    ASSERT_TRUE(ReadWholeFile(good, content));
+    EXPECT_EQ(content, "%PDF-1.4 good");
+    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"good.pdf"}));
+
+    // A file that cannot be put in place (a folder stands at its name): the
+    // end of the run fails with the file's name and leaves nothing behind.
+    std::filesystem::create_directories(folder / "taken.pdf" / "inside");
+    printer.SetSettings(pdfTo("taken.pdf"));
+    printer.BeginRun();
+    printJob(printer, {"Sheet"});
+    EXPECT_FALSE(printer.EndRun(true));
+    EXPECT_EQ(printer.LastError(), "Cannot write the PDF file " + (folder / "taken.pdf").string() + ".");
+    std::vector<std::string> files = filesInFolder();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"good.pdf", "taken.pdf"}));
+
+    // A folder that does not exist: reported at the first job only.
+    printer.SetSettings(pdfTo("missing/x.pdf"));
+    printer.BeginRun();
+    EXPECT_FALSE(printer.BeginDoc());
+    EXPECT_FALSE(printer.LastError().empty());
+    EXPECT_FALSE(printer.BeginDoc());
+    EXPECT_TRUE(printer.LastError().empty());
+    EXPECT_TRUE(printer.EndRun(true));
 }
 
 TEST_F(PdfPrinting, LandscapeTurnsThePage)
