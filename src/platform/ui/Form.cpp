@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ModalRuns.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QWindow>
 
 #include <limits>
-#include <vector>
 
 namespace platform {
 
@@ -197,53 +197,6 @@ Qt::WindowFlags flagsFor(FormKind kind)
     case FormKind::MdiChild: return Qt::Widget;
     default: return Qt::Window;
     }
-}
-
-// The windows running a real modal loop, the innermost last. A modal window
-// blocks every other window of the program, so a window it opens while it
-// runs (a colour book from the palette, say) is made its transient child for
-// the time of the run: the toolkit lets input through to a modal window's
-// transient children, and the window manager keeps them above it.
-struct ModalRun {
-    const Form* form;
-    QPointer<QWidget> owner;
-    // The windows given a transient parent for the run, with the one each
-    // had before.
-    struct Adopted {
-        QPointer<QWindow> window, before, given;
-    };
-    std::vector<Adopted> adopted;
-};
-
-std::vector<ModalRun>& modalRuns()
-{
-    static std::vector<ModalRun> runs;
-    return runs;
-}
-
-// Makes `window` the transient child of `owner` until `run` ends. Done before
-// the window is shown: the window system hears of a transient parent when the
-// window appears.
-void adoptInto(ModalRun& run, QWidget* window, QWidget* owner)
-{
-    if (!window || !owner || window == owner || !window->isWindow())
-        return;
-    QWindow* ownerHandle = owner->window()->windowHandle();
-    window->winId(); // the native window, to hold the transient parent
-    QWindow* handle = window->windowHandle();
-    if (!ownerHandle || !handle || handle->transientParent() == ownerHandle || handle == ownerHandle)
-        return;
-    run.adopted.push_back({handle, handle->transientParent(), ownerHandle});
-    handle->setTransientParent(ownerHandle);
-}
-
-// Gives the windows a run took in their own transient parents back; a window
-// already closed, or given another parent meanwhile, keeps what it has.
-void releaseAdopted(const ModalRun& run)
-{
-    for (auto it = run.adopted.rbegin(); it != run.adopted.rend(); ++it)
-        if (it->window && it->given && it->window->transientParent() == it->given)
-            it->window->setTransientParent(it->before);
 }
 
 QWidget* mainWindowWidget()
@@ -577,8 +530,7 @@ void Form::showForm()
     if (opening && widget_->isWindow() && kind_ != FormKind::MdiFrame) {
         placeBeforeShowing();
         // Opened while a modal window runs: it takes input as that window does.
-        if (!modalRuns().empty() && modalRuns().back().form != this && modalRuns().back().owner)
-            adoptInto(modalRuns().back(), widget_, modalRuns().back().owner);
+        ModalRuns::TakeIn(this, widget_);
     }
     if (kind_ == FormKind::MdiFrame && !widget_->isVisible()) {
         // Without a window manager a request to maximise does nothing; the
@@ -723,7 +675,7 @@ ModalResult Form::showModal()
     }
     // The window it opens from: the modal window running now, or else the
     // window the user works in.
-    QWidget* opener = modalRuns().empty() ? QApplication::activeWindow() : modalRuns().back().owner.data();
+    QWidget* opener = ModalRuns::Innermost() ? ModalRuns::Innermost() : QApplication::activeWindow();
     QEventLoop loop;
     modalLoop_ = &loop;
     frame_->setWindowModality(Qt::ApplicationModal);
@@ -732,20 +684,11 @@ ModalResult Form::showModal()
     const bool raiseAboveTools = frame_->isWindow() && !frame_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if (raiseAboveTools)
         frame_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    // A transient child of the window it opens from, so that the window
-    // manager puts it above that window and not below.
-    modalRuns().push_back({this, widget_, {}});
-    if (!widget_->isVisible())
-        adoptInto(modalRuns().back(), widget_, opener);
+    ModalRuns::Begin(this, widget_, opener);
     showForm();
     loop.exec();
     modalLoop_ = nullptr;
-    for (auto it = modalRuns().begin(); it != modalRuns().end(); ++it)
-        if (it->form == this) {
-            releaseAdopted(*it);
-            modalRuns().erase(it);
-            break;
-        }
+    ModalRuns::End(this);
     // Hidden while still modal: the toolkit lifts the block on the other
     // windows only when a modal window hides; one made non-modal first would
     // keep them blocked for good.
