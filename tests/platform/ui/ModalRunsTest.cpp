@@ -9,6 +9,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "support/AnswerWhenShown.h"
 #include "support/RealModalLoop.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <QWindow>
 
 #include <functional>
-#include <memory>
 
 using namespace platform;
 
@@ -78,25 +77,14 @@ bool InCycleOfParents(const Form& form)
     return window != nullptr;
 }
 
-// Once a message box is up, runs `whileUp` and presses the box's OK. Gives
-// up after five seconds, so that a box that never comes fails the test.
-void AnswerMessageBoxWhenShown(std::function<void()> whileUp = {})
+// Once a message box is up, runs `whileUp` and presses the box's OK.
+void AnswerMessageBoxWhenShown(const std::function<void()>& whileUp = {})
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    std::weak_ptr<std::function<void()>> self = poll;
-    *poll = [whileUp, self, tries = 0]() mutable {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            if (whileUp)
-                whileUp();
-            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                ok->click();
-            return;
-        }
-        if (++tries < 500)
-            if (auto again = self.lock())
-                QTimer::singleShot(10, [again] { (*again)(); });
-    };
-    QTimer::singleShot(10, [poll] { (*poll)(); });
+    testenv::AnswerWhenShown<QMessageBox>([whileUp](QMessageBox* box) {
+        if (whileUp)
+            whileUp();
+        box->button(QMessageBox::Ok)->click();
+    });
 }
 
 // A modal window's opener that is hidden and shown again while the window
