@@ -5,6 +5,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/ModalRuns.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/WindowManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -527,11 +528,8 @@ void Form::showForm()
     if (!widget_)
         return;
     const bool opening = !widget_->isVisible();
-    if (opening && widget_->isWindow() && kind_ != FormKind::MdiFrame) {
+    if (opening && widget_->isWindow() && kind_ != FormKind::MdiFrame)
         placeBeforeShowing();
-        // Opened while a modal window runs: it takes input as that window does.
-        ModalRuns::TakeIn(this, widget_);
-    }
     if (kind_ == FormKind::MdiFrame && !widget_->isVisible()) {
         // Without a window manager a request to maximise does nothing; the
         // frame's own size is then the one it keeps, so that size is the
@@ -541,8 +539,14 @@ void Form::showForm()
             widget_->setGeometry(area.left, area.top, area.width, area.height);
         }
         widget_->showMaximized();
-    } else
+    } else {
+        // A window hidden a moment ago may still be on its way off the screen.
+        if (opening && widget_->isWindow() && widget_->windowHandle())
+            WindowManager::AwaitWithdrawal(widget_->windowHandle());
+        // Opened while a modal window runs: it takes input as that window does.
+        const ModalRuns::Showing showing(this, opening ? widget_ : nullptr);
         widget_->show();
+    }
     if (widget_ != frame_)
         frame_->show();
     bringToFront();
@@ -685,6 +689,12 @@ ModalResult Form::showModal()
     if (raiseAboveTools)
         frame_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     ModalRuns::Begin(this, widget_, opener);
+    QWindow* handle = nullptr;
+    if (frame_->isWindow()) {
+        frame_->winId();
+        handle = frame_->windowHandle();
+    }
+    const WindowManager::KeepAbove keepAbove(handle);
     showForm();
     loop.exec();
     modalLoop_ = nullptr;

@@ -61,8 +61,7 @@ bool giveTransientParent(QWindow* window, QWindow* parent)
     return true;
 }
 
-// Makes `window` the transient child of `owner` until `run` ends. Done before
-// the window is shown, when the window manager hears of a transient parent.
+// Makes `window` the transient child of `owner` until `run` ends.
 void adoptInto(Run& run, QWidget* window, QWidget* owner)
 {
     if (!window || !owner || window == owner || !window->isWindow())
@@ -74,6 +73,24 @@ void adoptInto(Run& run, QWidget* window, QWidget* owner)
     QWindow* before = handle->transientParent();
     if (giveTransientParent(handle, ownerHandle))
         run.adopted.push_back({handle, before, ownerHandle});
+}
+
+bool isRunWindow(const QWindow* window)
+{
+    return std::any_of(runs().begin(), runs().end(), [window](const Run& run) {
+        return run.window && run.window->windowHandle() == window;
+    });
+}
+
+// The first record of `window` in the runs, outermost first: it holds the
+// parent the window had before any run took it in.
+const Run::Adopted* firstRecordOf(const QWindow* window)
+{
+    for (const Run& run : runs())
+        for (const Run::Adopted& a : run.adopted)
+            if (a.window == window)
+                return &a;
+    return nullptr;
 }
 
 bool holds(const Run& run, const QWindow* window)
@@ -130,11 +147,30 @@ QWidget* ModalRuns::Innermost()
     return runs().empty() ? nullptr : runs().back().window.data();
 }
 
-void ModalRuns::TakeIn(const Form* form, QWidget* window)
+ModalRuns::Showing::Showing(const Form* form, QWidget* window)
 {
-    if (runs().empty() || runs().back().form == form)
+    if (!window || !window->isWindow() || runs().empty())
         return;
-    adoptInto(runs().back(), window, runs().back().window);
+    Run& innermost = runs().back();
+    if (innermost.form != form)
+        adoptInto(innermost, window, innermost.window);
+    QWindow* handle = window->windowHandle();
+    if (!handle || isRunWindow(handle))
+        return;
+    // The window manager hears of a transient parent as the window is shown:
+    // for that moment the window has its own parent back.
+    const Run::Adopted* first = firstRecordOf(handle);
+    QWindow* runParent = handle->transientParent();
+    if (!first || !runParent || runParent == first->before || !giveTransientParent(handle, first->before))
+        return;
+    window_ = handle;
+    runParent_ = runParent;
+}
+
+ModalRuns::Showing::~Showing()
+{
+    if (window_ && runParent_)
+        giveTransientParent(window_, runParent_);
 }
 
 } // namespace platform

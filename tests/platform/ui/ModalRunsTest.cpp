@@ -17,9 +17,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWindow>
 
 #include <functional>
+#include <vector>
 
 using namespace platform;
 
@@ -76,6 +78,25 @@ bool InCycleOfParents(const Form& form)
         window = window->parent(QWindow::IncludeTransients);
     return window != nullptr;
 }
+
+// The transient parent a window has each time it is shown: the one the
+// window manager learns (the toolkit tells it as it shows the window).
+struct ParentAtShowing : QObject {
+    explicit ParentAtShowing(QWindow* window) : window_(window) { window->installEventFilter(this); }
+    ~ParentAtShowing() override
+    {
+        if (window_)
+            window_->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show)
+            parent = window_->transientParent();
+        return QObject::eventFilter(watched, event);
+    }
+    QPointer<QWindow> window_;
+    const QWindow* parent = nullptr;
+};
 
 // Once a message box is up, runs `whileUp` and presses the box's OK.
 void AnswerMessageBoxWhenShown(const std::function<void()>& whileUp = {})
@@ -184,6 +205,64 @@ TEST(ModalRuns, AWindowShownDuringAnInnerRunStaysWithTheOuterRun)
         EXPECT_EQ(TransientParentOf(shown.form), ownParent);
         EXPECT_TRUE(shown.takesClick());
     }
+    app.destroyForms();
+}
+
+// A window opened while a modal window runs is shown to the window manager
+// with its own parent, not as the modal window's transient child, which the
+// window manager would keep above the modal window (a colour library over the
+// palette's OK button): the toolkit tells the window manager a window's
+// transient parent as it shows the window, so the parent it has then is the
+// one the window manager keeps. Once the run is over the window, still open,
+// belongs to its own parent for the toolkit too. When the modal window runs
+// again it takes the clicks, and the window, open from before, takes none
+// until that run ends.
+TEST(ModalRuns, AWindowOpenedDuringARunIsShownWithItsOwnParent)
+{
+    Application& app = *Application::Instance();
+    MainFrame* main = nullptr;
+    app.createForm(main);
+    ClickableWindow library(FormKind::ToolWindow);
+    const QWindow* ownParent = TransientParentOf(library.form);
+    ASSERT_NE(ownParent, nullptr);
+    const ParentAtShowing shownWith(library.form.widget()->windowHandle());
+    ModalWindow palette(FormKind::ToolWindow);
+    const QWindow* paletteWindow = palette.form.widget()->windowHandle();
+
+    std::vector<const QWindow*> parentsShownWith;
+    bool duringFirst = false, afterShownAgain = false;
+    auto run = testenv::RunRealModalLoop(palette.form, [&](Form&) {
+        library.form.showForm();
+        parentsShownWith.push_back(shownWith.parent);
+        duringFirst = library.takesClick();
+        library.form.hideForm();
+        library.form.showForm();
+        parentsShownWith.push_back(shownWith.parent);
+        afterShownAgain = library.takesClick();
+        palette.clickOk();
+    });
+    EXPECT_FALSE(run.endedByWatchdog);
+    EXPECT_EQ(run.result, ModalResult::Ok);
+    EXPECT_EQ(parentsShownWith, (std::vector<const QWindow*>{ownParent, ownParent}));
+    EXPECT_TRUE(duringFirst);
+    EXPECT_TRUE(afterShownAgain);
+    ASSERT_TRUE(library.form.visible());
+    EXPECT_EQ(TransientParentOf(library.form), ownParent);
+
+    bool duringSecond = true;
+    const QWindow* libraryParentDuringSecond = nullptr;
+    run = testenv::RunRealModalLoop(palette.form, [&](Form&) {
+        library.form.showForm(); // already open: it stays blocked
+        duringSecond = library.takesClick();
+        libraryParentDuringSecond = TransientParentOf(library.form);
+        palette.clickOk();
+    });
+    EXPECT_FALSE(run.endedByWatchdog);
+    EXPECT_EQ(run.result, ModalResult::Ok); // the palette's button took the click
+    EXPECT_FALSE(duringSecond);
+    EXPECT_NE(libraryParentDuringSecond, paletteWindow);
+    EXPECT_FALSE(Application::ModalWindowActive());
+    EXPECT_TRUE(library.takesClick());
     app.destroyForms();
 }
 
