@@ -10,7 +10,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev qt6-translations-l10n
+  qt6-base-dev libgl-dev qt6-translations-l10n libxcb1-dev
   zlib1g-dev libjpeg-dev libmagick++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev

@@ -3,7 +3,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ModalRuns.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/WindowManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +21,6 @@
 #include <QWindow>
 
 #include <limits>
-#include <vector>
 
 namespace platform {
 
@@ -197,53 +198,6 @@ Qt::WindowFlags flagsFor(FormKind kind)
     case FormKind::MdiChild: return Qt::Widget;
     default: return Qt::Window;
     }
-}
-
-// The windows running a real modal loop, the innermost last. A modal window
-// blocks every other window of the program, so a window it opens while it
-// runs (a colour book from the palette, say) is made its transient child for
-// the time of the run: the toolkit lets input through to a modal window's
-// transient children, and the window manager keeps them above it.
-struct ModalRun {
-    const Form* form;
-    QPointer<QWidget> owner;
-    // The windows given a transient parent for the run, with the one each
-    // had before.
-    struct Adopted {
-        QPointer<QWindow> window, before, given;
-    };
-    std::vector<Adopted> adopted;
-};
-
-std::vector<ModalRun>& modalRuns()
-{
-    static std::vector<ModalRun> runs;
-    return runs;
-}
-
-// Makes `window` the transient child of `owner` until `run` ends. Done before
-// the window is shown: the window system hears of a transient parent when the
-// window appears.
-void adoptInto(ModalRun& run, QWidget* window, QWidget* owner)
-{
-    if (!window || !owner || window == owner || !window->isWindow())
-        return;
-    QWindow* ownerHandle = owner->window()->windowHandle();
-    window->winId(); // the native window, to hold the transient parent
-    QWindow* handle = window->windowHandle();
-    if (!ownerHandle || !handle || handle->transientParent() == ownerHandle || handle == ownerHandle)
-        return;
-    run.adopted.push_back({handle, handle->transientParent(), ownerHandle});
-    handle->setTransientParent(ownerHandle);
-}
-
-// Gives the windows a run took in their own transient parents back; a window
-// already closed, or given another parent meanwhile, keeps what it has.
-void releaseAdopted(const ModalRun& run)
-{
-    for (auto it = run.adopted.rbegin(); it != run.adopted.rend(); ++it)
-        if (it->window && it->given && it->window->transientParent() == it->given)
-            it->window->setTransientParent(it->before);
 }
 
 QWidget* mainWindowWidget()
@@ -574,12 +528,8 @@ void Form::showForm()
     if (!widget_)
         return;
     const bool opening = !widget_->isVisible();
-    if (opening && widget_->isWindow() && kind_ != FormKind::MdiFrame) {
+    if (opening && widget_->isWindow() && kind_ != FormKind::MdiFrame)
         placeBeforeShowing();
-        // Opened while a modal window runs: it takes input as that window does.
-        if (!modalRuns().empty() && modalRuns().back().form != this && modalRuns().back().owner)
-            adoptInto(modalRuns().back(), widget_, modalRuns().back().owner);
-    }
     if (kind_ == FormKind::MdiFrame && !widget_->isVisible()) {
         // Without a window manager a request to maximise does nothing; the
         // frame's own size is then the one it keeps, so that size is the
@@ -589,8 +539,14 @@ void Form::showForm()
             widget_->setGeometry(area.left, area.top, area.width, area.height);
         }
         widget_->showMaximized();
-    } else
+    } else {
+        // A window hidden a moment ago may still be on its way off the screen.
+        if (opening && widget_->isWindow() && widget_->windowHandle())
+            WindowManager::AwaitWithdrawal(widget_->windowHandle());
+        // Opened while a modal window runs: it takes input as that window does.
+        const ModalRuns::Showing showing(this, opening ? widget_ : nullptr);
         widget_->show();
+    }
     if (widget_ != frame_)
         frame_->show();
     bringToFront();
@@ -723,7 +679,7 @@ ModalResult Form::showModal()
     }
     // The window it opens from: the modal window running now, or else the
     // window the user works in.
-    QWidget* opener = modalRuns().empty() ? QApplication::activeWindow() : modalRuns().back().owner.data();
+    QWidget* opener = ModalRuns::Innermost() ? ModalRuns::Innermost() : QApplication::activeWindow();
     QEventLoop loop;
     modalLoop_ = &loop;
     frame_->setWindowModality(Qt::ApplicationModal);
@@ -732,20 +688,17 @@ ModalResult Form::showModal()
     const bool raiseAboveTools = frame_->isWindow() && !frame_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if (raiseAboveTools)
         frame_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    // A transient child of the window it opens from, so that the window
-    // manager puts it above that window and not below.
-    modalRuns().push_back({this, widget_, {}});
-    if (!widget_->isVisible())
-        adoptInto(modalRuns().back(), widget_, opener);
+    ModalRuns::Begin(this, widget_, opener);
+    QWindow* handle = nullptr;
+    if (frame_->isWindow()) {
+        frame_->winId();
+        handle = frame_->windowHandle();
+    }
+    const WindowManager::KeepAbove keepAbove(handle);
     showForm();
     loop.exec();
     modalLoop_ = nullptr;
-    for (auto it = modalRuns().begin(); it != modalRuns().end(); ++it)
-        if (it->form == this) {
-            releaseAdopted(*it);
-            modalRuns().erase(it);
-            break;
-        }
+    ModalRuns::End(this);
     // Hidden while still modal: the toolkit lifts the block on the other
     // windows only when a modal window hides; one made non-modal first would
     // keep them blocked for good.

@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
+#include "support/AnswerWhenShown.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -19,8 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,31 +37,11 @@ protected:
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
-
-    // Runs `answer` on the dialog of type D once it is up.
-    template <class D>
-    void answerWhenShown(std::function<void(D*)> answer)
-    {
-        // The pending timer holds the poll; the poll holds itself only weakly,
-        // so it is freed once it stops asking again.
-        auto poll = std::make_shared<std::function<void()>>();
-        std::weak_ptr<std::function<void()>> self = poll;
-        *poll = [answer, self, tries = 0]() mutable {
-            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                answer(d);
-                return;
-            }
-            if (++tries < 200)
-                if (auto again = self.lock())
-                    QTimer::singleShot(10, [again] { (*again)(); });
-        };
-        QTimer::singleShot(0, [poll] { (*poll)(); });
-    }
 };
 
 TEST_F(RealDialogs, TheColourDialogReturnsTheChosenColour)
 {
-    answerWhenShown<QColorDialog>([](QColorDialog* d) {
+    testenv::AnswerWhenShown<QColorDialog>([](QColorDialog* d) {
         d->setCurrentColor(QColor(10, 20, 30));
         d->accept();
     });
@@ -73,7 +52,7 @@ TEST_F(RealDialogs, TheColourDialogReturnsTheChosenColour)
 
 TEST_F(RealDialogs, ThePrinterSetUpDialogCanBeCancelled)
 {
-    answerWhenShown<QPrintDialog>([](QPrintDialog* d) { d->reject(); });
+    testenv::AnswerWhenShown<QPrintDialog>([](QPrintDialog* d) { d->reject(); });
     PrinterSettings p{"", true};
     EXPECT_FALSE(Dialogs::PrinterSetup(p));
     EXPECT_TRUE(p.landscape);
@@ -82,7 +61,7 @@ TEST_F(RealDialogs, ThePrinterSetUpDialogCanBeCancelled)
 TEST_F(RealDialogs, TheSaveDialogReportsTheChosenFiltersPositionFromOne)
 {
     const QString folder = QDir::tempPath();
-    answerWhenShown<QFileDialog>([folder](QFileDialog* d) {
+    testenv::AnswerWhenShown<QFileDialog>([folder](QFileDialog* d) {
         EXPECT_EQ(d->nameFilters(), (QStringList{"Bitmaps (*.bmp)", "JPEG Image File (*.jpg)"}));
         d->selectNameFilter(QStringLiteral("JPEG Image File (*.jpg)"));
         d->selectFile(folder + QStringLiteral("/chart.jpg"));
@@ -107,7 +86,7 @@ TEST_F(RealDialogs, TheOpenDialogReportsEachSelectedFileAndCancelKeepsNone)
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    answerWhenShown<QFileDialog>([first, second](QFileDialog* d) {
+    testenv::AnswerWhenShown<QFileDialog>([first, second](QFileDialog* d) {
         // What the dialog's list says as the user clicks through it.
         emit d->currentChanged(first);
         emit d->currentChanged(second);
@@ -146,7 +125,7 @@ TEST_F(RealDialogs, MessageBoxButtonsSpeakTheLanguageAndTheTitleFits)
         EXPECT_EQ(Application::ToolkitTranslation(), c.locale);
         std::vector<std::string> texts;
         int width = 0, titleWidth = 0;
-        answerWhenShown<QMessageBox>([&](QMessageBox* box) {
+        testenv::AnswerWhenShown<QMessageBox>([&](QMessageBox* box) {
             for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
                 texts.push_back(box->button(b)->text().toStdString());
             width = box->width();
@@ -159,7 +138,7 @@ TEST_F(RealDialogs, MessageBoxButtonsSpeakTheLanguageAndTheTitleFits)
         EXPECT_GE(width, titleWidth + 100);
 
         std::string ok;
-        answerWhenShown<QMessageBox>([&](QMessageBox* box) {
+        testenv::AnswerWhenShown<QMessageBox>([&](QMessageBox* box) {
             ok = box->button(QMessageBox::Ok)->text().toStdString();
             box->button(QMessageBox::Ok)->click();
         });

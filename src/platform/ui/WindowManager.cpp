@@ -1,0 +1,173 @@
+#include "platform/ui/WindowManager.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+// A window's native handle on an X display, with the display's connection
+// and root window; empty elsewhere.
+struct X11Window {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t id = XCB_NONE;
+    xcb_window_t root = XCB_NONE;
+    explicit operator bool() const { return connection && root != XCB_NONE; }
+};
+
+X11Window x11Window(QWindow* window)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window || !window->handle())
+        return {};
+    X11Window w;
+    w.connection = connection;
+    w.id = static_cast<xcb_window_t>(window->winId());
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, w.id), nullptr);
+    if (tree)
+        w.root = tree->root;
+    std::free(tree);
+    return w;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// A message to the window manager about `w`, sent as the window manager
+// protocol (EWMH) asks: to the root window.
+void sendToWindowManager(const X11Window& w, const char* type, uint32_t first = 0, uint32_t second = 0)
+{
+    constexpr uint32_t kFromApplication = 1;
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = w.id;
+    message.type = internAtom(w.connection, type);
+    message.data.data32[0] = first;
+    message.data.data32[1] = second;
+    message.data.data32[3] = kFromApplication;
+    xcb_send_event(w.connection, 0, w.root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
+// True when `w`'s window has the property `atom`.
+bool hasProperty(const X11Window& w, xcb_atom_t atom)
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        w.connection, xcb_get_property(w.connection, 0, w.id, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr);
+    const bool has = reply && reply->type != XCB_NONE;
+    std::free(reply);
+    return has;
+}
+
+// True when a running window manager says it answers `request`.
+bool windowManagerAnswers(const X11Window& w, const char* request)
+{
+    const xcb_atom_t wanted = internAtom(w.connection, request);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        w.connection,
+        xcb_get_property(w.connection, 0, w.root, internAtom(w.connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
+        nullptr);
+    bool answers = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        answers = std::find(atoms, atoms + count, wanted) != atoms + count;
+    }
+    std::free(reply);
+    return answers;
+}
+
+// Asks the window manager to keep the window above the others, if it is to
+// stay on top, and not to treat it as modal.
+void askAgain(QWindow& window)
+{
+    const X11Window w = x11Window(&window);
+    if (!w)
+        return;
+    constexpr uint32_t kRemove = 0, kAdd = 1;
+    if (window.flags().testFlag(Qt::WindowStaysOnTopHint))
+        sendToWindowManager(w, "_NET_WM_STATE", kAdd, internAtom(w.connection, "_NET_WM_STATE_ABOVE"));
+    sendToWindowManager(w, "_NET_WM_STATE", kRemove, internAtom(w.connection, "_NET_WM_STATE_MODAL"));
+    xcb_flush(w.connection);
+}
+
+// Asks each time the window comes onto the screen: a window the window
+// manager withdrew and took in again comes back as a new one.
+class ExposureWatcher : public QObject {
+public:
+    explicit ExposureWatcher(QWindow* window) : window_(window), exposed_(window->isExposed())
+    {
+        window->installEventFilter(this);
+    }
+    ~ExposureWatcher() override
+    {
+        if (window_)
+            window_->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Expose) {
+            const bool exposed = window_->isExposed();
+            if (exposed && !exposed_)
+                askAgain(*window_);
+            exposed_ = exposed;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWindow> window_;
+    bool exposed_;
+};
+
+} // namespace
+
+void WindowManager::AwaitWithdrawal(QWindow* window)
+{
+    // The window manager takes the program's requests in order and answers
+    // a request for a window's frame widths by writing them to the window:
+    // once they are there, it has dealt with the earlier showing and hiding.
+    const X11Window w = x11Window(window);
+    if (!w || !windowManagerAnswers(w, "_NET_REQUEST_FRAME_EXTENTS"))
+        return;
+    const xcb_atom_t extents = internAtom(w.connection, "_NET_FRAME_EXTENTS");
+    xcb_delete_property(w.connection, w.id, extents);
+    sendToWindowManager(w, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_flush(w.connection);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    while (!hasProperty(w, extents) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+WindowManager::KeepAbove::KeepAbove(QWindow* window)
+{
+    if (window)
+        watcher_ = std::make_unique<ExposureWatcher>(window);
+}
+
+WindowManager::KeepAbove::~KeepAbove() = default;
+
+} // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// What the program asks of an X window manager beyond what the toolkit asks.
+// Private to the layer's sources; nothing happens on other window systems,
+// nor without a window manager.
+//
+// The toolkit tells the window manager a window's states (kept on top,
+// modal) as it maps the window, and maps a window hidden a moment ago at
+// once. A window hidden and shown again at once, as the palette is, bound and
+// then run modally, then races the window manager, which may still be taking
+// in the first showing or withdrawing the window: the window can come back
+// as an ordinary window below every tool window kept on top, or stay off the
+// screen altogether while it runs modally and blocks the program.
+
+#include <memory>
+
+class QObject;
+class QWindow;
+
+namespace platform {
+
+class WindowManager {
+public:
+    // Before a hidden window is shown again: waits, a quarter of a second at
+    // most, until the window manager has dealt with everything the program
+    // asked before (the X conventions ask a program to let the window
+    // manager finish withdrawing a window before mapping it again).
+    static void AwaitWithdrawal(QWindow* window);
+
+    // While it lives, each time its window comes onto the screen, the window
+    // manager is asked again to keep it above the others, as a shown
+    // window's states are changed, and not to treat it as modal: the
+    // toolkit blocks the program's other windows itself, and a window
+    // manager that raises a modal window's parent in its place (openbox
+    // does) could never bring a modal window opened from the main window
+    // above the tool windows kept on top beside it.
+    class KeepAbove {
+    public:
+        explicit KeepAbove(QWindow* window);
+        ~KeepAbove();
+        KeepAbove(const KeepAbove&) = delete;
+        KeepAbove& operator=(const KeepAbove&) = delete;
+
+    private:
+        std::unique_ptr<QObject> watcher_;
+    };
+};
+
+} // namespace platform
