@@ -94,13 +94,8 @@ TEST(SheetPdf, AHueSheetPrintsItsChipsInTheirExactColoursItsTextsAsTextAndEachCo
 TEST(SheetPdf, ThePrinterColourBookPrintsIntoOnePdfFileAskedForOnce)
 {
     ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
-    testenv::ScratchFolder folder;
-    platform::ToolkitPrinter printer(folder.path());
-    PrinterSettings settings;
-    settings.printerName = kPdfPrinterName;
-    printer.SetSettings(settings);
-    IPrinter* before = Printer();
-    SetPrinter(&printer);
+    testenv::PdfTestPrinter pdfPrinter;
+    const testenv::ScratchFolder& folder = pdfPrinter.folder;
 
     // Start 1, number 73: every page of the book, 109 sheets, each a job of
     // its own; the PDF file is asked for at the first one only (another
@@ -119,7 +114,6 @@ TEST(SheetPdf, ThePrinterColourBookPrintsIntoOnePdfFileAskedForOnce)
                   109);
         EXPECT_EQ(r.shown().size(), 1u);
     }
-    SetPrinter(before);
     EXPECT_TRUE(failures.empty());
     ASSERT_EQ(testenv::PdfPageCount(path), 109);
     // The sheets in the order of the range: both halves of page 1, ..., the
@@ -137,13 +131,8 @@ TEST(SheetPdf, ThePrinterColourBookPrintsIntoOnePdfFileAskedForOnce)
 
 TEST(SheetPdf, DecliningTheFileEndsTheRangeWithoutAFurtherQuestionOrMessage)
 {
-    testenv::ScratchFolder folder;
-    platform::ToolkitPrinter printer(folder.path());
-    PrinterSettings settings;
-    settings.printerName = kPdfPrinterName;
-    printer.SetSettings(settings);
-    IPrinter* before = Printer();
-    SetPrinter(&printer);
+    testenv::PdfTestPrinter pdfPrinter;
+    const testenv::ScratchFolder& folder = pdfPrinter.folder;
     int failures = 0;
     {
         platform::DialogResponder r;
@@ -154,7 +143,6 @@ TEST(SheetPdf, DecliningTheFileEndsTheRangeWithoutAFurtherQuestionOrMessage)
                   0);
         EXPECT_EQ(r.shown().size(), 1u);
     }
-    SetPrinter(before);
     EXPECT_EQ(failures, 0);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
