@@ -24,6 +24,7 @@ void RunCapturePictureInput(const std::uint8_t* data, std::size_t size)
     if (ReadCapturePicture(data + 1, size - 1, kind, picture) != CapturePictureRead::Read)
         return;
     if (!picture.allocated || picture.bitsPerPixel != 24 || picture.width < 1 || picture.height < 1
-        || picture.width > kMaxFrameSide || picture.height > kMaxFrameSide)
+        || picture.width > kMaxFrameSide || picture.height > kMaxFrameSide
+        || std::int64_t{picture.width} * picture.height > kMaxCapturePixels)
         std::abort();
 }

@@ -138,6 +138,39 @@ void BM_HostileJpegPicture(benchmark::State& state)
     }
 }
 
+// Two more that cost hundreds of megabytes while they were taken: 4.3 KB of
+// runs putting one pixel in 256 of 16,384 x 8,192, and 303 bytes of
+// end-of-band runs reaching every block of a progressive picture that size.
+void BM_HostileRunsPicture(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> file =
+        testpictures::bitmapFile(16384, 8192, 8, 1, 2, testpictures::runLengthRows(16384, 32));
+    for (auto _ : state) {
+        ImageRecord picture;
+        benchmark::DoNotOptimize(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Bitmap, picture));
+    }
+}
+
+void BM_HostileProgressiveJpegPicture(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> file = testpictures::endOfBandRunJpeg(16384, 8192);
+    for (auto _ : state) {
+        ImageRecord picture;
+        benchmark::DoNotOptimize(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture));
+    }
+}
+
+// The largest capture picture a progressive JPEG may hold, 4,096 x 4,096 at
+// full colour resolution, from 149 bytes: what such a file costs at most.
+void BM_LargestProgressiveJpegPicture(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> file = testpictures::endOfBandRunJpeg(4096, 4096);
+    for (auto _ : state) {
+        ImageRecord picture;
+        benchmark::DoNotOptimize(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture));
+    }
+}
+
 // Restore and 100 objects of every kind spread over the picture.
 void BM_RubberBand100(benchmark::State& state)
 {
@@ -192,4 +225,7 @@ BENCHMARK(BM_RubberBand100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostileMjpegFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostileRunLengthPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostileJpegPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileRunsPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileProgressiveJpegPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestProgressiveJpegPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

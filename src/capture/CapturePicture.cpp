@@ -8,10 +8,10 @@
 
 namespace {
 
-// A capture picture is a photograph: its side is held to what a camera gives,
-// and run-length data must put at least one pixel in 256 of it, so that a
-// kilobyte of codes cannot stand for hundreds of megabytes.
-const imaging::FileBound kCaptureBound{kMaxFrameSide, 256};
+// A capture picture is a photograph: its side is held to what a camera
+// gives, its pixels to what the window holds within its memory, and
+// run-length data must put at least one pixel in 256 of it.
+const imaging::FileBound kCaptureBound{kMaxFrameSide, imaging::kPhotoRunLengthSparsest, kMaxCapturePixels};
 
 const std::uint8_t* Bytes(const std::string& contents) { return reinterpret_cast<const std::uint8_t*>(contents.data()); }
 
@@ -19,7 +19,7 @@ bool Oversized(const std::uint8_t* data, std::size_t size, CapturePictureKind ki
 {
     std::int32_t w = 0, h = 0;
     const bool known = kind == CapturePictureKind::Jpeg ? jpeg::readSize(data, size, w, h) : bmp::readSize(data, size, w, h);
-    return known && (w > kMaxFrameSide || h > kMaxFrameSide || std::int64_t{w} * h > imaging::kMaxFilePixels);
+    return known && !kCaptureBound.takes(w, h);
 }
 
 } // namespace

@@ -19,7 +19,8 @@ bool isPictureName(const std::filesystem::path& p)
 
 std::string TooLargeText()
 {
-    return ": the picture is larger than " + std::to_string(kMaxFrameSide) + " pixels on a side";
+    return ": the picture is larger than the capture window takes (" + std::to_string(kMaxCapturePixels)
+        + " pixels in all, " + std::to_string(kMaxFrameSide) + " pixels on a side)";
 }
 
 } // namespace
@@ -53,9 +54,12 @@ bool FileFrameSource::open(std::string& error)
     size_ = {first.width, first.height};
     kept_.assign(files_.size(), {});
     keptBytes_ = 0;
+    // The first picture's frame is kept whatever the others take, so that
+    // it is decoded only here.
     std::vector<std::uint8_t> frame;
     toFrame(first, frame);
-    keep(0, frame);
+    keptBytes_ = frame.size();
+    kept_[0] = std::move(frame);
     return true;
 }
 
@@ -110,7 +114,14 @@ FileFrameSource::Poll FileFrameSource::poll(std::vector<std::uint8_t>& frame, st
     const std::size_t index = next_ % files_.size();
     ++next_;
     if (!kept_[index].empty()) {
-        frame = kept_[index];
+        // A single picture's frame is given once, so it is handed over.
+        if (files_.size() == 1) {
+            frame = std::move(kept_[index]);
+            kept_[index].clear();
+            keptBytes_ = 0;
+        } else {
+            frame = kept_[index];
+        }
         return Poll::Frame;
     }
     ImageRecord picture;

@@ -1,14 +1,15 @@
 #pragma once
 // A video source that plays pictures from a file or a folder instead of a
-// camera: each poll gives the next bitmap or JPEG picture of the folder (the
-// same one again for a single file) as BGR rows of the first picture's size,
-// cut or padded with grey. Each picture is decoded once: its frame is kept
-// while the kept frames stay within kKeptFrameBytes (a picture beyond that is
-// read again each time its turn comes), and a single picture gives its frame
-// at the first poll and nothing new after it. Pictures are held to the
-// capture window's bound on a side. The program uses it when the environment variable
-// LORVANE_CAPTURE_SOURCE names a picture or folder, so the capture window can
-// be tried without a camera; the tests use it as their device.
+// camera: each poll gives the next bitmap or JPEG picture of the folder as
+// BGR rows of the first picture's size, cut or padded with grey. The first
+// picture is decoded once, when the source is opened, and its frame kept;
+// each other picture's frame is kept while the kept frames stay within
+// kKeptFrameBytes (a picture beyond that is read again each time its turn
+// comes). A single picture hands its frame over at the first poll and gives
+// nothing new after it. Pictures are held to the capture window's bounds.
+// The program uses it when the environment variable LORVANE_CAPTURE_SOURCE
+// names a picture or folder, so the capture window can be tried without a
+// camera; the tests use it as their device.
 
 #include "platform/sys/VideoSource.h"
 

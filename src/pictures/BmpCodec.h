@@ -29,9 +29,9 @@ namespace bmp {
 // The file's bytes for a picture of 1, 8 or 24 bits; empty when it has none.
 std::vector<std::uint8_t> encode(const ImageRecord& record);
 // Decodes a whole file held in memory. False on anything malformed, and,
-// before anything is allocated, for a picture beyond the bound's side or
-// imaging::kMaxFilePixels in all, or run-length data that put fewer pixels
-// than the bound asks.
+// before anything is allocated, for a picture beyond the bound (its side,
+// its pixels, never more than imaging::kMaxFilePixels) or run-length data
+// that put fewer pixels than the bound asks.
 bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record,
             const imaging::FileBound& bound = {});
 

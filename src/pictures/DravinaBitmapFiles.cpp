@@ -13,7 +13,7 @@ void TDravinaBitmap::LoadFromFile(const std::string& fileName)
 {
     imaging::free(record_);
     int fileBits = 0;
-    if (!imagefile::load(fileName, record_, fileBits))
+    if (imagefile::load(fileName, record_, fileBits) != imagefile::LoadResult::Loaded)
         return;  // nothing is reported; the picture stays empty
     if (BottomUp == 1)
         imaging::flip(record_);

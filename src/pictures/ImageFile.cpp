@@ -3,9 +3,9 @@
 #include "pictures/BmpCodec.h"
 #include "pictures/JpegCodec.h"
 #include "pictures/MagickCodec.h"
+#include "platform/sys/FileSystem.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 namespace imagefile {
@@ -69,15 +69,42 @@ int magickFormat(const std::uint8_t* b, std::size_t n, const std::string& path)
     return 0;
 }
 
-// The first bytes of a file, to tell its format.
-std::size_t head(const std::string& path, std::uint8_t* out, std::size_t size)
+// The picture's size from its header: as it decodes under the bound, or
+// for a JPEG with `inFile`, as the file holds it.
+bool headerSize(const std::uint8_t* b, std::size_t n, const char* magickName, const imaging::FileBound& bound,
+                bool inFile, std::int32_t& w, std::int32_t& h)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return 0;
-    const std::size_t n = std::fread(out, 1, size, f);
-    std::fclose(f);
-    return n;
+    if (magickName)
+        return magick::readSize(b, n, magickName, w, h);
+    if (jpeg::isJpeg(b, n))
+        return inFile ? jpeg::readSize(b, n, w, h) : jpeg::readSize(b, n, w, h, bound);
+    return bmp::readSize(b, n, w, h);
+}
+
+// Whether a picture that failed to load is one its header makes larger than
+// the bound takes: more than any file may hold, or beyond the bound as it
+// would be decoded.
+bool beyondBound(const std::uint8_t* b, std::size_t n, const char* magickName, const imaging::FileBound& bound)
+{
+    std::int32_t w = 0, h = 0;
+    if (!headerSize(b, n, magickName, bound, true, w, h))
+        return false;
+    if (std::int64_t{w} * h > imaging::kMaxFilePixels)
+        return true;
+    return headerSize(b, n, magickName, bound, false, w, h) && !bound.takes(w, h);
+}
+
+bool isBitmap(const std::uint8_t* b, std::size_t n) { return n >= 2 && b[0] == 'B' && b[1] == 'M'; }
+
+// Which reader a file's bytes ask for: our bitmap or JPEG codec (`magick`
+// stays null) or ImageMagick's reader of that name. False for anything else.
+bool readerFor(const std::uint8_t* b, std::size_t n, const std::string& path, const char*& magick)
+{
+    magick = nullptr;
+    if (isBitmap(b, n) || jpeg::isJpeg(b, n))
+        return true;
+    magick = magickName(magickFormat(b, n, path));
+    return magick != nullptr;
 }
 
 } // namespace
@@ -95,27 +122,45 @@ bool save(const ImageRecord& record, const std::string& path, int format, int qu
     return false;
 }
 
-bool load(const std::string& path, ImageRecord& record, int& fileBits)
+LoadResult load(const std::string& path, ImageRecord& record, int& fileBits, const imaging::FileBound& bound)
 {
-    std::uint8_t bytes[528] = {};
-    const std::size_t n = head(path, bytes, sizeof bytes);
-    if (n >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-        if (!bmp::loadFile(path, record))
-            return false;
-        // The header was read once already by the decoder; read its depth.
-        fileBits = bmp::fileDepth(bytes, n);
-        if (fileBits == 0)
+    std::string contents;
+    if (!platform::ReadWholeFile(path, contents) || contents.empty())
+        return LoadResult::Unreadable;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
+    const std::size_t n = contents.size();
+    const char* name = nullptr;
+    if (!readerFor(bytes, n, path, name))
+        return LoadResult::Unreadable;
+    bool loaded = false;
+    if (name) {
+        loaded = magick::decode(bytes, n, name, record, fileBits, bound);
+    } else if (isBitmap(bytes, n)) {
+        loaded = bmp::decode(bytes, n, record, bound);
+        if (loaded) {
+            fileBits = bmp::fileDepth(bytes, n);
+            if (fileBits == 0)
+                fileBits = record.bitsPerPixel;
+        }
+    } else {
+        loaded = jpeg::decode(bytes, n, record, bound);
+        if (loaded)
             fileBits = record.bitsPerPixel;
-        return true;
     }
-    if (jpeg::isJpeg(bytes, n)) {
-        if (!jpeg::loadFile(path, record))
-            return false;
-        fileBits = record.bitsPerPixel;
-        return true;
-    }
-    const char* name = n > 0 ? magickName(magickFormat(bytes, n, path)) : nullptr;
-    return name && magick::loadFile(path, name, record, fileBits);
+    if (loaded)
+        return LoadResult::Loaded;
+    return beyondBound(bytes, n, name, bound) ? LoadResult::TooLarge : LoadResult::Unreadable;
+}
+
+bool readSize(const std::string& path, std::int32_t& width, std::int32_t& height)
+{
+    std::string contents;
+    if (!platform::ReadWholeFile(path, contents) || contents.empty())
+        return false;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
+    const std::size_t n = contents.size();
+    const char* name = nullptr;
+    return readerFor(bytes, n, path, name) && headerSize(bytes, n, name, {}, true, width, height);
 }
 
 } // namespace imagefile

@@ -4,9 +4,11 @@
 // raster formats through Magick++. Loading recognises a file by its content
 // (Targa and PICT files, which may carry no signature, by their extension)
 // and reads only the formats listed here; a picture of more than
-// imaging::kMaxFilePixels pixels is refused.
+// imaging::kMaxFilePixels pixels, or beyond the caller's bound, is refused
+// from its header.
 
 #include "pictures/ImageRecord.h"
+#include "pictures/Imaging.h"
 
 #include <string>
 
@@ -26,8 +28,18 @@ inline constexpr int kPhotoshop = 76;
 // quality factor (jpeg::qualityForFactor). False for an unknown format code.
 bool save(const ImageRecord& record, const std::string& path, int format, int qualityFactor);
 
-// Loads a file; `fileBits` gets the file's depth (1, 4, 8, 16, 24, 32 for
-// bitmaps, 8 or 24 otherwise). The record holds 1, 8 or 24 bits.
-bool load(const std::string& path, ImageRecord& record, int& fileBits);
+enum class LoadResult {
+    Loaded,
+    TooLarge,   // the header claims a picture beyond the bound (as it would be decoded)
+    Unreadable, // no file, a format not listed, malformed data, or no memory
+};
+
+// Loads a file within the bound; `fileBits` gets the file's depth (1, 4, 8,
+// 16, 24, 32 for bitmaps, 8 or 24 otherwise). The record holds 1, 8 or 24
+// bits, and changes only when the file is Loaded.
+LoadResult load(const std::string& path, ImageRecord& record, int& fileBits, const imaging::FileBound& bound = {});
+
+// The picture's size as its file's header gives it, nothing decoded.
+bool readSize(const std::string& path, std::int32_t& width, std::int32_t& height);
 
 } // namespace imagefile

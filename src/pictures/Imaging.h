@@ -7,6 +7,7 @@
 #include "pictures/DrawContext.h"
 #include "pictures/ImageRecord.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,9 @@ namespace imaging {
 // is allocated, as a few bytes of compressed data can claim gigabytes.
 inline constexpr std::int64_t kMaxFilePixels = std::int64_t(1) << 27;
 // What a caller takes from a picture file beyond kMaxFilePixels, which every
-// reader keeps; the default takes whatever that allows.
+// reader keeps; the default takes whatever that allows. The bound holds the
+// picture as it is decoded (a JPEG decoded at a reduced scale by its reduced
+// size), and a reader refuses a picture beyond it from its header.
 struct FileBound {
     // The longest side, in pixels.
     std::int32_t maxSide = INT32_MAX;
@@ -25,7 +28,25 @@ struct FileBound {
     // picture's (pixels left out stay index 0); 0 takes data that put none.
     // Pictures of up to 65,536 pixels are taken whatever their data put.
     std::int64_t runLengthSparsest = 0;
+    // The most pixels in all (never more than kMaxFilePixels).
+    std::int64_t maxPixels = kMaxFilePixels;
+    // A JPEG may be decoded at 1/2, 1/4 or 1/8 of its size where that still
+    // leaves it at least this many rows (0: always at full size), for a
+    // caller that scales the picture down to that height anyway.
+    std::int32_t reducedRows = 0;
+
+    // True for a picture of width x height (at least 1 x 1) within the bound.
+    bool takes(std::int64_t width, std::int64_t height) const
+    {
+        return width >= 1 && height >= 1 && width <= maxSide && height <= maxSide
+            && width * height <= std::min(maxPixels, kMaxFilePixels);
+    }
 };
+
+// Run-length data of a picture that a user picks from a file to measure or
+// to print as a logo must put at least one pixel in this many of it, so that
+// a kilobyte of codes cannot stand for hundreds of megabytes.
+inline constexpr std::int64_t kPhotoRunLengthSparsest = 256;
 
 // Creates an empty picture of width x height at 1, 8 or 24 bits, rows from the
 // top; any other depth or a size below 1 fails. The record is freed first. An

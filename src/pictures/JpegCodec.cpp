@@ -88,19 +88,41 @@ bool compressRows(const ImageRecord& record, int quality, unsigned char** buffer
     return true;
 }
 
-// The header's size within the bound: at most maxSide on a side and
-// imaging::kMaxFilePixels in all.
-bool sizeWithin(JDIMENSION width, JDIMENSION height, std::int32_t maxSide)
+// What libjpeg may allocate for one picture. A progressive or multi-scan
+// picture keeps every coefficient of the whole picture (128 bytes for each
+// 8 x 8 block of each component, so 6 bytes a pixel at full colour
+// resolution and 3 at the usual half) from jpeg_start_decompress to its last
+// scan, allocated from the frame header alone; a few hundred bytes of
+// end-of-band runs reach every block of a picture of 16,384 x 8,192. Beyond
+// the limit libjpeg fails the picture with its own error (it has no backing
+// store to spill to) before it allocates the coefficients. The limit takes a
+// 16-megapixel progressive picture at full colour resolution (96 MiB) and a
+// 40-megapixel one at half (115 MiB); a baseline picture needs only a few
+// rows and is not held by it.
+constexpr long kMaxJpegWorkBytes = 128L << 20;
+
+// Chooses the smallest scale of 1/8, 1/4, 1/2 and 1 that leaves the picture
+// at least `rows` rows, and works out the size it decodes at.
+void chooseScale(jpeg_decompress_struct& info, std::int32_t rows)
 {
-    return width >= 1 && height >= 1 && width <= JDIMENSION(maxSide) && height <= JDIMENSION(maxSide)
-        && std::int64_t(width) * height <= imaging::kMaxFilePixels;
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    if (rows > 0)
+        for (unsigned denom : {8u, 4u, 2u})
+            if ((info.image_height + denom - 1) / denom >= JDIMENSION(rows)) {
+                info.scale_denom = denom;
+                break;
+            }
+    jpeg_calc_output_dimensions(&info);
 }
 
-// Reads the header into `width` and `height`; then, when `result` is given
-// and the size is within the bound, makes `result` of that size and decodes
-// into it. False for data that do not begin as a JPEG picture, and with a
-// result asked for, for a size beyond the bound or data that fail.
-bool decompress(const std::uint8_t* data, std::size_t size, std::int32_t maxSide, JDIMENSION* width,
+// Reads the header into `width` and `height`, the size the picture decodes
+// at under the bound; then, when `result` is given, the picture in the file
+// holds at most imaging::kMaxFilePixels and the decoded size is within the
+// bound, makes `result` of that size and decodes into it. False for data
+// that do not begin as a JPEG picture, and with a result asked for, for a
+// size beyond the bound or data that fail.
+bool decompress(const std::uint8_t* data, std::size_t size, const imaging::FileBound& bound, JDIMENSION* width,
                 JDIMENSION* height, ImageRecord* result)
 {
     jpeg_decompress_struct info;
@@ -115,16 +137,22 @@ bool decompress(const std::uint8_t* data, std::size_t size, std::int32_t maxSide
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     const bool header = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
-    *width = info.image_width;
-    *height = info.image_height;
-    // The frame's size is checked before jpeg_start_decompress allocates its
-    // buffers for it.
-    if (!header || !result || !sizeWithin(info.image_width, info.image_height, maxSide)) {
+    if (header)
+        chooseScale(info, bound.reducedRows);
+    *width = header ? info.output_width : 0;
+    *height = header ? info.output_height : 0;
+    // The sizes are checked before jpeg_start_decompress allocates its
+    // buffers for them.
+    if (!header || !result || std::int64_t(info.image_width) * info.image_height > imaging::kMaxFilePixels
+        || !bound.takes(info.output_width, info.output_height)) {
         jpeg_destroy_decompress(&info);
         return header && !result;
     }
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
     info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    // Set after the header, so that the JPEGMEM environment variable that
+    // libjpeg reads cannot raise it.
+    info.mem->max_memory_to_use = kMaxJpegWorkBytes;
     jpeg_start_decompress(&info);
     if (info.output_width > 0x7FFFFFFF || info.output_height > 0x7FFFFFFF
         || !imaging::create(*result, static_cast<std::int32_t>(info.output_width),
@@ -174,7 +202,7 @@ bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record, con
         return false;
     ImageRecord result;
     JDIMENSION width = 0, height = 0;
-    if (!decompress(data, size, bound.maxSide, &width, &height, &result))
+    if (!decompress(data, size, bound, &width, &height, &result))
         return false;
     imaging::takeOver(record, result);
     return true;
@@ -194,10 +222,11 @@ bool loadFile(const std::string& path, ImageRecord& record, const imaging::FileB
     return decode(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size(), record, bound);
 }
 
-bool readSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, std::int32_t& height)
+bool readSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, std::int32_t& height,
+              const imaging::FileBound& bound)
 {
     JDIMENSION w = 0, h = 0;
-    if (!isJpeg(data, size) || !decompress(data, size, 0, &w, &h, nullptr) || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+    if (!isJpeg(data, size) || !decompress(data, size, bound, &w, &h, nullptr) || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
         return false;
     width = static_cast<std::int32_t>(w);
     height = static_cast<std::int32_t>(h);

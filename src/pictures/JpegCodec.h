@@ -21,16 +21,23 @@ int qualityForFactor(int qualityFactor);
 
 // Encodes 1, 8 or 24-bit pictures (through their palette) at quality 1 to 100.
 bool encode(const ImageRecord& record, int quality, std::vector<std::uint8_t>& out);
-// Decoding refuses, before anything is allocated, a picture of more than the
-// bound's side or imaging::kMaxFilePixels in all.
+// Decoding refuses, before anything is allocated, a picture of more than
+// imaging::kMaxFilePixels or one that decodes beyond the bound; a picture
+// whose progressive or multi-scan coefficients need more than libjpeg is
+// allowed (128 MiB) fails with libjpeg's error before they are allocated.
+// Where the bound allows, the picture is decoded at 1/2, 1/4 or 1/8 of its
+// size.
 bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record,
             const imaging::FileBound& bound = {});
 
 bool saveFile(const std::string& path, const ImageRecord& record, int quality);
 bool loadFile(const std::string& path, ImageRecord& record, const imaging::FileBound& bound = {});
 
-// The picture's size from its header alone, nothing decoded.
-bool readSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, std::int32_t& height);
+// The picture's size from its header alone, nothing decoded: the size it
+// decodes at under the bound (the size in the file unless the bound lets it
+// be reduced).
+bool readSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, std::int32_t& height,
+              const imaging::FileBound& bound = {});
 
 bool isJpeg(const std::uint8_t* data, std::size_t size);
 

@@ -1,11 +1,11 @@
 #include "pictures/MagickCodec.h"
 
 #include "pictures/Imaging.h"
-#include "platform/sys/FileSystem.h"
 #include "platform/sys/SafeSave.h"
 
 #include <Magick++.h>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -14,23 +14,43 @@ namespace magick {
 namespace {
 
 // The largest side ImageMagick may read or make (a JPEG's largest side).
-constexpr MagickCore::MagickSizeType kMaxSide = 65535;
-// Its pixel cache for the largest picture we take from a file: 8 bytes a
-// pixel at 16 bits a channel.
-constexpr MagickCore::MagickSizeType kMaxMemory = imaging::kMaxFilePixels * 8;
+constexpr std::int64_t kMaxSide = 65535;
+// The bytes of ImageMagick's pixel cache for one pixel: its colour and, for
+// palette and CMYK pictures, its index.
+constexpr std::int64_t kCacheBytesPerPixel = sizeof(MagickCore::PixelPacket) + sizeof(MagickCore::IndexPacket);
 
-void initialise()
+// The resource limits are ImageMagick's own and hold for the whole program:
+// every use sets those of its bound first, and holds this lock until it is
+// done.
+std::mutex& magickLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// Sets the limits for a picture within the bound: beyond its width, height
+// or area ImageMagick refuses the picture when it meets its header, before
+// its pixel cache is made. A picture read from a file is cached in memory
+// only: one that does not fit there fails instead of filling the temporary
+// folder with cache files. A picture the program writes may spill to disk.
+// The system's policy may lower every limit further.
+void applyLimits(const imaging::FileBound& bound, bool cacheOnDisk)
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        Magick::InitializeMagick(nullptr);
-        // A hostile file must not take the machine: sizes beyond these fail
-        // the read instead of filling memory (and then the disk).
-        Magick::ResourceLimits::width(kMaxSide);
-        Magick::ResourceLimits::height(kMaxSide);
-        Magick::ResourceLimits::area(static_cast<MagickCore::MagickSizeType>(imaging::kMaxFilePixels));
-        Magick::ResourceLimits::memory(kMaxMemory);
-    });
+    std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+    const auto side = static_cast<MagickCore::MagickSizeType>(std::min<std::int64_t>(bound.maxSide, kMaxSide));
+    const std::int64_t pixels = std::min(bound.maxPixels, imaging::kMaxFilePixels);
+    Magick::ResourceLimits::width(side);
+    Magick::ResourceLimits::height(side);
+    // ImageMagick takes an area or memory only below its limit. A reader
+    // may hold a second cache of the picture while it decodes (a palette
+    // PNG does).
+    Magick::ResourceLimits::area(static_cast<MagickCore::MagickSizeType>(pixels + 1));
+    Magick::ResourceLimits::memory(static_cast<MagickCore::MagickSizeType>(pixels * 2 * kCacheBytesPerPixel + 1));
+    // ImageMagick's "no limit" (MagickResourceInfinity) or none at all.
+    const MagickCore::MagickSizeType disk = cacheOnDisk ? MagickCore::MagickSizeType(~0ULL >> 1) : 0;
+    Magick::ResourceLimits::map(disk);
+    Magick::ResourceLimits::disk(disk);
 }
 
 std::vector<std::uint8_t> packedBgr(const ImageRecord& record)
@@ -53,43 +73,50 @@ bool saveFile(const std::string& path, const ImageRecord& record, const std::str
 {
     if (!record.allocated || (record.bitsPerPixel != 1 && record.bitsPerPixel != 8 && record.bitsPerPixel != 24))
         return false;
-    initialise();
     try {
         const std::vector<std::uint8_t> pixels = packedBgr(record);
-        Magick::Image image(static_cast<size_t>(record.width), static_cast<size_t>(record.height), "BGR",
-                            MagickCore::CharPixel, pixels.data());
-        image.quiet(true);
-        image.magick(format);
-        image.depth(8);
-        // ImageMagick writes palette Photoshop files that it cannot read
-        // back, so those stay true colour.
-        if (record.bitsPerPixel == 8 && format != "PSD")
-            image.type(MagickCore::PaletteType);
-        else if (record.bitsPerPixel == 1)
-            image.type(MagickCore::BilevelType);
         Magick::Blob blob;
-        image.write(&blob);
+        {
+            const std::lock_guard<std::mutex> hold(magickLock());
+            applyLimits({}, true);
+            Magick::Image image(static_cast<size_t>(record.width), static_cast<size_t>(record.height), "BGR",
+                                MagickCore::CharPixel, pixels.data());
+            image.quiet(true);
+            image.magick(format);
+            image.depth(8);
+            // ImageMagick writes palette Photoshop files that it cannot read
+            // back, so those stay true colour.
+            if (record.bitsPerPixel == 8 && format != "PSD")
+                image.type(MagickCore::PaletteType);
+            else if (record.bitsPerPixel == 1)
+                image.type(MagickCore::BilevelType);
+            image.write(&blob);
+        }
         return blob.length() > 0 && platform::WriteFileAtomically(path, blob.data(), blob.length());
     } catch (const std::exception&) {
         return false;
     }
 }
 
-bool loadFile(const std::string& path, const std::string& format, ImageRecord& record, int& sourceBits)
+bool decode(const std::uint8_t* data, std::size_t size, const std::string& format, ImageRecord& record,
+            int& sourceBits, const imaging::FileBound& bound)
 {
-    std::string contents;
-    if (format.empty() || !platform::ReadWholeFile(path, contents) || contents.empty())
+    if (format.empty() || !data || size == 0)
         return false;
-    initialise();
     try {
+        const std::lock_guard<std::mutex> hold(magickLock());
+        applyLimits(bound, false);
         Magick::Image image;
         image.quiet(true);
-        // The format is named, so ImageMagick reads the file with that
-        // format's reader and no other, whatever it would detect.
+        // The format is named, so ImageMagick reads the data with that
+        // format's reader and no other, whatever it would detect; only the
+        // first picture of a file that holds several is read.
         image.magick(format);
-        image.read(Magick::Blob(contents.data(), contents.size()));
+        image.subImage(0);
+        image.subRange(1);
+        image.read(Magick::Blob(data, size));
         const auto width = image.columns(), height = image.rows();
-        if (width < 1 || height < 1 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+        if (!bound.takes(static_cast<std::int64_t>(width), static_cast<std::int64_t>(height)))
             return false;
         const auto type = image.type();
         sourceBits = (image.classType() == MagickCore::PseudoClass || type == MagickCore::GrayscaleType
@@ -97,11 +124,34 @@ bool loadFile(const std::string& path, const std::string& format, ImageRecord& r
         ImageRecord result;
         if (!imaging::create(result, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 24))
             return false;
-        std::vector<std::uint8_t> pixels(width * height * 3);
-        image.write(0, 0, width, height, "BGR", MagickCore::CharPixel, pixels.data());
         for (std::size_t y = 0; y < height; ++y)
-            std::copy_n(pixels.data() + y * width * 3, width * 3, result.row(static_cast<std::int64_t>(y)));
+            image.write(0, static_cast<ssize_t>(y), width, 1, "BGR", MagickCore::CharPixel,
+                        result.row(static_cast<std::int64_t>(y)));
         imaging::takeOver(record, result);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool readSize(const std::uint8_t* data, std::size_t size, const std::string& format, std::int32_t& width,
+              std::int32_t& height)
+{
+    if (format.empty() || !data || size == 0)
+        return false;
+    try {
+        const std::lock_guard<std::mutex> hold(magickLock());
+        applyLimits({}, false);
+        Magick::Image image;
+        image.quiet(true);
+        image.magick(format);
+        image.subImage(0);
+        image.subRange(1);
+        image.ping(Magick::Blob(data, size));
+        if (image.columns() < 1 || image.rows() < 1 || image.columns() > 0x7FFFFFFF || image.rows() > 0x7FFFFFFF)
+            return false;
+        width = static_cast<std::int32_t>(image.columns());
+        height = static_cast<std::int32_t>(image.rows());
         return true;
     } catch (const std::exception&) {
         return false;

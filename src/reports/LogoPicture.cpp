@@ -4,16 +4,46 @@
 #include "pictures/Imaging.h"
 #include "reports/ProductionFigures.h"
 
+namespace {
+
+// The most pixels of a picture a logo is read from (12 Mi: 4,096 x 3,072, a
+// phone's 4,032 x 3,024). Read through ImageMagick a picture may take two of
+// its pixel caches of 10 bytes a pixel, and our copy 3 more: 250 MB at this
+// size.
+constexpr std::int64_t kMaxLogoFilePixels = std::int64_t(12) << 20;
+
+// A logo is read within these bounds, checked against the file's header
+// before anything is decoded: at most as wide as the widest logo the design
+// file takes at its 200 rows (kMaxLogoPixels / kLogoRows = 20,000 pixels),
+// kMaxLogoFilePixels in all, and run-length data putting at least one pixel
+// in 256. A JPEG is decoded at 1/2, 1/4 or 1/8 of its size where it keeps
+// its 200 rows, since it is scaled to them anyway, and the bound holds the
+// reduced size: a photo of any size a camera gives makes a logo.
+const imaging::FileBound kLogoBound{static_cast<std::int32_t>(kMaxLogoPixels / kLogoRows),
+                                    imaging::kPhotoRunLengthSparsest, kMaxLogoFilePixels, kLogoRows};
+
+} // namespace
+
 LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo)
 {
     ImageRecord picture;
     int fileBits = 0;
-    if (!imagefile::load(path, picture, fileBits) || picture.width <= 0 || picture.height <= 0)
+    switch (imagefile::load(path, picture, fileBits, kLogoBound)) {
+    case imagefile::LoadResult::Loaded: break;
+    case imagefile::LoadResult::TooLarge: return LogoLoad::TooLarge;
+    case imagefile::LoadResult::Unreadable: return LogoLoad::Unreadable;
+    }
+    if (picture.width <= 0 || picture.height <= 0)
         return LogoLoad::Unreadable;
-    const LogoSize size = LogoSizeFor(picture.width, picture.height);
+    // The logo's size follows the picture's own, also when it was decoded
+    // at a reduced scale.
+    std::int32_t width = picture.width, height = picture.height;
+    if (!imagefile::readSize(path, width, height))
+        return LogoLoad::Unreadable;
+    const LogoSize size = LogoSizeFor(width, height);
     if (!LogoSizeAllowed(size.width, size.height))
         return LogoLoad::TooLarge;
-    if (size.height != picture.height) {
+    if (size.width != picture.width || size.height != picture.height) {
         // Averaging needs true colours.
         if (picture.bitsPerPixel != 24 && !imaging::convertColorResolution(picture, 24))
             return LogoLoad::Unreadable;

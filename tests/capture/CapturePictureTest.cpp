@@ -1,5 +1,5 @@
 // Pictures for the capture window from bitmap and JPEG files: the reader the
-// caller names or the one the content asks for, the window's bound on a side,
+// caller names or the one the content asks for, the window's bounds,
 // run-length data that claim far more than they hold, and JPEG data that end
 // before the picture does. Each hostile file is made by the test.
 
@@ -64,14 +64,26 @@ TEST(CapturePicture, HostileFilesAreRefusedBeforeTheyAreExpanded)
         Read expected;
     } cases[] = {
         {"run-length 6,357,000 x 4", bitmapFile(6357000, 4, 8, 1, 2, LineEnds(4)), Kind::Bitmap, Read::TooLarge},
-        {"a kilobyte of line ends claiming 16,384 x 8,192", bitmapFile(16384, 8192, 8, 1, 2, LineEnds(480)),
+        {"a kilobyte of line ends claiming 4,096 x 4,096", bitmapFile(4096, 4096, 8, 1, 2, LineEnds(480)),
          Kind::Bitmap, Read::Unreadable},
-        {"4-bit run-length claiming 11,585 x 11,585", bitmapFile(11585, 11585, 4, 2, 16, LineEnds(400)), Kind::Bitmap,
+        {"4-bit run-length claiming 4,096 x 4,096", bitmapFile(4096, 4096, 4, 2, 16, LineEnds(400)), Kind::Bitmap,
          Read::Unreadable},
+        // 4.3 KB of runs putting one pixel in 256: the window would hold
+        // hundreds of megabytes for it.
+        {"runs of a 16,384 x 8,192 picture", bitmapFile(16384, 8192, 8, 1, 2, testpictures::runLengthRows(16384, 32)),
+         Kind::Bitmap, Read::TooLarge},
+        {"runs of a 4,097 x 4,096 picture", bitmapFile(4097, 4096, 8, 1, 2, testpictures::runLengthRows(4097, 16)),
+         Kind::Bitmap, Read::TooLarge},
+        {"runs of a 4,096 x 4,096 picture, one pixel in 256", bitmapFile(4096, 4096, 8, 1, 2,
+         testpictures::runLengthRows(4096, 16)), Kind::Bitmap, Read::Read},
         {"rows 16,385 wide", bitmapFile(16385, 1, 8, 0, 2, std::vector<std::uint8_t>(16388)), Kind::Bitmap,
          Read::TooLarge},
-        {"JPEG claiming 11,585 x 11,585, no data", EmptyJpegClaiming(11585, 11585), Kind::Jpeg, Read::Unreadable},
-        {"JPEG claiming 16,384 x 8,192, no data", EmptyJpegClaiming(16384, 8192), Kind::Jpeg, Read::Unreadable},
+        {"JPEG claiming 4,096 x 4,096, no data", EmptyJpegClaiming(4096, 4096), Kind::Jpeg, Read::Unreadable},
+        {"JPEG claiming 16,384 x 8,192, no data", EmptyJpegClaiming(16384, 8192), Kind::Jpeg, Read::TooLarge},
+        {"end-of-band runs over 16,384 x 8,192", testpictures::endOfBandRunJpeg(16384, 8192), Kind::Jpeg,
+         Read::TooLarge},
+        // The largest progressive picture at full colour resolution decodes.
+        {"end-of-band runs over 4,096 x 4,096", testpictures::endOfBandRunJpeg(4096, 4096), Kind::Jpeg, Read::Read},
         {"JPEG claiming 20,000 x 8", EmptyJpegClaiming(20000, 8), Kind::Jpeg, Read::TooLarge},
         {"a JPEG given to the bitmap reader", RealJpeg(8, 8), Kind::Bitmap, Read::Unreadable},
         {"a bitmap given to the JPEG reader", small, Kind::Jpeg, Read::Unreadable},
@@ -140,6 +152,8 @@ TEST(CapturePictureCorpus, DISABLED_WriteSeedCorpus)
     jpeg::encode(grey, 80, greyJpeg);
     seed("seed-jpeg-palette", true, greyJpeg);
     seed("seed-jpeg-empty-claim", true, EmptyJpegClaiming(11585, 11585));
+    seed("seed-jpeg-progressive-runs", true, testpictures::endOfBandRunJpeg(64, 48));
+    seed("seed-jpeg-progressive-runs-huge", true, testpictures::endOfBandRunJpeg(16384, 8192));
     seed("seed-jpeg-as-bitmap", false, RealJpeg(8, 8));
 }
 

@@ -111,15 +111,27 @@ TEST_F(FileSource, EachPictureIsDecodedOnce)
 
 TEST_F(FileSource, PicturesBeyondTheCaptureBoundAreRefusedWithTheReason)
 {
-    // 16,385 x 1 at 8 bits: a file of a few kilobytes.
-    std::vector<std::uint8_t> bytes = testpictures::bitmapFile(16385, 1, 8, 0, 2, std::vector<std::uint8_t>(16388));
-    const std::string wide = (dir / "wide.bmp").string();
-    testenv::WriteFileBytes(wide, bytes);
-    FileFrameSource file(wide);
-    std::string error;
-    EXPECT_FALSE(file.open(error));
-    EXPECT_NE(error.find("16384 pixels on a side"), std::string::npos) << error;
-    EXPECT_TRUE(file.sizes().empty());
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        // 16,385 x 1 at 8 bits: a file of a few kilobytes.
+        {"wide.bmp", testpictures::bitmapFile(16385, 1, 8, 0, 2, std::vector<std::uint8_t>(16388))},
+        // 4.3 KB of runs and 303 bytes of end-of-band runs claiming 16,384 x
+        // 8,192: frames of 384 MiB.
+        {"runs.bmp", testpictures::bitmapFile(16384, 8192, 8, 1, 2, testpictures::runLengthRows(16384, 32))},
+        {"runs.jpg", testpictures::endOfBandRunJpeg(16384, 8192)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / c.name).string();
+        testenv::WriteFileBytes(path, c.bytes);
+        FileFrameSource file(path);
+        std::string error;
+        EXPECT_FALSE(file.open(error));
+        EXPECT_NE(error.find("16777216 pixels in all, 16384 pixels on a side"), std::string::npos) << error;
+        EXPECT_TRUE(file.sizes().empty());
+    }
 }
 
 TEST_F(FileSource, NothingToPlayIsSaidWithThePath)

@@ -169,6 +169,99 @@ TEST(HostileImageFiles, JpegsCutShortOrClaimingTooMuchFail)
     EXPECT_TRUE(jpeg::decode(good.data(), good.size(), r));
 }
 
+TEST(HostileImageFiles, ProgressiveCoefficientsAreHeldToLibjpegsLimit)
+{
+    // A few hundred bytes of end-of-band runs reach every block: the
+    // coefficients would take 768 MiB and 192 MiB. libjpeg refuses them
+    // before it allocates them, within the pixels any file may hold.
+    for (const auto& [w, h] : {std::pair{16384, 8192}, std::pair{8192, 4096}}) {
+        SCOPED_TRACE(w);
+        const std::vector<std::uint8_t> runs = endOfBandRunJpeg(std::uint16_t(w), std::uint16_t(h));
+        EXPECT_LT(runs.size(), 400u);
+        std::int32_t rw = 0, rh = 0;
+        ASSERT_TRUE(jpeg::readSize(runs.data(), runs.size(), rw, rh));
+        EXPECT_EQ(rw, w);
+        ImageRecord r;
+        EXPECT_FALSE(jpeg::decode(runs.data(), runs.size(), r));
+        EXPECT_FALSE(r.allocated);
+    }
+    // Within the limit the same data decode; every coefficient is zero, so
+    // every pixel is mid-grey.
+    const std::vector<std::uint8_t> small = endOfBandRunJpeg(64, 48);
+    ImageRecord r;
+    ASSERT_TRUE(jpeg::decode(small.data(), small.size(), r));
+    EXPECT_EQ(r.width, 64);
+    EXPECT_EQ(imaging::pixelColor(r, 63, 47), RGBColor(128, 128, 128));
+}
+
+TEST(HostileImageFiles, AJpegIsDecodedReducedWhereTheBoundKeepsItsRows)
+{
+    // 64 x 48 of blue: kept rows 6, 12, 24 and 48 give 1/8, 1/4, 1/2 and
+    // the whole, and the bound holds the reduced size.
+    ImageRecord blue;
+    ASSERT_TRUE(imaging::create(blue, 64, 48, 24));
+    imaging::fill(blue, RGBColor(0, 0, 255));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(jpeg::encode(blue, 95, bytes));
+    const struct {
+        std::int32_t rows, w, h;
+    } cases[] = {{0, 64, 48}, {6, 8, 6}, {7, 16, 12}, {12, 16, 12}, {24, 32, 24}, {25, 64, 48}, {48, 64, 48}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        imaging::FileBound bound;
+        bound.reducedRows = c.rows;
+        std::int32_t w = 0, h = 0;
+        ASSERT_TRUE(jpeg::readSize(bytes.data(), bytes.size(), w, h, bound));
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        ImageRecord r;
+        ASSERT_TRUE(jpeg::decode(bytes.data(), bytes.size(), r, bound));
+        EXPECT_EQ(r.width, c.w);
+        EXPECT_EQ(r.height, c.h);
+        const TColor c0 = imaging::pixelColor(r, c.w / 2, c.h / 2);
+        EXPECT_LE(GetRValue(c0), 8);
+        EXPECT_GE(GetBValue(c0), 247);
+        // The bound holds the size decoded, not the size in the file.
+        bound.maxSide = c.w;
+        EXPECT_TRUE(jpeg::decode(bytes.data(), bytes.size(), r, bound));
+        bound.maxSide = c.w - 1;
+        EXPECT_FALSE(jpeg::decode(bytes.data(), bytes.size(), r, bound));
+    }
+}
+
+TEST(HostileImageFiles, ImageMagickRefusesAPictureBeyondTheBoundFromItsHeader)
+{
+    testenv::ScratchFolder folder;
+    // 4.4 KB claiming 6,000 x 6,000: the pixel cache alone would take 360 MB.
+    const std::string big = folder.file("big.png");
+    testenv::WriteFileBytes(big, blackPng(6000, 6000));
+    const std::string small = folder.file("small.png");
+    testenv::WriteFileBytes(small, blackPng(1000, 800));
+    imaging::FileBound bound;
+    bound.maxSide = 20000;
+    bound.maxPixels = std::int64_t(12) << 20;
+    ImageRecord r;
+    int bits = 0;
+    EXPECT_EQ(imagefile::load(big, r, bits, bound), imagefile::LoadResult::TooLarge);
+    EXPECT_FALSE(r.allocated);
+    bound.maxPixels = 800'000;
+    ASSERT_EQ(imagefile::load(small, r, bits, bound), imagefile::LoadResult::Loaded);
+    EXPECT_EQ(r.width, 1000);
+    EXPECT_EQ(imaging::pixelColor(r, 999, 799), clBlack);
+    bound.maxPixels = 799'999;
+    EXPECT_EQ(imagefile::load(small, r, bits, bound), imagefile::LoadResult::TooLarge);
+    bound.maxPixels = imaging::kMaxFilePixels;
+    bound.maxSide = 999;
+    EXPECT_EQ(imagefile::load(small, r, bits, bound), imagefile::LoadResult::TooLarge);
+    std::int32_t w = 0, h = 0;
+    ASSERT_TRUE(imagefile::readSize(big, w, h));
+    EXPECT_EQ(w, 6000);
+    EXPECT_EQ(h, 6000);
+    // The pixel cache never goes to the disk for a picture read.
+    EXPECT_EQ(Magick::ResourceLimits::disk(), 0u);
+    EXPECT_EQ(Magick::ResourceLimits::map(), 0u);
+}
+
 TEST(HostileImageFiles, ImageMagickReadsOnlyTheListedFormatsWithinItsLimits)
 {
     testenv::ScratchFolder folder;
@@ -220,6 +313,10 @@ TEST(HostileImageFiles, ImageMagickReadsOnlyTheListedFormatsWithinItsLimits)
     EXPECT_EQ(b.Width, 6);
     EXPECT_LE(Magick::ResourceLimits::width(), 65535u);
     EXPECT_LE(Magick::ResourceLimits::height(), 65535u);
-    EXPECT_LE(Magick::ResourceLimits::area(), static_cast<MagickCore::MagickSizeType>(imaging::kMaxFilePixels));
-    EXPECT_LE(Magick::ResourceLimits::memory(), static_cast<MagickCore::MagickSizeType>(imaging::kMaxFilePixels) * 8);
+    // ImageMagick takes an area below its limit; its cache is 10 bytes a
+    // pixel at most (colour and index at 16 bits a sample).
+    EXPECT_LE(Magick::ResourceLimits::area(), static_cast<MagickCore::MagickSizeType>(imaging::kMaxFilePixels) + 1);
+    EXPECT_LE(Magick::ResourceLimits::memory(),
+              static_cast<MagickCore::MagickSizeType>(imaging::kMaxFilePixels) * 10 + 1);
+    EXPECT_EQ(Magick::ResourceLimits::disk(), 0u);
 }

@@ -4,9 +4,12 @@
 #include "pictures/DravinaBitmap.h"
 #include "pictures/Imaging.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace testpictures {
@@ -100,6 +103,97 @@ inline std::vector<std::uint8_t> bitmapFile(std::int32_t width, std::int32_t hei
         for (int k = 0; k < 3; ++k)
             f[54 + std::size_t(i) * 4 + std::size_t(k)] = std::uint8_t(i * 255 / std::max(paletteEntries - 1, 1));
     std::copy(data.begin(), data.end(), f.begin() + static_cast<std::ptrdiff_t>(headers));
+    return f;
+}
+
+// Run-length codes of `rows` rows `width` pixels wide, each put whole by runs
+// of 255 pixels of index 1 and ended by a line end, then the end of the
+// bitmap: two bytes put up to 255 pixels.
+inline std::vector<std::uint8_t> runLengthRows(std::int32_t width, std::int32_t rows)
+{
+    std::vector<std::uint8_t> codes;
+    for (std::int32_t y = 0; y < rows; ++y) {
+        for (std::int32_t x = 0; x < width; x += 255)
+            codes.insert(codes.end(), {std::uint8_t(std::min(255, width - x)), 1});
+        codes.insert(codes.end(), {0, 0});
+    }
+    codes.insert(codes.end(), {0, 1});
+    return codes;
+}
+
+// A progressive JPEG of `width` x `height` (three components at full
+// resolution) made of headers and one scan of the first component's AC
+// coefficients in which each code is an end-of-band run of 32,767 blocks: a
+// few hundred bytes reach every block of the picture, whose pixels all come
+// out mid-grey. Its decoder must keep every coefficient of the picture (128
+// bytes a block of each component) until the end of the file.
+inline std::vector<std::uint8_t> endOfBandRunJpeg(std::uint16_t width, std::uint16_t height)
+{
+    std::vector<std::uint8_t> f = {0xFF, 0xD8};
+    // One quantisation table of ones.
+    f.insert(f.end(), {0xFF, 0xDB, 0, 67, 0});
+    f.insert(f.end(), 64, 1);
+    // Progressive frame: three components, no subsampling, table 0.
+    f.insert(f.end(), {0xFF, 0xC2, 0, 17, 8, std::uint8_t(height >> 8), std::uint8_t(height),
+                       std::uint8_t(width >> 8), std::uint8_t(width), 3});
+    for (std::uint8_t id = 1; id <= 3; ++id)
+        f.insert(f.end(), {id, 0x11, 0});
+    // AC table 0: one code, "0", for the symbol 0xE0 (a run of 2^14 plus the
+    // 14 bits that follow).
+    f.insert(f.end(), {0xFF, 0xC4, 0, 20, 0x10, 1});
+    f.insert(f.end(), 15, 0);
+    f.push_back(0xE0);
+    // One scan of component 1, coefficients 1 to 63, no successive approximation.
+    f.insert(f.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0});
+    const std::int64_t blocks = std::int64_t((width + 7) / 8) * ((height + 7) / 8);
+    std::vector<bool> bits;
+    for (std::int64_t reached = 0; reached < blocks; reached += 32767) {
+        bits.push_back(false);
+        bits.insert(bits.end(), 14, true);
+    }
+    while (bits.size() % 8 != 0)
+        bits.push_back(true);
+    for (std::size_t i = 0; i < bits.size(); i += 8) {
+        std::uint8_t byte = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            byte = static_cast<std::uint8_t>(byte << 1 | (bits[i + k] ? 1 : 0));
+        f.push_back(byte);
+        if (byte == 0xFF)
+            f.push_back(0); // a data byte 0xFF is followed by a zero
+    }
+    f.insert(f.end(), {0xFF, 0xD9});
+    return f;
+}
+
+// A PNG file of `width` x `height` black pixels at 1 bit, grey, its rows
+// compressed by zlib: about a kilobyte for every 1,000 x 1,000 pixels.
+inline std::vector<std::uint8_t> blackPng(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> f = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
+        for (int i = 3; i >= 0; --i)
+            out.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+        put32(f, std::uint32_t(data.size()));
+        std::vector<std::uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        f.insert(f.end(), body.begin(), body.end());
+        put32(f, std::uint32_t(crc32(0, body.data(), uInt(body.size()))));
+    };
+    std::vector<std::uint8_t> header;
+    put32(header, width);
+    put32(header, height);
+    header.insert(header.end(), {1, 0, 0, 0, 0}); // 1 bit, grey, deflate, no filter, not interlaced
+    chunk("IHDR", header);
+    // Each row: filter type 0, then the row's bits.
+    const std::vector<std::uint8_t> rows(std::size_t(height) * (1 + (width + 7) / 8), 0);
+    uLongf packed = compressBound(uLong(rows.size()));
+    std::vector<std::uint8_t> z(packed);
+    compress2(z.data(), &packed, rows.data(), uLong(rows.size()), 9);
+    z.resize(packed);
+    chunk("IDAT", z);
+    chunk("IEND", {});
     return f;
 }
 

@@ -1,9 +1,7 @@
 #include "reports/CostFile.h"
 
 #include "../../fuzz/CostFileFuzz.h"
-#include "pictures/ImageFile.h"
 #include "platform/sys/MemoryStream.h"
-#include "reports/LogoPicture.h"
 #include "support/FuzzReplay.h"
 
 #include <gtest/gtest.h>
@@ -171,43 +169,6 @@ TEST_F(CostFileTest, FailuresKeepTheRecordAndTheFile)
 TEST(CostCorpusTest, SeedsAndFoundCrashesReadWithoutHarm)
 {
     EXPECT_GE(testenv::ReplayFuzzInputs(std::string(LV_FUZZ_DIR) + "/cost-files", RunCostFileInput), 6);
-}
-
-TEST_F(CostFileTest, LogoPicturesAreKeptScaledOrRefusedWhenTooLarge)
-{
-    // 8-bit pictures keep the large files small; 20,001 x 200 is one column
-    // more than the design file takes
-    const struct {
-        int w, h, bits;
-        LogoLoad result;
-        int keptW, keptH;
-    } cases[] = {
-        {400, 100, 24, LogoLoad::Loaded, 400, 100},
-        {300, 600, 24, LogoLoad::Loaded, 100, 200},
-        {20'000, 200, 8, LogoLoad::Loaded, 20'000, 200},
-        {20'001, 200, 8, LogoLoad::TooLarge, 7, 3},
-        {40'001, 100, 8, LogoLoad::TooLarge, 7, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.w);
-        ImageRecord picture;
-        picture.width = c.w;
-        picture.height = c.h;
-        picture.bitsPerPixel = c.bits;
-        picture.bytesPerRow = (c.w * c.bits / 8 + 3) / 4 * 4;
-        picture.pixels = AllocatePixels(picture.byteSize());
-        picture.allocated = true;
-        std::memset(picture.pixels.get(), 0x80, static_cast<std::size_t>(picture.byteSize()));
-        const std::string file = path("logo.bmp");
-        ASSERT_TRUE(imagefile::save(picture, file, imagefile::kBitmap, 0));
-        TDravinaBitmap logo;
-        ASSERT_TRUE(logo.Create(7, 3, 24)); // what the design held before
-        EXPECT_EQ(LoadLogoPicture(file, logo), c.result);
-        EXPECT_EQ(logo.Width, c.keptW);
-        EXPECT_EQ(logo.Height, c.keptH);
-    }
-    TDravinaBitmap logo;
-    EXPECT_EQ(LoadLogoPicture(path("none.bmp"), logo), LogoLoad::Unreadable);
 }
 
 } // namespace

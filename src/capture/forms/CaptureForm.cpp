@@ -470,7 +470,6 @@ void TCaptureForm::StartPreview()
     source_ = std::move(source);
     format_ = format;
     hasFrame_ = false;
-    frame_.clear();
     PicturePresent = false;
     ClearObjects();
     ShowReadout();
@@ -525,10 +524,11 @@ void TCaptureForm::PreviewTimerTick()
     case platform::IVideoSource::Poll::Frame:
         break;
     }
-    // A frame that does not fit the agreed format is passed over.
+    // A frame that does not fit the agreed format is passed over; it is
+    // refused before a byte of the preview's picture changes, so that
+    // picture holds the newest frame that fitted.
     if (!ConvertFrame(format_, frame.data(), frame.size(), preview_))
         return;
-    frame_ = std::move(frame);
     hasFrame_ = true;
     ShowPreviewFrame();
 }
@@ -540,7 +540,6 @@ void TCaptureForm::CloseSource()
         source_->stop();
     source_.reset();
     hasFrame_ = false;
-    frame_.clear();
 }
 
 void TCaptureForm::EndPreview()
@@ -562,8 +561,9 @@ bool TCaptureForm::Grab()
     PreviewTimerTick();
     if (!source_)
         return false; // lost, already reported
-    ImageRecord grabbed;
-    if (!hasFrame_ || !ConvertFrame(format_, frame_.data(), frame_.size(), grabbed) || !TakePicture(grabbed)) {
+    // The preview's picture becomes the window's picture; it stays the
+    // preview's when it cannot be taken.
+    if (!hasFrame_ || !TakePicture(preview_)) {
         ShowFailure(kTextNoFrame, "No frame has come from the video device yet.", source_->name());
         return false;
     }
@@ -605,7 +605,8 @@ void TCaptureForm::pmLoadImageClick()
         OpenPictureDialog.filterIndex == kJpegFilter ? CapturePictureKind::Jpeg : CapturePictureKind::Bitmap;
     const CapturePictureRead read = LoadCapturePicture(OpenPictureDialog.fileName, kind, loaded);
     if (read == CapturePictureRead::TooLarge) {
-        ShowFailure(kTextTooLarge, "The picture is larger than the capture window takes (16384 pixels on a side).",
+        ShowFailure(kTextTooLarge,
+                    "The picture is larger than the capture window takes (16777216 pixels in all, 16384 on a side).",
                     OpenPictureDialog.fileName);
         return;
     }

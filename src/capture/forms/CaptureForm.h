@@ -166,9 +166,8 @@ private:
 
     std::unique_ptr<platform::IVideoSource> source_;
     platform::VideoFormat format_;
-    std::vector<std::uint8_t> frame_; // the newest frame as the device gave it
     bool hasFrame_ = false;
-    ImageRecord preview_;
+    ImageRecord preview_; // the newest frame that fitted the agreed format, once one came
     bool firstShow_ = true;
 };
 

@@ -14,6 +14,7 @@
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
 #include "pictures/PictureClipboard.h"
+#include "pictures/PictureTestUtil.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ToolkitClipboard.h"
@@ -413,24 +414,32 @@ TEST_F(CaptureWindow, LoadByFilterCancelAndFailure)
 TEST_F(CaptureWindow, PictureBeyondTheWindowsBoundIsRefusedWithAMessage)
 {
     LoadGrey(50, 30);
-    // 16,385 x 1 at 8 bits: a bitmap of 16 KB wider than any camera gives.
-    std::vector<std::uint8_t> bytes(54 + 8 + 16388, 0);
-    const std::uint32_t fields[][2] = {{2, std::uint32_t(bytes.size())}, {10, 62}, {14, 40}, {18, 16385}, {22, 1},
-                                       {26, 1 | (8u << 16)}, {46, 2}};
-    for (const auto& f : fields)
-        for (int i = 0; i < 4; ++i)
-            bytes[f[0] + std::size_t(i)] = std::uint8_t(f[1] >> (8 * i));
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    const std::string path = data.file("wide.bmp");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    DialogResponder answers;
-    answers.answerOpenFile(path, 1).answerMessage(ModalResult::Ok);
-    form->pmLoadImage.click();
-    ASSERT_EQ(answers.shown().size(), 2u);
-    EXPECT_NE(answers.shown()[1].text.find("16384 pixels on a side"), std::string::npos) << answers.shown()[1].text;
-    EXPECT_NE(answers.shown()[1].text.find(path), std::string::npos);
-    EXPECT_EQ(form->Picture.Width, 50);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int filter;
+    } cases[] = {
+        // 16 KB, wider than any camera gives.
+        {"wide.bmp", testpictures::bitmapFile(16385, 1, 8, 0, 2, std::vector<std::uint8_t>(16388)), 1},
+        // 4.3 KB of runs and 303 bytes of end-of-band runs that would each
+        // take the window hundreds of megabytes.
+        {"runs.bmp", testpictures::bitmapFile(16384, 8192, 8, 1, 2, testpictures::runLengthRows(16384, 32)), 1},
+        {"runs.jpg", testpictures::endOfBandRunJpeg(16384, 8192), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = data.file(c.name);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        DialogResponder answers;
+        answers.answerOpenFile(path, c.filter).answerMessage(ModalResult::Ok);
+        form->pmLoadImage.click();
+        ASSERT_EQ(answers.shown().size(), 2u);
+        EXPECT_NE(answers.shown()[1].text.find("16777216 pixels in all, 16384 on a side"), std::string::npos)
+            << answers.shown()[1].text;
+        EXPECT_NE(answers.shown()[1].text.find(path), std::string::npos);
+        EXPECT_EQ(form->Picture.Width, 50);
+    }
 }
 
 TEST_F(CaptureWindow, SaveAndCopyTheDrawnPicture)

@@ -1,0 +1,139 @@
+// The production record's logo from a picture file: kept, scaled to 200
+// rows or refused when larger than the design file takes; pictures whose
+// headers claim more than a logo is read from are refused before they are
+// decoded, and a large JPEG is decoded reduced. Each hostile file is made by
+// the test.
+
+#include "reports/LogoPicture.h"
+
+#include "pictures/ImageFile.h"
+#include "pictures/Imaging.h"
+#include "pictures/JpegCodec.h"
+#include "pictures/PictureTestUtil.h"
+#include "support/FuzzReplay.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+std::vector<std::uint8_t> LineEnds(int rows)
+{
+    std::vector<std::uint8_t> codes(std::size_t(rows) * 2 + 2, 0);
+    codes.back() = 1;
+    return codes;
+}
+
+std::vector<std::uint8_t> Jpeg(int w, int h, TColor colour)
+{
+    ImageRecord r;
+    EXPECT_TRUE(imaging::create(r, w, h, 24));
+    imaging::fill(r, colour);
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(jpeg::encode(r, 90, bytes));
+    return bytes;
+}
+
+TEST(LogoPicture, PicturesAreKeptScaledOrRefusedWhenTooLarge)
+{
+    testenv::ScratchFolder folder;
+    // 8-bit pictures keep the large files small; 20,001 x 200 is one column
+    // more than the design file takes
+    const struct {
+        int w, h, bits;
+        LogoLoad result;
+        int keptW, keptH;
+    } cases[] = {
+        {400, 100, 24, LogoLoad::Loaded, 400, 100},
+        {300, 600, 24, LogoLoad::Loaded, 100, 200},
+        {20'000, 200, 8, LogoLoad::Loaded, 20'000, 200},
+        {20'001, 200, 8, LogoLoad::TooLarge, 7, 3},
+        {40'001, 100, 8, LogoLoad::TooLarge, 7, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        ImageRecord picture;
+        picture.width = c.w;
+        picture.height = c.h;
+        picture.bitsPerPixel = c.bits;
+        picture.bytesPerRow = (c.w * c.bits / 8 + 3) / 4 * 4;
+        picture.pixels = AllocatePixels(picture.byteSize());
+        picture.allocated = true;
+        std::memset(picture.pixels.get(), 0x80, static_cast<std::size_t>(picture.byteSize()));
+        const std::string file = folder.file("logo.bmp");
+        ASSERT_TRUE(imagefile::save(picture, file, imagefile::kBitmap, 0));
+        TDravinaBitmap logo;
+        ASSERT_TRUE(logo.Create(7, 3, 24)); // what the design held before
+        EXPECT_EQ(LoadLogoPicture(file, logo), c.result);
+        EXPECT_EQ(logo.Width, c.keptW);
+        EXPECT_EQ(logo.Height, c.keptH);
+    }
+    TDravinaBitmap logo;
+    EXPECT_EQ(LoadLogoPicture(folder.file("none.bmp"), logo), LogoLoad::Unreadable);
+}
+
+TEST(LogoPicture, HostileFilesAreRefusedBeforeTheyAreDecoded)
+{
+    testenv::ScratchFolder folder;
+    using testpictures::bitmapFile;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        LogoLoad result;
+    } cases[] = {
+        // A kilobyte of run-length codes, 4.4 KB of PNG and 303 bytes of
+        // end-of-band runs, each standing for hundreds of megabytes.
+        {"lines.bmp", bitmapFile(16384, 8192, 8, 1, 2, LineEnds(480)), LogoLoad::TooLarge},
+        {"big.png", testpictures::blackPng(6000, 6000), LogoLoad::TooLarge},
+        {"runs.jpg", testpictures::endOfBandRunJpeg(16384, 8192), LogoLoad::Unreadable},
+        // Within the size a logo is read from, but its codes put no pixel.
+        {"empty.bmp", bitmapFile(4096, 3072, 8, 1, 2, LineEnds(480)), LogoLoad::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.file(c.name);
+        testenv::WriteFileBytes(file, c.bytes);
+        TDravinaBitmap logo;
+        ASSERT_TRUE(logo.Create(7, 3, 24));
+        EXPECT_EQ(LoadLogoPicture(file, logo), c.result);
+        EXPECT_EQ(logo.Width, 7);
+    }
+}
+
+TEST(LogoPicture, PhotosOfAnySizeACameraGivesAreDecodedReducedToTheirRows)
+{
+    testenv::ScratchFolder folder;
+    const TColor blue = RGBColor(20, 40, 220);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int keptW;
+    } cases[] = {
+        // 1,600 x 800 at 1/4; 1,001 x 401 at 1/2 is 501 x 201, while the
+        // logo's width comes from the picture's own: 1,001 x 200 / 401.
+        {"a.jpg", Jpeg(1600, 800, blue), 400},
+        {"b.jpg", Jpeg(1001, 401, blue), 499},
+        // 8,000 x 1,600 holds more pixels than a logo is read from, but not
+        // at 1/8.
+        {"c.jpg", Jpeg(8000, 1600, blue), 1000},
+        {"d.png", testpictures::blackPng(2000, 1500), 266},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.file(c.name);
+        testenv::WriteFileBytes(file, c.bytes);
+        TDravinaBitmap logo;
+        ASSERT_EQ(LoadLogoPicture(file, logo), LogoLoad::Loaded);
+        EXPECT_EQ(logo.Width, c.keptW);
+        EXPECT_EQ(logo.Height, 200);
+    }
+    TDravinaBitmap logo;
+    ASSERT_EQ(LoadLogoPicture(folder.file("a.jpg"), logo), LogoLoad::Loaded);
+    const TColor middle = logo.GetPixel(200, 100);
+    EXPECT_NEAR(GetRValue(middle), 20, 6);
+    EXPECT_NEAR(GetBValue(middle), 220, 6);
+}
+
+} // namespace
