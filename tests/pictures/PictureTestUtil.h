@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -129,22 +130,29 @@ inline std::vector<std::uint8_t> runLengthRows(std::int32_t width, std::int32_t 
 // bytes a block of each component) until the end of the file.
 inline std::vector<std::uint8_t> endOfBandRunJpeg(std::uint16_t width, std::uint16_t height)
 {
-    std::vector<std::uint8_t> f = {0xFF, 0xD8};
+    std::vector<std::uint8_t> f;
+    // Byte by byte: gcc 12 at -O3 takes a vector's insert of a list into a
+    // short vector for a read past its end (-Warray-bounds).
+    const auto append = [&f](std::initializer_list<std::uint8_t> bytes) {
+        for (const std::uint8_t b : bytes)
+            f.push_back(b);
+    };
+    append({0xFF, 0xD8});
     // One quantisation table of ones.
-    f.insert(f.end(), {0xFF, 0xDB, 0, 67, 0});
+    append({0xFF, 0xDB, 0, 67, 0});
     f.insert(f.end(), 64, 1);
     // Progressive frame: three components, no subsampling, table 0.
-    f.insert(f.end(), {0xFF, 0xC2, 0, 17, 8, std::uint8_t(height >> 8), std::uint8_t(height),
-                       std::uint8_t(width >> 8), std::uint8_t(width), 3});
+    append({0xFF, 0xC2, 0, 17, 8, std::uint8_t(height >> 8), std::uint8_t(height), std::uint8_t(width >> 8),
+            std::uint8_t(width), 3});
     for (std::uint8_t id = 1; id <= 3; ++id)
-        f.insert(f.end(), {id, 0x11, 0});
+        append({id, 0x11, 0});
     // AC table 0: one code, "0", for the symbol 0xE0 (a run of 2^14 plus the
     // 14 bits that follow).
-    f.insert(f.end(), {0xFF, 0xC4, 0, 20, 0x10, 1});
+    append({0xFF, 0xC4, 0, 20, 0x10, 1});
     f.insert(f.end(), 15, 0);
     f.push_back(0xE0);
     // One scan of component 1, coefficients 1 to 63, no successive approximation.
-    f.insert(f.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0});
+    append({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0});
     const std::int64_t blocks = std::int64_t((width + 7) / 8) * ((height + 7) / 8);
     std::vector<bool> bits;
     for (std::int64_t reached = 0; reached < blocks; reached += 32767) {
@@ -161,7 +169,7 @@ inline std::vector<std::uint8_t> endOfBandRunJpeg(std::uint16_t width, std::uint
         if (byte == 0xFF)
             f.push_back(0); // a data byte 0xFF is followed by a zero
     }
-    f.insert(f.end(), {0xFF, 0xD9});
+    append({0xFF, 0xD9});
     return f;
 }
 
