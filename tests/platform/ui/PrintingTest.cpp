@@ -35,6 +35,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
+    // "PDF file" without a file: a job asks for one.
+    static PrinterSettings pdfAsking()
+    {
+        PrinterSettings s;
+        s.printerName = kPdfPrinterName;
+        return s;
+    }
     PrinterSettings pdfTo(const std::string& name) const
     {
         PrinterSettings s;
@@ -119,9 +126,7 @@ TEST_F(PdfPrinting, AJobOfTwoPagesWritesOnePdfWithTwoPages)
 TEST_F(PdfPrinting, WithoutAFileTheSaveDialogAsksAndCancelPrintsNothing)
 {
     ToolkitPrinter printer(folder.string());
-    PrinterSettings s;
-    s.printerName = kPdfPrinterName;
-    printer.SetSettings(s);
+    printer.SetSettings(pdfAsking());
     printer.SetTitle("Chart");
     {
         DialogResponder r;
@@ -280,9 +285,7 @@ TEST_F(PdfPrinting, CopiesOfAPdfFileRepeatTheWholeDocumentCollated)
 TEST_F(PdfPrinting, TheSaveDialogOffersTheDocumentsNameElseTheTitle)
 {
     ToolkitPrinter printer(folder.string());
-    PrinterSettings s;
-    s.printerName = kPdfPrinterName;
-    printer.SetSettings(s);
+    printer.SetSettings(pdfAsking());
     printer.SetTitle("Lorvane");
     for (const std::string& name : {std::string("Mesh 12"), std::string()}) {
         printer.SetFileName(name);
@@ -368,9 +371,7 @@ TEST_F(PdfPrinting, TheJobsOfARunGoIntoOneFileAskedForOnceAndPutInPlaceAtItsEnd)
 {
     ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
     ToolkitPrinter printer(folder.string());
-    PrinterSettings s;
-    s.printerName = kPdfPrinterName;
-    printer.SetSettings(s);
+    printer.SetSettings(pdfAsking());
     printer.SetTitle("Printer Color Library1");
     const std::string path = (folder / "book.pdf").string();
     DialogResponder r;
@@ -418,9 +419,7 @@ TEST_F(PdfPrinting, TheJobsOfARunGoIntoOneFileAskedForOnceAndPutInPlaceAtItsEnd)
 TEST_F(PdfPrinting, ADeclinedOrFailedRunAsksOnceReportsOnceAndLeavesTheGoodFileAsItWas)
 {
     ToolkitPrinter printer(folder.string());
-    PrinterSettings s;
-    s.printerName = kPdfPrinterName;
-    printer.SetSettings(s);
+    printer.SetSettings(pdfAsking());
     printer.SetTitle("Run");
     {
         // Declined at the first job: the later jobs neither ask nor fail.
