@@ -4,16 +4,14 @@
 // and a letter 6, "(" and ")" 4, a blank, "/", ":" and "," 3, every line 13
 // high. A text is as wide as the sum of its characters.
 
-#include "pictures/TextGlyphs.h"
+#include "InstalledGlyphs.h"
 
 namespace samples {
 
-class ProportionalGlyphs : public ITextGlyphs {
+class ProportionalFace : public ITextGlyphs {
 public:
     static constexpr std::int32_t kLineHeight = 13;
     static constexpr std::int32_t kWidthOfA = 7;
-    ProportionalGlyphs() : previous_(TextGlyphs()) { SetTextGlyphs(this); }
-    ~ProportionalGlyphs() override { SetTextGlyphs(previous_); }
     static std::int32_t Width(char c)
     {
         switch (c) {
@@ -31,9 +29,7 @@ public:
         height = kLineHeight;
     }
     GlyphMask render(const GlyphFont&, const std::string&) override { return {}; }
-
-private:
-    ITextGlyphs* previous_;
 };
+using ProportionalGlyphs = Installed<ProportionalFace>;
 
 } // namespace samples

@@ -2,6 +2,7 @@
 #include "reports/ReportPage.h"
 
 #include "FixedGlyphs.h"
+#include "InstalledGlyphs.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +56,8 @@ TEST(ReportPage, AutoSizedLabelGrowsAwayFromItsAnchor)
 
 // Glyphs whose size follows the face's: every byte half the pixel height
 // wide, the baseline four fifths of the pixel height below the top.
-class ScaledGlyphs : public ITextGlyphs {
+class ScaledFace : public ITextGlyphs {
 public:
-    ScaledGlyphs() : previous_(TextGlyphs()) { SetTextGlyphs(this); }
-    ~ScaledGlyphs() override { SetTextGlyphs(previous_); }
     void measure(const GlyphFont& font, const std::string& utf8, std::int32_t& width, std::int32_t& height) override
     {
         width = font.pixelHeight * static_cast<std::int32_t>(utf8.size()) / 2;
@@ -70,10 +69,8 @@ public:
         m.ascent = font.pixelHeight * 4 / 5;
         return m;
     }
-
-private:
-    ITextGlyphs* previous_;
 };
+using ScaledGlyphs = samples::Installed<ScaledFace>;
 
 TEST(ReportPage, TextWiderThanItsRoomIsSetSmallerOnItsBaseline)
 {

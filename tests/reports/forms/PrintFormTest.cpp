@@ -25,6 +25,8 @@
 #include "support/ScratchDataFolder.h"
 #include "support/StandInMainWindow.h"
 
+#include "../InstalledGlyphs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,9 +105,8 @@ std::string Squeezed(const std::string& s)
 
 class PrintFormTest : public testenv::ScratchDataFolderTest {
 protected:
-    PrintFormTest() : previous(TextGlyphs())
+    PrintFormTest()
     {
-        SetTextGlyphs(&glyphs);
         main.design.header.Bar = 4;
         while (main.design.layer.Bars.size() < 4)
             main.design.layer.AddBar();
@@ -119,7 +120,6 @@ protected:
         platform::Form::Free(HiddenPrintDataForm);
         HiddenPrintDataForm = nullptr;
         SetEditionForTests(false);
-        SetTextGlyphs(previous);
     }
     static std::string settingsPath() { return JoinPath(DataDir, "Environment.ini"); }
 
@@ -134,8 +134,7 @@ protected:
         PrintForm = nullptr;
     }
 
-    platform::ToolkitTextGlyphs glyphs;
-    ITextGlyphs* previous;
+    samples::Installed<platform::ToolkitTextGlyphs> glyphs;
     StandInMainWindow main;
     // the picture printer the test main installs
     static PicturePrinter& printer() { return dynamic_cast<PicturePrinter&>(*Printer()); }

@@ -6,6 +6,8 @@
 #include "platform/ui/ToolkitGlyphs.h"
 #include "support/RealModalLoop.h"
 
+#include "../InstalledGlyphs.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,10 +54,7 @@ Element TextCell(ElementKind kind, int left, int top, int width, int height, rep
 
 class ReportRendering : public ::testing::Test {
 protected:
-    ReportRendering() : previous(TextGlyphs()) { SetTextGlyphs(&glyphs); }
-    ~ReportRendering() override { SetTextGlyphs(previous); }
-    platform::ToolkitTextGlyphs glyphs;
-    ITextGlyphs* previous;
+    samples::Installed<platform::ToolkitTextGlyphs> glyphs;
 };
 
 TEST_F(ReportRendering, EachKindOfCellDrawsWhereThePageSays)

@@ -7,6 +7,7 @@
 #include "platform/ui/ToolkitGlyphs.h"
 
 #include "SheetCases.h"
+#include "../InstalledGlyphs.h"
 
 #include <gtest/gtest.h>
 
@@ -207,10 +208,7 @@ std::vector<std::string> PageFaults(const Page& page)
 
 class SheetLayoutTest : public ::testing::Test {
 protected:
-    SheetLayoutTest() : previous(TextGlyphs()) { SetTextGlyphs(&glyphs); }
-    ~SheetLayoutTest() override { SetTextGlyphs(previous); }
-    platform::ToolkitTextGlyphs glyphs;
-    ITextGlyphs* previous;
+    samples::Installed<platform::ToolkitTextGlyphs> glyphs;
 };
 
 TEST_F(SheetLayoutTest, NoTextRunsOverAnotherOrPastItsCellOnAnySheet)

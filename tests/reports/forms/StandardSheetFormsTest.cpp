@@ -20,6 +20,8 @@
 #include "support/ScratchDataFolder.h"
 #include "support/StandInMainWindow.h"
 
+#include "../InstalledGlyphs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,9 +36,8 @@ using platform::ModalResult;
 
 class StandardSheetForms : public testenv::ScratchDataFolderTest {
 protected:
-    StandardSheetForms() : previous(TextGlyphs())
+    StandardSheetForms()
     {
-        SetTextGlyphs(&glyphs);
         SetDesignBarCount(main.design.header, main.design.layer, 3);
         for (int b = 0; b < 3; ++b) {
             auto use = std::make_unique<YarnUse>();
@@ -55,7 +56,6 @@ protected:
         DesignForm = nullptr;
         platform::Form::Free(FloatingWindow);
         FloatingWindow = nullptr;
-        SetTextGlyphs(previous);
     }
     std::vector<bool> layerBoxes() const
     {
@@ -65,8 +65,7 @@ protected:
         return states;
     }
 
-    platform::ToolkitTextGlyphs glyphs;
-    ITextGlyphs* previous;
+    samples::Installed<platform::ToolkitTextGlyphs> glyphs;
     StandInMainWindow main;
 };
 
