@@ -8,6 +8,7 @@
 //   lines per bar and an mm/rack value that changes every few courses.
 
 #include "document/DesignDocument.h"
+#include "document/DesignSize.h"
 #include "pictures/DravinaBitmap.h"
 #include "reports/ReportSheets.h"
 #include "reports/StandardSheets.h"
@@ -64,11 +65,8 @@ inline std::unique_ptr<SheetDesign> NewDesign(const std::string& name, std::int3
     d->name = name;
     DesignDocument& design = d->design;
     design.Reset();
-    design.header.Bar = bars;
-    design.header.Course = courses;
-    while (design.layer.Bars.size() < static_cast<std::size_t>(bars))
-        design.layer.AddBar();
-    design.layer.SetCourseCount(courses);
+    SetDesignBarCount(design.header, design.layer, bars);
+    SetDesignCourseCount(design.header, design.layer, courses);
     return d;
 }
 
