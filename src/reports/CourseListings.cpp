@@ -4,6 +4,7 @@
 #include "pictures/DrawContext.h"
 #include "reports/MmRackRuns.h"
 #include "reports/ReportTexts.h"
+#include "reports/TemplateCells.h"
 
 #include <algorithm>
 #include <utility>
@@ -380,17 +381,9 @@ std::vector<Page> MmRackListingPages(const DesignDocument& design, std::int32_t 
                     const std::int32_t x = kListingLeft + kColumnChars * w * column - 15;
                     for (std::int32_t y = h; y < line * h; y += 12) {
                         for (const auto& [dy, len] : {std::pair<int, int>{0, 6}, {9, 1}}) {
-                            Element dash;
-                            dash.kind = ElementKind::Shape;
-                            dash.name = "rule";
-                            dash.left = x;
-                            dash.top = kListingTop + y + dy;
-                            dash.width = 1;
-                            dash.height = std::min(len, line * h - y - dy);
-                            dash.filled = true;
-                            dash.outlined = false; // the dash is the line itself
-                            if (dash.height > 0)
-                                pages.back().elements.push_back(dash);
+                            const std::int32_t height = std::min(len, line * h - y - dy);
+                            if (height > 0)
+                                pages.back().elements.push_back(Rule(x, kListingTop + y + dy, 1, height));
                         }
                     }
                 } else {
