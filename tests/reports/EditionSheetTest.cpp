@@ -4,6 +4,7 @@
 #include "document/NewDesign.h"
 
 #include "FixedGlyphs.h"
+#include "ScaledGlyphs.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,32 @@ TEST_F(EditionSheetTest, ValuesBlendOrderAndRowTops)
     for (const auto& e : t.added)
         codeChars += e.top == 927;
     EXPECT_EQ(codeChars, 10u);
+}
+
+// The template's value cells keep what a fill wrote into them: a value set
+// smaller to fit its room is set smaller for that fill only, and the next
+// fill measures its own value in the form's size again.
+TEST_F(EditionSheetTest, AValueSetSmallerToFitItsRoomIsSoForOneFillOnly)
+{
+    samples::ScaledGlyphs scaled;
+    const Element& machine = sheets.Get("qrStandardYarnZorvik").cell("QRLabel114");
+    // the machine's room ends 3 before the rule at 298: 298 - 3 - 189 = 106
+    // units, which 18 bytes fill at 11 pixels (99) and not at the form's 12
+    // (108); the baseline stays where 12 pixels put it (9 below the top at
+    // 12 pixels, 8 at 11)
+    design.metaData.MachineName = "HKS 3-M E28 #7 new";
+    report::FillStandardYarnZorvik(sheets, context, "");
+    EXPECT_EQ(machine.font.pixelHeight, 11);
+    EXPECT_EQ(machine.width, 99);
+    EXPECT_EQ(machine.top, 233 + 1);
+    sheets.ClearPrintObjects();
+    // 3 bytes at 12 pixels are 18 wide
+    design.metaData.MachineName = "RSJ";
+    report::FillStandardYarnZorvik(sheets, context, "");
+    EXPECT_EQ(machine.font.pixelHeight, 12);
+    EXPECT_EQ(machine.width, 18);
+    EXPECT_EQ(machine.top, 233);
+    sheets.ClearPrintObjects();
 }
 
 TEST_F(EditionSheetTest, AtMostTwelveRowsStayInTheTable)

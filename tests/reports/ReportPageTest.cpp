@@ -2,7 +2,7 @@
 #include "reports/ReportPage.h"
 
 #include "FixedGlyphs.h"
-#include "InstalledGlyphs.h"
+#include "ScaledGlyphs.h"
 
 #include <gtest/gtest.h>
 
@@ -54,27 +54,9 @@ TEST(ReportPage, AutoSizedLabelGrowsAwayFromItsAnchor)
     EXPECT_EQ(fixed.width, 30);
 }
 
-// Glyphs whose size follows the face's: every byte half the pixel height
-// wide, the baseline four fifths of the pixel height below the top.
-class ScaledFace : public ITextGlyphs {
-public:
-    void measure(const GlyphFont& font, const std::string& utf8, std::int32_t& width, std::int32_t& height) override
-    {
-        width = font.pixelHeight * static_cast<std::int32_t>(utf8.size()) / 2;
-        height = font.pixelHeight + 2;
-    }
-    GlyphMask render(const GlyphFont& font, const std::string&) override
-    {
-        GlyphMask m;
-        m.ascent = font.pixelHeight * 4 / 5;
-        return m;
-    }
-};
-using ScaledGlyphs = samples::Installed<ScaledFace>;
-
 TEST(ReportPage, TextWiderThanItsRoomIsSetSmallerOnItsBaseline)
 {
-    ScaledGlyphs glyphs;
+    samples::ScaledGlyphs glyphs;
     const struct {
         const char* name;
         report::ElementKind kind;
@@ -121,7 +103,7 @@ TEST(ReportPage, TextWiderThanItsRoomIsSetSmallerOnItsBaseline)
 
 TEST(ReportPage, LabelsFollowingTheSheetsFontTakeTheirCaptionsWidthInIt)
 {
-    ScaledGlyphs glyphs;
+    samples::ScaledGlyphs glyphs;
     report::Template sheet("sheet", false);
     Element title = AutoLabel(300, 0, Align::Centre);
     report::SetCaption(title, "0123456789"); // 65 wide at 13 pixels, 268 to 333
