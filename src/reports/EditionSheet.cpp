@@ -221,10 +221,9 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
     // size each time
     for (const ValueCell& v : kValueCells) {
         Element& cell = t.cell(v.name);
-        const std::string caption = cell.caption;
         cell.font = t.font;
         cell.top = v.top;
-        SetCaption(cell, caption);
+        RefitCaption(cell);
         FitToWidth(cell, v.right - kRoomGap - v.left);
     }
 
