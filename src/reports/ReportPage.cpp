@@ -218,14 +218,16 @@ std::int32_t TextAscent(const GlyphFont& font)
 
 namespace {
 
-// The width of the cell's widest line.
+// The width of the cell's widest line: a label's caption, or a line of a
+// rich text's entries as it shows them, cut at their line breaks.
 std::int32_t WidestLine(const Element& cell)
 {
     if (cell.kind == ElementKind::Label)
         return TextWidth(cell.font, cell.caption);
     std::int32_t widest = 0;
-    for (const auto& line : cell.lines)
-        widest = std::max(widest, TextWidth(cell.font, line));
+    for (const auto& added : cell.lines)
+        for (const auto& line : SplitLines(added))
+            widest = std::max(widest, TextWidth(cell.font, line));
     return widest;
 }
 

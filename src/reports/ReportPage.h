@@ -140,10 +140,10 @@ std::int32_t TextAscent(const GlyphFont& font);
 inline constexpr std::int32_t kSmallestFittedPixels = 7;
 // Shrinks the face of a cell whose text is wider than `room` to the largest
 // size, down to `smallest` pixels, at which every line fits (a label's
-// caption, a rich text's lines without wrapping). The baseline stays where
-// the cell's own size put it, so that a shrunk text stands on one line with
-// its row. An auto-sized label takes its new width around its anchor. A text
-// that fits keeps its face.
+// caption, a rich text's lines as it shows them, without wrapping). The
+// baseline stays where the cell's own size put it, so that a shrunk text
+// stands on one line with its row. An auto-sized label takes its new width
+// around its anchor. A text that fits keeps its face.
 void FitToWidth(Element& cell, std::int32_t room, std::int32_t smallest = kSmallestFittedPixels);
 
 // Sets a label's caption; an auto-sized label takes the caption's width and

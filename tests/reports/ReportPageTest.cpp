@@ -78,6 +78,8 @@ TEST(ReportPage, TextWiderThanItsRoomIsSetSmallerOnItsBaseline)
         {"smallest", report::ElementKind::Label, Align::Left, {"0123456789"}, 20, 7, 105, 200},
         // the widest line decides
         {"rich text", report::ElementKind::RichText, Align::Left, {"0123", "0123456789ABCDEF"}, 80, 10, 102, 200},
+        // an entry's line breaks end its lines, as the cell shows them
+        {"entry of two lines", report::ElementKind::RichText, Align::Left, {"0123456789\r\n0123"}, 50, 10, 102, 200},
     };
     for (const auto& c : cases) {
         Element e = AutoLabel(200, 0, c.align);
