@@ -22,7 +22,9 @@
 
 namespace sheets {
 
+using report::Output;
 using report::Page;
+using report::Sheet;
 
 // The report sheets as the print dialog's first job leaves them in a language.
 struct Language {
@@ -46,45 +48,42 @@ struct SheetCase {
     std::function<std::vector<Page>(THiddenPrintDataForm&, SheetDesign&)> pages;
 };
 
-inline std::vector<Page> Composite(THiddenPrintDataForm& f) { return f.Sheets.PrintPages->pages; }
-inline std::vector<Page> Printed(THiddenPrintDataForm& f, const char* name) { return {f.Sheets.Get(name).printed()}; }
-
 inline const SheetCase kSheets[] = {
     {"Simple", [](THiddenPrintDataForm& f, SheetDesign& d) {
          report::FillSimple(f.Sheets, d.context, f.Strings);
-         return Composite(f);
+         return f.Sheets.PagesOf(Output::Composite, Sheet::Simple);
      }},
     {"Simple Landscape", [](THiddenPrintDataForm& f, SheetDesign& d) {
          report::FillSimpleLandscape(f.Sheets, d.context);
-         return Printed(f, "qrSimpleLandscape");
+         return f.Sheets.PagesOf(Output::Template, Sheet::SimpleLandscape);
      }},
     {"Simulation Data", [](THiddenPrintDataForm& f, SheetDesign& d) {
          report::FillStandardSimulation(f.Sheets, d.context, f.Strings);
-         return Printed(f, "qrStandardSimulation");
+         return f.Sheets.PagesOf(Output::Template, Sheet::StandardSimulation);
      }},
     {"Design Image of the design window", [](THiddenPrintDataForm& f, SheetDesign& d) {
          report::FillStandardDesignImage(f.Sheets, d.context, f.Strings, 0, d.chartPrintSettings);
-         return Printed(f, "qrStandardDesignImage");
+         return f.Sheets.PagesOf(Output::Template, Sheet::StandardDesignImage);
      }},
     {"Design Image of bar 2", [](THiddenPrintDataForm& f, SheetDesign& d) {
          report::FillStandardDesignImage(f.Sheets, d.context, f.Strings, 2, d.chartPrintSettings);
-         return Printed(f, "qrStandardDesignImage");
+         return f.Sheets.PagesOf(Output::Template, Sheet::StandardDesignImage);
      }},
     {"Design Data", [](THiddenPrintDataForm& f, SheetDesign& d) {
          report::FillStandardDesign(f.Sheets, d.context, f.Strings);
-         return Composite(f);
+         return f.Sheets.PagesOf(Output::Composite, Sheet::StandardDesign);
      }},
     {"Yarn Data", [](THiddenPrintDataForm& f, SheetDesign& d) {
          report::FillStandardYarn(f.Sheets, d.context, f.Strings);
-         return Composite(f);
+         return f.Sheets.PagesOf(Output::Composite, Sheet::StandardYarn);
      }},
     {"Yarn Data of the customer edition", [](THiddenPrintDataForm& f, SheetDesign& d) {
          report::FillStandardYarnZorvik(f.Sheets, d.context, "Gumi");
-         return Printed(f, "qrStandardYarnZorvik");
+         return f.Sheets.PagesOf(Output::Template, Sheet::StandardYarnZorvik);
      }},
     {"Cost Data", [](THiddenPrintDataForm& f, SheetDesign& d) {
          report::FillTotalCost(f.Sheets, d.context, PrintCostTable, "2024.05.27");
-         return Printed(f, "qrTotalCost");
+         return f.Sheets.PagesOf(Output::Template, Sheet::TotalCost);
      }},
     {"Course Data", [](THiddenPrintDataForm&, SheetDesign& d) {
          return report::CourseListingPages(d.context.elTexts, d.design.BarCount(), d.context.layerMode, true);
