@@ -314,3 +314,9 @@ void TDIB256Palette::MouseUp(TMouseButton button, TShiftState shift, int x, int 
     }
     TGraphicControl::MouseUp(button, shift, x, y);
 }
+
+void TDIB256Palette::DblClick()
+{
+    if (!pressedOnScrollBar_)
+        TGraphicControl::DblClick();
+}

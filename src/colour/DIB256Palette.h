@@ -57,9 +57,6 @@ public:
     std::int32_t CellHeight() const { return cellHeight_; }
     std::uint8_t FirstVisible() const { return first_; }
     const TScrollStrip& ScrollBar() const { return scrollBar_; }
-    // Whether the last press fell on the scroll bar: a double-click there is
-    // two presses on the bar, which scroll, and not a double-click on an entry.
-    bool PressedOnScrollBar() const { return pressedOnScrollBar_; }
     TPalette* Palette() const { return palette_; }
 
     void SetPalette(TPalette* palette);
@@ -145,6 +142,10 @@ public:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // OnDblClick, unless the press that made the double-click fell on the
+    // scroll bar: that is two presses on the bar, which scroll, and no
+    // double-click on an entry.
+    void DblClick() override;
 
 private:
     TColor entryColor(int index) const;
@@ -165,5 +166,6 @@ private:
     std::int32_t cellHeight_ = 0;
     std::uint8_t first_ = 2;
     TScrollStrip scrollBar_;
+    // Whether the last press fell on the scroll bar.
     bool pressedOnScrollBar_ = false;
 };

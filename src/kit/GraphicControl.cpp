@@ -34,3 +34,9 @@ void TGraphicControl::MouseUp(TMouseButton button, TShiftState shift, int x, int
     if (OnMouseUp)
         OnMouseUp(this, button, shift, x, y);
 }
+
+void TGraphicControl::DblClick()
+{
+    if (OnDblClick)
+        OnDblClick(this);
+}

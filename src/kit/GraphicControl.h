@@ -74,12 +74,15 @@ public:
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    // A double-click, after the press that made it.
+    virtual void DblClick();
     // Control messages from the host (mouse enter and leave).
     virtual void Dispatch(std::uint32_t message) { (void)message; }
 
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
+    TNotifyEvent OnDblClick;
 
 private:
     TCanvas canvas_{nullptr};

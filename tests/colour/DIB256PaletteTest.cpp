@@ -246,4 +246,26 @@ TEST_F(GridTest, ScrollBarClicksMoveTheView)
     EXPECT_EQ(grid.FirstVisible(), 37);
 }
 
+TEST_F(GridTest, ADoubleClickOnTheScrollBarScrollsTwiceAndIsNoEntrysDoubleClick)
+{
+    LayOut7x4();
+    int doubleClicks = 0;
+    grid.OnDblClick = [&](TGraphicControl*) { ++doubleClicks; };
+    // As the host passes a double-click on the lower arrow on: press,
+    // release, the second press, the double-click.
+    TShiftState second;
+    second.Double = true;
+    grid.MouseDown(mbLeft, {}, 148, 75);
+    grid.MouseUp(mbLeft, {}, 148, 75);
+    grid.MouseDown(mbLeft, second, 148, 75);
+    grid.DblClick();
+    EXPECT_EQ(grid.ScrollBar().Position(), 2);
+    EXPECT_EQ(grid.ChoiceIndex, 2);
+    EXPECT_EQ(doubleClicks, 0);
+    // On a square it is the entry's.
+    grid.MouseDown(mbLeft, second, 15, 15);
+    grid.DblClick();
+    EXPECT_EQ(doubleClicks, 1);
+}
+
 } // namespace

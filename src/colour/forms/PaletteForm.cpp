@@ -123,7 +123,7 @@ TPaletteForm::TPaletteForm()
     DIB256Palette.OnColorChange = [this](TGraphicControl*) { DIB256PaletteColorChange(); };
     DIB256Palette.OnCursorIndexChange = [this](TGraphicControl*) { DIB256PaletteCursorIndexChange(); };
     DIB256Palette.OnUseColorChange = [this](TGraphicControl*) { DIB256PaletteUseColorChange(); };
-    DIB256PaletteHost.onDblClick = [this] { DIB256PaletteDblClick(); };
+    DIB256Palette.OnDblClick = [this](TGraphicControl*) { DIB256PaletteDblClick(); };
     DIB256PaletteHost.onDragOver = [this](platform::Control* source, int, int, bool& accept) {
         accept = DIB256PaletteDragOver(source);
     };
@@ -379,8 +379,6 @@ void TPaletteForm::DIB256PaletteDragDrop(int x, int y)
 
 void TPaletteForm::DIB256PaletteDblClick()
 {
-    if (DIB256Palette.PressedOnScrollBar())
-        return;
     // Ends a modal pick with the entry; a tool window just closes.
     setModalResult(platform::ModalResult::Ok);
     if (!inModalLoop())

@@ -55,6 +55,7 @@ void HostGraphicControl(TGraphicControl& control, platform::Control& host)
     host.onMouseUp = [&control](platform::MouseButton b, platform::ShiftState s, int x, int y) {
         control.MouseUp(KitButton(b), KitShift(s), x, y);
     };
+    host.onDblClick = [&control] { control.DblClick(); };
     host.onMouseEnter = [&control] { control.Dispatch(CM_MOUSEENTER); };
     host.onMouseLeave = [&control] { control.Dispatch(CM_MOUSELEAVE); };
     control.OnInvalidate = [&host](TGraphicControl*) { host.invalidate(); };

@@ -544,7 +544,7 @@ void Form::showForm()
         if (opening && widget_->isWindow() && widget_->windowHandle())
             WindowManager::AwaitWithdrawal(widget_->windowHandle());
         // Opened while a modal window runs: it takes input as that window does.
-        const ModalRuns::Showing showing(this, opening ? widget_ : nullptr);
+        const ModalRuns::Showing showing(opening ? widget_ : nullptr);
         widget_->show();
     }
     if (widget_ != frame_)

@@ -147,13 +147,13 @@ QWidget* ModalRuns::Innermost()
     return runs().empty() ? nullptr : runs().back().window.data();
 }
 
-ModalRuns::Showing::Showing(const Form* form, QWidget* window)
+ModalRuns::Showing::Showing(QWidget* window)
 {
     if (!window || !window->isWindow() || runs().empty())
         return;
+    // Taken into the innermost run (its own window is passed over).
     Run& innermost = runs().back();
-    if (innermost.form != form)
-        adoptInto(innermost, window, innermost.window);
+    adoptInto(innermost, window, innermost.window);
     QWindow* handle = window->windowHandle();
     if (!handle || isRunWindow(handle))
         return;

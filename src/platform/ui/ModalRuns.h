@@ -42,13 +42,13 @@ public:
     // The window of the innermost run; nullptr when none runs.
     static QWidget* Innermost();
 
-    // Around the showing of `window` of `form` (nullptr: a window shown
-    // already): a window opening while a modal window runs is taken into the
-    // innermost run, unless it is that run's own, and is shown to the window
-    // manager with its own parent.
+    // Around the showing of `window` (nullptr: a window shown already): a
+    // window opening while a modal window runs is taken into the innermost
+    // run, unless it is that run's own, and is shown to the window manager
+    // with its own parent.
     class Showing {
     public:
-        Showing(const Form* form, QWidget* window);
+        explicit Showing(QWidget* window);
         ~Showing();
         Showing(const Showing&) = delete;
         Showing& operator=(const Showing&) = delete;

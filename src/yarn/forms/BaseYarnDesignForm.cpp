@@ -172,7 +172,7 @@ TBaseYarnDesignForm::TBaseYarnDesignForm()
     };
     sbTable.onChange = [this] { cgTable.SetPos(sbTable.position()); };
     pcColor.onChange = [this] { pcColorChange(); };
-    DIB256PaletteHost.onDblClick = [this] { DIB256PaletteDblClick(); };
+    DIB256Palette.OnDblClick = [this](TGraphicControl*) { DIB256PaletteDblClick(); };
     CMY.OnColorChange = [this](TGraphicControl*) { CMYColorChange(); };
     HLS.OnColorChange = [this](TGraphicControl*) { HLSColorChange(); };
     edDenLen.onKeyDown = [this](int& key, platform::ShiftState) { edDenLenKeyDown(key); };
@@ -348,7 +348,7 @@ void TBaseYarnDesignForm::storeChoiceColor(TColor colour)
 void TBaseYarnDesignForm::DIB256PaletteDblClick()
 {
     TColorData* c = Model.ChoiceColor();
-    if (!c || DIB256Palette.PressedOnScrollBar())
+    if (!c)
         return;
     c->Copy(palette().GetColorData(DIB256Palette.ChoiceIndex));
     cgTable.ReDrawCell(Model.ChoiceIndex, c->GetColor());

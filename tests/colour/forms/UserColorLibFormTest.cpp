@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 using platform::DialogResponder;
 using platform::ModalResult;
@@ -60,6 +62,15 @@ protected:
         lib = platform::CreateForm<TUserColorLibForm>();
     }
     RGBQUAD PaletteRgb(int index) { return palette->Palette->GetColorData(index).Rgb; }
+    // Runs `act`, which asks one question, answered with `answer`; the
+    // messages shown.
+    static std::vector<DialogResponder::Shown> Answering(ModalResult answer, const std::function<void()>& act)
+    {
+        DialogResponder r;
+        r.answerMessage(answer);
+        act();
+        return r.shown();
+    }
 
     testenv::LanguageDataFolder data;
     std::string savedXdg;
@@ -149,19 +160,11 @@ TEST_F(UserLibWindow, DeleteModeTrashesExactlyTheFolderClickedAfterAsking)
     }();
     ASSERT_GE(line, 0);
     lib->sbDeleteClick();
-    {
-        DialogResponder r;
-        r.answerMessage(ModalResult::No);
-        lib->DirectoryListBoxDblClick(line);
-    }
+    Answering(ModalResult::No, [&] { lib->DirectoryListBoxDblClick(line); });
     EXPECT_TRUE(fs::exists(color + "/keep/sub"));
     EXPECT_EQ(lib->Mode, TUserColorLibForm::mdRead);
     lib->sbDeleteClick();
-    {
-        DialogResponder r;
-        r.answerMessage(ModalResult::Yes);
-        lib->DirectoryListBoxDblClick(line);
-    }
+    Answering(ModalResult::Yes, [&] { lib->DirectoryListBoxDblClick(line); });
     // "sub" occurs in no other path that goes: the colour folder, keep and
     // the other sub stay.
     EXPECT_FALSE(fs::exists(color + "/keep/sub"));
@@ -177,26 +180,18 @@ TEST_F(UserLibWindow, DeleteModeAsksBeforeAFileGoesToTheTrash)
     ASSERT_EQ(lib->caption(), color + "/a.ucl");
     lib->FileListBox.setSelectedIndex(1);
     lib->sbDeleteClick();
-    {
-        DialogResponder r;
-        r.answerMessage(ModalResult::No);
-        lib->FileListBoxDblClick();
-        ASSERT_EQ(r.shown().size(), 1u);
-        EXPECT_EQ(r.shown()[0].messageKind, platform::MessageKind::Confirmation);
-        EXPECT_EQ(r.shown()[0].buttons, platform::Buttons::YesNo);
-        EXPECT_EQ(r.shown()[0].text, StringTableText(MessageStrings, 2) + color + "/b.ucl");
-    }
+    const auto asked = Answering(ModalResult::No, [&] { lib->FileListBoxDblClick(); });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].messageKind, platform::MessageKind::Confirmation);
+    EXPECT_EQ(asked[0].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(asked[0].text, StringTableText(MessageStrings, 2) + color + "/b.ucl");
     // No: the file, the grid and the list stay; the window is back in Read mode.
     EXPECT_TRUE(fs::exists(color + "/b.ucl"));
     EXPECT_EQ(lib->Library.Entries.size(), 1u);
     EXPECT_EQ(lib->FileNames.size(), 2u);
     EXPECT_EQ(lib->Mode, TUserColorLibForm::mdRead);
     lib->sbDeleteClick();
-    {
-        DialogResponder r;
-        r.answerMessage(ModalResult::Yes);
-        lib->FileListBoxDblClick();
-    }
+    Answering(ModalResult::Yes, [&] { lib->FileListBoxDblClick(); });
     EXPECT_FALSE(fs::exists(color + "/b.ucl"));
     EXPECT_TRUE(lib->Library.Entries.empty());
     EXPECT_EQ(lib->FileNames, std::vector<std::string>{"a.ucl"});
@@ -387,21 +382,13 @@ TEST_F(UserLibWindow, OverwritingALibraryAsksWithWarningOkCancel)
     lib->Library.Entries.push_back(Entry("Extra", 1, 2, 3));
     lib->FileListBox.setSelectedIndex(0);
     lib->sbSaveClick();
-    {
-        DialogResponder r;
-        r.answerMessage(ModalResult::Cancel);
-        lib->FileListBoxDblClick();
-        ASSERT_EQ(r.shown().size(), 1u);
-        EXPECT_EQ(r.shown()[0].caption, "Warning");
-        EXPECT_EQ(r.shown()[0].buttons, platform::Buttons::OkCancel);
-        EXPECT_EQ(r.shown()[0].text, StringTableText(lib->Strings, 7));
-    }
+    const auto asked = Answering(ModalResult::Cancel, [&] { lib->FileListBoxDblClick(); });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption, "Warning");
+    EXPECT_EQ(asked[0].buttons, platform::Buttons::OkCancel);
+    EXPECT_EQ(asked[0].text, StringTableText(lib->Strings, 7));
     EXPECT_EQ(Size(color + "/a.ucl"), 4u + 33u);
     lib->sbSaveClick();
-    {
-        DialogResponder r;
-        r.answerMessage(ModalResult::Ok);
-        lib->FileListBoxDblClick();
-    }
+    Answering(ModalResult::Ok, [&] { lib->FileListBoxDblClick(); });
     EXPECT_EQ(Size(color + "/a.ucl"), 4u + 2 * 33u);
 }

@@ -31,6 +31,15 @@ struct MainFrame : Form {
     MainFrame() : Form(FormKind::MdiFrame) { name = "TMainFrame"; }
 };
 
+// The program's main frame is up while a test runs, as in the program.
+class ModalRuns : public ::testing::Test {
+protected:
+    ModalRuns() { app.createForm(main); }
+    ~ModalRuns() override { app.destroyForms(); }
+    Application& app = *Application::Instance();
+    MainFrame* main = nullptr;
+};
+
 // A window with one button that counts the clicks reaching it.
 struct ClickableWindow {
     explicit ClickableWindow(FormKind kind) : form(kind), button(&form, "Press")
@@ -113,11 +122,8 @@ void AnswerMessageBoxWhenShown(const std::function<void()>& whileUp = {})
 // child, the toolkit would search that cycle for ever as the next modal
 // window or message box opens. The next ones open and end as usual, and the
 // opener takes clicks again after the run.
-TEST(ModalRuns, AnOpenerShownAgainDuringTheRunMakesNoCycleOfParents)
+TEST_F(ModalRuns, AnOpenerShownAgainDuringTheRunMakesNoCycleOfParents)
 {
-    Application& app = *Application::Instance();
-    MainFrame* main = nullptr;
-    app.createForm(main);
     ClickableWindow opener(FormKind::ToolWindow);
     opener.form.showForm();
     app.processMessages();
@@ -150,18 +156,14 @@ TEST(ModalRuns, AnOpenerShownAgainDuringTheRunMakesNoCycleOfParents)
     EXPECT_EQ(boxResult, ModalResult::Ok);
     EXPECT_FALSE(Application::ModalWindowActive());
     EXPECT_TRUE(opener.takesClick());
-    app.destroyForms();
 }
 
 // A window shown while an inner modal window runs (a dialog opened from the
 // running window, a message box) stays with the outer run when the inner one
 // ends: it takes clicks as long as the outer window runs, and goes back to its
 // own parent when that run ends.
-TEST(ModalRuns, AWindowShownDuringAnInnerRunStaysWithTheOuterRun)
+TEST_F(ModalRuns, AWindowShownDuringAnInnerRunStaysWithTheOuterRun)
 {
-    Application& app = *Application::Instance();
-    MainFrame* main = nullptr;
-    app.createForm(main);
     const struct {
         const char* name;
         bool dialog; // else a message box
@@ -205,7 +207,6 @@ TEST(ModalRuns, AWindowShownDuringAnInnerRunStaysWithTheOuterRun)
         EXPECT_EQ(TransientParentOf(shown.form), ownParent);
         EXPECT_TRUE(shown.takesClick());
     }
-    app.destroyForms();
 }
 
 // A window opened while a modal window runs is shown to the window manager
@@ -217,11 +218,8 @@ TEST(ModalRuns, AWindowShownDuringAnInnerRunStaysWithTheOuterRun)
 // belongs to its own parent for the toolkit too. When the modal window runs
 // again it takes the clicks, and the window, open from before, takes none
 // until that run ends.
-TEST(ModalRuns, AWindowOpenedDuringARunIsShownWithItsOwnParent)
+TEST_F(ModalRuns, AWindowOpenedDuringARunIsShownWithItsOwnParent)
 {
-    Application& app = *Application::Instance();
-    MainFrame* main = nullptr;
-    app.createForm(main);
     ClickableWindow library(FormKind::ToolWindow);
     const QWindow* ownParent = TransientParentOf(library.form);
     ASSERT_NE(ownParent, nullptr);
@@ -263,7 +261,6 @@ TEST(ModalRuns, AWindowOpenedDuringARunIsShownWithItsOwnParent)
     EXPECT_NE(libraryParentDuringSecond, paletteWindow);
     EXPECT_FALSE(Application::ModalWindowActive());
     EXPECT_TRUE(library.takesClick());
-    app.destroyForms();
 }
 
 } // namespace
