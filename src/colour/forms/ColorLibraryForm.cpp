@@ -462,8 +462,6 @@ void TColorLibraryForm::StringGridDrawCell(int col, int row, const TRect& rect)
     const bool fixed = col == 0 || row == 0;
     canvas->Brush.Color = fixed ? 0xC0C0C0 : clWhite;
     canvas->FillRect(rect);
-    // The cells are written in the grid's font, the program's.
-    canvas->Font = StringGrid.font();
     canvas->Font.color = clBlack;
     if (LibraryKind == 1) {
         if (row == 0 && col == 0) {

@@ -405,8 +405,10 @@ void StringGrid::paint(TCanvas& c, int width, int height)
             state.fixed = col < fixedCols_ || row < fixedRows_;
             state.focused = !state.fixed && hasFocus && col == col_ && row == row_;
             state.selected = !state.fixed && sel.contains(col, row);
+            // Every cell starts in the grid's font, drawn by the grid or by
+            // its owner, as the class library's grids do.
+            c.Font = font_;
             if (defaultDrawing_) {
-                c.Font = font_;
                 c.Brush.Style = BrushStyle::Solid;
                 c.Brush.Pattern = nullptr;
                 if (state.fixed) {
