@@ -17,6 +17,7 @@
 #include "pictures/DravinaBitmap.h"
 #include "pictures/DrawContext.h"
 #include "pictures/Imaging.h"
+#include "pictures/PixelSpans.h"
 #include "simulation/RowBands.h"
 
 #include <algorithm>
@@ -347,11 +348,7 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
     drawing_ = true;
     bool drawn = true;
     try {
-        if (direct) {
-            TilePixels left = PixelsOf(*picture.GetHandle());
-            left.Width = Width;
-            DrawFilledTile(left, picture.Width, 1, progress);
-        } else if (!randomness) {
+        if (!randomness) {
             DrawTile(*first, 1, progress);
         } else {
             if (progress)
@@ -441,22 +438,17 @@ Yarnmap::TilePixels Yarnmap::PixelsOf(ImageRecord& picture)
     return {picture.row(0), picture.bytesPerRow, picture.width, picture.height};
 }
 
-void Yarnmap::DrawTile(TDravinaBitmap& tile, std::int32_t divisor, IProgressReport* progress)
+void Yarnmap::DrawTile(TDravinaBitmap& picture, std::int32_t divisor, IProgressReport* progress)
 {
-    ImageRecord* image = tile.GetHandle();
+    ImageRecord* image = picture.GetHandle();
     if (image == nullptr || image->bitsPerPixel != 24)
         return;
-    const TilePixels pixels = PixelsOf(*image);
-    DrawFilledTile(pixels, pixels.Width, divisor, progress);
-}
-
-void Yarnmap::DrawFilledTile(const TilePixels& tile, std::int32_t across, std::int32_t divisor,
-                             IProgressReport* progress)
-{
+    TilePixels tile = PixelsOf(*image);
+    tile.Width = std::min(tile.Width, Width);
     std::array<int, kListCount> lists{};
     for (int step = 0; step < kListCount; ++step)
         lists[static_cast<std::size_t>(step)] = BackView ? step + 1 : kListCount - step;
-    DrawLists(tile, lists, true, across, divisor, progress);
+    DrawLists(tile, lists, image, divisor, progress);
 }
 
 void Yarnmap::DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IProgressReport* progress)
@@ -465,7 +457,7 @@ void Yarnmap::DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IPr
     if (image == nullptr || image->bitsPerPixel != 24 || list < 1 || list > kListCount)
         return;
     const int lists[] = {list};
-    DrawLists(PixelsOf(*image), lists, false, image->width, divisor, progress);
+    DrawLists(PixelsOf(*image), lists, nullptr, divisor, progress);
 }
 
 // A list made ready to draw: where each picture yarn's texture starts, and
@@ -525,7 +517,7 @@ Yarnmap::PreparedList Yarnmap::Prepare(const TilePixels& tile, int list)
     return prepared;
 }
 
-void Yarnmap::DrawLists(const TilePixels& tile, std::span<const int> lists, bool fill, std::int32_t across,
+void Yarnmap::DrawLists(const TilePixels& tile, std::span<const int> lists, ImageRecord* filled,
                         std::int32_t divisor, IProgressReport* progress)
 {
     if (!drawing_)
@@ -543,20 +535,14 @@ void Yarnmap::DrawLists(const TilePixels& tile, std::span<const int> lists, bool
     // Band by band, each band filled, drawn list after list and repeated
     // across, so that it is brought into the cache once for all of them.
     const RowBands rows(tile.Height, tile.Stride);
-    ImageRecord plain;
-    plain.bitsPerPixel = 24;
-    const std::uint32_t background = imaging::valueForColor(plain, BackgroundColor);
-    const std::uint8_t fillBgr[3] = {static_cast<std::uint8_t>(background), static_cast<std::uint8_t>(background >> 8),
-                                     static_cast<std::uint8_t>(background >> 16)};
+    const std::uint32_t background = filled != nullptr ? imaging::valueForColor(*filled, BackgroundColor) : 0;
     const std::int64_t tileBytes = std::int64_t{tile.Width} * 3;
+    const std::int64_t rowBytes = filled != nullptr ? std::int64_t{filled->width} * 3 : 0;
     const auto paint = [&](std::uint32_t band) {
         const RowWindow window{&tile, rows.Top(band), rows.Bottom(band)};
-        if (fill)
-            for (std::int32_t y = window.Top; y < window.Bottom; ++y) {
-                std::uint8_t* p = tile.Row(y);
-                for (std::int32_t x = 0; x < tile.Width; ++x, p += 3)
-                    std::memcpy(p, fillBgr, 3);
-            }
+        if (filled != nullptr)
+            for (std::int32_t y = window.Top; y < window.Bottom; ++y)
+                fillSpan(*filled, y, 0, tile.Width, background);
         for (const PreparedList& list : prepared) {
             const SegmentList& segments = *list.Segments;
             const ::Yarn* lastYarn = nullptr;
@@ -571,11 +557,11 @@ void Yarnmap::DrawLists(const TilePixels& tile, std::span<const int> lists, bool
             }
         }
         // Whole copies of the tile from the left, the last one clipped.
-        if (fill)
+        if (filled != nullptr)
             for (std::int32_t y = window.Top; y < window.Bottom; ++y) {
                 std::uint8_t* row = tile.Row(y);
-                for (std::int64_t at = tileBytes; at < std::int64_t{across} * 3; at += tileBytes)
-                    std::memcpy(row + at, row, static_cast<std::size_t>(std::min(tileBytes, std::int64_t{across} * 3 - at)));
+                for (std::int64_t at = tileBytes; at < rowBytes; at += tileBytes)
+                    std::memcpy(row + at, row, static_cast<std::size_t>(std::min(tileBytes, rowBytes - at)));
             }
     };
     // The bar runs through the lists' segments as the bands are finished.
