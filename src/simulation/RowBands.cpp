@@ -20,26 +20,6 @@ std::int32_t RowBands::Bottom(std::uint32_t band) const
     return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{band + 1} * bandRows_, rows_));
 }
 
-void RowBands::Count(std::uint32_t first, std::uint32_t last)
-{
-    for (std::uint32_t b = first; b <= last && b < count_; ++b)
-        ++starts_[b + 1];
-}
-
-void RowBands::Start()
-{
-    for (std::uint32_t b = 0; b < count_; ++b)
-        starts_[b + 1] += starts_[b];
-    next_.assign(starts_.begin(), starts_.end() - 1);
-    items_.resize(starts_.back());
-}
-
-void RowBands::Add(std::uint32_t first, std::uint32_t last, std::uint32_t item)
-{
-    for (std::uint32_t b = first; b <= last && b < count_; ++b)
-        items_[next_[b]++] = item;
-}
-
 std::span<const std::uint32_t> RowBands::Items(std::uint32_t band) const
 {
     return {items_.data() + starts_[band], items_.data() + starts_[band + 1]};
@@ -91,7 +71,6 @@ void RowBands::List(std::span<const std::uint32_t> items, unsigned workers, cons
         }
     }
     starts_[count_] = next;
-    next_.clear();
     items_.resize(next);
     pass(false);
 }
