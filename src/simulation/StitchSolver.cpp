@@ -192,7 +192,7 @@ void StitchSolver::ListPulls(SweepPulls& list) const
             // Room for them all at once: every record or link and two
             // neighbours.
             std::size_t most = 0;
-            for (std::size_t i = CellsOf(0, first); i < CellsOf(0, last); ++i)
+            for (std::size_t i = FirstCell(first); i < FirstCell(last); ++i)
                 most += grid_.CellAt(i).Underlaps.size() + grid_.CellAt(i).Links.size() + 2;
             part.Pulls.reserve(most);
             PullKinds kinds(part.Kinds);
@@ -230,14 +230,14 @@ void StitchSolver::ListPulls(SweepPulls& list) const
         list.Kinds.insert(list.Kinds.end(), part.Kinds.begin(), part.Kinds.end());
         for (const PackedPull& p : part.Pulls)
             list.Pulls.push_back(PackedPull{p.Target, p.Kind + kindsBefore});
-        for (std::size_t i = CellsOf(0, FirstCourse(group, groups)); i < CellsOf(0, FirstCourse(group + 1, groups)); ++i)
+        for (std::size_t i = FirstCell(FirstCourse(group, groups)); i < FirstCell(FirstCourse(group + 1, groups)); ++i)
             list.Ends[i] += pullsBefore;
     }
 }
 
-std::size_t StitchSolver::CellsOf(std::int32_t first, std::int32_t last) const
+std::size_t StitchSolver::FirstCell(std::int32_t c) const
 {
-    return static_cast<std::size_t>(last - first) * static_cast<std::size_t>(grid_.Wales());
+    return static_cast<std::size_t>(c) * static_cast<std::size_t>(grid_.Wales());
 }
 
 bool StitchSolver::SweepPulls::PullsOn(std::uint32_t cell, std::uint32_t other) const
