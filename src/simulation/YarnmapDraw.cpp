@@ -3,9 +3,10 @@
 // yarn's picture, drawn with its copies a whole tile away so that the tile
 // joins its neighbours without a seam.
 //
-// A list is drawn band of rows by band of rows (RowBands), each band's
-// segments in drawing order, by several workers at once; every pixel sees the
-// same operations in the same order as on one thread. What is drawn at random
+// The lists are drawn band of rows by band of rows (RowBands), each band
+// through the lists in turn and each list's segments in drawing order, by
+// several workers at once; every pixel sees the same operations in the same
+// order as on one thread. What is drawn at random
 // (where a yarn picture starts) is drawn beforehand, in drawing order, on the
 // calling thread, which also reports the progress.
 
