@@ -78,8 +78,10 @@ private:
 // Runs work(task) once for every task 0 to count - 1, on this thread and up to
 // `workers` - 1 more, and returns when all are done; each task is taken by
 // one thread. After each task this thread finishes it calls done(tasks
-// finished so far, by any thread), and once more at the end. A work that
-// throws ends the program: the tasks allocate before the run, not in it.
+// finished so far, by any thread), and once more at the end. A task that runs
+// out of memory (std::bad_alloc) ends there; the others still run, and then
+// RunTasks throws std::bad_alloc. Any other exception from a task ends the
+// program.
 void RunTasks(std::uint32_t count, unsigned workers, const std::function<void(std::uint32_t task)>& work,
               const std::function<void(std::uint32_t finished)>& done = nullptr);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <vector>
 
 namespace {
@@ -94,6 +95,25 @@ TEST(RowBandsTest, RunWorksEveryBandOnce)
     for (const auto& w : worked)
         EXPECT_EQ(w.load(), 1);
     EXPECT_EQ(lastDone, bands.Count());
+}
+
+// A task that runs out of memory ends there: the others still run, on this
+// thread or another, and the run then reports it.
+TEST(RowBandsTest, RunTasksReportsATaskOutOfMemoryOnceAllHaveRun)
+{
+    for (const unsigned workers : {1u, 4u}) {
+        SCOPED_TRACE(workers);
+        std::vector<std::atomic<int>> ran(40);
+        EXPECT_THROW(RunTasks(40, workers,
+                              [&](std::uint32_t task) {
+                                  ++ran[task];
+                                  if (task % 5 == 2)
+                                      throw std::bad_alloc();
+                              }),
+                     std::bad_alloc);
+        for (const auto& r : ran)
+            EXPECT_EQ(r.load(), 1);
+    }
 }
 
 } // namespace
