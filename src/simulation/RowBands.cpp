@@ -20,26 +20,6 @@ std::int32_t RowBands::Bottom(std::uint32_t band) const
     return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{band + 1} * bandRows_, rows_));
 }
 
-void RowBands::Count(std::uint32_t first, std::uint32_t last)
-{
-    for (std::uint32_t b = first; b <= last && b < count_; ++b)
-        ++starts_[b + 1];
-}
-
-void RowBands::Start()
-{
-    for (std::uint32_t b = 0; b < count_; ++b)
-        starts_[b + 1] += starts_[b];
-    next_.assign(starts_.begin(), starts_.end() - 1);
-    items_.resize(starts_.back());
-}
-
-void RowBands::Add(std::uint32_t first, std::uint32_t last, std::uint32_t item)
-{
-    for (std::uint32_t b = first; b <= last && b < count_; ++b)
-        items_[next_[b]++] = item;
-}
-
 std::span<const std::uint32_t> RowBands::Items(std::uint32_t band) const
 {
     return {items_.data() + starts_[band], items_.data() + starts_[band + 1]};
@@ -56,28 +36,21 @@ void RowBands::List(std::span<const std::uint32_t> items, unsigned workers, cons
     std::vector<std::vector<Range>> ranges(runs);
     for (auto& r : ranges)
         r.reserve(8);
-    std::atomic<bool> outOfMemory{false};
     const auto pass = [&](bool counting) {
         RunTasks(runs, workers, [&](std::uint32_t run) {
             std::uint32_t* mine = at.data() + std::size_t{run} * count_;
             std::vector<Range>& reached = ranges[run];
-            try {
-                for (std::size_t k = shares.First(run); k < shares.End(run); ++k) {
-                    rangesOf(run, items[k], reached);
-                    for (const Range& r : reached)
-                        for (std::uint32_t b = r.First; b <= r.Last && b < count_; ++b) {
-                            if (counting)
-                                ++mine[b];
-                            else
-                                items_[mine[b]++] = items[k];
-                        }
-                }
-            } catch (const std::bad_alloc&) {
-                outOfMemory = true;
+            for (std::size_t k = shares.First(run); k < shares.End(run); ++k) {
+                rangesOf(run, items[k], reached);
+                for (const Range& r : reached)
+                    for (std::uint32_t b = r.First; b <= r.Last && b < count_; ++b) {
+                        if (counting)
+                            ++mine[b];
+                        else
+                            items_[mine[b]++] = items[k];
+                    }
             }
         });
-        if (outOfMemory)
-            throw std::bad_alloc();
     };
     pass(true);
     std::uint32_t next = 0;
@@ -91,7 +64,6 @@ void RowBands::List(std::span<const std::uint32_t> items, unsigned workers, cons
         }
     }
     starts_[count_] = next;
-    next_.clear();
     items_.resize(next);
     pass(false);
 }
@@ -118,11 +90,18 @@ void RunTasks(std::uint32_t count, unsigned workers, const std::function<void(st
 {
     std::atomic<std::uint32_t> next{0};
     std::atomic<std::uint32_t> finished{0};
-    const auto drain = [&] {
-        for (std::uint32_t task = next++; task < count; task = next++) {
+    std::atomic<bool> outOfMemory{false};
+    const auto run = [&](std::uint32_t task) {
+        try {
             work(task);
-            ++finished;
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
         }
+        return ++finished;
+    };
+    const auto drain = [&] {
+        for (std::uint32_t task = next++; task < count; task = next++)
+            run(task);
     };
     {
         std::vector<std::jthread> others;
@@ -134,12 +113,13 @@ void RunTasks(std::uint32_t count, unsigned workers, const std::function<void(st
             // that started, this one included.
         }
         for (std::uint32_t task = next++; task < count; task = next++) {
-            work(task);
-            const std::uint32_t now = ++finished;
+            const std::uint32_t now = run(task);
             if (done)
                 done(now);
         }
     }
+    if (outOfMemory)
+        throw std::bad_alloc();
     if (done)
         done(finished);
 }

@@ -7,9 +7,6 @@
 // the same operations in the same order as drawing every item over the whole
 // picture; so the bands may be drawn by several workers at once and the
 // picture still comes out as one thread draws it.
-//
-// The items are listed in two passes over the same items in the same order:
-// Count for each, then Start, then Add for each with the same bands.
 
 #include "platform/sys/LargeMemory.h"
 
@@ -34,11 +31,7 @@ public:
     // The band of a row of the picture.
     std::uint32_t BandOf(std::int32_t row) const { return static_cast<std::uint32_t>(row / bandRows_); }
 
-    // Bands first to last of the next item; an item's ranges must not
-    // overlap.
-    void Count(std::uint32_t first, std::uint32_t last);
-    void Start();
-    void Add(std::uint32_t first, std::uint32_t last, std::uint32_t item);
+    // The items listed in the band, in their order.
     std::span<const std::uint32_t> Items(std::uint32_t band) const;
 
     // Bands First to Last of an item.
@@ -46,11 +39,11 @@ public:
         std::uint32_t First;
         std::uint32_t Last;
     };
-    // Lists `items`, in their order, as Count, Start and Add for each would.
-    // Up to `workers` threads share the items in runs of neighbours; each
-    // calls rangesOf(run, item, ranges) for the items of its run (run below
-    // `workers`), which sets the item's bands (not overlapping). Throws
-    // std::bad_alloc when a list does not fit.
+    // Lists `items` in every band they reach, in their order. Up to
+    // `workers` threads share the items in runs of neighbours; each calls
+    // rangesOf(run, item, ranges) for the items of its run (run below
+    // `workers`), which sets the item's bands (not overlapping; bands past
+    // the last are left out). Throws std::bad_alloc when a list does not fit.
     using RangesOf = std::function<void(std::uint32_t run, std::uint32_t item, std::vector<Range>& ranges)>;
     void List(std::span<const std::uint32_t> items, unsigned workers, const RangesOf& rangesOf);
 
@@ -77,18 +70,18 @@ private:
     std::int32_t rows_;
     std::int32_t bandRows_;
     std::uint32_t count_;
-    // Items of band b: items_[starts_[b]] to items_[starts_[b + 1]]; while
-    // adding, next_[b] is where the next item of band b goes.
+    // Items of band b: items_[starts_[b]] to items_[starts_[b + 1]].
     std::vector<std::uint32_t> starts_;
-    std::vector<std::uint32_t> next_;
     IndexList items_;
 };
 
 // Runs work(task) once for every task 0 to count - 1, on this thread and up to
 // `workers` - 1 more, and returns when all are done; each task is taken by
 // one thread. After each task this thread finishes it calls done(tasks
-// finished so far, by any thread), and once more at the end. A work that
-// throws ends the program: the tasks allocate before the run, not in it.
+// finished so far, by any thread), and once more at the end. A task that runs
+// out of memory (std::bad_alloc) ends there; the others still run, and then
+// RunTasks throws std::bad_alloc. Any other exception from a task ends the
+// program.
 void RunTasks(std::uint32_t count, unsigned workers, const std::function<void(std::uint32_t task)>& work,
               const std::function<void(std::uint32_t finished)>& done = nullptr);
 

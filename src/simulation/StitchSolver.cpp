@@ -4,10 +4,8 @@
 #include "simulation/RowBands.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <new>
 #include <numbers>
 #include <utility>
 
@@ -183,35 +181,27 @@ void StitchSolver::ListPulls(SweepPulls& list) const
         RowBands::Groups(static_cast<std::int64_t>(grid_.CellCount()), workers, grid_.Courses());
     std::vector<SweepPulls> parts(groups);
     list.Ends.assign(grid_.CellCount(), 0);
-    std::atomic<bool> outOfMemory{false};
     RunTasks(groups, workers, [&](std::uint32_t group) {
         SweepPulls& part = parts[group];
         const std::int32_t first = FirstCourse(group, groups);
         const std::int32_t last = FirstCourse(group + 1, groups);
-        try {
-            // Room for them all at once: every record or link and two
-            // neighbours.
-            std::size_t most = 0;
-            for (std::size_t i = CellsOf(0, first); i < CellsOf(0, last); ++i)
-                most += grid_.CellAt(i).Underlaps.size() + grid_.CellAt(i).Links.size() + 2;
-            part.Pulls.reserve(most);
-            PullKinds kinds(part.Kinds);
-            for (std::int32_t c = first; c < last; ++c)
-                for (std::int32_t w = 0; w < grid_.Wales(); ++w) {
-                    const std::size_t i = grid_.CellIndex(w, c);
-                    const Octopus& cell = grid_.CellAt(i);
-                    if (cell.Stitch)
-                        pulls_.CollectPulls<A>(cell, w, c, [&](const StitchPull& p) {
-                            part.Pulls.push_back(PackedPull{p.Target, kinds.IndexOf(p)});
-                        });
-                    list.Ends[i] = part.Pulls.size();
-                }
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-        }
+        // Room for them all at once: every record or link and two neighbours.
+        std::size_t most = 0;
+        for (std::size_t i = FirstCell(first); i < FirstCell(last); ++i)
+            most += grid_.CellAt(i).Underlaps.size() + grid_.CellAt(i).Links.size() + 2;
+        part.Pulls.reserve(most);
+        PullKinds kinds(part.Kinds);
+        for (std::int32_t c = first; c < last; ++c)
+            for (std::int32_t w = 0; w < grid_.Wales(); ++w) {
+                const std::size_t i = grid_.CellIndex(w, c);
+                const Octopus& cell = grid_.CellAt(i);
+                if (cell.Stitch)
+                    pulls_.CollectPulls<A>(cell, w, c, [&](const StitchPull& p) {
+                        part.Pulls.push_back(PackedPull{p.Target, kinds.IndexOf(p)});
+                    });
+                list.Ends[i] = part.Pulls.size();
+            }
     });
-    if (outOfMemory)
-        throw std::bad_alloc();
 
     std::size_t pulls = 0;
     std::size_t kinds = 0;
@@ -230,14 +220,14 @@ void StitchSolver::ListPulls(SweepPulls& list) const
         list.Kinds.insert(list.Kinds.end(), part.Kinds.begin(), part.Kinds.end());
         for (const PackedPull& p : part.Pulls)
             list.Pulls.push_back(PackedPull{p.Target, p.Kind + kindsBefore});
-        for (std::size_t i = CellsOf(0, FirstCourse(group, groups)); i < CellsOf(0, FirstCourse(group + 1, groups)); ++i)
+        for (std::size_t i = FirstCell(FirstCourse(group, groups)); i < FirstCell(FirstCourse(group + 1, groups)); ++i)
             list.Ends[i] += pullsBefore;
     }
 }
 
-std::size_t StitchSolver::CellsOf(std::int32_t first, std::int32_t last) const
+std::size_t StitchSolver::FirstCell(std::int32_t c) const
 {
-    return static_cast<std::size_t>(last - first) * static_cast<std::size_t>(grid_.Wales());
+    return static_cast<std::size_t>(c) * static_cast<std::size_t>(grid_.Wales());
 }
 
 bool StitchSolver::SweepPulls::PullsOn(std::uint32_t cell, std::uint32_t other) const

@@ -61,9 +61,8 @@ private:
     void UpdateLoopShapes(std::int32_t first, std::int32_t last);
     // The first course of group k of `groups` groups of courses.
     std::int32_t FirstCourse(std::uint32_t k, std::uint32_t groups) const;
-    // The cells of courses first to last - 1; with first 0, where the cells
-    // of course `last` start in the list.
-    std::size_t CellsOf(std::int32_t first, std::int32_t last) const;
+    // Where the cells of course c (0 to Courses) start in the list.
+    std::size_t FirstCell(std::int32_t c) const;
     template <PullAxis A>
     void ListPulls(SweepPulls& list) const;
     // Moves a run of stitches none of which pulls on one before it.

@@ -212,18 +212,18 @@ private:
     // asked for.
     const YarnLook& LookFor(::Yarn& yarn);
     bool Drawable(const YarnSegment& segment, const YarnLook& look) const;
-    void DrawTile(TDravinaBitmap& tile, std::int32_t divisor, IProgressReport* progress);
-    // Fills the tile with the background and draws the five lists on it,
-    // then repeats each row across the first `across` pixels of its row.
-    void DrawFilledTile(const TilePixels& tile, std::int32_t across, std::int32_t divisor,
-                        IProgressReport* progress);
+    // Fills the tile on the left of `picture` (a tile's own bitmap or a
+    // picture one tile high) with the background, draws the five lists on it
+    // and repeats each of its rows across the picture.
+    void DrawTile(TDravinaBitmap& picture, std::int32_t divisor, IProgressReport* progress);
     struct PreparedList;
     PreparedList Prepare(const TilePixels& tile, int list);
     // The lists in turn on the tile, band of rows by band of rows by several
-    // workers. With `fill`, each band is filled with the background first and
-    // its rows repeated across `across` pixels after.
-    void DrawLists(const TilePixels& tile, std::span<const int> lists, bool fill, std::int32_t across,
-                   std::int32_t divisor, IProgressReport* progress);
+    // workers. With `filled`, the picture the tile lies on from its left,
+    // each band is filled with the background first and its rows repeated
+    // across that picture after.
+    void DrawLists(const TilePixels& tile, std::span<const int> lists, ImageRecord* filled, std::int32_t divisor,
+                   IProgressReport* progress);
     // The indexes of the list's segments in the order they are drawn.
     IndexList DrawingOrder(const SegmentList& segments) const;
     // The bands of the tile's rows the segment or a copy of it reaches.

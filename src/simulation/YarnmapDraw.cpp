@@ -3,9 +3,10 @@
 // yarn's picture, drawn with its copies a whole tile away so that the tile
 // joins its neighbours without a seam.
 //
-// A list is drawn band of rows by band of rows (RowBands), each band's
-// segments in drawing order, by several workers at once; every pixel sees the
-// same operations in the same order as on one thread. What is drawn at random
+// The lists are drawn band of rows by band of rows (RowBands), each band
+// through the lists in turn and each list's segments in drawing order, by
+// several workers at once; every pixel sees the same operations in the same
+// order as on one thread. What is drawn at random
 // (where a yarn picture starts) is drawn beforehand, in drawing order, on the
 // calling thread, which also reports the progress.
 
@@ -17,6 +18,7 @@
 #include "pictures/DravinaBitmap.h"
 #include "pictures/DrawContext.h"
 #include "pictures/Imaging.h"
+#include "pictures/PixelSpans.h"
 #include "simulation/RowBands.h"
 
 #include <algorithm>
@@ -130,44 +132,7 @@ void ShadeRow(std::uint8_t* row, std::int64_t from, std::int64_t to, const BandR
     }
 }
 
-// A band over rows FirstRow to LastRow of a tile, each row's pixels
-// Bits + y Stride: its axis from (X1, Y1) along (Ux, Uy), across it (Nx, Ny).
-struct BandRows {
-    std::uint8_t* Bits;
-    std::int64_t Stride;
-    std::int64_t Columns; // of the tile
-    std::int64_t FirstRow, LastRow;
-    double FirstColumn, LastColumn;
-    double X1, Y1, Ux, Uy, Nx, Ny, InverseUx, InverseNx, Length, Half;
-
-    // The part of row y the band may cover, from..to.
-    BandRow Row(std::int64_t y, std::int64_t& from, std::int64_t& to) const
-    {
-        const double ry = static_cast<double>(y) - Y1;
-        const double ay = ry * Uy;
-        const double cy = ry * Ny;
-        double first = FirstColumn;
-        double last = LastColumn;
-        NarrowColumns(Ux, InverseUx, ay, 0, Length, X1, first, last);
-        NarrowColumns(Nx, InverseNx, cy, -Half, Half, X1, first, last);
-        from = static_cast<std::int64_t>(first);
-        to = static_cast<std::int64_t>(last);
-        return {X1, Ux, ay, Nx, cy, Length, Half};
-    }
-};
-
-void ShadeBandRows(const BandRows& rows, const PlainInk& ink)
-{
-    for (std::int64_t y = rows.FirstRow; y <= rows.LastRow; ++y) {
-        std::int64_t from = 0;
-        std::int64_t to = 0;
-        const BandRow band = rows.Row(y, from, to);
-        ShadeRow(rows.Bits + y * rows.Stride, from, to, band, ink);
-    }
-}
-
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define LV_SHADE_FOUR 1
 
 // ShadeRow four pixels at a time. Every lane does the operations of one
 // pixel (or one channel of one) of ShadeRow in the same order, each rounded
@@ -175,7 +140,7 @@ void ShadeBandRows(const BandRows& rows, const PlainInk& ink)
 // bit.
 // The row's pixels from..to lie within its first `columns`; a last group
 // that would reach beyond them is shaded one by one.
-__attribute__((target("avx2"))) inline void ShadeRowFour(std::uint8_t* row, std::int64_t from, std::int64_t to,
+__attribute__((target("avx2"))) void ShadeRowFour(std::uint8_t* row, std::int64_t from, std::int64_t to,
                                                   std::int64_t columns, const BandRow& b, const PlainInk& ink)
 {
     const __m256d lanes = _mm256_set_pd(3, 2, 1, 0);
@@ -214,12 +179,12 @@ __attribute__((target("avx2"))) inline void ShadeRowFour(std::uint8_t* row, std:
     const __m256d lastColumn = _mm256_set1_pd(static_cast<double>(to));
     for (; x <= to && x + 3 < columns; x += 4) {
         // x + lane is exact in a double for any column of a picture.
-        const __m256d rx = _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(x)), lanes), x1);
+        const __m256d column = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(x)), lanes);
+        const __m256d rx = _mm256_sub_pd(column, x1);
         const __m256d a = _mm256_add_pd(_mm256_mul_pd(rx, ux), along);
         const __m256d across = _mm256_and_pd(_mm256_add_pd(_mm256_mul_pd(rx, nx), acrossAt), magnitude);
         // Lanes past `to` keep their pixels, as those outside the band do.
-        const __m256d beyond = _mm256_cmp_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(x)), lanes), lastColumn,
-                                             _CMP_GT_OQ);
+        const __m256d beyond = _mm256_cmp_pd(column, lastColumn, _CMP_GT_OQ);
         const __m256d outside = _mm256_or_pd(
             _mm256_or_pd(_mm256_or_pd(_mm256_cmp_pd(a, zero, _CMP_LT_OQ), _mm256_cmp_pd(a, length, _CMP_GT_OQ)),
                          _mm256_cmp_pd(across, half, _CMP_GT_OQ)),
@@ -239,8 +204,7 @@ __attribute__((target("avx2"))) inline void ShadeRowFour(std::uint8_t* row, std:
                 ? zero
                 : _mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(rest, _mm256_set1_pd(96)), highlight),
                                 _mm256_mul_pd(_mm256_mul_pd(r2, _mm256_set1_pd(48)), highlightAndOne));
-        const __m256d keep = outside;
-        const __m256d rest1 = _mm256_sub_pd(one, alpha);
+        const __m256d stay = _mm256_sub_pd(one, alpha);
 
         // The twelve bytes are read and written as they lie, so that nothing
         // beyond them is touched; a pixel outside the band keeps its bytes.
@@ -254,13 +218,13 @@ __attribute__((target("avx2"))) inline void ShadeRowFour(std::uint8_t* row, std:
         __m128i mixed[3];
         for (int part = 0; part < 3; ++part) {
             const __m256d old = _mm256_cvtepi32_pd(parts[part]);
-            __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(old, Spread::Part(rest1, part)),
+            __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(old, Spread::Part(stay, part)),
                                                     _mm256_mul_pd(channels[part], Spread::Part(alpha, part))),
                                       Spread::Part(lift, part));
             // 0 below 0 (and for no number), 255 from 255, else cut to its
             // whole part; the old value where the pixel is not covered.
             v = _mm256_min_pd(_mm256_max_pd(v, zero), white);
-            v = _mm256_blendv_pd(v, old, Spread::Part(keep, part));
+            v = _mm256_blendv_pd(v, old, Spread::Part(outside, part));
             mixed[part] = _mm256_cvttpd_epi32(v);
         }
         const __m128i packed =
@@ -272,17 +236,6 @@ __attribute__((target("avx2"))) inline void ShadeRowFour(std::uint8_t* row, std:
     ShadeRow(row, x, to, b, ink);
 }
 
-// ShadeBandRows, four pixels at a time.
-__attribute__((target("avx2"))) void ShadeBandRowsFour(const BandRows& rows, const PlainInk& ink)
-{
-    for (std::int64_t y = rows.FirstRow; y <= rows.LastRow; ++y) {
-        std::int64_t from = 0;
-        std::int64_t to = 0;
-        const BandRow band = rows.Row(y, from, to);
-        ShadeRowFour(rows.Bits + y * rows.Stride, from, to, rows.Columns, band, ink);
-    }
-}
-
 bool FourAtATime()
 {
     static const bool available = __builtin_cpu_supports("avx2") != 0;
@@ -290,6 +243,12 @@ bool FourAtATime()
 }
 #else
 bool FourAtATime() { return false; }
+// Never called: without the instructions rows are shaded one pixel at a time.
+void ShadeRowFour(std::uint8_t* row, std::int64_t from, std::int64_t to, std::int64_t, const BandRow& b,
+                  const PlainInk& ink)
+{
+    ShadeRow(row, from, to, b, ink);
+}
 #endif
 
 } // namespace
@@ -347,11 +306,7 @@ bool Yarnmap::Draw(TDravinaBitmap& picture, IProgressReport* progress, bool rand
     drawing_ = true;
     bool drawn = true;
     try {
-        if (direct) {
-            TilePixels left = PixelsOf(*picture.GetHandle());
-            left.Width = Width;
-            DrawFilledTile(left, picture.Width, 1, progress);
-        } else if (!randomness) {
+        if (!randomness) {
             DrawTile(*first, 1, progress);
         } else {
             if (progress)
@@ -441,22 +396,17 @@ Yarnmap::TilePixels Yarnmap::PixelsOf(ImageRecord& picture)
     return {picture.row(0), picture.bytesPerRow, picture.width, picture.height};
 }
 
-void Yarnmap::DrawTile(TDravinaBitmap& tile, std::int32_t divisor, IProgressReport* progress)
+void Yarnmap::DrawTile(TDravinaBitmap& picture, std::int32_t divisor, IProgressReport* progress)
 {
-    ImageRecord* image = tile.GetHandle();
+    ImageRecord* image = picture.GetHandle();
     if (image == nullptr || image->bitsPerPixel != 24)
         return;
-    const TilePixels pixels = PixelsOf(*image);
-    DrawFilledTile(pixels, pixels.Width, divisor, progress);
-}
-
-void Yarnmap::DrawFilledTile(const TilePixels& tile, std::int32_t across, std::int32_t divisor,
-                             IProgressReport* progress)
-{
+    TilePixels tile = PixelsOf(*image);
+    tile.Width = std::min(tile.Width, Width);
     std::array<int, kListCount> lists{};
     for (int step = 0; step < kListCount; ++step)
         lists[static_cast<std::size_t>(step)] = BackView ? step + 1 : kListCount - step;
-    DrawLists(tile, lists, true, across, divisor, progress);
+    DrawLists(tile, lists, image, divisor, progress);
 }
 
 void Yarnmap::DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IProgressReport* progress)
@@ -465,7 +415,7 @@ void Yarnmap::DrawList(TDravinaBitmap& tile, int list, std::int32_t divisor, IPr
     if (image == nullptr || image->bitsPerPixel != 24 || list < 1 || list > kListCount)
         return;
     const int lists[] = {list};
-    DrawLists(PixelsOf(*image), lists, false, image->width, divisor, progress);
+    DrawLists(PixelsOf(*image), lists, nullptr, divisor, progress);
 }
 
 // A list made ready to draw: where each picture yarn's texture starts, and
@@ -525,7 +475,7 @@ Yarnmap::PreparedList Yarnmap::Prepare(const TilePixels& tile, int list)
     return prepared;
 }
 
-void Yarnmap::DrawLists(const TilePixels& tile, std::span<const int> lists, bool fill, std::int32_t across,
+void Yarnmap::DrawLists(const TilePixels& tile, std::span<const int> lists, ImageRecord* filled,
                         std::int32_t divisor, IProgressReport* progress)
 {
     if (!drawing_)
@@ -543,20 +493,14 @@ void Yarnmap::DrawLists(const TilePixels& tile, std::span<const int> lists, bool
     // Band by band, each band filled, drawn list after list and repeated
     // across, so that it is brought into the cache once for all of them.
     const RowBands rows(tile.Height, tile.Stride);
-    ImageRecord plain;
-    plain.bitsPerPixel = 24;
-    const std::uint32_t background = imaging::valueForColor(plain, BackgroundColor);
-    const std::uint8_t fillBgr[3] = {static_cast<std::uint8_t>(background), static_cast<std::uint8_t>(background >> 8),
-                                     static_cast<std::uint8_t>(background >> 16)};
+    const std::uint32_t background = filled != nullptr ? imaging::valueForColor(*filled, BackgroundColor) : 0;
     const std::int64_t tileBytes = std::int64_t{tile.Width} * 3;
+    const std::int64_t rowBytes = filled != nullptr ? std::int64_t{filled->width} * 3 : 0;
     const auto paint = [&](std::uint32_t band) {
         const RowWindow window{&tile, rows.Top(band), rows.Bottom(band)};
-        if (fill)
-            for (std::int32_t y = window.Top; y < window.Bottom; ++y) {
-                std::uint8_t* p = tile.Row(y);
-                for (std::int32_t x = 0; x < tile.Width; ++x, p += 3)
-                    std::memcpy(p, fillBgr, 3);
-            }
+        if (filled != nullptr)
+            for (std::int32_t y = window.Top; y < window.Bottom; ++y)
+                fillSpan(*filled, y, 0, tile.Width, background);
         for (const PreparedList& list : prepared) {
             const SegmentList& segments = *list.Segments;
             const ::Yarn* lastYarn = nullptr;
@@ -571,11 +515,11 @@ void Yarnmap::DrawLists(const TilePixels& tile, std::span<const int> lists, bool
             }
         }
         // Whole copies of the tile from the left, the last one clipped.
-        if (fill)
+        if (filled != nullptr)
             for (std::int32_t y = window.Top; y < window.Bottom; ++y) {
                 std::uint8_t* row = tile.Row(y);
-                for (std::int64_t at = tileBytes; at < std::int64_t{across} * 3; at += tileBytes)
-                    std::memcpy(row + at, row, static_cast<std::size_t>(std::min(tileBytes, std::int64_t{across} * 3 - at)));
+                for (std::int64_t at = tileBytes; at < rowBytes; at += tileBytes)
+                    std::memcpy(row + at, row, static_cast<std::size_t>(std::min(tileBytes, rowBytes - at)));
             }
     };
     // The bar runs through the lists' segments as the bands are finished.
@@ -804,31 +748,31 @@ void Yarnmap::PaintBand(RowWindow window, const YarnLook& look, std::int32_t tex
     const double inverseNx = 1 / nx;
     const PlainInk ink(look.Colour, look.Highlight, look.Transparency, ColorOnColor != 0);
 
-    const BandRows rows{image.Bits, image.Stride, image.Width, firstRow, lastRow, firstColumn, lastColumn,
-                        x1, y1, ux, uy, nx, ny, inverseUx, inverseNx, length, half};
-    if (!look.Textured) {
-#ifdef LV_SHADE_FOUR
-        if (VectorShading && FourAtATime()) {
-            ShadeBandRowsFour(rows, ink);
-            return;
-        }
-#endif
-        ShadeBandRows(rows, ink);
-        return;
-    }
+    const bool four = !look.Textured && VectorShading && FourAtATime();
     for (std::int64_t y = firstRow; y <= lastRow; ++y) {
-        std::int64_t from = 0;
-        std::int64_t to = 0;
-        const BandRow band = rows.Row(y, from, to);
-        const double ay = band.Along;
-        const double cy = band.Across;
+        const double ry = static_cast<double>(y) - y1;
+        const BandRow band{x1, ux, ry * uy, nx, ry * ny, length, half};
+        double first = firstColumn;
+        double last = lastColumn;
+        NarrowColumns(ux, inverseUx, band.Along, 0, length, x1, first, last);
+        NarrowColumns(nx, inverseNx, band.Across, -half, half, x1, first, last);
+        const auto from = static_cast<std::int64_t>(first);
+        const auto to = static_cast<std::int64_t>(last);
         std::uint8_t* row = image.Row(y);
+        if (four) {
+            ShadeRowFour(row, from, to, image.Width, band, ink);
+            continue;
+        }
+        if (!look.Textured) {
+            ShadeRow(row, from, to, band, ink);
+            continue;
+        }
         for (std::int64_t x = from; x <= to; ++x) {
             const double rx = static_cast<double>(x) - x1;
-            const double a = rx * ux + ay;
+            const double a = rx * ux + band.Along;
             if (a < 0 || a > length)
                 continue;
-            const double c = rx * nx + cy;
+            const double c = rx * nx + band.Across;
             if (std::fabs(c) > half)
                 continue;
             std::uint8_t* pixel = row + 3 * x;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <vector>
 
 namespace {
@@ -18,14 +19,11 @@ TEST(RowBandsTest, BandsOfWholeRowsKeepTheirItemsInOrder)
     EXPECT_EQ(bands.BandOf(255), 0u);
     EXPECT_EQ(bands.BandOf(256), 1u);
 
-    const struct {
-        std::uint32_t first, last;
-    } items[] = {{0, 0}, {1, 3}, {0, 1}, {3, 3}, {2, 9}};
-    for (const auto& i : items)
-        bands.Count(i.first, i.last);
-    bands.Start();
-    for (std::uint32_t k = 0; k < std::size(items); ++k)
-        bands.Add(items[k].first, items[k].last, k);
+    const RowBands::Range items[] = {{0, 0}, {1, 3}, {0, 1}, {3, 3}, {2, 9}};
+    const std::vector<std::uint32_t> order = {0, 1, 2, 3, 4};
+    bands.List(order, 1, [&](std::uint32_t, std::uint32_t item, std::vector<RowBands::Range>& ranges) {
+        ranges.assign(1, items[item]);
+    });
     const std::vector<std::vector<std::uint32_t>> want = {{0, 2}, {1, 2}, {1, 4}, {1, 3, 4}};
     for (std::uint32_t b = 0; b < bands.Count(); ++b) {
         const auto got = bands.Items(b);
@@ -56,18 +54,14 @@ TEST(RowBandsTest, ListingByWorkersKeepsTheItemsInOrder)
             ranges.push_back({0, first - 4});
     };
 
-    RowBands one(8 * 256, 1024);
+    // Every band's items as one pass over the items in order lists them.
+    std::vector<std::vector<std::uint32_t>> want(8);
     std::vector<RowBands::Range> ranges;
     for (const std::uint32_t item : order) {
         rangesOf(item, ranges);
         for (const auto& r : ranges)
-            one.Count(r.First, r.Last);
-    }
-    one.Start();
-    for (const std::uint32_t item : order) {
-        rangesOf(item, ranges);
-        for (const auto& r : ranges)
-            one.Add(r.First, r.Last, item);
+            for (std::uint32_t b = r.First; b <= r.Last; ++b)
+                want[b].push_back(item);
     }
 
     for (const unsigned workers : {1u, 3u, 8u}) {
@@ -80,9 +74,8 @@ TEST(RowBandsTest, ListingByWorkersKeepsTheItemsInOrder)
             rangesOf(item, r);
         });
         for (std::uint32_t b = 0; b < 8; ++b) {
-            const auto want = one.Items(b);
             const auto got = shared.Items(b);
-            EXPECT_TRUE(std::equal(want.begin(), want.end(), got.begin(), got.end())) << "band " << b;
+            EXPECT_TRUE(std::equal(want[b].begin(), want[b].end(), got.begin(), got.end())) << "band " << b;
         }
         EXPECT_GT(calls[workers - 1].load(), 0);
     }
@@ -102,6 +95,25 @@ TEST(RowBandsTest, RunWorksEveryBandOnce)
     for (const auto& w : worked)
         EXPECT_EQ(w.load(), 1);
     EXPECT_EQ(lastDone, bands.Count());
+}
+
+// A task that runs out of memory ends there: the others still run, on this
+// thread or another, and the run then reports it.
+TEST(RowBandsTest, RunTasksReportsATaskOutOfMemoryOnceAllHaveRun)
+{
+    for (const unsigned workers : {1u, 4u}) {
+        SCOPED_TRACE(workers);
+        std::vector<std::atomic<int>> ran(40);
+        EXPECT_THROW(RunTasks(40, workers,
+                              [&](std::uint32_t task) {
+                                  ++ran[task];
+                                  if (task % 5 == 2)
+                                      throw std::bad_alloc();
+                              }),
+                     std::bad_alloc);
+        for (const auto& r : ran)
+            EXPECT_EQ(r.load(), 1);
+    }
 }
 
 } // namespace

@@ -394,6 +394,22 @@ TEST(YarnmapDrawTest, TileFillsThePicture)
     EXPECT_EQ(firstTiles.size(), 1u);
 }
 
+// A background given as a palette entry (0x01 in the top byte) is the entry
+// of the 24-bit picture's grey palette, entry 0x80 being (128, 128, 128),
+// whether the picture is drawn through a tile or directly.
+TEST(YarnmapDrawTest, APaletteEntryBackgroundIsThePicturesGrey)
+{
+    for (const std::int32_t height : {6, 6 * 2}) {
+        SCOPED_TRACE(height);
+        Yarnmap map(8, 6, 4.0, true, false, 0, static_cast<TColor>(0x01000080));
+        auto picture = NewPicture(8 * 3, height, clBlack);
+        ASSERT_TRUE(map.Draw(*picture, nullptr, false));
+        for (std::int32_t y = 0; y < picture->Height; ++y)
+            for (std::int32_t x = 0; x < picture->Width; ++x)
+                ASSERT_EQ(PixelAt(*picture, x, y), (Bgr{128, 128, 128})) << x << ", " << y;
+    }
+}
+
 TEST(YarnmapDrawTest, WithoutATileOrADrawingContextThePictureStaysAsItWas)
 {
     Yarn yarn = PlainYarn();
