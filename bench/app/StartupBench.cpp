@@ -33,7 +33,7 @@ BENCHMARK(BM_StartupWindows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // A scratch home for the settings and the data folder; removed at exit.
 struct ScratchHome {
-    bench::ScratchFolder scratch{"lorvane-startup-bench"};
+    testenv::ScratchFolder scratch{"lorvane-startup-bench-"};
     std::string root = scratch.path();
     ScratchHome()
     {

@@ -112,17 +112,9 @@ void BM_HostileMjpegFrame(benchmark::State& state)
         benchmark::DoNotOptimize(ConvertFrame({8, 8, platform::FramePixels::Mjpeg, 0}, frame.data(), frame.size(), picture));
 }
 
-// Run-length codes: `rows` line ends, then the end of the bitmap.
-std::vector<std::uint8_t> lineEnds(int rows)
-{
-    std::vector<std::uint8_t> codes(std::size_t(rows) * 2 + 2, 0);
-    codes.back() = 1;
-    return codes;
-}
-
 void BM_HostileRunLengthPicture(benchmark::State& state)
 {
-    const std::vector<std::uint8_t> file = testpictures::bitmapFile(16384, 8192, 8, 1, 2, lineEnds(480));
+    const std::vector<std::uint8_t> file = testpictures::bitmapFile(16384, 8192, 8, 1, 2, testpictures::lineEnds(480));
     for (auto _ : state) {
         ImageRecord picture;
         benchmark::DoNotOptimize(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Bitmap, picture));

@@ -19,7 +19,7 @@ namespace {
 
 const std::string& BookFolder()
 {
-    static const bench::ScratchFolder folder("lorvane-bench-books");
+    static const testenv::ScratchFolder folder("lorvane-bench-books-");
     static const bool written = (WriteSampleBooks(folder.path()), true);
     (void)written;
     return folder.path();

@@ -49,7 +49,7 @@ std::vector<char> OneDesign(const std::string& scratch)
 
 // A data folder whose "tricot" folder holds the designs; removed at exit.
 struct DesignFolder {
-    bench::ScratchFolder scratch{"lorvane-fm-bench"};
+    testenv::ScratchFolder scratch{"lorvane-fm-bench-"};
     std::string root = scratch.path();
     std::string tricot;
     DesignFolder()

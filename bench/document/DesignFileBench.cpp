@@ -36,7 +36,7 @@ samples::DesignSample& Design()
 
 std::string Folder()
 {
-    static const bench::ScratchFolder folder("lorvane-design-bench");
+    static const testenv::ScratchFolder folder("lorvane-design-bench-");
     return folder.path();
 }
 

@@ -44,7 +44,7 @@ void FillLargestDesign(KivLayer& layer, int variant)
 // One edit cycle: a push before the edit and an undo after it.
 void BM_PushStateThenUndo(benchmark::State& state)
 {
-    const bench::ScratchFolder folder("lorvane-bench");
+    const testenv::ScratchFolder folder("lorvane-bench-");
     undodata store(folder.path());
     KivLayer layer;
     FillLargestDesign(layer, 0);
@@ -57,7 +57,7 @@ BENCHMARK(BM_PushStateThenUndo)->Unit(benchmark::kMillisecond);
 
 void BM_PushState(benchmark::State& state)
 {
-    const bench::ScratchFolder folder("lorvane-bench");
+    const testenv::ScratchFolder folder("lorvane-bench-");
     undodata store(folder.path());
     KivLayer layer;
     FillLargestDesign(layer, 0);
@@ -77,7 +77,7 @@ BENCHMARK(BM_PushState)->Unit(benchmark::kMillisecond);
 
 void BM_Undo(benchmark::State& state)
 {
-    const bench::ScratchFolder folder("lorvane-bench");
+    const testenv::ScratchFolder folder("lorvane-bench-");
     undodata store(folder.path());
     KivLayer layer;
     FillLargestDesign(layer, 0);

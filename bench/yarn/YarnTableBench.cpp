@@ -41,7 +41,7 @@ constexpr int kFiles = 1000;
 // dyed ones (their whole 400-pixel picture).
 const std::string& Folder()
 {
-    static const bench::ScratchFolder scratch("lorvane-yarn-table-bench");
+    static const testenv::ScratchFolder scratch("lorvane-yarn-table-bench-");
     static const std::string folder = [] {
         const std::string& path = scratch.path();
         for (int i = 0; i < kFiles; ++i) {

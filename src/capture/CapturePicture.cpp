@@ -1,6 +1,6 @@
 #include "capture/CapturePicture.h"
 
-#include "pictures/BmpCodec.h"
+#include "pictures/ImageFile.h"
 #include "pictures/ImageRecord.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
@@ -15,24 +15,23 @@ const imaging::FileBound kCaptureBound{kMaxFrameSide, imaging::kPhotoRunLengthSp
 
 const std::uint8_t* Bytes(const std::string& contents) { return reinterpret_cast<const std::uint8_t*>(contents.data()); }
 
-bool Oversized(const std::uint8_t* data, std::size_t size, CapturePictureKind kind)
-{
-    std::int32_t w = 0, h = 0;
-    const bool known = kind == CapturePictureKind::Jpeg ? jpeg::readSize(data, size, w, h) : bmp::readSize(data, size, w, h);
-    return known && !kCaptureBound.takes(w, h);
-}
-
 } // namespace
 
 CapturePictureRead ReadCapturePicture(const std::uint8_t* data, std::size_t size, CapturePictureKind kind,
                                       ImageRecord& picture)
 {
-    if (Oversized(data, size, kind))
-        return CapturePictureRead::TooLarge;
+    // Only the reader named: a file of the other kind is not read.
+    CapturePictureKind found = kind;
+    if (!CapturePictureKindOf(data, size, found) || found != kind)
+        return CapturePictureRead::Unreadable;
     ImageRecord read;
-    const bool ok = kind == CapturePictureKind::Jpeg ? jpeg::decode(data, size, read, kCaptureBound)
-                                                     : bmp::decode(data, size, read, kCaptureBound);
-    if (!ok || (read.bitsPerPixel != 24 && !imaging::convertColorResolution(read, 24)))
+    imagefile::FileFacts facts;
+    switch (imagefile::decode(data, size, {}, read, facts, kCaptureBound)) {
+    case imagefile::LoadResult::Loaded: break;
+    case imagefile::LoadResult::TooLarge: return CapturePictureRead::TooLarge;
+    case imagefile::LoadResult::Unreadable: return CapturePictureRead::Unreadable;
+    }
+    if (read.bitsPerPixel != 24 && !imaging::convertColorResolution(read, 24))
         return CapturePictureRead::Unreadable;
     imaging::takeOver(picture, read);
     return CapturePictureRead::Read;

@@ -53,7 +53,6 @@ bool FileFrameSource::open(std::string& error)
     }
     size_ = {first.width, first.height};
     kept_.assign(files_.size(), {});
-    keptBytes_ = 0;
     // The first picture's frame is kept whatever the others take, so that
     // it is decoded only here.
     std::vector<std::uint8_t> frame;

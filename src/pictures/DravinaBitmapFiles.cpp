@@ -12,12 +12,12 @@
 void TDravinaBitmap::LoadFromFile(const std::string& fileName)
 {
     imaging::free(record_);
-    int fileBits = 0;
-    if (imagefile::load(fileName, record_, fileBits) != imagefile::LoadResult::Loaded)
+    imagefile::FileFacts file;
+    if (imagefile::load(fileName, record_, file) != imagefile::LoadResult::Loaded)
         return;  // nothing is reported; the picture stays empty
     if (BottomUp == 1)
         imaging::flip(record_);
-    if (fileBits <= 8)
+    if (file.bits <= 8)
         imaging::convertColorResolution(record_, 8, 250);
     else if (record_.bitsPerPixel != 24)
         imaging::convertColorResolution(record_, 24);

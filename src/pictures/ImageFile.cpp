@@ -69,29 +69,28 @@ int magickFormat(const std::uint8_t* b, std::size_t n, const std::string& path)
     return 0;
 }
 
-// The picture's size from its header: as it decodes under the bound, or
-// for a JPEG with `inFile`, as the file holds it.
-bool headerSize(const std::uint8_t* b, std::size_t n, const char* magickName, const imaging::FileBound& bound,
-                bool inFile, std::int32_t& w, std::int32_t& h)
+// The picture's size as the file's header gives it.
+bool sizeInFile(const std::uint8_t* b, std::size_t n, const char* magickName, std::int32_t& w, std::int32_t& h)
 {
     if (magickName)
         return magick::readSize(b, n, magickName, w, h);
     if (jpeg::isJpeg(b, n))
-        return inFile ? jpeg::readSize(b, n, w, h) : jpeg::readSize(b, n, w, h, bound);
+        return jpeg::readSize(b, n, w, h);
     return bmp::readSize(b, n, w, h);
 }
 
-// Whether a picture that failed to load is one its header makes larger than
-// the bound takes: more than any file may hold, or beyond the bound as it
-// would be decoded.
-bool beyondBound(const std::uint8_t* b, std::size_t n, const char* magickName, const imaging::FileBound& bound)
+// Whether a picture of w x h in the file is larger than the bound takes:
+// more than any file may hold, or beyond the bound as it would be decoded
+// (a JPEG perhaps at a reduced scale).
+bool beyondBound(const std::uint8_t* b, std::size_t n, const char* magickName, const imaging::FileBound& bound,
+                 std::int32_t w, std::int32_t h)
 {
-    std::int32_t w = 0, h = 0;
-    if (!headerSize(b, n, magickName, bound, true, w, h))
-        return false;
     if (std::int64_t{w} * h > imaging::kMaxFilePixels)
         return true;
-    return headerSize(b, n, magickName, bound, false, w, h) && !bound.takes(w, h);
+    std::int32_t decodedWidth = w, decodedHeight = h;
+    if (!magickName && jpeg::isJpeg(b, n) && !jpeg::readSize(b, n, decodedWidth, decodedHeight, bound))
+        return false;
+    return !bound.takes(decodedWidth, decodedHeight);
 }
 
 bool isBitmap(const std::uint8_t* b, std::size_t n) { return n >= 2 && b[0] == 'B' && b[1] == 'M'; }
@@ -122,45 +121,49 @@ bool save(const ImageRecord& record, const std::string& path, int format, int qu
     return false;
 }
 
-LoadResult load(const std::string& path, ImageRecord& record, int& fileBits, const imaging::FileBound& bound)
+LoadResult decode(const std::uint8_t* data, std::size_t size, const std::string& fileName, ImageRecord& record,
+                  FileFacts& facts, const imaging::FileBound& bound)
 {
-    std::string contents;
-    if (!platform::ReadWholeFile(path, contents) || contents.empty())
-        return LoadResult::Unreadable;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
-    const std::size_t n = contents.size();
+    facts = {};
     const char* name = nullptr;
-    if (!readerFor(bytes, n, path, name))
+    if (!data || size == 0 || !readerFor(data, size, fileName, name))
         return LoadResult::Unreadable;
+    const bool bitmap = !name && isBitmap(data, size);
+    const bool jpegFile = !name && !bitmap;
+    int bits = 0;
     bool loaded = false;
-    if (name) {
-        loaded = magick::decode(bytes, n, name, record, fileBits, bound);
-    } else if (isBitmap(bytes, n)) {
-        loaded = bmp::decode(bytes, n, record, bound);
-        if (loaded) {
-            fileBits = bmp::fileDepth(bytes, n);
-            if (fileBits == 0)
-                fileBits = record.bitsPerPixel;
-        }
-    } else {
-        loaded = jpeg::decode(bytes, n, record, bound);
-        if (loaded)
-            fileBits = record.bitsPerPixel;
-    }
-    if (loaded)
+    if (name)
+        loaded = magick::decode(data, size, name, record, bits, bound);
+    else if (bitmap)
+        loaded = bmp::decode(data, size, record, bound);
+    else
+        loaded = jpeg::decode(data, size, record, bound);
+    if (loaded) {
+        if (bitmap)
+            bits = bmp::fileDepth(data, size);
+        facts.bits = bits != 0 ? bits : record.bitsPerPixel;
+        facts.width = record.width;
+        facts.height = record.height;
+        // A JPEG may have been decoded at a reduced scale.
+        if (jpegFile)
+            jpeg::readSize(data, size, facts.width, facts.height);
         return LoadResult::Loaded;
-    return beyondBound(bytes, n, name, bound) ? LoadResult::TooLarge : LoadResult::Unreadable;
+    }
+    std::int32_t w = 0, h = 0;
+    if (!sizeInFile(data, size, name, w, h) || !beyondBound(data, size, name, bound, w, h))
+        return LoadResult::Unreadable;
+    facts.width = w;
+    facts.height = h;
+    return LoadResult::TooLarge;
 }
 
-bool readSize(const std::string& path, std::int32_t& width, std::int32_t& height)
+LoadResult load(const std::string& path, ImageRecord& record, FileFacts& facts, const imaging::FileBound& bound)
 {
+    facts = {};
     std::string contents;
-    if (!platform::ReadWholeFile(path, contents) || contents.empty())
-        return false;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
-    const std::size_t n = contents.size();
-    const char* name = nullptr;
-    return readerFor(bytes, n, path, name) && headerSize(bytes, n, name, {}, true, width, height);
+    if (!platform::ReadWholeFile(path, contents))
+        return LoadResult::Unreadable;
+    return decode(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size(), path, record, facts, bound);
 }
 
 } // namespace imagefile

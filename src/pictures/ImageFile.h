@@ -10,6 +10,8 @@
 #include "pictures/ImageRecord.h"
 #include "pictures/Imaging.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace imagefile {
@@ -34,12 +36,23 @@ enum class LoadResult {
     Unreadable, // no file, a format not listed, malformed data, or no memory
 };
 
-// Loads a file within the bound; `fileBits` gets the file's depth (1, 4, 8,
-// 16, 24, 32 for bitmaps, 8 or 24 otherwise). The record holds 1, 8 or 24
-// bits, and changes only when the file is Loaded.
-LoadResult load(const std::string& path, ImageRecord& record, int& fileBits, const imaging::FileBound& bound = {});
+// What a picture file's header gives: the picture's depth there (1, 4, 8,
+// 16, 24, 32 for bitmaps, 8 or 24 otherwise) and its size there, which is
+// the record's unless a JPEG was decoded at a reduced scale.
+struct FileFacts {
+    int bits = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
 
-// The picture's size as its file's header gives it, nothing decoded.
-bool readSize(const std::string& path, std::int32_t& width, std::int32_t& height);
+// Decodes a whole file held in memory within the bound; `fileName` tells
+// Targa and PICT files, which may carry no signature, by their extension.
+// The record holds 1, 8 or 24 bits, and changes only when the file is
+// Loaded. `facts` are the file's when it is Loaded; for one TooLarge only
+// its size is given; otherwise they are left empty.
+LoadResult decode(const std::uint8_t* data, std::size_t size, const std::string& fileName, ImageRecord& record,
+                  FileFacts& facts, const imaging::FileBound& bound = {});
+// Reads a whole file and decodes it as above.
+LoadResult load(const std::string& path, ImageRecord& record, FileFacts& facts, const imaging::FileBound& bound = {});
 
 } // namespace imagefile

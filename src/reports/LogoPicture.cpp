@@ -8,8 +8,8 @@ namespace {
 
 // The most pixels of a picture a logo is read from (12 Mi: 4,096 x 3,072, a
 // phone's 4,032 x 3,024). Read through ImageMagick a picture may take two of
-// its pixel caches of 10 bytes a pixel, and our copy 3 more: 250 MB at this
-// size.
+// its pixel caches of 10 bytes a pixel while it is read (252 MB at this
+// size), then one of them and our copy of 3 bytes a pixel.
 constexpr std::int64_t kMaxLogoFilePixels = std::int64_t(12) << 20;
 
 // A logo is read within these bounds, checked against the file's header
@@ -27,20 +27,17 @@ const imaging::FileBound kLogoBound{static_cast<std::int32_t>(kMaxLogoPixels / k
 LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo)
 {
     ImageRecord picture;
-    int fileBits = 0;
-    switch (imagefile::load(path, picture, fileBits, kLogoBound)) {
+    imagefile::FileFacts file;
+    switch (imagefile::load(path, picture, file, kLogoBound)) {
     case imagefile::LoadResult::Loaded: break;
     case imagefile::LoadResult::TooLarge: return LogoLoad::TooLarge;
     case imagefile::LoadResult::Unreadable: return LogoLoad::Unreadable;
     }
     if (picture.width <= 0 || picture.height <= 0)
         return LogoLoad::Unreadable;
-    // The logo's size follows the picture's own, also when it was decoded
-    // at a reduced scale.
-    std::int32_t width = picture.width, height = picture.height;
-    if (!imagefile::readSize(path, width, height))
-        return LogoLoad::Unreadable;
-    const LogoSize size = LogoSizeFor(width, height);
+    // The logo's size follows the picture's size in the file, also when it
+    // was decoded at a reduced scale.
+    const LogoSize size = LogoSizeFor(file.width, file.height);
     if (!LogoSizeAllowed(size.width, size.height))
         return LogoLoad::TooLarge;
     if (size.width != picture.width || size.height != picture.height) {

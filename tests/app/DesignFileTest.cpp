@@ -17,11 +17,9 @@
 #include "simulation/forms/SimulationForm.h"
 #include "support/FileSizeLimit.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
 
 using platform::DialogResponder;
 using platform::ModalResult;
@@ -259,17 +257,13 @@ TEST_F(DesignFileWindowTest, FailedSaveKeepsTheLastGoodFilePathReopenAndUndo)
     SimulationForm->Picture.Create(400, 300, 24);
 
     // The disk takes only 30,000 more bytes: the save breaks in mid-file.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 30000;
-    setrlimit(RLIMIT_FSIZE, &small);
     DialogResponder r;
     r.answerMessage(ModalResult::Cancel).answerMessage(ModalResult::Ok);
-    const bool ok = Main->SaveDesignFile(data.file("other.trc"), 0);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool ok = true;
+    {
+        const testenv::FileSizeLimit full(30000);
+        ok = Main->SaveDesignFile(data.file("other.trc"), 0);
+    }
 
     EXPECT_FALSE(ok);
     ASSERT_EQ(r.shown().size(), 2u);

@@ -17,6 +17,7 @@
 namespace {
 
 using testpictures::bitmapFile;
+using testpictures::lineEnds;
 
 // A JPEG of 16 x 8 whose frame header claims `width` x `height`, its scan
 // data replaced by the end marker.
@@ -30,15 +31,6 @@ std::vector<std::uint8_t> EmptyJpegClaiming(std::uint16_t width, std::uint16_t h
     bytes.resize(testpictures::jpegScanStart(bytes));
     bytes.insert(bytes.end(), {0xFF, 0xD9});
     return bytes;
-}
-
-std::vector<std::uint8_t> LineEnds(int rows)
-{
-    std::vector<std::uint8_t> codes;
-    for (int y = 0; y < rows; ++y)
-        codes.insert(codes.end(), {0, 0});
-    codes.insert(codes.end(), {0, 1});
-    return codes;
 }
 
 std::vector<std::uint8_t> RealJpeg(int w, int h)
@@ -63,10 +55,10 @@ TEST(CapturePicture, HostileFilesAreRefusedBeforeTheyAreExpanded)
         Kind kind;
         Read expected;
     } cases[] = {
-        {"run-length 6,357,000 x 4", bitmapFile(6357000, 4, 8, 1, 2, LineEnds(4)), Kind::Bitmap, Read::TooLarge},
-        {"a kilobyte of line ends claiming 4,096 x 4,096", bitmapFile(4096, 4096, 8, 1, 2, LineEnds(480)),
+        {"run-length 6,357,000 x 4", bitmapFile(6357000, 4, 8, 1, 2, lineEnds(4)), Kind::Bitmap, Read::TooLarge},
+        {"a kilobyte of line ends claiming 4,096 x 4,096", bitmapFile(4096, 4096, 8, 1, 2, lineEnds(480)),
          Kind::Bitmap, Read::Unreadable},
-        {"4-bit run-length claiming 4,096 x 4,096", bitmapFile(4096, 4096, 4, 2, 16, LineEnds(400)), Kind::Bitmap,
+        {"4-bit run-length claiming 4,096 x 4,096", bitmapFile(4096, 4096, 4, 2, 16, lineEnds(400)), Kind::Bitmap,
          Read::Unreadable},
         // 4.3 KB of runs putting one pixel in 256: the window would hold
         // hundreds of megabytes for it.
@@ -144,7 +136,7 @@ TEST(CapturePictureCorpus, DISABLED_WriteSeedCorpus)
     seed("seed-bmp-rle8", false, bitmapFile(6, 2, 8, 1, 4, {3, 1, 0, 3, 2, 3, 0, 0, 0, 2, 1, 0, 2, 2, 0, 1}));
     seed("seed-bmp-rle4", false, bitmapFile(5, 2, 4, 2, 16, {5, 0x12, 0, 0, 0, 3, 0x45, 0x60, 0, 1}));
     seed("seed-bmp-16", false, bitmapFile(2, 1, 16, 0, 0, {0x1F, 0x7C, 0xE0, 0x03}));
-    seed("seed-bmp-rle-sparse", false, bitmapFile(16384, 8192, 8, 1, 2, LineEnds(30)));
+    seed("seed-bmp-rle-sparse", false, bitmapFile(16384, 8192, 8, 1, 2, lineEnds(30)));
     seed("seed-jpeg-colour", true, RealJpeg(16, 8));
     ImageRecord grey; // 8 bits through its grey palette
     imaging::create(grey, 8, 8, 8);

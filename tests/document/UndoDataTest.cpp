@@ -2,13 +2,12 @@
 
 #include "DocumentSamples.h"
 #include "platform/sys/FileSystem.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 namespace {
 
@@ -38,24 +37,6 @@ std::int64_t SizeOf(const std::string& path)
 {
     return platform::FileSize(path).value_or(-1);
 }
-
-// Makes every write that would grow a file past `limit` bytes fail, as a full
-// disk does, until the guard goes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(std::int64_t limit)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = static_cast<rlim_t>(limit);
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_ {};
-};
 
 class UndoDataTest : public ::testing::Test {
 protected:
@@ -181,7 +162,7 @@ TEST_F(UndoDataTest, PushThatCannotBeWrittenIsNotRecorded)
     ASSERT_TRUE(store.PushState(layer));
     SetState(layer, 2);
     {
-        const FileSizeLimit full(SizeOfState(1) + 100);
+        const testenv::FileSizeLimit full(SizeOfState(1) + 100);
         EXPECT_FALSE(store.PushState(layer));
     }
     EXPECT_EQ(SizeOf(store.UndoPath()), SizeOfState(1));
@@ -205,7 +186,7 @@ TEST_F(UndoDataTest, UndoThatCannotSaveTheCurrentLayerLeavesEverything)
     SetState(layer, 2);
     const std::int64_t redoSize = SizeOf(store.RedoPath());
     {
-        const FileSizeLimit full(redoSize + 10);
+        const testenv::FileSizeLimit full(redoSize + 10);
         EXPECT_FALSE(store.Undo(layer));
     }
     ExpectState(layer, 2);

@@ -241,22 +241,21 @@ TEST(HostileImageFiles, ImageMagickRefusesAPictureBeyondTheBoundFromItsHeader)
     bound.maxSide = 20000;
     bound.maxPixels = std::int64_t(12) << 20;
     ImageRecord r;
-    int bits = 0;
-    EXPECT_EQ(imagefile::load(big, r, bits, bound), imagefile::LoadResult::TooLarge);
+    imagefile::FileFacts facts;
+    EXPECT_EQ(imagefile::load(big, r, facts, bound), imagefile::LoadResult::TooLarge);
     EXPECT_FALSE(r.allocated);
+    // Its size as its header gives it, nothing decoded.
+    EXPECT_EQ(facts.width, 6000);
+    EXPECT_EQ(facts.height, 6000);
     bound.maxPixels = 800'000;
-    ASSERT_EQ(imagefile::load(small, r, bits, bound), imagefile::LoadResult::Loaded);
+    ASSERT_EQ(imagefile::load(small, r, facts, bound), imagefile::LoadResult::Loaded);
     EXPECT_EQ(r.width, 1000);
     EXPECT_EQ(imaging::pixelColor(r, 999, 799), clBlack);
     bound.maxPixels = 799'999;
-    EXPECT_EQ(imagefile::load(small, r, bits, bound), imagefile::LoadResult::TooLarge);
+    EXPECT_EQ(imagefile::load(small, r, facts, bound), imagefile::LoadResult::TooLarge);
     bound.maxPixels = imaging::kMaxFilePixels;
     bound.maxSide = 999;
-    EXPECT_EQ(imagefile::load(small, r, bits, bound), imagefile::LoadResult::TooLarge);
-    std::int32_t w = 0, h = 0;
-    ASSERT_TRUE(imagefile::readSize(big, w, h));
-    EXPECT_EQ(w, 6000);
-    EXPECT_EQ(h, 6000);
+    EXPECT_EQ(imagefile::load(small, r, facts, bound), imagefile::LoadResult::TooLarge);
     // The pixel cache never goes to the disk for a picture read.
     EXPECT_EQ(Magick::ResourceLimits::disk(), 0u);
     EXPECT_EQ(Magick::ResourceLimits::map(), 0u);

@@ -107,6 +107,15 @@ inline std::vector<std::uint8_t> bitmapFile(std::int32_t width, std::int32_t hei
     return f;
 }
 
+// Run-length codes that put no pixel: `rows` line ends, then the end of the
+// bitmap.
+inline std::vector<std::uint8_t> lineEnds(int rows)
+{
+    std::vector<std::uint8_t> codes(std::size_t(rows) * 2 + 2, 0);
+    codes.back() = 1;
+    return codes;
+}
+
 // Run-length codes of `rows` rows `width` pixels wide, each put whole by runs
 // of 255 pixels of index 1 and ended by a line end, then the end of the
 // bitmap: two bytes put up to 255 pixels.

@@ -19,13 +19,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> LineEnds(int rows)
-{
-    std::vector<std::uint8_t> codes(std::size_t(rows) * 2 + 2, 0);
-    codes.back() = 1;
-    return codes;
-}
-
 std::vector<std::uint8_t> Jpeg(int w, int h, TColor colour)
 {
     ImageRecord r;
@@ -78,6 +71,7 @@ TEST(LogoPicture, HostileFilesAreRefusedBeforeTheyAreDecoded)
 {
     testenv::ScratchFolder folder;
     using testpictures::bitmapFile;
+    using testpictures::lineEnds;
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -85,11 +79,11 @@ TEST(LogoPicture, HostileFilesAreRefusedBeforeTheyAreDecoded)
     } cases[] = {
         // A kilobyte of run-length codes, 4.4 KB of PNG and 303 bytes of
         // end-of-band runs, each standing for hundreds of megabytes.
-        {"lines.bmp", bitmapFile(16384, 8192, 8, 1, 2, LineEnds(480)), LogoLoad::TooLarge},
+        {"lines.bmp", bitmapFile(16384, 8192, 8, 1, 2, lineEnds(480)), LogoLoad::TooLarge},
         {"big.png", testpictures::blackPng(6000, 6000), LogoLoad::TooLarge},
         {"runs.jpg", testpictures::endOfBandRunJpeg(16384, 8192), LogoLoad::Unreadable},
         // Within the size a logo is read from, but its codes put no pixel.
-        {"empty.bmp", bitmapFile(4096, 3072, 8, 1, 2, LineEnds(480)), LogoLoad::Unreadable},
+        {"empty.bmp", bitmapFile(4096, 3072, 8, 1, 2, lineEnds(480)), LogoLoad::Unreadable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,11 +3,20 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testenv {
+
+FileSizeLimit::FileSizeLimit(std::int64_t limit)
+{
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = static_cast<rlim_t>(limit);
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+}
+
+FileSizeLimit::~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
 
 std::string RunWithFileSizeLimit(std::uint64_t limit, const std::function<std::string()>& body)
 {
@@ -22,10 +31,7 @@ std::string RunWithFileSizeLimit(std::uint64_t limit, const std::function<std::s
     }
     if (child == 0) {
         ::close(report[0]);
-        struct rlimit r{};
-        ::getrlimit(RLIMIT_FSIZE, &r);
-        r.rlim_cur = static_cast<rlim_t>(limit);
-        ::setrlimit(RLIMIT_FSIZE, &r);
+        const FileSizeLimit lowered(static_cast<std::int64_t>(limit));
         const std::string result = body();
         // The pipe is no file: the limit does not apply to it.
         for (std::size_t sent = 0; sent < result.size();) {

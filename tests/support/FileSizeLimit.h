@@ -1,17 +1,33 @@
 #pragma once
-// A part of a test run in a child process whose files may not grow past a
-// limit, as under `ulimit -f`, so that the test process itself stays
-// unlimited. The child is a fork of the test: it has the signal dispositions
-// the test main set, as the program's have been set by its main.
+// Files that may not grow past a limit, as under `ulimit -f`: a write that
+// would grow one past it fails with EFBIG, as on a full disk. The test main
+// sets the file-size signal aside as the program's main does, so the write
+// fails instead of the process ending.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 
 namespace testenv {
 
-// What `body` returned in the child; "ended by signal N (name)" or "exited
-// with N" when the child ended before `body` returned.
+// Lowers this process's limit until the object goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::int64_t limit);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+// Runs `body` in a child process under the limit, so that the test process
+// itself stays unlimited and lives on should the signal end the child. The
+// child is a fork of the test: it has the signal dispositions the test main
+// set. What `body` returned in the child; "ended by signal N (name)" or
+// "exited with N" when the child ended before `body` returned.
 std::string RunWithFileSizeLimit(std::uint64_t limit, const std::function<std::string()>& body);
 
 // The hidden temporary files a save leaves beside its targets in `folder`

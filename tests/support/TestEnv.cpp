@@ -6,27 +6,11 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <unistd.h>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace testenv {
-
-namespace {
-std::string makeTempFolder(const char* prefix)
-{
-    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    return buf.data();
-}
-} // namespace
 
 namespace {
 // The process's home folder, removed when the process ends normally: after the
@@ -35,7 +19,7 @@ namespace {
 // folder removes it.
 class HomeFolder {
 public:
-    HomeFolder() : path_(makeTempFolder("lorvane-home-")), owner_(::getpid())
+    HomeFolder() : path_(MakeTempFolder("lorvane-home-")), owner_(::getpid())
     {
         fs::create_directories(path_ + "/.config");
         fs::create_directories(path_ + "/.local/share");
@@ -81,28 +65,6 @@ std::string SourceDataFolder()
     if (const char* d = std::getenv("LV_TEST_DATA"); d && *d)
         return d;
     return LV_SOURCE_DATA_DIR;
-}
-
-ScratchFolder::ScratchFolder() : path_(makeTempFolder("lorvane-test-")) {}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
-void ScratchFolder::write(const std::string& name, const std::string& contents) const
-{
-    std::ofstream out(file(name), std::ios::binary);
-    out << contents;
-}
-
-std::string ScratchFolder::read(const std::string& name) const
-{
-    std::ifstream in(file(name), std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 } // namespace testenv

@@ -2,6 +2,8 @@
 // A scratch folder per test, removed afterwards, and the process-wide pinning
 // that every test main does.
 
+#include "support/ScratchFolder.h"
+
 #include <string>
 
 namespace testenv {
@@ -17,20 +19,5 @@ inline constexpr int kScreenHeight = 600;
 
 // The source copy of the data folder (language files, pictures).
 std::string SourceDataFolder();
-
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& contents) const;
-    std::string read(const std::string& name) const;
-
-private:
-    std::string path_;
-};
 
 } // namespace testenv
