@@ -41,13 +41,22 @@ if [ ${#missing[@]} -gt 0 ]; then
   as_root=()
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
-      install_cmd="bash $(cd "$(dirname "$0")" && pwd)/$(basename "$0")${*:+ $*}"
+      # `su -` (a login shell) rather than `su`: Debian's su keeps the
+      # user's PATH, which lacks /usr/sbin, where adduser and the tools dpkg
+      # calls live. A login shell starts in root's home, so the script is
+      # named by its absolute path; each word is quoted for the shell su runs.
+      quoted() { local q="'\\''"; printf "'%s'" "${1//\'/$q}"; }
+      word() { if [[ $1 =~ ^[A-Za-z0-9_./+=:@-]+$ ]]; then printf '%s' "$1"; else quoted "$1"; fi; }
+      install_cmd="bash $(word "$(cd "$(dirname "$0")" && pwd)/$(basename "$0")")"
+      for option in "$@"; do
+        install_cmd+=" $(word "$option")"
+      done
       {
         echo "These Debian packages are missing: ${missing[*]}"
         echo "Installing them needs root, and this machine has no sudo. Nothing has been changed."
         echo "Either install them as root, then run your command again as yourself:"
-        echo "    su -c '$install_cmd'"
-        echo "or install sudo as root (su -c 'apt-get install sudo && adduser $(id -un) sudo'),"
+        echo "    su - -c $(quoted "$install_cmd")"
+        echo "or install sudo as root (su - -c $(quoted "apt-get install sudo && adduser $(word "$(id -un)") sudo")),"
         echo "log in again and rerun your command."
       } >&2
       exit 1
