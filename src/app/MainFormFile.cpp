@@ -11,6 +11,7 @@
 #include "app/MainForm.h"
 
 #include "common/Common.h"
+#include "common/forms/ShowStatusCode.h"
 #include "designfile/DesignFile.h"
 #include "designfile/forms/FileManagerForm.h"
 #include "document/UndoData.h"
@@ -75,12 +76,17 @@ bool TMain::SaveDesignFile(const std::string& path, std::uint8_t compressionMode
             == platform::ModalResult::Ok
         && SimulationForm)
         SimulationForm->Simulate();
-    const bool saved = SaveDesign(path, Document, compressionMode);
+    const StatusCode status = SaveDesign(path, Document, compressionMode);
     if (SimulationForm)
         SimulationForm->ShowPicture();
-    if (!saved) {
+    if (status != 0) {
         // The design keeps its path, Reopen its list and undo its history.
-        platform::Dialogs::Message(platform::MessageKind::Error, MessageText(69));
+        // A folder that takes no file and links that go in a circle have
+        // messages of their own; the rest is the write error.
+        if (status == kStatusFolderNotWritable || status == kStatusLinkLoop)
+            ShowStatusCode(status);
+        else
+            platform::Dialogs::Message(platform::MessageKind::Error, MessageText(69));
         return false;
     }
     UpdateRecentFiles();

@@ -6,11 +6,25 @@
 // the language files, keyed by the entry index that each code maps to.
 
 #include "common/StringTable.h"
+#include "platform/sys/SafeSave.h"
 
 #include <cstdint>
 #include <string>
 
 using StatusCode = std::uint32_t;
+
+// The codes of the program's files.
+inline constexpr StatusCode kStatusOutOfMemory = 0x40000010;
+inline constexpr StatusCode kStatusCannotOpen = 0x40000101;
+inline constexpr StatusCode kStatusReadError = 0x40000104;
+inline constexpr StatusCode kStatusWriteError = 0x40000105;
+inline constexpr StatusCode kStatusFolderNotWritable = 0x40000106;
+inline constexpr StatusCode kStatusLinkLoop = 0x40000107;
+inline constexpr StatusCode kStatusNewerVersion = 0x40000110;
+
+// The code of a save that failed for `error`: a file that may not be
+// written gives the write error.
+StatusCode SaveErrorStatus(platform::SaveError error);
 
 enum class StatusClass { None, Error, Warning, Information };
 

@@ -139,17 +139,20 @@ DesignReadOutcome OpenDesign(const std::string& path, DesignDocument& design)
     return outcome;
 }
 
-bool SaveDesign(const std::string& path, DesignDocument& design, std::uint8_t blockMode)
+StatusCode SaveDesign(const std::string& path, DesignDocument& design, std::uint8_t blockMode)
 {
     design.treatment.SetCourseCount(design.layer.GetCourseCount());
     const std::string previousPath = design.header.FilePath;
     design.header.FilePath = path;
-    bool saved = false;
+    StatusCode status = 0;
     {
         platform::SafeSave save(path);
-        saved = save.isOpen() && WriteDesignFile(design, save.file(), blockMode) && save.commit();
+        if (!save.isOpen())
+            status = SaveErrorStatus(save.error());
+        else if (!WriteDesignFile(design, save.file(), blockMode) || !save.commit())
+            status = kStatusWriteError;
     }
-    if (!saved)
+    if (status != 0)
         design.header.FilePath = previousPath;
-    return saved;
+    return status;
 }

@@ -15,6 +15,7 @@
 // The reader fills a fresh DesignDocument; OpenDesign swaps it into the open
 // design only after the whole file was read.
 
+#include "common/StatusCode.h"
 #include "document/DesignDocument.h"
 #include "platform/sys/BinaryStream.h"
 
@@ -74,9 +75,10 @@ DesignReadOutcome OpenDesign(const std::string& path, DesignDocument& design);
 
 // Saves the open design to `path` through a temporary file that replaces the
 // target only when every section was written. The treatment first takes the
-// layer's course count. On success the header's path becomes `path`; on
-// failure the design and any earlier file stay as they were.
-bool SaveDesign(const std::string& path, DesignDocument& design, std::uint8_t blockMode);
+// layer's course count. On success (0) the header's path becomes `path`; on
+// failure (the codes of SaveErrorStatus, the write error when a section
+// could not be written) the design and any earlier file stay as they were.
+StatusCode SaveDesign(const std::string& path, DesignDocument& design, std::uint8_t blockMode);
 
 // The preview of a design file for a file list: the thumbnail (when one is
 // given) and, for the current layout, the design header. A file of the older

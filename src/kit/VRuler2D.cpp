@@ -88,12 +88,6 @@ void TVRuler2D::Click()
         OnClick(this);
 }
 
-void TVRuler2D::DblClick()
-{
-    if (OnDblClick)
-        OnDblClick(this);
-}
-
 void TVRuler2D::Paint()
 {
     TCanvas& canvas = *GetCanvas();

@@ -38,7 +38,6 @@ public:
     platform::Font Font;
 
     TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
 
     TCoordinateSystem CoordinateSystem() const { return coordinateSystem_; }
     int StartX() const { return startX_; }
@@ -57,7 +56,6 @@ public:
 
     void Paint() override;
     void Click();
-    void DblClick();
 
 private:
     void paintStrip(bool horizontal);

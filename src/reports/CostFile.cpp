@@ -19,7 +19,7 @@ StatusCode SaveCostFile(const std::string& path, const CostData& data)
 {
     platform::SafeSave save(path);
     if (!save.isOpen())
-        return kStatusCannotOpen;
+        return SaveErrorStatus(save.error());
     if (!WriteCostData(data, save.file()) || !save.commit())
         return kStatusWriteError;
     return 0;

@@ -345,7 +345,7 @@ StatusCode SaveYarnFile(TYarnData& yarn, const std::string& path)
 {
     platform::SafeSave save(path);
     if (!save.isOpen())
-        return kStatusCannotOpen;
+        return SaveErrorStatus(save.error());
     if (const StatusCode code = WriteYarnData(yarn, save.file()); code != 0)
         return code;
     return save.commit() ? 0 : kStatusWriteError;

@@ -40,12 +40,6 @@ inline constexpr std::int32_t kYarnPictureRows = 100;
 // A generated yarn keeps a 100 x 100 thumbnail in block 1.
 inline constexpr std::int32_t kThumbnailBytes = 100 * kYarnPictureRows * 3;
 
-inline constexpr StatusCode kStatusOutOfMemory = 0x40000010;
-inline constexpr StatusCode kStatusCannotOpen = 0x40000101;
-inline constexpr StatusCode kStatusReadError = 0x40000104;
-inline constexpr StatusCode kStatusWriteError = 0x40000105;
-inline constexpr StatusCode kStatusNewerVersion = 0x40000110;
-
 // Picture blocks of records dropped before, for later reads to fill again:
 // memory written once costs far less to write again than fresh memory costs
 // to touch the first time. A read takes a kept block only when it holds the
@@ -69,8 +63,9 @@ StatusCode LoadYarnFile(TYarnData& yarn, const std::string& path, YanBlockStore*
 StatusCode ReadYarnData(TYarnData& yarn, platform::BinaryStream& file, YanBlockStore* blocks = nullptr);
 bool ReadInfor(TInfor& ply, platform::BinaryStream& file, std::int32_t version);
 
-// Saves through a temporary file that replaces `path` only when complete. A
-// dyed record gets DiameterPx = Thickness and the matching DiameterMm first.
+// Saves through a temporary file that replaces `path` only when complete
+// (the codes of SaveErrorStatus when it cannot start). A dyed record gets
+// DiameterPx = Thickness and the matching DiameterMm first.
 StatusCode SaveYarnFile(TYarnData& yarn, const std::string& path);
 StatusCode WriteYarnData(TYarnData& yarn, platform::BinaryStream& file);
 StatusCode WriteInfor(const TInfor& ply, platform::BinaryStream& file);

@@ -287,27 +287,6 @@ TEST_F(DesignFileWindowTest, FailedSaveKeepsTheLastGoodFilePathReopenAndUndo)
     EXPECT_EQ(Main->Design.FilePath, target);
 }
 
-TEST_F(DesignFileWindowTest, ASaveBeyondTheFileSizeLimitSaysSoInsteadOfEndingTheProgram)
-{
-    markDesign();
-    const std::string target = data.file("good.trc");
-    ASSERT_TRUE(save(target));
-    const std::vector<std::uint8_t> good = ReadAll(target);
-    SimulationForm->Picture.Create(400, 300, 24);
-
-    // Under `ulimit -f` the save over the good file breaks in mid-file: the
-    // program lives on to say so.
-    const std::string result = testenv::RunWithFileSizeLimit(30000, [&] {
-        DialogResponder r;
-        r.answerMessage(ModalResult::Cancel).answerMessage(ModalResult::Ok);
-        const bool ok = Main->SaveDesignFile(target, 0);
-        return std::string(ok ? "saved" : "not saved") + ": " + (r.shown().size() == 2 ? r.shown()[1].text : "");
-    });
-    EXPECT_EQ(result, "not saved: " + StringTableText(MessageStrings, 69));
-    EXPECT_EQ(ReadAll(target), good);
-    EXPECT_EQ(testenv::LeftoverSaveFiles(data.path()), "");
-}
-
 TEST_F(DesignFileWindowTest, NewerVersionShowsVersionErrorAndChangesNothing)
 {
     markDesign();

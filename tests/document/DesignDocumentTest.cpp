@@ -87,10 +87,10 @@ TEST_F(DesignDocumentTest, OpenAndSaveGoThroughTheFileAndKeepTheDesignOnFailure)
     DesignSample design;
     samples::FillRichDesign(design);
     const std::string path = folder.file("lace.trc");
-    ASSERT_TRUE(SaveDesign(path, design, 2));
+    ASSERT_EQ(SaveDesign(path, design, 2), 0u);
     EXPECT_EQ(design.header.FilePath, path);
     // A folder that does not exist takes nothing and keeps the path.
-    EXPECT_FALSE(SaveDesign(folder.file("none/lace.trc"), design, 2));
+    EXPECT_EQ(SaveDesign(folder.file("none/lace.trc"), design, 2), kStatusCannotOpen);
     EXPECT_EQ(design.header.FilePath, path);
 
     DesignSample open;

@@ -401,10 +401,13 @@ TEST(VRuler2D, MouseEventsReachTheHandlers)
                 + (sender == &ruler ? " ruler" : ""));
     };
     ruler.OnClick = [&](TGraphicControl*) { log.add("click"); };
-    ruler.OnDblClick = [&](TGraphicControl*) { log.add("double"); };
+    // Set through the control, as a host that holds any control does: the
+    // ruler keeps no double-click handler of its own beside it.
+    TGraphicControl& control = ruler;
+    control.OnDblClick = [&](TGraphicControl*) { log.add("double"); };
     ruler.MouseDown(mbRight, {}, 12, 190);
     ruler.Click();
-    ruler.DblClick();
+    control.DblClick();
     EXPECT_EQ(log.entries, (std::vector<std::string>{"down 1 12 190 ruler", "click", "double"}));
 }
 

@@ -1,7 +1,5 @@
 #include "platform/sys/BinaryFile.h"
 #include "platform/sys/MemoryStream.h"
-#include "platform/sys/SafeSave.h"
-#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
 #include <filesystem>
@@ -103,36 +101,6 @@ TEST(BinaryFile, OpenFailures)
     BinaryFile f;
     EXPECT_FALSE(f.open(dir.file("missing"), BinaryFile::Mode::Read));
     EXPECT_FALSE(f.open(dir.path(), BinaryFile::Mode::Read)); // a folder is not a file
-}
-
-TEST(SafeSave, TargetChangesOnlyOnCommit)
-{
-    testenv::ScratchFolder dir;
-    dir.write("t.dat", "old");
-    {
-        platform::SafeSave save(dir.file("t.dat"));
-        ASSERT_TRUE(save.isOpen());
-        save.file().writeBytes("new!", 4);
-        EXPECT_EQ(dir.read("t.dat"), "old");
-        // not committed: the target stays and the temporary file goes
-    }
-    EXPECT_EQ(dir.read("t.dat"), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-    ASSERT_TRUE(platform::WriteFileAtomically(dir.file("t.dat"), std::string("new")));
-    EXPECT_EQ(dir.read("t.dat"), "new");
-}
-
-TEST(SafeSave, AWriteBeyondTheFileSizeLimitFailsAndLeavesTheOldFile)
-{
-    testenv::ScratchFolder dir;
-    dir.write("t.dat", "old");
-    // 64 KiB against a limit of 4 KiB: the write fails in mid-file.
-    const std::string result = testenv::RunWithFileSizeLimit(4096, [&] {
-        return platform::WriteFileAtomically(dir.file("t.dat"), std::string(65536, 'x')) ? "saved" : "failed";
-    });
-    EXPECT_EQ(result, "failed");
-    EXPECT_EQ(dir.read("t.dat"), "old");
-    EXPECT_EQ(testenv::LeftoverSaveFiles(dir.path()), "");
 }
 
 } // namespace

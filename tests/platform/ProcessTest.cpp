@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -30,22 +31,51 @@ TEST(ProcessTest, StartsAnExecutableWithEachArgumentAsItIsInItsFolder)
     EXPECT_FALSE(fs::exists(folder.file("ran")));
 }
 
-TEST(ProcessTest, AStartedProgramGetsTheFileSizeSignalBack)
+// A program that adds a line to "tool.out" beside it for each run: whether
+// it ignored the file-size signal ("ignored" or "default").
+std::string SignalReporter(const testenv::ScratchFolder& folder)
 {
-    // The program ignores it (the test main set it up as the program's main
-    // does); a program it starts does not.
-    testenv::ScratchFolder folder;
-    const std::string script = folder.file("tool");
-    folder.write("tool", "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/self/status > \"$0.out\"\n");
-    fs::permissions(script, fs::perms::owner_all);
-    const testenv::AdoptedPrograms started;
-    ASSERT_TRUE(platform::StartProgram(script, {}));
-    ASSERT_EQ(started.WaitForOne(), 0);
-    const unsigned long long ignored = std::stoull(folder.read("tool.out"), nullptr, 16);
-    EXPECT_EQ(ignored & (1ULL << (SIGXFSZ - 1)), 0u);
+    folder.write("tool", "#!/bin/sh\n"
+                         "mask=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/self/status)\n"
+                         "if [ $(( 0x$mask >> (" + std::to_string(SIGXFSZ - 1) + ") & 1 )) = 1 ]; then\n"
+                         "  echo ignored >> \"$0.out\"; else echo default >> \"$0.out\"; fi\n");
+    fs::permissions(folder.file("tool"), fs::perms::owner_all);
+    return folder.file("tool");
+}
+
+// The program ignores the signal (the test main set it up as the program's
+// main does).
+void ExpectTheProgramIgnoresTheSignal()
+{
     struct sigaction own{};
     sigaction(SIGXFSZ, nullptr, &own);
     EXPECT_EQ(own.sa_handler, SIG_IGN);
+}
+
+TEST(ProcessTest, AStartedProgramGetsTheFileSizeSignalBack)
+{
+    testenv::ScratchFolder folder;
+    const std::string script = SignalReporter(folder);
+    const testenv::AdoptedPrograms started;
+    ASSERT_TRUE(platform::StartProgram(script, {}));
+    ASSERT_EQ(started.WaitForOne(), 0);
+    EXPECT_EQ(folder.read("tool.out"), "default\n");
+    ExpectTheProgramIgnoresTheSignal();
+}
+
+TEST(ProcessTest, AProgramALibraryStartsGetsTheFileSizeSignalBackWhileAsked)
+{
+    // The desktop's opener of web addresses is started by the toolkit, not by
+    // StartProgram: the program gives the signal its default around the call.
+    testenv::ScratchFolder folder;
+    const std::string script = SignalReporter(folder);
+    {
+        const platform::DefaultFileSizeSignal started;
+        ASSERT_EQ(std::system(script.c_str()), 0);
+    }
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    EXPECT_EQ(folder.read("tool.out"), "default\nignored\n");
+    ExpectTheProgramIgnoresTheSignal();
 }
 
 TEST(ProcessTest, OnlyAnExistingExecutableFileIsStarted)

@@ -3,22 +3,29 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testenv {
 
-FileSizeLimit::FileSizeLimit(std::int64_t limit)
+namespace {
+
+// Lowers the limit; the one it replaced.
+rlimit LowerFileSizeLimit(std::int64_t limit)
 {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit lowered = saved_;
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit lowered = saved;
     lowered.rlim_cur = static_cast<rlim_t>(limit);
     ::setrlimit(RLIMIT_FSIZE, &lowered);
+    return saved;
 }
 
-FileSizeLimit::~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-
-std::string RunWithFileSizeLimit(std::uint64_t limit, const std::function<std::string()>& body)
+// Runs `body` in a forked child after `prepare`; what it returned, or how
+// the child ended.
+std::string RunInChild(const std::function<void()>& prepare, const std::function<std::string()>& body)
 {
     int report[2];
     if (::pipe(report) != 0)
@@ -31,7 +38,7 @@ std::string RunWithFileSizeLimit(std::uint64_t limit, const std::function<std::s
     }
     if (child == 0) {
         ::close(report[0]);
-        const FileSizeLimit lowered(static_cast<std::int64_t>(limit));
+        prepare();
         const std::string result = body();
         // The pipe is no file: the limit does not apply to it.
         for (std::size_t sent = 0; sent < result.size();) {
@@ -62,6 +69,36 @@ std::string RunWithFileSizeLimit(std::uint64_t limit, const std::function<std::s
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "exited with " + std::to_string(WEXITSTATUS(status));
     return result;
+}
+
+} // namespace
+
+FileSizeLimit::FileSizeLimit(std::int64_t limit) : saved_(LowerFileSizeLimit(limit)) {}
+
+FileSizeLimit::~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+
+std::string RunWithFileSizeLimit(std::uint64_t limit, const std::function<std::string()>& body)
+{
+    // The child ends with the limit in place: nothing needs it back.
+    return RunInChild([limit] { LowerFileSizeLimit(static_cast<std::int64_t>(limit)); }, body);
+}
+
+std::string RunWithoutPermissionOverride(const std::function<std::string()>& body)
+{
+    return RunInChild(
+        [] {
+            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3]{};
+            if (::syscall(SYS_capget, &header, caps) != 0)
+                return;
+            const std::uint32_t overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+            // The permitted set too: access() checks the superuser against it.
+            caps[0].effective &= ~overrides;
+            caps[0].permitted &= ~overrides;
+            caps[0].inheritable &= ~overrides;
+            ::syscall(SYS_capset, &header, caps);
+        },
+        body);
 }
 
 std::string LeftoverSaveFiles(const std::string& folder)

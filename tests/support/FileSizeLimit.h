@@ -1,8 +1,9 @@
 #pragma once
-// Files that may not grow past a limit, as under `ulimit -f`: a write that
-// would grow one past it fails with EFBIG, as on a full disk. The test main
-// sets the file-size signal aside as the program's main does, so the write
-// fails instead of the process ending.
+// Saves where the system refuses them. Files that may not grow past a limit,
+// as under `ulimit -f`: a write that would grow one past it fails with
+// EFBIG, as on a full disk. The test main sets the file-size signal aside as
+// the program's main does, so the write fails instead of the process ending.
+// Folders and files without write permission, also for the superuser.
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,12 @@ private:
 // set. What `body` returned in the child; "ended by signal N (name)" or
 // "exited with N" when the child ended before `body` returned.
 std::string RunWithFileSizeLimit(std::uint64_t limit, const std::function<std::string()>& body);
+
+// Runs `body` in a child process that the system holds to the permissions
+// of files and folders, as it holds an ordinary user, even when the tests
+// run as the superuser (who may write a read-only folder): the child gives
+// up the capabilities that pass over them. Reports as RunWithFileSizeLimit.
+std::string RunWithoutPermissionOverride(const std::function<std::string()>& body);
 
 // The hidden temporary files a save leaves beside its targets in `folder`
 // (".name.XXXXXX"), by name.

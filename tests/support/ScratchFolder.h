@@ -25,6 +25,15 @@ inline std::string MakeTempFolder(const std::string& prefix)
     return pattern;
 }
 
+// The bytes of the file at `path`; empty when it cannot be read.
+inline std::string FileContents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& prefix = "lorvane-test-") : path_(MakeTempFolder(prefix)) {}
@@ -43,13 +52,7 @@ public:
         std::ofstream out(file(name), std::ios::binary);
         out << contents;
     }
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(file(name), std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string read(const std::string& name) const { return FileContents(file(name)); }
 
 private:
     std::string path_;

@@ -13,13 +13,17 @@ namespace platform {
 
 namespace {
 
-// sigaction, which a forked child may call.
-void SetFileSizeSignal(void (*disposition)(int))
+using Disposition = void (*)(int);
+
+// sigaction, which a forked child may call. The disposition it replaced.
+Disposition SetFileSizeSignal(Disposition disposition)
 {
     struct sigaction action{};
     action.sa_handler = disposition;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGXFSZ, &action, nullptr);
+    struct sigaction previous{};
+    sigaction(SIGXFSZ, &action, &previous);
+    return previous.sa_handler;
 }
 
 // The child of a detached start is reaped by its own child: the program runs
@@ -94,5 +98,9 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 }
 
 void IgnoreFileSizeSignal() { SetFileSizeSignal(SIG_IGN); }
+
+DefaultFileSizeSignal::DefaultFileSizeSignal() : saved_(SetFileSizeSignal(SIG_DFL)) {}
+
+DefaultFileSizeSignal::~DefaultFileSizeSignal() { SetFileSizeSignal(saved_); }
 
 } // namespace platform

@@ -26,4 +26,18 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 // program started by StartProgram gets the system's default back.
 void IgnoreFileSizeSignal();
 
+// While one lives, the file-size signal has the system's default again, so
+// that a program a library starts meanwhile (the desktop's opener of web
+// addresses) gets it as a program started by StartProgram does.
+class DefaultFileSizeSignal {
+public:
+    DefaultFileSizeSignal();
+    ~DefaultFileSizeSignal();
+    DefaultFileSizeSignal(const DefaultFileSizeSignal&) = delete;
+    DefaultFileSizeSignal& operator=(const DefaultFileSizeSignal&) = delete;
+
+private:
+    void (*saved_)(int);
+};
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/sys/SafeSave.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,22 +9,89 @@
 
 namespace platform {
 
-SafeSave::SafeSave(std::string target) : target_(std::move(target))
+namespace {
+
+// As many links as the system follows in one path before it gives up.
+constexpr int kMaxLinks = 40;
+
+// The file a save to `path` writes: `path` itself, or where its symbolic
+// links lead (a relative link from the link's own folder). Empty when the
+// links go round in a circle.
+std::string FileBehindLinks(const std::string& path)
 {
-    std::filesystem::path t(target_);
+    namespace fs = std::filesystem;
+    fs::path file(path);
+    for (int followed = 0; followed <= kMaxLinks; ++followed) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0)
+            return errno == ELOOP ? std::string() : file.string();
+        if (!S_ISLNK(st.st_mode))
+            return file.string();
+        std::error_code error;
+        const fs::path next = fs::read_symlink(file, error);
+        if (error)
+            return file.string();
+        file = next.is_absolute() ? next : file.parent_path() / next;
+    }
+    return {};
+}
+
+// Whether an existing file may be replaced. A file its owner made read-only
+// stays so: its write bits count as well as the system's answer, which lets
+// the superuser write any file. On a read-only file system it is the folder
+// that cannot be written.
+SaveError WriteCheck(const std::string& path, const struct stat& st)
+{
+    if ((st.st_mode & 0222) == 0)
+        return SaveError::ReadOnly;
+    if (::access(path.c_str(), W_OK) != 0)
+        return errno == EROFS ? SaveError::FolderNotWritable : SaveError::ReadOnly;
+    return SaveError::None;
+}
+
+SaveError CreateError(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SaveError::FolderNotWritable;
+    case ELOOP:
+        return SaveError::LinkLoop;
+    default:
+        return SaveError::CannotCreate;
+    }
+}
+
+} // namespace
+
+SafeSave::SafeSave(std::string target) : target_(std::move(target)), written_(FileBehindLinks(target_))
+{
+    if (written_.empty()) {
+        error_ = SaveError::LinkLoop;
+        return;
+    }
+    struct stat st {};
+    const bool exists = ::stat(written_.c_str(), &st) == 0;
+    if (exists && (error_ = WriteCheck(written_, st)) != SaveError::None)
+        return;
+    std::filesystem::path t(written_);
     const std::string hidden = '.' + t.filename().string() + ".XXXXXX";
     std::string pattern = t.parent_path().empty() ? hidden : (t.parent_path() / hidden).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
-    if (fd < 0)
+    if (fd < 0) {
+        error_ = CreateError(errno);
         return;
+    }
     temp_ = name.data();
     // Keep the permissions of the file being replaced; new files get the usual 0644.
-    struct stat st {};
-    ::fchmod(fd, ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    if (!file_.adopt(fd, temp_))
+    ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644);
+    if (!file_.adopt(fd, temp_)) {
         std::remove(temp_.c_str());
+        error_ = SaveError::CannotCreate;
+    }
 }
 
 SafeSave::~SafeSave()
@@ -41,10 +109,10 @@ bool SafeSave::commit()
         return false;
     const bool written = file_.sync();
     const bool closed = file_.close();
-    if (!written || !closed)
+    if (!written || !closed || std::rename(temp_.c_str(), written_.c_str()) != 0) {
+        error_ = SaveError::WriteFailed;
         return false;
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0)
-        return false;
+    }
     committed_ = true;
     return true;
 }

@@ -4,13 +4,29 @@
 // The data goes to a temporary file in the target's folder; commit() syncs it
 // and renames it over the target. Destroying an uncommitted SafeSave removes
 // the temporary file and leaves the target as it was.
+//
+// A target that is a symbolic link (or a chain of them, relative or
+// absolute) is saved where the links lead, as editors do: the file behind
+// them gets the new data and the links stay. A link that leads nowhere yet
+// has that file made. A file without write permission is refused and left
+// as it was, even for a user whom the system would let write it.
 
 #include "platform/sys/BinaryFile.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+enum class SaveError : std::uint8_t {
+    None,
+    CannotCreate,       // the temporary file could not be made
+    FolderNotWritable,  // the target's folder takes no new file
+    ReadOnly,           // the target may not be written
+    LinkLoop,           // the target's symbolic links go round in a circle
+    WriteFailed,        // the written file could not be put in place
+};
 
 class SafeSave {
 public:
@@ -22,13 +38,17 @@ public:
     bool isOpen() const { return file_.isOpen(); }
     BinaryFile& file() { return file_; }
     const std::string& target() const { return target_; }
+    // Why the save could not start, or why commit() failed.
+    SaveError error() const { return error_; }
     // Makes the written data the target file; false leaves the target untouched.
     bool commit();
 
 private:
     std::string target_;
+    std::string written_;  // the file behind the target's links
     std::string temp_;
     BinaryFile file_;
+    SaveError error_ = SaveError::None;
     bool committed_ = false;
 };
 

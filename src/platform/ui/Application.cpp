@@ -2,6 +2,7 @@
 
 #include "platform/ui/Printing.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/sys/Process.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -236,6 +237,9 @@ void Application::SetIcon(const std::string& path)
 
 bool Application::OpenUrl(const std::string& url)
 {
+    // The toolkit starts the desktop's opener while this lives: the opener
+    // and the browser get the file-size signal as any program would.
+    const DefaultFileSizeSignal started;
     return QDesktopServices::openUrl(QUrl(qt::toQ(url)));
 }
 

@@ -13,7 +13,6 @@
 #include "reports/YarnUses.h"
 #include "platform/sys/FileSystem.h"
 #include "common/StatusCode.h"
-#include "support/FileSizeLimit.h"
 #include "support/StandInMainWindow.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +22,6 @@
 #include <vector>
 
 namespace {
-
-std::string Contents(const std::string& path)
-{
-    std::string bytes;
-    platform::ReadWholeFile(path, bytes);
-    return bytes;
-}
 
 using platform::DialogResponder;
 using platform::ModalResult;
@@ -330,29 +322,6 @@ TEST_F(CostWindowTest, LoadAndSaveGoThroughTheCostFolder)
     form->sbLoadClick();
     EXPECT_EQ(d.NylonLoss, 4.5);
     EXPECT_EQ(r.shown().back().kind, DialogResponder::Kind::Message);
-}
-
-TEST_F(CostWindowTest, ASaveBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile)
-{
-    const std::string folder = DataDir + "/cost";
-    const std::string file = folder + "/a.cst";
-    {
-        DialogResponder r;
-        r.answerSaveFile(file);
-        form->sbSaveClick();
-    }
-    const std::string before = Contents(file);
-    ASSERT_GT(before.size(), 64u);
-    form->Data.SetItemName(7, "changed");
-    const std::string result = testenv::RunWithFileSizeLimit(64, [&] {
-        DialogResponder r;
-        r.answerSaveFile(file).answerMessage(ModalResult::Ok);
-        form->sbSaveClick();
-        return r.shown().size() == 2 ? r.shown()[1].text : std::string("no message");
-    });
-    EXPECT_EQ(result, StatusCodeText(kStatusWriteError));
-    EXPECT_EQ(Contents(file), before);
-    EXPECT_EQ(testenv::LeftoverSaveFiles(folder), "");
 }
 
 } // namespace

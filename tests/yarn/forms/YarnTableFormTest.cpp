@@ -5,7 +5,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/sys/FileSystem.h"
 #include "common/StatusCode.h"
-#include "support/FileSizeLimit.h"
 #include "yarn/YanFile.h"
 #include "yarn/forms/YarnFileCommands.h"
 #include "common/Random.h"
@@ -16,13 +15,6 @@
 using yarnforms::YarnFormsTest;
 
 namespace {
-
-std::string Contents(const std::string& path)
-{
-    std::string bytes;
-    platform::ReadWholeFile(path, bytes);
-    return bytes;
-}
 
 // Stands in for the yarn designer: a record, plain layers, and what it was asked.
 class FakeDesigner : public IYarnFileDesigner {
@@ -231,24 +223,6 @@ TEST_F(YarnFormsTest, FileCommandsSaveAsRenameAndLoad)
     commands.SaveExisting(JoinPath(tricot, "gone.yan"));
     EXPECT_EQ(responder.shown().back().messageKind, platform::MessageKind::Error);
     EXPECT_EQ(responder.pending(), 0u);
-}
-
-TEST_F(YarnFormsTest, ASaveBeyondTheFileSizeLimitSaysSoAndKeepsTheOldFile)
-{
-    FakeDesigner designer;
-    YarnFileCommands commands(designer, *YarnTableForm);
-    const std::string path = JoinPath(tricot, "a.yan");
-    const std::string before = Contents(path);
-    // The yarn's picture alone is 36,000 bytes.
-    const std::string result = testenv::RunWithFileSizeLimit(4096, [&] {
-        platform::DialogResponder r;
-        r.answerMessage(platform::ModalResult::Ok);
-        const bool saved = commands.SaveYarn(path);
-        return std::string(saved ? "saved" : "not saved") + ": " + (r.shown().size() == 1 ? r.shown()[0].text : "");
-    });
-    EXPECT_EQ(result, "not saved: " + StatusCodeText(kStatusWriteError));
-    EXPECT_EQ(Contents(path), before);
-    EXPECT_EQ(testenv::LeftoverSaveFiles(tricot), "");
 }
 
 TEST_F(YarnFormsTest, DesignerSavesAndReadsThroughTheTable)

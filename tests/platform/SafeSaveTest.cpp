@@ -1,0 +1,232 @@
+// Saving through a temporary file: what a save leaves when it cannot finish,
+// saves through symbolic links, and the files and folders it may not write.
+#include "platform/sys/SafeSave.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestEnv.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::SaveError;
+
+const char* NameOf(SaveError error)
+{
+    switch (error) {
+    case SaveError::None: return "none";
+    case SaveError::CannotCreate: return "cannot create";
+    case SaveError::FolderNotWritable: return "folder not writable";
+    case SaveError::ReadOnly: return "read-only";
+    case SaveError::LinkLoop: return "link loop";
+    case SaveError::WriteFailed: return "write failed";
+    }
+    return "?";
+}
+
+// A scratch folder with a working folder, `work`, where the saves are made,
+// and a shared one, `shared`, that links lead into. Paths are relative to the
+// scratch folder; a link text starting with "@/" names it absolutely.
+class SaveFolders {
+public:
+    SaveFolders()
+    {
+        fs::create_directory(dir.file("work"));
+        fs::create_directory(dir.file("shared"));
+    }
+    std::string path(const std::string& relative) const { return dir.file(relative); }
+    void link(const std::string& at, const std::string& text) const
+    {
+        fs::create_symlink(text.rfind("@/", 0) == 0 ? dir.file(text.substr(2)) : text, path(at));
+    }
+    void file(const std::string& at, const std::string& contents, fs::perms mode) const
+    {
+        dir.write(at, contents);
+        fs::permissions(path(at), mode);
+    }
+    std::string leftovers() const
+    {
+        return testenv::LeftoverSaveFiles(path("work")) + testenv::LeftoverSaveFiles(path("shared"));
+    }
+
+    testenv::ScratchFolder dir;
+};
+
+using Links = std::vector<std::pair<std::string, std::string>>;
+
+TEST(SafeSave, TargetChangesOnlyOnCommit)
+{
+    testenv::ScratchFolder dir;
+    dir.write("t.dat", "old");
+    {
+        platform::SafeSave save(dir.file("t.dat"));
+        ASSERT_TRUE(save.isOpen());
+        save.file().writeBytes("new!", 4);
+        EXPECT_EQ(dir.read("t.dat"), "old");
+        // not committed: the target stays and the temporary file goes
+    }
+    EXPECT_EQ(dir.read("t.dat"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
+    ASSERT_TRUE(platform::WriteFileAtomically(dir.file("t.dat"), std::string("new")));
+    EXPECT_EQ(dir.read("t.dat"), "new");
+}
+
+TEST(SafeSave, AWriteBeyondTheFileSizeLimitFailsAndLeavesTheOldFile)
+{
+    testenv::ScratchFolder dir;
+    dir.write("t.dat", "old");
+    // 64 KiB against a limit of 4 KiB: the write fails in mid-file.
+    const std::string result = testenv::RunWithFileSizeLimit(4096, [&] {
+        return platform::WriteFileAtomically(dir.file("t.dat"), std::string(65536, 'x')) ? "saved" : "failed";
+    });
+    EXPECT_EQ(result, "failed");
+    EXPECT_EQ(dir.read("t.dat"), "old");
+    EXPECT_EQ(testenv::LeftoverSaveFiles(dir.path()), "");
+}
+
+TEST(SafeSave, ASaveThroughLinksWritesWhereTheyLeadAndKeepsThem)
+{
+    // Every save goes to work/d.trc; the file there is a link.
+    struct Case {
+        const char* name;
+        Links links;
+        std::string written;  // the file the links lead to
+        bool exists;          // it holds "old" in mode 0640 before the save
+    };
+    const Case cases[] = {
+        {"relative link in its folder", {{"work/d.trc", "real.trc"}}, "work/real.trc", true},
+        {"relative link into another folder", {{"work/d.trc", "../shared/d.trc"}}, "shared/d.trc", true},
+        {"absolute link", {{"work/d.trc", "@/shared/d.trc"}}, "shared/d.trc", true},
+        {"chain of relative and absolute links",
+         {{"work/d.trc", "hop.trc"}, {"work/hop.trc", "../shared/hop.trc"}, {"shared/hop.trc", "@/shared/d.trc"}},
+         "shared/d.trc", true},
+        {"link through a linked folder", {{"work/lib", "../shared"}, {"work/d.trc", "lib/d.trc"}}, "shared/d.trc", true},
+        // As an editor or the shell does: the file the link names is made.
+        {"link that leads nowhere yet", {{"work/d.trc", "../shared/new.trc"}}, "shared/new.trc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFolders folders;
+        if (c.exists)
+            folders.file(c.written, "old", fs::perms(0640));
+        for (const auto& [at, text] : c.links)
+            folders.link(at, text);
+
+        EXPECT_TRUE(platform::WriteFileAtomically(folders.path("work/d.trc"), std::string("new")));
+
+        EXPECT_EQ(testenv::FileContents(folders.path(c.written)), "new");
+        EXPECT_EQ(fs::symlink_status(folders.path(c.written)).type(), fs::file_type::regular);
+        EXPECT_EQ(fs::status(folders.path(c.written)).permissions(), fs::perms(c.exists ? 0640 : 0644));
+        for (const auto& [at, text] : c.links) {
+            ASSERT_TRUE(fs::is_symlink(fs::symlink_status(folders.path(at)))) << at;
+            EXPECT_EQ(fs::read_symlink(folders.path(at)).string(),
+                      text.rfind("@/", 0) == 0 ? folders.path(text.substr(2)) : text);
+        }
+        EXPECT_EQ(folders.leftovers(), "");
+    }
+}
+
+TEST(SafeSave, AReadOnlyFileIsRefusedAndLeftAsItWas)
+{
+    // The superuser, whom the system lets write any file, is refused too.
+    struct Case {
+        const char* name;
+        Links links;
+        std::string file;  // the read-only file, reached from work/d.trc
+        int mode;
+    };
+    const Case cases[] = {
+        {"read-only file", {}, "work/d.trc", 0444},
+        {"read-only file behind a link", {{"work/d.trc", "../shared/d.trc"}}, "shared/d.trc", 0444},
+        {"file that only runs", {}, "work/d.trc", 0555},
+        {"file without any permission", {}, "work/d.trc", 0000},
+    };
+    const std::string old("old \0 bytes", 11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFolders folders;
+        folders.file(c.file, old, fs::perms(c.mode));
+        for (const auto& [at, text] : c.links)
+            folders.link(at, text);
+        {
+            platform::SafeSave save(folders.path("work/d.trc"));
+            EXPECT_FALSE(save.isOpen());
+            EXPECT_STREQ(NameOf(save.error()), NameOf(SaveError::ReadOnly));
+            EXPECT_FALSE(save.commit());
+        }
+        EXPECT_FALSE(platform::WriteFileAtomically(folders.path("work/d.trc"), std::string("new")));
+
+        EXPECT_EQ(fs::status(folders.path(c.file)).permissions(), fs::perms(c.mode));
+        fs::permissions(folders.path(c.file), fs::perms(0644));
+        EXPECT_EQ(testenv::FileContents(folders.path(c.file)), old);
+        for (const auto& link : c.links)
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folders.path(link.first))));
+        EXPECT_EQ(folders.leftovers(), "");
+    }
+}
+
+TEST(SafeSave, LinksThatGoRoundInACircleAreRefused)
+{
+    struct Case {
+        const char* name;
+        Links links;
+        std::string save;
+    };
+    const Case cases[] = {
+        {"link to itself", {{"work/d.trc", "d.trc"}}, "work/d.trc"},
+        {"two links to each other", {{"work/d.trc", "../shared/e.trc"}, {"shared/e.trc", "@/work/d.trc"}}, "work/d.trc"},
+        {"folder link to itself", {{"work/loop", "loop"}}, "work/loop/d.trc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFolders folders;
+        for (const auto& [at, text] : c.links)
+            folders.link(at, text);
+        platform::SafeSave save(folders.path(c.save));
+        EXPECT_FALSE(save.isOpen());
+        EXPECT_STREQ(NameOf(save.error()), NameOf(SaveError::LinkLoop));
+        for (const auto& link : c.links)
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folders.path(link.first))));
+        EXPECT_EQ(folders.leftovers(), "");
+    }
+}
+
+TEST(SafeSave, AFolderThatTakesNoFileIsNamed)
+{
+    // work takes no new file; its d.trc may be written. A save cannot make
+    // its temporary file there, whether it replaces d.trc, makes a new file
+    // or comes through a link.
+    struct Case {
+        const char* name;
+        Links links;
+        std::string save;
+    };
+    const Case cases[] = {
+        {"writable file", {}, "work/d.trc"},
+        {"new file", {}, "work/new.trc"},
+        {"link into the folder", {{"shared/d.trc", "../work/d.trc"}}, "shared/d.trc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFolders folders;
+        folders.file("work/d.trc", "old", fs::perms(0666));
+        for (const auto& [at, text] : c.links)
+            folders.link(at, text);
+        fs::permissions(folders.path("work"), fs::perms(0555));
+        // The superuser may write any folder: the save runs without that right.
+        const std::string result = testenv::RunWithoutPermissionOverride([&] {
+            platform::SafeSave save(folders.path(c.save));
+            return std::string(save.isOpen() ? "open" : "refused") + ": " + NameOf(save.error());
+        });
+        fs::permissions(folders.path("work"), fs::perms(0755));
+        EXPECT_EQ(result, std::string("refused: ") + NameOf(SaveError::FolderNotWritable));
+        EXPECT_EQ(testenv::FileContents(folders.path("work/d.trc")), "old");
+        EXPECT_EQ(folders.leftovers(), "");
+    }
+}
+
+} // namespace
