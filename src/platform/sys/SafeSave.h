@@ -22,6 +22,9 @@ public:
     bool isOpen() const { return file_.isOpen(); }
     BinaryFile& file() { return file_; }
     const std::string& target() const { return target_; }
+    // The temporary file, for a writer that opens the file by its name
+    // itself (its writes are synced by commit() all the same).
+    const std::string& tempPath() const { return temp_; }
     // Makes the written data the target file; false leaves the target untouched.
     bool commit();
 
