@@ -2,13 +2,20 @@
 // rebuilds both of its pictures pixel by pixel on every move of a hue drag
 // (it must stay well under a 16 ms frame), and the palette grid repaints
 // after a scroll. Each sits beside a plain fill of the same area, the floor
-// of any repaint on this machine.
+// of any repaint on this machine. Then the printer colour window's grid of
+// a hue page (36 numbers by 15 steps, each cell a chip and its label fitted
+// to the cell) repainted, beside a plain fill of its cells.
 
 #include "colour/DIB256Palette.h"
 #include "colour/VHLS.h"
+#include "colour/forms/ColorLibraryForm.h"
 #include "pictures/DravinaBitmap.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ToolkitGlyphs.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -86,6 +93,48 @@ void BM_PlainFill(benchmark::State& state)
 }
 BENCHMARK(BM_PlainFill)->Args({300, 200})->Args({296, 160})->Unit(benchmark::kMicrosecond);
 
+// The printer colour window showing hue page 1, its grid painted and taken
+// as a picture; the floor fills the grid's area once.
+void BM_PrinterColourWindowRepaint(benchmark::State& state)
+{
+    TColorLibraryForm* window = platform::CreateForm<TColorLibraryForm>();
+    window->showForm();
+    window->SetLibraryKind(1);
+    window->ShowPrinterPage(0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window->StringGrid.grabBgr());
+    state.counters["width"] = window->StringGrid.width();
+    state.counters["height"] = window->StringGrid.height();
+    platform::Form::Free(window);
+}
+BENCHMARK(BM_PrinterColourWindowRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_PrinterColourWindowFloor(benchmark::State& state)
+{
+    TColorLibraryForm* window = platform::CreateForm<TColorLibraryForm>();
+    window->showForm();
+    window->SetLibraryKind(1);
+    Screen screen(window->StringGrid.width(), window->StringGrid.height());
+    platform::Form::Free(window);
+    TColor colour = 0x102030;
+    for (auto _ : state) {
+        screen.dc->fillRect({0, 0, screen.picture.Width, screen.picture.Height}, {BrushStyle::Solid, colour, nullptr});
+        colour ^= 0x00FFFF;
+    }
+}
+BENCHMARK(BM_PrinterColourWindowFloor)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::Application app(argc, argv);
+    platform::ToolkitTextGlyphs glyphs;
+    SetTextGlyphs(&glyphs);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SetTextGlyphs(nullptr);
+    return 0;
+}

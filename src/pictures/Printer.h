@@ -97,20 +97,31 @@ public:
 
     // A run: the jobs of one print command, one after the other, from
     // BeginRun to EndRun. A print queue takes each job as it comes. A printer
-    // that writes files writes every job of the run into one file: it asks
-    // for the file's name once, at the first job, and puts the file in place
-    // at EndRun (keepFile true; false throws it away). A job that fails or is
-    // aborted leaves the file without its pages; when the file cannot be
-    // written, or the user declines to name it, the run's later jobs return
-    // false from BeginDoc with an empty LastError (the cause was reported
-    // once) and nothing is left in place of the file. EndRun returns false
-    // with LastError when the finished file cannot be put in place.
+    // that writes files writes every job of the run into one file, on the
+    // paper of the run's first job: it asks for the file's name once, at the
+    // first job, and puts the file in place at EndRun (keepFile true; false
+    // throws it away). A run that wrote no page leaves the file as it was. A
+    // job that fails or is aborted before it drew anything leaves the file
+    // without it; one that fails or is aborted once it has drawn takes the
+    // run's file with it, since a page cannot be taken back out of the file.
+    // When the file cannot be written, or the user declines to name it, the
+    // run's later jobs return false from BeginDoc with an empty LastError
+    // (the cause was reported once) and nothing is left in place of the
+    // file. EndRun returns false with LastError when the finished file cannot
+    // be put in place.
     virtual void BeginRun() {}
     virtual bool EndRun(bool keepFile)
     {
         (void)keepFile;
         return true;
     }
+
+    // Pages laid out on the whole paper, keeping their own margins (the
+    // report pages): on a printer that writes files, the printable area of
+    // the jobs that begin after it is then the whole paper; otherwise, and on
+    // a print queue always, it keeps the margins a printer leaves free, so
+    // that a sheet sized to the printable area prints whole on paper.
+    virtual void SetWholePaper(bool whole) { (void)whole; }
 
     // A printer that draws pages takes text, lines and fills as they are
     // (text stays text, a fill keeps its exact colour) through PageContext;

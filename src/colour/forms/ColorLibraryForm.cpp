@@ -11,6 +11,7 @@
 #include "common/forms/GraphicControlHost.h"
 #include "common/forms/WindowTexts.h"
 #include "pictures/Canvas.h"
+#include "pictures/TextGlyphs.h"
 #include "platform/sys/Convert.h"
 #include "platform/ui/Dialogs.h"
 
@@ -454,6 +455,18 @@ void TColorLibraryForm::ShowPrinterPage(int index)
     EditPage.setText(std::to_string(index + 1));
 }
 
+int TColorLibraryForm::PrinterLabelSize(TCanvas& canvas, int width)
+{
+    LabelFit& fit = printerLabelFit_;
+    if (fit.glyphs != TextGlyphs() || fit.width != width || !(fit.font == canvas.Font)) {
+        fit.glyphs = TextGlyphs();
+        fit.font = canvas.Font;
+        fit.width = width;
+        fit.size = FittingFontSize(canvas, WidestCmyText(canvas, "%d-%d-%d"), canvas.Font.size, width);
+    }
+    return fit.size;
+}
+
 void TColorLibraryForm::StringGridDrawCell(int col, int row, const TRect& rect)
 {
     TCanvas* canvas = StringGrid.canvas();
@@ -483,7 +496,7 @@ void TColorLibraryForm::StringGridDrawCell(int col, int row, const TRect& rect)
         // Whole within the chip's width: a font wider than the cells were
         // made for takes a smaller size, the same for every cell.
         const int size = canvas->Font.size;
-        canvas->Font.size = FittingFontSize(*canvas, WidestCmyText(*canvas, "%d-%d-%d"), size, cw - 5);
+        canvas->Font.size = PrinterLabelSize(*canvas, cw - 5);
         const int tw = canvas->TextWidth(text), th = canvas->TextHeight(text);
         // Kept to its own cell all the same.
         canvas->TextRect(rect, rect.Left + (cw - tw - 5) / 2 + 2, rect.Top + ch - th - 4 + 2, text);

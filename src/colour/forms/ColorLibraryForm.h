@@ -13,6 +13,7 @@
 #include "colour/VShape.h"
 #include "common/StringTable.h"
 #include "platform/ui/Buttons.h"
+#include "platform/sys/Font.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/StringGrid.h"
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class TCanvas;
 class TColorData;
 class TColourBook;
 
@@ -110,6 +112,17 @@ private:
     // scroll position.
     void WriteBookFields();
     std::string PageNumberText(int index) const;
+    // The size at which the widest label of a printer colour cell fits
+    // `width`: the same for every cell, so measured when the grid's font or
+    // cell width changes, not once a cell.
+    int PrinterLabelSize(TCanvas& canvas, int width);
+    struct LabelFit {
+        const void* glyphs = nullptr;
+        platform::Font font;
+        int width = -1;
+        int size = 0;
+    };
+    LabelFit printerLabelFit_;
 };
 
 extern TColorLibraryForm* ColorLibraryForm;

@@ -40,6 +40,9 @@ public:
     const std::string& target() const { return target_; }
     // Why the save could not start, or why commit() failed.
     SaveError error() const { return error_; }
+    // The temporary file, for a writer that opens the file by its name
+    // itself (its writes are synced by commit() all the same).
+    const std::string& tempPath() const { return temp_; }
     // Makes the written data the target file; false leaves the target untouched.
     bool commit();
 

@@ -1,16 +1,13 @@
 #include "platform/ui/Printing.h"
 
 #include "pictures/ImageRecord.h"
-#include "platform/sys/FileSystem.h"
+#include "platform/sys/SafeSave.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PainterContext.h"
 #include "platform/ui/QtBridge.h"
 
 #include <algorithm>
 
-#include <sys/stat.h>
-
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -47,7 +44,7 @@ QPageSize paperOf(const std::string& key)
 
 namespace qt {
 
-void applyPrinterSettings(QPrinter& printer, const PrinterSettings& settings)
+void applyPrinterSettings(QPrinter& printer, const PrinterSettings& settings, bool wholePaper)
 {
     if (isPdf(settings.printerName)) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -62,11 +59,15 @@ void applyPrinterSettings(QPrinter& printer, const PrinterSettings& settings)
         printer.setPageSize(paper);
     printer.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (isPdf(settings.printerName)) {
-        // A file has no edge a printer cannot reach: the page is the whole
-        // paper, from its top-left corner, as the preview shows it (Qt's
-        // writer would keep margins of a printer's).
-        printer.setFullPage(true);
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        // A file has no edge a printer cannot reach. Pages that keep their
+        // own margins take the whole paper, from its top-left corner, as the
+        // preview shows them; a sheet sized to the printable area gets the
+        // margins Qt's writer has always given (10 points), about what a
+        // print queue keeps free, so that it prints whole on paper too.
+        constexpr double kPrinterMargin = 10.0; // points
+        const double margin = wholePaper ? 0.0 : kPrinterMargin;
+        printer.setFullPage(wholePaper);
+        printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Point);
     }
 }
 
@@ -104,30 +105,36 @@ void SetPrinterListForTests(std::optional<std::vector<std::string>> list)
 struct ToolkitPrinter::Impl {
     std::string pdfFolder;
     PrinterSettings settings;
+    bool wholePaper = false;
     std::string title;
     std::string fileName;
     int copies = 1;
     std::string error;
-    // The document under way: a job's or, on the PDF file writer in a run,
-    // the run's. Its printer and painter, and for a PDF file the file it
-    // goes to, the name it is written under until it ends and the pages
-    // written into it so far.
+    // The document under way: a job's or, on the PDF file writer in a run
+    // (`runDocument`), the run's, which its jobs draw into one after the
+    // other. Its printer and painter, and for a PDF file the file it goes
+    // to, written under a temporary name beside it until the document ends
+    // with a page, and the pages begun in it so far.
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
     std::string pdfTarget;
-    std::string pdfPartial;
+    std::unique_ptr<SafeSave> pdfFile;
     int pagesWritten = 0;
-    // The job under way. Pages are recorded as they are drawn, the last one
-    // through `recorder`, and written into the document when the job ends:
-    // on the PDF file writer with several copies, and for every job of a run
-    // there, so that a job that fails leaves the run's file whole.
+    bool runDocument = false;
+    // The job under way and the pages it has begun in the document: its
+    // first page is begun when something is drawn on it (or at its end), so
+    // that a job given up before it drew leaves the document as it was.
+    // Several copies on the PDF file writer, which knows no copy count, are
+    // recorded as they are drawn, the last page through `recorder`, and
+    // written into the document that many times when the job ends.
     bool job = false;
+    int jobPages = 0;
     std::vector<std::unique_ptr<QPicture>> recorded;
     std::unique_ptr<QPainter> recorder;
     // The drawing context of the current page.
     std::unique_ptr<PainterContext> context;
     // The run under way; `runStopped` once the run's file was declined or
-    // failed, so that its later jobs neither ask again nor report again.
+    // given up, so that its later jobs neither ask again nor report again.
     bool run = false;
     bool runStopped = false;
     // A printer made for the settings, to measure the page.
@@ -147,7 +154,7 @@ struct ToolkitPrinter::Impl {
         auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
         PrinterSettings resolved = settings;
         resolved.printerName = name();
-        qt::applyPrinterSettings(*p, resolved);
+        qt::applyPrinterSettings(*p, resolved, wholePaper);
         return p;
     }
 
@@ -158,11 +165,28 @@ struct ToolkitPrinter::Impl {
         return "Cannot print to " + name() + ".";
     }
 
-    // The jobs go into the run's one document.
-    bool sharesDocument() const { return run && isPdf(name()); }
+    // The painter the current page is drawn with: the recorder's, else the
+    // document's, the job's first page begun in it first. Null when that
+    // page cannot be begun.
+    QPainter* page()
+    {
+        if (recorder)
+            return recorder.get();
+        if (jobPages == 0 && !beginPage())
+            return nullptr;
+        return painter.get();
+    }
 
-    // The painter the current page is drawn with.
-    QPainter* page() const { return recorder ? recorder.get() : painter.get(); }
+    // Begins the job's next page in the document: the document's first page
+    // is there from its start, every later one follows a new page.
+    bool beginPage()
+    {
+        if (pagesWritten > 0 && !printer->newPage())
+            return false;
+        ++pagesWritten;
+        ++jobPages;
+        return true;
+    }
 
     bool startRecording()
     {
@@ -199,20 +223,15 @@ struct ToolkitPrinter::Impl {
                 target = o.fileName;
             }
             pdfTarget = target;
-            if (FolderExists(FolderOf(target))) {
-                // Built up step by step: GCC 12 at -O3 misreads "." + name + "."
-                // as an impossible copy.
-                std::string prefix(1, '.');
-                prefix += FileNameOf(target);
-                prefix += '.';
-                pdfPartial = CreateUniqueFile(FolderOf(target), prefix);
-            }
-            if (pdfPartial.empty()) {
+            // Saved as every file is: written beside the target and put in
+            // its place only when the document ends.
+            pdfFile = std::make_unique<SafeSave>(target);
+            if (!pdfFile->isOpen()) {
                 error = failure();
                 dropDocument();
                 return false;
             }
-            printer->setOutputFileName(qt::toQ(pdfPartial));
+            printer->setOutputFileName(qt::toQ(pdfFile->tempPath()));
         }
         painter = std::make_unique<QPainter>();
         if (!painter->begin(printer.get())) {
@@ -229,15 +248,12 @@ struct ToolkitPrinter::Impl {
     // time, after the pages the document has.
     bool writeRecorded()
     {
-        if (!recorder)
-            return true;
         recorder->end();
         recorder.reset();
         for (int c = 0; c < copies; ++c)
             for (const auto& picture : recorded) {
-                if (pagesWritten > 0 && !printer->newPage())
+                if (!beginPage())
                     return false;
-                ++pagesWritten;
                 // Playing a recording scales it from the recording's
                 // resolution to the device's; the pages were drawn in the
                 // device's own pixels, so that scaling is undone.
@@ -256,23 +272,10 @@ struct ToolkitPrinter::Impl {
     {
         const bool ended = painter->end();
         painter.reset();
-        if (!ended) {
+        if (!ended || (pdfFile && !pdfFile->commit())) {
             error = failure();
             dropDocument();
             return false;
-        }
-        if (!pdfPartial.empty()) {
-            if (!RenameFile(pdfPartial, pdfTarget)) {
-                error = failure();
-                dropDocument();
-                return false;
-            }
-            pdfPartial.clear();
-            // The name was reserved private to the owner; the finished file
-            // gets the permissions a new file of the user has.
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::chmod(pdfTarget.c_str(), 0666 & ~mask);
         }
         dropDocument();
         return true;
@@ -284,39 +287,48 @@ struct ToolkitPrinter::Impl {
         recorder.reset();
         recorded.clear();
         job = false;
+        jobPages = 0;
     }
 
     // Gives the document up: nothing reaches the printer, no file is left.
     void dropDocument()
     {
         dropJob();
-        if (painter && pdfPartial.empty() && printer)
+        if (painter && !pdfFile && printer)
             printer->abort();
         if (painter && painter->isActive())
             painter->end();
         painter.reset();
         printer.reset();
-        if (!pdfPartial.empty())
-            QFile::remove(qt::toQ(pdfPartial));
+        pdfFile.reset(); // removes the unfinished file
         pdfTarget.clear();
-        pdfPartial.clear();
         pagesWritten = 0;
+        runDocument = false;
     }
 
-    // A job that cannot go on: a job of its own takes its document with it;
-    // a job of a run leaves the run's document as it was, or when the
-    // document itself failed (`documentFailed`) gives the run's file up.
+    // A job that cannot go on: a job of its own takes its document with it.
+    // A job of a run that drew nothing into the run's document leaves it as
+    // it was; one that did (or whose writing failed, `documentFailed`)
+    // leaves pages in it that cannot be taken back out, so the run's file
+    // is given up, said once in the error, and the run's later jobs stay
+    // quiet.
     void failJob(bool documentFailed)
     {
-        if (!sharesDocument()) {
+        if (!runDocument) {
             dropDocument();
             return;
         }
+        const bool drawn = documentFailed || jobPages > 0;
         dropJob();
-        if (documentFailed) {
-            dropDocument();
-            runStopped = true;
-        }
+        if (!drawn)
+            return;
+        const std::string lost = failure();
+        if (error.empty() || error == lost)
+            error = lost;
+        else
+            error += " " + lost;
+        dropDocument();
+        runStopped = true;
     }
 };
 
@@ -331,6 +343,12 @@ ToolkitPrinter::~ToolkitPrinter()
 }
 
 void ToolkitPrinter::SetPdfFolder(const std::string& folder) { d_->pdfFolder = folder; }
+
+void ToolkitPrinter::SetWholePaper(bool whole)
+{
+    d_->wholePaper = whole;
+    d_->measure.reset();
+}
 
 std::vector<std::string> ToolkitPrinter::Printers() const { return PrinterList(); }
 
@@ -366,7 +384,7 @@ bool ToolkitPrinter::BeginDoc()
     Abort();
     d_->error.clear();
     const std::string name = d_->name();
-    const bool shared = d_->sharesDocument();
+    const bool shared = d_->run && isPdf(name);
     if (shared && d_->runStopped)
         return false;
     const std::vector<std::string> list = PrinterList();
@@ -375,15 +393,22 @@ bool ToolkitPrinter::BeginDoc()
         d_->runStopped = shared;
         return false;
     }
-    if (!shared || !d_->painter) {
+    if (d_->runDocument && !shared) {
+        // Another printer while the run's file is open: its jobs keep to it.
+        d_->error = "Cannot print to " + name + ".";
+        return false;
+    }
+    if (!d_->runDocument) {
         if (!d_->openDocument(name)) {
             // Declined or failed once: the run's other jobs stay quiet.
             d_->runStopped = shared;
             return false;
         }
+        d_->runDocument = shared;
     }
     d_->job = true;
-    if ((shared || (isPdf(name) && d_->copies > 1)) && !d_->startRecording()) {
+    d_->jobPages = 0;
+    if (isPdf(name) && d_->copies > 1 && !d_->startRecording()) {
         d_->error = d_->failure();
         d_->failJob(false);
         return false;
@@ -396,7 +421,13 @@ DrawContext* ToolkitPrinter::PageContext(double unitsPerInch)
     if (!d_->job || unitsPerInch <= 0)
         return nullptr;
     d_->context.reset();
-    d_->context = std::make_unique<PainterContext>(*d_->page(), d_->printer->resolution() / unitsPerInch);
+    QPainter* page = d_->page();
+    if (!page) {
+        d_->error = d_->failure();
+        d_->failJob(true);
+        return nullptr;
+    }
+    d_->context = std::make_unique<PainterContext>(*page, d_->printer->resolution() / unitsPerInch);
     return d_->context.get();
 }
 
@@ -413,7 +444,8 @@ bool ToolkitPrinter::NewPage()
         d_->failJob(false);
         return false;
     }
-    if (!d_->printer->newPage()) {
+    // The job's first page is there, blank if nothing was drawn on it.
+    if (!d_->page() || !d_->beginPage()) {
         d_->error = d_->failure();
         d_->failJob(true);
         return false;
@@ -425,6 +457,7 @@ bool ToolkitPrinter::DrawPicture(const ImageRecord& picture, const TRect& target
 {
     if (!d_->job)
         return false;
+    // Everything that can fail is done before the page is touched.
     const QImage image = picture.allocated ? qt::wrapRecord(picture) : QImage();
     const QRect rect(target.Left, target.Top, target.Width(), target.Height());
     if (image.isNull() || rect.isEmpty()) {
@@ -432,19 +465,26 @@ bool ToolkitPrinter::DrawPicture(const ImageRecord& picture, const TRect& target
         d_->failJob(false);
         return false;
     }
-    QPainter& page = *d_->page();
-    if (scaling == PrintScaling::ByPrinter) {
-        page.drawImage(rect, image);
-    } else {
-        const QImage scaled = image.convertToFormat(QImage::Format_RGB32)
-                                  .scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled;
+    if (scaling == PrintScaling::PreScaled) {
+        scaled = image.convertToFormat(QImage::Format_RGB32)
+                     .scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (scaled.isNull()) {
             d_->error = "Not enough memory to print to " + d_->name() + ".";
             d_->failJob(false);
             return false;
         }
-        page.drawImage(rect.topLeft(), scaled);
     }
+    QPainter* page = d_->page();
+    if (!page) {
+        d_->error = d_->failure();
+        d_->failJob(true);
+        return false;
+    }
+    if (scaling == PrintScaling::ByPrinter)
+        page->drawImage(rect, image);
+    else
+        page->drawImage(rect.topLeft(), scaled);
     return true;
 }
 
@@ -453,13 +493,16 @@ bool ToolkitPrinter::EndDoc()
     if (!d_->job)
         return false;
     d_->context.reset();
-    if (!d_->writeRecorded()) {
+    // A job ends with its pages in the document: recorded ones written now,
+    // and a job that drew nothing with its one blank page.
+    if (d_->recorder ? !d_->writeRecorded() : !d_->page()) {
         d_->error = d_->failure();
         d_->failJob(true);
         return false;
     }
     d_->job = false;
-    if (d_->sharesDocument())
+    d_->jobPages = 0;
+    if (d_->runDocument)
         return true; // the run's document goes on
     return d_->finishDocument();
 }
@@ -468,7 +511,7 @@ void ToolkitPrinter::Abort()
 {
     if (d_->job)
         d_->failJob(false);
-    else if (!d_->sharesDocument())
+    else if (!d_->runDocument)
         d_->dropDocument();
 }
 
@@ -484,12 +527,12 @@ bool ToolkitPrinter::EndRun(bool keepFile)
     if (!d_->run)
         return true;
     Abort();
-    const bool open = d_->painter != nullptr;
     d_->run = false;
     d_->runStopped = false;
-    if (!open)
+    if (!d_->runDocument)
         return true;
-    if (!keepFile) {
+    // A run that wrote no page leaves the file as it was.
+    if (!keepFile || d_->pagesWritten == 0) {
         d_->dropDocument();
         return true;
     }

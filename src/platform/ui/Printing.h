@@ -7,18 +7,27 @@
 // printers. A job for a queue goes to it through the toolkit; a job for the
 // PDF file writer goes to the file the set-up dialog chose or, when it chose
 // none, to a file a save dialog asks for (in the default folder, named after
-// the document's name, else the job title). The PDF is written beside its
-// name and renamed into place when the job ends, so an aborted job leaves no
-// file behind. The jobs of a run share one PDF file, asked for once and put
-// in place when the run ends; each job's pages are recorded and written into
-// it when the job ends, so a failed job leaves the file without its pages.
+// the document's name, else the job title). The PDF is saved as every file
+// of the program is (SafeSave): written beside its name and renamed into
+// place when the job ends, so an aborted job leaves no file behind. The jobs
+// of a run are drawn one after the other into one PDF document, asked for
+// once and put in place when the run ends with at least one page. A job's
+// first page is begun only when something is drawn on it, so a job that
+// fails before it drew leaves the document as it was; one that fails after
+// would leave part of itself in the document, so the run's file is then
+// given up and the earlier file stays. A job fails once it drew only when
+// the toolkit cannot begin a page, a later picture of it cannot be drawn or
+// its caller gives it up (a failure of its own, or out of memory).
+//
+// A PDF page's printable area keeps the margins a printer would, unless the
+// pages take the whole paper (SetWholePaper, as report pages do).
 //
 // Pages are drawn, not pictured: PageContext paints on the page with the
 // toolkit's painter, so a PDF holds text, lines and exact colours, and
 // pictures are stored without lossy compression. The PDF writer knows no
 // copy count, so with several copies each page is recorded as it is drawn
-// and the whole document written that many times, collated as a printer
-// collates.
+// and the whole job written that many times when it ends, collated as a
+// printer collates.
 //
 // Start-up installs one instance with SetPrinter.
 
@@ -47,6 +56,7 @@ public:
     ToolkitPrinter& operator=(const ToolkitPrinter&) = delete;
 
     void SetPdfFolder(const std::string& folder);
+    void SetWholePaper(bool whole) override;
 
     std::vector<std::string> Printers() const override;
     std::string PrinterName() const override;

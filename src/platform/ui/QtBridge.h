@@ -58,7 +58,9 @@ QImage pictureToImage(const PictureView& picture);
 
 // A printer made ready for the settings (printer, PDF output and file,
 // orientation, paper), and the settings read back from one (Printing.cpp).
-void applyPrinterSettings(QPrinter& printer, const PrinterSettings& settings);
+// `wholePaper`: a PDF file's page is the whole paper, without the margins a
+// printer keeps (IPrinter::SetWholePaper).
+void applyPrinterSettings(QPrinter& printer, const PrinterSettings& settings, bool wholePaper = false);
 void readPrinterSettings(const QPrinter& printer, PrinterSettings& settings);
 
 // A widget whose resize lays out its aligned children.

@@ -14,13 +14,18 @@ namespace {
 
 // Puts the printer's own set-up back when the job is over, so that one
 // template's set-up never leaks into another's or into the other windows' jobs.
+// A report page keeps its own margins on the whole paper for the job.
 class SettingsRestorer {
 public:
-    explicit SettingsRestorer(IPrinter& printer) : printer_(printer), saved_(printer.Settings()) {}
+    explicit SettingsRestorer(IPrinter& printer) : printer_(printer), saved_(printer.Settings())
+    {
+        printer_.SetWholePaper(true);
+    }
     ~SettingsRestorer()
     {
         printer_.SetSettings(saved_);
         printer_.SetFileName({});
+        printer_.SetWholePaper(false);
     }
     SettingsRestorer(const SettingsRestorer&) = delete;
     SettingsRestorer& operator=(const SettingsRestorer&) = delete;

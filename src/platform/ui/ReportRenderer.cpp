@@ -7,9 +7,11 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -85,8 +87,40 @@ void drawImage(QPainter& p, const report::Element& e)
     p.drawImage(QRect(e.left, e.top, e.width, e.height), img);
 }
 
+// The device pixels [first, last) a span of page units covers at a scale
+// below one, its ends rounded to the nearest pixel edge as neighbouring
+// shapes' are: at least one, so nothing falls between the pixels.
+std::pair<int, int> devicePixels(double from, double to)
+{
+    const int first = static_cast<int>(std::lround(from));
+    return {first, std::max(first + 1, static_cast<int>(std::lround(to)))};
+}
+
 void drawShape(QPainter& p, const report::Element& e)
 {
+    const QTransform t = p.combinedTransform();
+    if (t.type() <= QTransform::TxScale && (t.m11() < 1.0 || t.m22() < 1.0)) {
+        // Drawn smaller than a page unit a pixel (the preview zoomed out), a
+        // rule or frame one unit wide could fall between the pixels and
+        // vanish: it is drawn in whole device pixels, each edge at least one.
+        if (e.width <= 0 || e.height <= 0)
+            return;
+        const QRectF d = t.mapRect(QRectF(e.left, e.top, e.width, e.height));
+        const auto [x0, x1] = devicePixels(d.left(), d.right());
+        const auto [y0, y1] = devicePixels(d.top(), d.bottom());
+        p.save();
+        p.resetTransform();
+        if (e.filled)
+            p.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), colourOf(e.colour));
+        if (e.outlined) {
+            p.fillRect(QRect(x0, y0, x1 - x0, 1), Qt::black);
+            p.fillRect(QRect(x0, y1 - 1, x1 - x0, 1), Qt::black);
+            p.fillRect(QRect(x0, y0, 1, y1 - y0), Qt::black);
+            p.fillRect(QRect(x1 - 1, y0, 1, y1 - y0), Qt::black);
+        }
+        p.restore();
+        return;
+    }
     if (e.filled)
         p.fillRect(QRect(e.left, e.top, e.width, e.height), colourOf(e.colour));
     if (!e.outlined)

@@ -362,10 +362,15 @@ void TPrintForm::btOkClick()
     warnBeforeSheet(row->sheet);
     if (row->sheet == report::Sheet::StandardDesignImage) {
         if (CheckedOption() == 2) {
-            // a refused production number ends the whole run, not one bar's job
+            // The bars' jobs form one run: a PDF file is asked for once and
+            // holds every bar; a print queue still takes a job per bar. A
+            // refused production number ends the whole run, not one bar's job.
+            PrintRun run(Printer());
             for (int bar = 1; bar <= barCount(); ++bar)
                 if (!runJob(row->sheet, bar, false, row->print))
                     break;
+            if (!run.Finish())
+                platform::Dialogs::Message(platform::MessageKind::Error, Printer()->LastError());
         } else if (const auto n = designImageBar()) {
             runJob(row->sheet, *n, false, row->print);
         }

@@ -129,6 +129,81 @@ TEST(SheetPdf, ThePrinterColourBookPrintsIntoOnePdfFileAskedForOnce)
     EXPECT_EQ(files, std::vector<std::string>{"book.pdf"});
 }
 
+// Where ink lies on a rendered page: the bounds of every pixel that is not
+// white, and of the red ones (left, top, right, bottom; the last two
+// excluded).
+struct InkBounds {
+    int left = 1 << 30, top = 1 << 30, right = 0, bottom = 0;
+    void add(int x, int y)
+    {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x + 1);
+        bottom = std::max(bottom, y + 1);
+    }
+};
+
+TEST(SheetPdf, EveryColourSheetStandsInsideThePrintableAreaOfThePaper)
+{
+    ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
+    // A4 at the sheets' 160 dots an inch is 1323 x 1871 pixels. A sheet is
+    // sized to the printable area, which keeps 10 points (22.2 pixels) of
+    // every edge free, as a printer does: nothing may print there. The row
+    // numbers of the printer colour sheets stand at the area's left edge,
+    // so their red starts just inside it.
+    constexpr double margin = 10.0 * 160 / 72;
+    testenv::PdfTestPrinter pdfPrinter("sheets.pdf");
+    std::int32_t w = 0, h = 0;
+    SheetSize(pdfPrinter.printer.Page(), kSheetDpi, w, h);
+    const std::vector<SheetJob> sheets = {{SheetKind::HueHalf, 4, 0}, {SheetKind::HueHalf, 4, 1},
+                                          {SheetKind::Grey, 36, 0}, {SheetKind::Tint, 40, 0}};
+    ASSERT_EQ(PrintColorSheets(sheets, SheetJobTitle(1, "5"), 1, 0, {ChipColour, {}}, [](const std::string&) {}),
+              4);
+    const std::string chartFile = pdfPrinter.folder.file("chart.pdf");
+    {
+        PrinterSettings settings = pdfPrinter.printer.Settings();
+        settings.outputFile = chartFile;
+        pdfPrinter.printer.SetSettings(settings);
+        const ChartEntrySource entries = [](int entry) {
+            return ChartSheetEntry{{std::uint8_t(entry), 40, 200}, false, "PANTONE 19-4052 TCX"};
+        };
+        ASSERT_TRUE(PrintSheet(w, h, "Color Chart Library", 1, kSheetDpi, 0,
+                               [&](TCanvas& canvas) { return DrawChartSheet(canvas, w, h, entries); }));
+    }
+    const struct {
+        std::string file;
+        int page;
+        bool rowNumbers;
+    } pages[] = {{pdfPrinter.path, 1, true},
+                 {pdfPrinter.path, 2, true},
+                 {pdfPrinter.path, 3, true},
+                 {pdfPrinter.path, 4, true},
+                 {chartFile, 1, false}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.file + " page " + std::to_string(p.page));
+        const testenv::PdfRaster page = testenv::RenderPdfPage(p.file, p.page, kSheetDpi);
+        ASSERT_NEAR(page.width, 1323, 1);
+        ASSERT_NEAR(page.height, 1871, 1);
+        InkBounds ink, red;
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x) {
+                const std::uint32_t c = page.at(x, y);
+                if (c != 0xFFFFFF)
+                    ink.add(x, y);
+                if (c == 0xFF0000)
+                    red.add(x, y);
+            }
+        EXPECT_GE(ink.left, margin - 1);
+        EXPECT_GE(ink.top, margin - 1);
+        EXPECT_LE(ink.right, page.width - margin + 1);
+        EXPECT_LE(ink.bottom, page.height - margin + 1);
+        if (p.rowNumbers) {
+            EXPECT_GE(red.left, margin - 1);
+            EXPECT_LT(red.left, margin + 6);
+        }
+    }
+}
+
 TEST(SheetPdf, DecliningTheFileEndsTheRangeWithoutAFurtherQuestionOrMessage)
 {
     testenv::PdfTestPrinter pdfPrinter;

@@ -8,11 +8,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
+#include "platform/ui/ReportPrinting.h"
 #include "support/PdfTools.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -61,6 +63,12 @@ protected:
     {
         const std::regex page(R"(/Type\s*/Page[^s])");
         return int(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+    }
+
+    mode_t modeOf(const std::string& name) const
+    {
+        struct stat st {};
+        return ::stat((folder / name).c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
     }
 
     std::filesystem::path folder;
@@ -113,14 +121,10 @@ TEST_F(PdfPrinting, AJobOfTwoPagesWritesOnePdfWithTwoPages)
     ASSERT_TRUE(ReadWholeFile((folder / "sheet.pdf").string(), pdf));
     EXPECT_EQ(pdf.substr(0, 4), "%PDF");
     EXPECT_EQ(pageCount(pdf), 4); // two copies of the two pages
-    // Only the finished file is left in the folder, open to others as any
-    // new file of the user (not private like its temporary name).
+    // Only the finished file is left in the folder, open to others to read
+    // as every file the program saves (not private like its temporary name).
     EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"sheet.pdf"}));
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    struct stat st {};
-    ASSERT_EQ(::stat((folder / "sheet.pdf").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(modeOf("sheet.pdf"), 0644u);
 }
 
 TEST_F(PdfPrinting, WithoutAFileTheSaveDialogAsksAndCancelPrintsNothing)
@@ -297,9 +301,9 @@ TEST_F(PdfPrinting, TheSaveDialogOffersTheDocumentsNameElseTheTitle)
     }
 }
 
-// The bounds of the pixels of one colour on a rendered page, as "left top
-// right bottom" (the last two excluded); empty when there are none.
-std::string boundsOf(const testenv::PdfRaster& page, std::uint32_t rgb)
+// The bounds of the pixels of one colour on a rendered page: left, top,
+// right, bottom (the last two excluded); all 0 when there are none.
+std::array<int, 4> boundsOf(const testenv::PdfRaster& page, std::uint32_t rgb)
 {
     int left = page.width, top = page.height, right = 0, bottom = 0;
     for (int y = 0; y < page.height; ++y)
@@ -311,46 +315,87 @@ std::string boundsOf(const testenv::PdfRaster& page, std::uint32_t rgb)
                 bottom = std::max(bottom, y + 1);
             }
     if (right == 0)
-        return {};
-    return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
-           std::to_string(bottom);
+        return {0, 0, 0, 0};
+    return {left, top, right, bottom};
 }
 
-TEST_F(PdfPrinting, ThePageIsTheWholePaperFromItsCornerAsThePreviewShowsIt)
+void expectBounds(const std::array<int, 4>& found, const std::array<double, 4>& expected, const char* what)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(found[i], expected[i], 1.0) << what << " edge " << i;
+}
+
+TEST_F(PdfPrinting, ReportPagesTakeTheWholePaperAndSheetsThePrintableAreaOfAPrinter)
 {
     ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
-    // A4 in pixels of 96 an inch, as the page model and the preview have it:
-    // 794 x 1123 (210 x 297 mm).
-    for (const bool landscape : {false, true}) {
-        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+    // A4 is 595.3 x 841.9 points, at 96 an inch 794 x 1123 pixels as the
+    // page model and the preview have it, at 300 an inch 2480 x 3508. A
+    // sheet sized to the printable area keeps the margins Qt's PDF writer
+    // gives, 10 points a side: 575.3 x 821.9 points, 2397 x 3425 pixels at
+    // 300 an inch, its corner 10 points (13.3 pixels at 96 an inch) in.
+    const struct {
+        bool reportPage, landscape;
+    } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reportPage ? "report page" : "sheet") + (c.landscape ? ", landscape" : ""));
+        const int w = c.landscape ? 1123 : 794;
+        const int h = c.landscape ? 794 : 1123;
+        const double inset = c.reportPage ? 0.0 : 10.0 * 96 / 72;
+        const std::string file = (folder / "placed.pdf").string();
+        std::filesystem::remove(file);
         ToolkitPrinter printer;
         PrinterSettings s = pdfTo("placed.pdf");
-        s.landscape = landscape;
+        s.landscape = c.landscape;
         printer.SetSettings(s);
-        const PrinterPage page = printer.Page();
-        EXPECT_NEAR(page.width, landscape ? 3508 : 2480, 1);
-        EXPECT_NEAR(page.height, landscape ? 2480 : 3508, 1);
-        const int w = landscape ? 1123 : 794;
-        const int h = landscape ? 794 : 1123;
+        // One element an inch from the top-left corner, one at the bottom-right
+        // corner of the page (of the whole paper for the report page).
+        const TRect inch{96, 96, 192, 144};
+        const TRect corner{w - 48, h - 24, w, h};
+        if (c.reportPage) {
+            const auto fill = [](const TRect& r, std::int32_t colour) {
+                report::Element e;
+                e.kind = report::ElementKind::Shape;
+                e.left = r.Left;
+                e.top = r.Top;
+                e.width = r.Width();
+                e.height = r.Height();
+                e.filled = true;
+                e.outlined = false;
+                e.colour = colour; // red + green * 256 + blue * 65536
+                return e;
+            };
+            std::vector<report::Page> pages(1);
+            pages[0].width = w;
+            pages[0].height = h;
+            pages[0].elements = {fill(inch, 0xF08020), fill(corner, 0x1040F0)};
+            SetPrinter(&printer);
+            PrintReportPages({"Lorvane", s, &pages, {}});
+            SetPrinter(nullptr);
+            // The printer's own pages are the printable area again after the job.
+            EXPECT_LT(printer.Page().width, c.landscape ? 3508 - 80 : 2480 - 80);
+        } else {
+            const PrinterPage page = printer.Page();
+            // (the toolkit rounds each edge to whole pixels)
+            EXPECT_NEAR(page.width, c.landscape ? 3425 : 2397, 3);
+            EXPECT_NEAR(page.height, c.landscape ? 2397 : 3425, 3);
+            ASSERT_TRUE(printer.BeginDoc());
+            DrawContext* dc = printer.PageContext(96.0);
+            ASSERT_NE(dc, nullptr);
+            dc->fillRect(inch, BrushSpec{BrushStyle::Solid, RGBColor(0x20, 0x80, 0xF0), nullptr});
+            dc->fillRect({corner.Left - 28, corner.Top - 28, corner.Right - 28, corner.Bottom - 28},
+                         BrushSpec{BrushStyle::Solid, RGBColor(0xF0, 0x40, 0x10), nullptr});
+            ASSERT_TRUE(printer.EndDoc()) << printer.LastError();
+        }
 
-        ASSERT_TRUE(printer.BeginDoc());
-        DrawContext* dc = printer.PageContext(96.0);
-        ASSERT_NE(dc, nullptr);
-        // One element an inch from the top-left corner, one at the page's
-        // bottom-right corner.
-        dc->fillRect({96, 96, 192, 144}, BrushSpec{BrushStyle::Solid, RGBColor(0x20, 0x80, 0xF0), nullptr});
-        dc->fillRect({w - 48, h - 24, w, h}, BrushSpec{BrushStyle::Solid, RGBColor(0xF0, 0x40, 0x10), nullptr});
-        ASSERT_TRUE(printer.EndDoc()) << printer.LastError();
-
-        // Rendered at 96 an inch, each sits on the paper where the page model
-        // puts it, to the pixel.
-        const testenv::PdfRaster paper = testenv::RenderPdfPage((folder / "placed.pdf").string(), 1, 96);
+        // Rendered at 96 an inch, each sits on the paper where the page puts
+        // it, from the paper's corner or the printable area's.
+        const testenv::PdfRaster paper = testenv::RenderPdfPage(file, 1, 96);
         ASSERT_EQ(paper.width, w);
         ASSERT_EQ(paper.height, h);
-        EXPECT_EQ(boundsOf(paper, 0x2080F0), "96 96 192 144");
-        EXPECT_EQ(boundsOf(paper, 0xF04010),
-                  std::to_string(w - 48) + " " + std::to_string(h - 24) + " " + std::to_string(w) + " " +
-                      std::to_string(h));
+        expectBounds(boundsOf(paper, 0x2080F0), {96 + inset, 96 + inset, 192 + inset, 144 + inset}, "inch");
+        const double back = c.reportPage ? 0 : 28;
+        expectBounds(boundsOf(paper, 0xF04010),
+                     {w - 48 - back + inset, h - 24 - back + inset, w - back + inset, h - back + inset}, "corner");
     }
 }
 
@@ -383,10 +428,14 @@ TEST_F(PdfPrinting, TheJobsOfARunGoIntoOneFileAskedForOnceAndPutInPlaceAtItsEnd)
     printer.SetCopies(2);
     printJob(printer, {"Sheet two", "Sheet two back"});
     printer.SetCopies(1);
-    // A job that is aborted leaves its pages out.
+    // Jobs given up before they drew leave nothing: one aborted, one whose
+    // picture cannot be drawn.
     ASSERT_TRUE(printer.BeginDoc());
-    drawPage(*printer.PageContext(100.0), "Aborted sheet", RGBColor(10, 10, 200));
     printer.Abort();
+    EXPECT_FALSE(printer.Printing());
+    ASSERT_TRUE(printer.BeginDoc());
+    EXPECT_FALSE(printer.DrawPicture(ImageRecord{}, {0, 0, 16, 8}, PrintScaling::ByPrinter));
+    EXPECT_EQ(printer.LastError(), "Cannot write the PDF file " + path + ".");
     EXPECT_FALSE(printer.Printing());
     printJob(printer, {"Sheet three"});
     ASSERT_TRUE(printer.EndRun(true)) << printer.LastError();
@@ -403,7 +452,6 @@ TEST_F(PdfPrinting, TheJobsOfARunGoIntoOneFileAskedForOnceAndPutInPlaceAtItsEnd)
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::string text = testenv::PdfText(path, int(i) + 1);
         EXPECT_NE(text.find(expected[i]), std::string::npos) << i << ": " << text;
-        EXPECT_EQ(text.find("Aborted"), std::string::npos) << i;
     }
 
     // With the file named in the set-up, a run writes it once, whole.
@@ -448,6 +496,62 @@ TEST_F(PdfPrinting, ADeclinedOrFailedRunAsksOnceReportsOnceAndLeavesTheGoodFileA
     ASSERT_TRUE(ReadWholeFile(good, content));
     EXPECT_EQ(content, "%PDF-1.4 good");
     EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"good.pdf"}));
+
+    const auto goodIsUntouched = [&](const char* what) {
+        std::string now;
+        ASSERT_TRUE(ReadWholeFile(good, now)) << what;
+        EXPECT_EQ(now, content) << what;
+        EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"good.pdf"})) << what;
+    };
+    {
+        // Every job fails after the file was chosen, before it drew: no page
+        // was written, and the file stays as it was, byte for byte.
+        printer.SetSettings(pdfAsking());
+        DialogResponder r;
+        r.answerSaveFile(good);
+        PrintRun run(&printer);
+        for (int job = 0; job < 3; ++job) {
+            ASSERT_TRUE(printer.BeginDoc()) << job;
+            EXPECT_FALSE(printer.DrawPicture(ImageRecord{}, {0, 0, 16, 8}, PrintScaling::ByPrinter)) << job;
+            EXPECT_FALSE(printer.LastError().empty()) << job;
+        }
+        EXPECT_TRUE(run.Finish());
+        EXPECT_EQ(r.shown().size(), 1u);
+    }
+    goodIsUntouched("no page written");
+    {
+        // A job that fails once it has drawn would leave part of itself in
+        // the file: the run's file is given up, said once, and the later
+        // jobs stay quiet.
+        printer.SetSettings(pdfTo("good.pdf"));
+        PrintRun run(&printer);
+        printJob(printer, {"Whole"});
+        ASSERT_TRUE(printer.BeginDoc());
+        drawPage(*printer.PageContext(100.0), "Half", RGBColor(10, 10, 200));
+        EXPECT_FALSE(printer.DrawPicture(ImageRecord{}, {0, 0, 16, 8}, PrintScaling::ByPrinter));
+        EXPECT_EQ(printer.LastError(), "Cannot write the PDF file " + good + ".");
+        EXPECT_FALSE(printer.BeginDoc());
+        EXPECT_TRUE(printer.LastError().empty());
+        EXPECT_TRUE(run.Finish());
+        // So does a job aborted once it has drawn.
+        PrintRun again(&printer);
+        printJob(printer, {"Whole"});
+        ASSERT_TRUE(printer.BeginDoc());
+        drawPage(*printer.PageContext(100.0), "Half", RGBColor(10, 10, 200));
+        printer.Abort();
+        EXPECT_FALSE(printer.BeginDoc());
+        EXPECT_TRUE(again.Finish());
+    }
+    goodIsUntouched("a job given up once it drew");
+
+    // A file replaced by a run keeps its permissions.
+    ::chmod(good.c_str(), 0600);
+    printer.SetSettings(pdfTo("good.pdf"));
+    printer.BeginRun();
+    printJob(printer, {"New"});
+    ASSERT_TRUE(printer.EndRun(true));
+    EXPECT_EQ(testenv::PdfPageCount(good), 1);
+    EXPECT_EQ(modeOf("good.pdf"), 0600u);
 
     // A file that cannot be put in place (a folder stands at its name): the
     // end of the run fails with the file's name and leaves nothing behind.

@@ -329,6 +329,37 @@ TEST_F(PrintFormTest, AllLayersSeparatelyPrintsOneJobPerBar)
     close(f);
 }
 
+TEST_F(PrintFormTest, AllLayersSeparatelyToAPdfFileAsksOnceAndWritesOneFile)
+{
+    ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
+    platform::ToolkitPrinter pdf(DataDir);
+    IPrinter* saved = Printer();
+    SetPrinter(&pdf);
+    HiddenPrintDataForm->Sheets.Get("qrStandardDesignImage").printer =
+        PrinterSettings{kPdfPrinterName, false, "", "A4"};
+    const std::string file = JoinPath(DataDir, "layers.pdf");
+    {
+        // One question for the four bars (another would fail the test).
+        DialogResponder r;
+        r.answerSaveFile(file);
+        TPrintForm* f = open();
+        f->rgMode.setItemIndex(2);
+        f->rgData.setItemIndex(2);
+        f->rbOption2.setChecked(true);
+        f->btOk.click();
+        close(f);
+        EXPECT_EQ(r.shown().size(), 1u);
+    }
+    SetPrinter(saved);
+    // One page a bar, in one file, and nothing else left in the folder.
+    EXPECT_EQ(testenv::PdfPageCount(file), 4);
+    std::vector<std::string> written;
+    for (const auto& e : std::filesystem::directory_iterator(DataDir))
+        if (e.path().filename().string().find(".pdf") != std::string::npos)
+            written.push_back(e.path().filename().string());
+    EXPECT_EQ(written, std::vector<std::string>{"layers.pdf"});
+}
+
 TEST_F(PrintFormTest, MissingBarPreviewShowsTheMessage)
 {
     TPrintForm* f = open();

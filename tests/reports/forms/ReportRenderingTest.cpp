@@ -4,11 +4,15 @@
 #include "platform/ui/ReportPreview.h"
 #include "platform/ui/ReportRenderer.h"
 #include "platform/ui/ToolkitGlyphs.h"
+#include "reports/TemplateCells.h"
 #include "support/RealModalLoop.h"
 
 #include "../InstalledGlyphs.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -141,6 +145,88 @@ TEST_F(ReportRendering, EachKindOfCellDrawsWhereThePageSays)
         // white paper elsewhere
         EXPECT_EQ(PixelAt(p, at(700), at(1000)).b, 255);
     }
+}
+
+// A page of one-unit rules and frames, as the cost sheet rules its table: a
+// horizontal and a vertical rule at each of four neighbouring places (so that
+// at any scale below one some fall between two device pixels), and two
+// frames.
+Page RuledPage()
+{
+    Page page;
+    for (int i = 0; i < 4; ++i) {
+        page.elements.push_back(report::Rule(100, 301 + 7 * i, 400, 1));  // across
+        page.elements.push_back(report::Rule(601 + 7 * i, 100, 1, 400)); // down
+    }
+    page.elements.push_back(report::Frame(101, 601, 250, 43));
+    page.elements.push_back(report::Frame(402, 603, 119, 17));
+    return page;
+}
+
+// Whether every rule and frame edge of RuledPage, drawn at `scale` device
+// pixels a unit into `bgr` (24-bit rows of `width`), is a dark line within a
+// pixel of where it lies: unit u covers [u x scale, (u + 1) x scale).
+void ExpectEveryRuleShown(const std::uint8_t* bgr, int width, double scale)
+{
+    const auto dark = [&](int x, int y) {
+        const std::uint8_t* p = bgr + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
+        return p[0] < 128 && p[1] < 128 && p[2] < 128;
+    };
+    const auto first = [scale](int unit) { return static_cast<int>(std::floor(unit * scale)); };
+    const auto last = [scale](int unit) { return static_cast<int>(std::ceil((unit + 1) * scale)) - 1; };
+    // a line across at unit `at`, from unit `from` to unit `to`: some row
+    // near it dark all along (its ends aside); `down` for a line down
+    const auto line = [&](bool down, int at, int from, int to) {
+        for (int c = first(at) - 1; c <= last(at) + 1; ++c) {
+            bool all = true;
+            for (int along = last(from) + 1; along < first(to) && all; ++along)
+                all = down ? dark(c, along) : dark(along, c);
+            if (all)
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(line(false, 301 + 7 * i, 100, 499)) << "rule across " << i;
+        EXPECT_TRUE(line(true, 601 + 7 * i, 100, 499)) << "rule down " << i;
+    }
+    // a frame's four edges: its first and last unit, across and down
+    for (const auto& f : {std::array<int, 4>{101, 601, 250, 43}, std::array<int, 4>{402, 603, 119, 17}}) {
+        const int left = f[0], top = f[1], right = f[0] + f[2] - 1, bottom = f[1] + f[3] - 1;
+        EXPECT_TRUE(line(false, top, left, right)) << "frame top at " << left;
+        EXPECT_TRUE(line(false, bottom, left, right)) << "frame bottom at " << left;
+        EXPECT_TRUE(line(true, left, top, bottom)) << "frame left at " << left;
+        EXPECT_TRUE(line(true, right, top, bottom)) << "frame right at " << left;
+    }
+}
+
+TEST_F(ReportRendering, RulesAndFramesStayVisibleAtEveryZoom)
+{
+    for (const double dpi : {24.0, 48.0, 72.0, 96.0, 144.0}) {
+        SCOPED_TRACE(dpi);
+        const report::Picture p = platform::RenderReportPicture(RuledPage(), dpi);
+        ASSERT_GT(p.width, 0);
+        ExpectEveryRuleShown(p.bgr.data(), p.width, dpi / 96.0);
+    }
+
+    // The preview itself, one click of "-" after another.
+    platform::DialogResponder r;
+    r.answerModal([&](platform::Form& f) {
+        auto& preview = dynamic_cast<platform::ReportPreview&>(f);
+        for (const int zoom : {75, 50, 25}) {
+            preview.btZoomOut.click();
+            EXPECT_EQ(preview.zoomPercent(), zoom);
+            const std::vector<std::uint8_t> bgr = preview.imPage.pictureBgr();
+            const int width = preview.imPage.pictureWidth();
+            EXPECT_EQ(width, static_cast<int>(std::lround(794 * zoom / 100.0)));
+            if (bgr.size() != std::size_t(width) * std::size_t(preview.imPage.pictureHeight()) * 3)
+                ADD_FAILURE() << "no picture at " << zoom;
+            else
+                ExpectEveryRuleShown(bgr.data(), width, zoom / 100.0);
+        }
+        return platform::ModalResult::Cancel;
+    });
+    platform::PreviewReport({RuledPage()}, "Lorvane", [](const std::vector<Page>&) {});
 }
 
 std::vector<Page> ThreePages()
