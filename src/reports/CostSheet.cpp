@@ -65,6 +65,36 @@ constexpr std::int32_t kRowName = 60;
 constexpr std::int32_t kRowRights[] = {410, 505, 600, 705, 800, kWonRight, kDollarRight};
 constexpr std::int32_t kFirstRowTop = 213;
 constexpr std::int32_t kRowPitch = 20;
+// The yarn table's column rules (the name's column ends at the first), and
+// the room kept free beside a rule.
+constexpr std::int32_t kRowRules[] = {300, 414, 508, 608, 710, 818, 925, 1020};
+constexpr std::int32_t kRuleGap = 3;
+constexpr std::int32_t kTableRight = 1074;
+
+// The room of a line of text at `top`: from a little above it to the next
+// line, not across the rule at `rule` below it.
+CellRoom LineRoom(std::int32_t left, std::int32_t right, std::int32_t top, std::int32_t rule)
+{
+    return {left, top - 2, right, std::min(top + kRowPitch - 2, rule)};
+}
+
+// A header or cost line's text, from its designed place each fill, fitted
+// between `left` and `right` on its line.
+void Fit(Template& t, const std::string& name, std::int32_t left, std::int32_t right, std::int32_t top,
+         std::int32_t rule)
+{
+    Element& e = t.cell(name);
+    const std::string caption = e.caption;
+    e.left = left;
+    e.top = top;
+    e.width = 0;
+    e.height = 17;
+    e.autoSize = true;
+    e.linePitch = 0;
+    e.font = t.font;
+    SetCaption(e, caption);
+    FitTableCell(e, LineRoom(left, right, top, rule));
+}
 
 std::string Money(double won) { return FormatGrouped(won, 3, 10); }
 std::string Dollars(double dollars) { return FormatGrouped(dollars, 4); }
@@ -174,6 +204,10 @@ void FillTotalCost(ReportSheets& sheets, const SheetContext& context, const TStr
     set("qrlTC_Code", text(4) + " " + d.header.FabricCode);
     set("qrlTC_Name", text(5) + " " + PrintDesignName(d.header.FilePath));
     set("qrlTC_Date", "Date : " + today);
+    // the header's free texts keep to their line of the table
+    Fit(t, "qrlTC_UsePart", 60, t.cell("qrlTC_Date").left - 8, 113, 130);
+    Fit(t, "qrlTC_Code", 60, 380 - 8, 133, 150);
+    Fit(t, "qrlTC_Name", 380, kTableRight - kRuleGap, 133, 150);
     set("QRLabel147", d.metaData.Department);
 
     // fabric data
@@ -193,10 +227,15 @@ void FillTotalCost(ReportSheets& sheets, const SheetContext& context, const TStr
         const CostYarnRow& row = f.rows[r];
         const Yarn& yarn = *d.layer.Yarns[row.yarn];
         const std::int32_t top = kFirstRowTop + kRowPitch * static_cast<std::int32_t>(r);
+        // each text fitted between the rules of its column
         auto cell = [&](int column, const std::string& caption) {
             Element e = column < 0 ? CostLabel("", kRowName, top)
                                    : CostLabel("", kRowRights[column] - 60, top, Align::Right, kRowRights[column]);
-            SetCaption(t.addJobCell(std::move(e)), caption);
+            Element& added = t.addJobCell(std::move(e));
+            SetCaption(added, caption);
+            const std::size_t c = static_cast<std::size_t>(column + 1);
+            FitTableCell(added, LineRoom(column < 0 ? kRowName : kRowRules[c - 1] + kRuleGap,
+                                         column < 0 ? kRowRules[0] - kRuleGap : kRowRights[column], top, 370));
         };
         if (!yarn.Name.empty())
             cell(-1, yarn.Name);
@@ -219,8 +258,11 @@ void FillTotalCost(ReportSheets& sheets, const SheetContext& context, const TStr
     set("qrlTC_CMT_Machine", text(26) + "  " + FormatGrouped(cost.CMTPerMachine, 0, 10));
     for (std::size_t i = 0; i < 7; ++i) {
         const std::string n = std::to_string(i + 1);
-        set("qrlTC_data" + n, "(" + n + ") " + cost.ItemName(i));
         set("qrlTC_value" + n, FormatGrouped(cost.CostItemAmount[i], 0, 10));
+        set("qrlTC_data" + n, "(" + n + ") " + cost.ItemName(i));
+        // a cost item's name ends before its amount
+        const std::int32_t top = t.cell("qrlTC_data" + n).top;
+        Fit(t, "qrlTC_data" + n, 160, t.cell("qrlTC_value" + n).left - 8, top, 550);
         set("qrlTC_value" + n + "KR", Money(f.won[kItem1 + i]));
         set("qrlTC_value" + n + "US", Dollars(f.dollars[kItem1 + i]));
         set("qrlTC_data" + n + "Ratio", Ratio(f.ratio[kItem1 + i]));

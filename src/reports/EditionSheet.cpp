@@ -7,6 +7,9 @@
 #include "reports/ReportTexts.h"
 #include "reports/TemplateCells.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace report {
 
 namespace {
@@ -81,6 +84,11 @@ constexpr std::int32_t kRoomGap = 3; // kept free beside a rule
 // The blend table's columns: names and shares are centred between their rules.
 constexpr std::int32_t kTableLeft = 48, kTableRight = 762;
 constexpr std::int32_t kNameLeft = 400, kNameRight = 530, kShareRight = 600;
+constexpr std::int32_t kBlendTop = 408, kBlendHeadingBottom = 436;
+
+// The room of blend row r: from the rule above it to the rule below it.
+std::int32_t BlendRowTop(std::size_t r) { return r == 0 ? kBlendHeadingBottom + 1 : kBlendRowTops[r - 1] + 24; }
+std::int32_t BlendRowBottom(std::size_t r) { return kBlendRowTops[r] + 23; }
 
 // The header table's rows and, per row, the rules between its cells, each a
 // few units before the caption or value that follows it.
@@ -176,7 +184,7 @@ void BuildStandardYarnZorvik(Template& t)
     }
     // the blend table: its heading row and twelve rows, a rule between rows
     // a little above the next row's texts
-    constexpr std::int32_t blendTop = 408, headingBottom = 436;
+    constexpr std::int32_t blendTop = kBlendTop, headingBottom = kBlendHeadingBottom;
     const std::int32_t blendBottom = kBlendRowTops[11] + 23;
     add(Rule(kTableLeft, blendTop, kTableRight - kTableLeft + 1, 1));
     add(Rule(kTableLeft, headingBottom, kTableRight - kTableLeft + 1, 1));
@@ -217,14 +225,19 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
     set("QRLabel124", FormatGrouped((h.Cpc - s.CoursesPerCm) / s.CoursesPerCm * 100 + 100, 1) + "%");
     set("QRLabel146", d.metaData.Department);
     set("QRLabel93", plantName + " 공장장");
-    // a value wider than its cell's room is set smaller, from the form's
-    // size each time
+    // a value wider than its cell's room is fitted to it, from the form's
+    // size and place each time
     for (const ValueCell& v : kValueCells) {
         Element& cell = t.cell(v.name);
         cell.font = t.font;
         cell.top = v.top;
+        cell.left = v.left;
+        cell.height = 17;
+        cell.autoSize = true;
+        cell.linePitch = 0;
         RefitCaption(cell);
-        FitToWidth(cell, v.right - kRoomGap - v.left);
+        const std::int32_t* row = std::upper_bound(std::begin(kHeaderRows), std::end(kHeaderRows), v.top);
+        FitTableCell(cell, {v.left, row[-1] + 1, v.right - kRoomGap, row[0]});
     }
 
     // blend rows: the twelve largest shares, later yarns first on a tie
@@ -247,14 +260,14 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
     const auto addLabel = [&t](std::int32_t left, std::int32_t top, const std::string& caption) {
         t.addJobCell(PlacedLabel("", left, top, caption, Align::Left));
     };
-    // a name or share centred between the rules of its column, set smaller
-    // when wider than the column
-    const auto addCentred = [&t](std::int32_t left, std::int32_t right, std::int32_t top, const std::string& caption) {
-        Element e = FormLabel("", left + kRoomGap, top, "", Align::Centre);
+    // a name or share centred between the rules of its column, fitted to
+    // the column when wider
+    const auto addCentred = [&t](std::int32_t left, std::int32_t right, std::size_t r, const std::string& caption) {
+        Element e = FormLabel("", left + kRoomGap, kBlendRowTops[r], "", Align::Centre);
         e.width = right - left - 2 * kRoomGap;
         Element& cell = t.addJobCell(std::move(e));
         SetCaption(cell, caption);
-        FitToWidth(cell, right - left - 2 * kRoomGap);
+        FitTableCell(cell, {left + kRoomGap, BlendRowTop(r), right - kRoomGap, BlendRowBottom(r)});
     };
     const auto characters = [](const std::string& text) {
         std::vector<std::string> out;
@@ -274,8 +287,8 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
         for (std::size_t c = 0; c < code.size(); ++c)
             addLabel(101 + 27 * static_cast<std::int32_t>(c), top, code[c]);
         if (!yarn.Name.empty())
-            addCentred(kNameLeft, kNameRight, top, yarn.Name);
-        addCentred(kNameRight, kShareRight, top, FormatFixedOrDash(2, share[j]) + "%");
+            addCentred(kNameLeft, kNameRight, r, yarn.Name);
+        addCentred(kNameRight, kShareRight, r, FormatFixedOrDash(2, share[j]) + "%");
     }
     const auto code = characters(h.FabricCode);
     for (std::size_t c = 0; c < code.size(); ++c)

@@ -24,6 +24,48 @@ constexpr std::int32_t kWeightTops[6] = {522, 545, 568, 590, 614, 637};
 const char* const kYarnLabels[6] = {"QRLabel29", "QRLabel30", "QRLabel31", "QRLabel32", "QRLabel139", "QRLabel149"};
 const char* const kWeightLabels[6] = {"QRLabel40", "QRLabel41", "QRLabel42", "QRLabel43", "QRLabel140", "QRLabel163"};
 
+// The single value cells: their designed place and alignment, and the room
+// of the ruled box they stand in (left, top, right, bottom).
+struct ValueCell {
+    const char* name;
+    std::int32_t left, top, width;
+    Align align;
+    CellRoom room;
+};
+const ValueCell kValues[] = {
+    {"qrl_0_1", 513, 79, 40, Align::Left, {513, 78, 1080, 102}},
+    {"qrl_1_1", 71, 151, 64, Align::Centre, {41, 149, 166, 171}},
+    {"qrl_1_2", 207, 151, 52, Align::Centre, {172, 149, 295, 171}},
+    {"qrl_1_3", 479, 151, 28, Align::Centre, {431, 149, 556, 171}},
+    {"qrl_1_4", 583, 151, 82, Align::Centre, {562, 149, 686, 171}},
+    {"qrl_1_5", 731, 151, 48, Align::Centre, {692, 149, 817, 171}},
+    {"qrl_1_6", 849, 151, 76, Align::Centre, {823, 149, 951, 171}},
+    {"qrl_1_7", 1004, 151, 28, Align::Centre, {957, 149, 1080, 171}},
+    {"qrl_2_1", 479, 174, 28, Align::Centre, {431, 171, 556, 194}},
+    {"qrl_2_2", 583, 174, 82, Align::Centre, {562, 171, 686, 194}},
+    {"qrl_2_3", 731, 174, 48, Align::Centre, {692, 171, 817, 194}},
+    {"qrl_2_4", 849, 174, 76, Align::Centre, {823, 171, 951, 194}},
+    {"qrl_3_1", 70, 242, 66, Align::Centre, {41, 239, 166, 261}},
+    {"qrl_3_2", 217, 242, 34, Align::Centre, {172, 239, 297, 261}},
+    {"qrl_3_3", 346, 242, 36, Align::Centre, {303, 239, 425, 261}},
+    {"qrl_3_4", 457, 242, 72, Align::Centre, {431, 239, 556, 261}},
+    {"qrl_3_5", 608, 242, 32, Align::Centre, {562, 239, 687, 261}},
+    {"qrl_3_6", 740, 242, 30, Align::Centre, {693, 239, 818, 261}},
+    {"qrl_3_7", 856, 242, 62, Align::Centre, {824, 239, 951, 261}},
+    {"qrl_3_8", 986, 242, 64, Align::Centre, {957, 239, 1080, 261}},
+    {"qrl_8_1", 169, 453, 40, Align::Left, {169, 450, 1080, 471}},
+    {"qrl_13_1", 784, 660, 33, Align::Right, {693, 656, 818, 680}},
+    {"qrl_13_2", 920, 660, 30, Align::Right, {824, 656, 951, 680}},
+    {"qrl_13_3", 1040, 660, 39, Align::Right, {957, 656, 1080, 680}},
+    {"qrl_14_1", 89, 707, 30, Align::Left, {41, 706, 166, 729}},
+    {"qrl_14_2", 195, 707, 78, Align::Centre, {172, 706, 297, 729}},
+    {"qrl_14_3", 357, 707, 30, Align::Left, {303, 706, 425, 729}},
+    {"qrl_14_4", 481, 707, 30, Align::Left, {431, 706, 556, 729}},
+    {"qrl_14_5", 617, 707, 30, Align::Left, {562, 706, 687, 729}},
+    {"qrl_14_6", 737, 707, 30, Align::Left, {693, 706, 818, 729}},
+    {"QRLabel142", 1036, 734, 43, Align::Right, {821, 730, 1080, 794}},
+};
+
 std::string CellName(int row, int column) { return "qrl_" + std::to_string(row) + "_" + std::to_string(column); }
 
 // The value columns of the two bar tables: left, width (so that a centred
@@ -38,6 +80,29 @@ constexpr Column kYarnColumns[6] = {{229, 10, Align::Centre}, {369, 55, Align::R
 constexpr Column kWeightColumns[7] = {{231, 6, Align::Centre}, {376, 48, Align::Right}, {504, 51, Align::Right},
                                       {624, 62, Align::Right}, {784, 33, Align::Right}, {920, 30, Align::Right},
                                       {1040, 39, Align::Right}};
+// The rules between the columns of the two bar tables (the bar label's column
+// first), and between their rows.
+constexpr std::int32_t kYarnRules[7] = {169, 300, 428, 559, 690, 821, 1083};
+constexpr std::int32_t kWeightRules[8] = {169, 300, 428, 559, 690, 821, 954, 1083};
+constexpr std::int32_t kYarnRowRules[7] = {307, 330, 354, 377, 402, 425, 449};
+constexpr std::int32_t kWeightRowRules[7] = {519, 542, 565, 588, 611, 633, 656};
+constexpr std::int32_t kRuleGap = 3; // kept free beside a rule
+
+// A value cell as designed, before a fill writes and fits it.
+void RestoreCell(Element& e, const Template& t, std::int32_t left, std::int32_t top, std::int32_t width)
+{
+    e.left = left;
+    e.top = top;
+    e.width = width;
+    e.height = kLineHeight;
+    e.autoSize = true;
+    e.linePitch = 0;
+    e.font = t.font;
+}
+
+// The yarn table's top for a column: columns 2 to 6 one pixel lower in
+// every row but the second.
+std::int32_t YarnCellTop(int bar, int column) { return kYarnTops[bar] + (column >= 2 && bar != 1 ? 1 : 0); }
 
 // A bar's threading for this sheet: each run as its needle count and "o "
 // (threaded) or "x " (empty); the in/out description and "FULL" as on the
@@ -136,25 +201,7 @@ void BuildSimpleLandscape(Template& t)
     for (const auto& h : headings)
         t.add(SheetLabel(h.name, h.left, h.top, 40, Align::Left));
     // the single value cells
-    static const struct { const char* name; std::int32_t left, top, width; Align align; } values[] = {
-        {"qrl_0_1", 513, 79, 40, Align::Left},      {"qrl_1_1", 71, 151, 64, Align::Centre},
-        {"qrl_1_2", 207, 151, 52, Align::Centre},   {"qrl_1_3", 479, 151, 28, Align::Centre},
-        {"qrl_1_4", 583, 151, 82, Align::Centre},   {"qrl_1_5", 731, 151, 48, Align::Centre},
-        {"qrl_1_6", 849, 151, 76, Align::Centre},   {"qrl_1_7", 1004, 151, 28, Align::Centre},
-        {"qrl_2_1", 479, 174, 28, Align::Centre},   {"qrl_2_2", 583, 174, 82, Align::Centre},
-        {"qrl_2_3", 731, 174, 48, Align::Centre},   {"qrl_2_4", 849, 174, 76, Align::Centre},
-        {"qrl_3_1", 70, 242, 66, Align::Centre},    {"qrl_3_2", 217, 242, 34, Align::Centre},
-        {"qrl_3_3", 346, 242, 36, Align::Centre},   {"qrl_3_4", 457, 242, 72, Align::Centre},
-        {"qrl_3_5", 608, 242, 32, Align::Centre},   {"qrl_3_6", 740, 242, 30, Align::Centre},
-        {"qrl_3_7", 856, 242, 62, Align::Centre},   {"qrl_3_8", 986, 242, 64, Align::Centre},
-        {"qrl_8_1", 169, 453, 40, Align::Left},     {"qrl_13_1", 784, 660, 33, Align::Right},
-        {"qrl_13_2", 920, 660, 30, Align::Right},   {"qrl_13_3", 1040, 660, 39, Align::Right},
-        {"qrl_14_1", 89, 707, 30, Align::Left},     {"qrl_14_2", 195, 707, 78, Align::Centre},
-        {"qrl_14_3", 357, 707, 30, Align::Left},    {"qrl_14_4", 481, 707, 30, Align::Left},
-        {"qrl_14_5", 617, 707, 30, Align::Left},    {"qrl_14_6", 737, 707, 30, Align::Left},
-        {"QRLabel142", 1036, 734, 43, Align::Right},
-    };
-    for (const auto& v : values)
+    for (const auto& v : kValues)
         t.add(SheetLabel(v.name, v.left, v.top, v.width, v.align));
     // the bar tables: labels and value cells, the yarn table's columns 2 to 6
     // one pixel lower in every row but the second
@@ -162,8 +209,7 @@ void BuildSimpleLandscape(Template& t)
         t.add(SheetLabel(kYarnLabels[b], 92, kYarnTops[b], 20, Align::Left));
         for (int c = 1; c <= 6; ++c) {
             const Column& col = kYarnColumns[c - 1];
-            const std::int32_t top = kYarnTops[b] + (c >= 2 && b != 1 ? 1 : 0);
-            t.add(SheetLabel(CellName(kYarnRows[b], c), col.left, top, col.width, col.align));
+            t.add(SheetLabel(CellName(kYarnRows[b], c), col.left, YarnCellTop(b, c), col.width, col.align));
         }
         t.add(SheetLabel(kWeightLabels[b], 92, kWeightTops[b], 20, Align::Left));
         for (int c = 1; c <= 7; ++c) {
@@ -194,14 +240,23 @@ void FillSimpleLandscape(ReportSheets& sheets, const SheetContext& context)
     const SimulationData& sim = design.simulation;
     const auto set = [&t](const std::string& name, const std::string& caption) { SetCaption(t.cell(name), caption); };
 
-    // the bar tables start empty, so missing bars leave blank rows
+    // every value cell starts from its designed place, and the bar tables
+    // start empty, so missing bars leave blank rows
+    for (const ValueCell& v : kValues)
+        RestoreCell(t.cell(v.name), t, v.left, v.top, v.width);
     for (int b = 0; b < 6; ++b) {
         set(kYarnLabels[b], "");
         set(kWeightLabels[b], "");
-        for (int c = 1; c <= 6; ++c)
+        for (int c = 1; c <= 6; ++c) {
+            const Column& col = kYarnColumns[c - 1];
+            RestoreCell(t.cell(CellName(kYarnRows[b], c)), t, col.left, YarnCellTop(b, c), col.width);
             set(CellName(kYarnRows[b], c), "");
-        for (int c = 1; c <= 7; ++c)
+        }
+        for (int c = 1; c <= 7; ++c) {
+            const Column& col = kWeightColumns[c - 1];
+            RestoreCell(t.cell(CellName(kWeightRows[b], c)), t, col.left, kWeightTops[b], col.width);
             set(CellName(kWeightRows[b], c), "");
+        }
     }
 
     const double cf = design.header.Cpc;
@@ -289,6 +344,18 @@ void FillSimpleLandscape(ReportSheets& sheets, const SheetContext& context)
     set("qrl_14_5", std::to_string(meta.WidthCount));
     set("qrl_14_6", std::to_string(meta.DailyProduction) + "Y");
     set("QRLabel142", meta.Department);
+
+    // every value keeps to its box of the ruling
+    for (const ValueCell& v : kValues)
+        FitTableCell(t.cell(v.name), v.room);
+    for (int b = 0; b < 6; ++b) {
+        for (int c = 1; c <= 6; ++c)
+            FitTableCell(t.cell(CellName(kYarnRows[b], c)),
+                         {kYarnRules[c - 1] + kRuleGap, kYarnRowRules[b] + 1, kYarnRules[c] - kRuleGap, kYarnRowRules[b + 1]});
+        for (int c = 1; c <= 7; ++c)
+            FitTableCell(t.cell(CellName(kWeightRows[b], c)), {kWeightRules[c - 1] + kRuleGap, kWeightRowRules[b] + 1,
+                                                               kWeightRules[c] - kRuleGap, kWeightRowRules[b + 1]});
+    }
 }
 
 } // namespace report

@@ -59,6 +59,9 @@ struct Element {
     bool autoSize = false;               // labels: the width follows the caption
     std::string caption;                 // labels
     std::vector<std::string> lines;      // rich texts and memos, as added
+    // The distance from one line of the cell to the next; 0 for a rich
+    // text's line height. A table cell fitted onto two lines sets it.
+    std::int32_t linePitch = 0;
     std::shared_ptr<const Picture> picture; // images
     // A shape is drawn as a rectangle shape is: its inside filled with
     // `colour` when `filled`, then its outline drawn with its pen, black and
@@ -135,16 +138,47 @@ std::int32_t LineCount(const Element& richText);
 // The distance from the top of a line of text to its baseline.
 std::int32_t TextAscent(const GlyphFont& font);
 
-// The smallest face size a text is shrunk to so that it fits its cell: about
-// five points, still legible on paper.
+// The smallest face size a table's text is set down to so that it fits its
+// cell: about five points, still legible on paper.
 inline constexpr std::int32_t kSmallestFittedPixels = 7;
-// Shrinks the face of a cell whose text is wider than `room` to the largest
-// size, down to `smallest` pixels, at which every line fits (a label's
-// caption, a rich text's lines as it shows them, without wrapping). The
-// baseline stays where the cell's own size put it, so that a shrunk text
-// stands on one line with its row. An auto-sized label takes its new width
-// around its anchor. A text that fits keeps its face.
-void FitToWidth(Element& cell, std::int32_t room, std::int32_t smallest = kSmallestFittedPixels);
+// The mark a text cut at its cell's edge ends with.
+inline constexpr const char* kCutMark = "\u2026";
+
+// The box a table cell's text may print in: between the rules or the
+// neighbouring cells around it, right and bottom edges excluded.
+struct CellRoom {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// How a table cell's text was fitted to its room.
+enum class CellFit { Kept, Smaller, TwoLines, Cut };
+
+// The one rule for a text cell of a printed table (a label's caption, or a
+// rich text's entries taken as one text):
+// - where the text fits the room's width in the cell's face, it is kept;
+// - else it takes the largest smaller size, down to `smallest` pixels, at
+//   which it fits on one line, its baseline where the cell's own size put it
+//   so that it stands on one line with its row;
+// - else, where the room is high enough for two lines at that size, the text
+//   takes a second line (broken at a blank where one fits, else between
+//   characters), the two lines centred on the cell's own line;
+// - else the text is cut at the room's edge and ends with the mark "…" (on
+//   its second line when it has two).
+// A cut never splits a character: a character's combining marks, joiners and
+// variation selectors stay with it. A cell whose text no longer lies in its
+// designed place takes the room's left and width, aligned in them as before.
+CellFit FitTableCell(Element& cell, const CellRoom& room, std::int32_t smallest = kSmallestFittedPixels);
+
+// The byte length of the character (a code point with the marks and joined
+// code points that belong to it) that starts at `pos` of the UTF-8 `text`;
+// a byte that starts no valid sequence is a character of its own.
+std::size_t CharacterLength(const std::string& text, std::size_t pos);
+
+// The lines a text cell prints, as many as its height shows: a label's
+// caption cut at its line breaks, a rich text's or memo's lines as they wrap.
+std::vector<std::string> PrintedLines(const Element& cell);
+// The distance from one printed line of a cell to the next.
+std::int32_t LinePitch(const Element& cell);
 
 // Sets a label's caption; an auto-sized label takes the caption's width and
 // grows to the right when left-aligned, to the left when right-aligned and

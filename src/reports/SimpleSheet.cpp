@@ -151,8 +151,8 @@ void SimpleFill::yarnTable()
             Element cell = header[static_cast<std::size_t>(i)];
             cell.lines = {values[i]};
             cell.top = rowTop;
-            // a row is one line high: a text wider than its column is set smaller
-            FitToWidth(cell, cell.width);
+            // a text wider than its column is fitted to it within the row
+            FitTableCell(cell, {cell.left, rowTop, cell.left + cell.width, rowTop + heights[0]});
             pages.Put(std::move(cell));
         }
         pages.y = rowTop + heights[0];

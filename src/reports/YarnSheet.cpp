@@ -139,8 +139,9 @@ void YarnFill::yarnTable()
             Element e = header[c];
             SetCaption(e, values[c]);
             e.top = top;
-            // a text that would run into the next column is set smaller
-            FitToWidth(e, (c + 1 < 11 ? heads[c + 1].left - kColumnGap : kRightMargin) - e.left);
+            // a text that would run into the next column is fitted to its own
+            FitTableCell(e, {e.left, top, c + 1 < 11 ? heads[c + 1].left - kColumnGap : kRightMargin,
+                             top + kLineHeight});
             pages.Put(std::move(e));
         }
         const Placement p{top, kLineHeight};
@@ -195,13 +196,16 @@ void YarnFill::useTable()
                                         std::to_string(use->Beam),
                                         std::to_string(use->Total),
                                         FormatFixedOrDash(2, cost)};
-        std::vector<Element> row;
+        const std::int32_t top = pages.PlaceOnPage(kLineHeight);
         for (int c = 0; c < 11; ++c) {
             Element e = header[static_cast<std::size_t>(c)];
             e.lines = {values[c]};
-            row.push_back(std::move(e));
+            e.top = top;
+            e.height = kLineHeight;
+            FitTableCell(e, {e.left, top, e.left + e.width, top + kLineHeight});
+            pages.Put(std::move(e));
         }
-        pages.y = pages.PlaceFixedRow(std::move(row), kLineHeight).bottom();
+        pages.y = top + kLineHeight;
     }
     Element sum = header[10];
     sum.lines = {FormatFixedOrDash(2, total)};

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 
 namespace {
@@ -74,9 +76,16 @@ TEST_F(EditionSheetTest, ValuesBlendOrderAndRowTops)
     const auto& t = sheets.Get("qrStandardYarnZorvik");
     EXPECT_EQ(t.cell("QRLabel116").caption, "254cm");   // 100 x 2.54
     EXPECT_EQ(t.cell("QRLabel117").caption, "127cm");
-    // G = 3 x 30.48 = 91.44 g/y: 91.44 / 91.44 x 100 = 100 g/m raw, 100 / 20 x 25 finished
-    EXPECT_EQ(t.cell("QRLabel119").caption, "100.0g/m");
-    EXPECT_EQ(t.cell("QRLabel118").caption, "125.0g/m");
+    // G = 3 x 30.48 = 91.44 g/y: 91.44 / 91.44 x 100 = 100 g/m raw, 100 / 20 x 25 finished;
+    // the fixed glyphs keep their width at every size, so these two are
+    // wider than their rooms (40 and 50) even set smaller, and take two lines
+    const auto shown = [&t](const char* name) {
+        std::string text = t.cell(name).caption;
+        text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+        return text;
+    };
+    EXPECT_EQ(shown("QRLabel119"), "100.0g/m");
+    EXPECT_EQ(shown("QRLabel118"), "125.0g/m");
     EXPECT_EQ(t.cell("QRLabel121").caption, "11.02"); // 28 / 2.54
     EXPECT_EQ(t.cell("QRLabel124").caption, "80.0%"); // (20 - 25) / 25 x 100 + 100
     EXPECT_EQ(t.cell("QRMemo9").lines, (std::vector<std::string>{"28", "2"}));

@@ -54,52 +54,122 @@ TEST(ReportPage, AutoSizedLabelGrowsAwayFromItsAnchor)
     EXPECT_EQ(fixed.width, 30);
 }
 
-TEST(ReportPage, TextWiderThanItsRoomIsSetSmallerOnItsBaseline)
+TEST(ReportPage, TableCellKeepsShrinksTakesASecondLineOrIsCutWithTheMark)
 {
+    // Every byte is half the pixel height wide, a line is the pixel height
+    // and 2 high, the baseline four fifths of the pixel height down: at 13
+    // pixels 10 bytes are 65 wide, the baseline 10 below the top and the line
+    // 15 high; at the smallest size, 7 pixels, 14 bytes take 49, the mark
+    // (3 bytes) 10, a line 9 and two lines 18.
     samples::ScaledGlyphs glyphs;
+    using report::CellFit;
+    const std::string ellipsis = report::kCutMark;
+    const std::string acute = "e\xCC\x81"; // e and a combining acute accent: one character of 3 bytes
+    std::string accented;
+    for (int i = 0; i < 15; ++i)
+        accented += acute;
     const struct {
         const char* name;
         report::ElementKind kind;
         Align align;
-        std::vector<std::string> texts; // a label's caption, or a rich text's lines
-        std::int32_t room;
-        std::int32_t pixels, top, left; // after the fit
+        std::string text;
+        std::int32_t roomLeft, roomWidth, roomHeight; // the room's top is 98
+        CellFit fit;
+        std::int32_t pixels, top, left;
+        std::vector<std::string> printed;
     } cases[] = {
-        // 10 bytes at 13 pixels are 65 wide
-        {"fits, unchanged", report::ElementKind::Label, Align::Left, {"0123456789"}, 65, 13, 100, 200},
+        {"fits, kept", report::ElementKind::Label, Align::Left, "0123456789", 200, 65, 17, CellFit::Kept, 13, 100, 200,
+         {"0123456789"}},
         // 50 hold 10 bytes at 10 pixels; the baseline was 10 below the top, is 8
-        {"left label", report::ElementKind::Label, Align::Left, {"0123456789"}, 50, 10, 102, 200},
+        {"smaller, on its baseline", report::ElementKind::Label, Align::Left, "0123456789", 200, 50, 17,
+         CellFit::Smaller, 10, 102, 200, {"0123456789"}},
         // designed at 200 and grown to 65 around its centre (168 to 233), then
         // shrunk to 50 around it (175 to 225)
-        {"centred label", report::ElementKind::Label, Align::Centre, {"0123456789"}, 50, 10, 102, 175},
-        // the right edge stays at 200
-        {"right label", report::ElementKind::Label, Align::Right, {"0123456789"}, 50, 10, 102, 150},
-        // not below the smallest size, 7 pixels
-        {"smallest", report::ElementKind::Label, Align::Left, {"0123456789"}, 20, 7, 105, 200},
-        // the widest line decides
-        {"rich text", report::ElementKind::RichText, Align::Left, {"0123", "0123456789ABCDEF"}, 80, 10, 102, 200},
-        // an entry's line breaks end its lines, as the cell shows them
-        {"entry of two lines", report::ElementKind::RichText, Align::Left, {"0123456789\r\n0123"}, 50, 10, 102, 200},
+        {"smaller around its centre", report::ElementKind::Label, Align::Centre, "0123456789", 175, 50, 17,
+         CellFit::Smaller, 10, 102, 175, {"0123456789"}},
+        // 21 bytes are 73 wide at 7 pixels; two lines of 9 fit 20, broken at
+        // the blank and centred on the cell's line (its middle at 107: 98)
+        {"second line", report::ElementKind::Label, Align::Left, "0123456789 ABCDEFGHIJ", 200, 50, 20,
+         CellFit::TwoLines, 7, 98, 200, {"0123456789", "ABCDEFGHIJ"}},
+        {"second line of a rich text", report::ElementKind::RichText, Align::Left, "0123456789 ABCDEFGHIJ", 200, 50,
+         20, CellFit::TwoLines, 7, 98, 200, {"0123456789", "ABCDEFGHIJ"}},
+        // a row of 17 holds one line of 9 only: 10 bytes and the mark are 45
+        // wide, the blank before the mark dropped; the baseline 5 below the top
+        {"cut with the mark", report::ElementKind::Label, Align::Left, "0123456789 ABCDEFGHIJ", 200, 50, 17,
+         CellFit::Cut, 7, 105, 200, {"0123456789" + ellipsis}},
+        {"cut rich text", report::ElementKind::RichText, Align::Right, "0123456789 ABCDEFGHIJ", 200, 50, 17,
+         CellFit::Cut, 7, 105, 200, {"0123456789" + ellipsis}},
+        // the second line is cut: 11 bytes and the mark take 49
+        {"second line cut", report::ElementKind::Label, Align::Left, "0123456789 ABCDEFGHIJKLMNOPQRST", 200, 50, 20,
+         CellFit::Cut, 7, 98, 200, {"0123456789", "ABCDEFGHIJK" + ellipsis}},
+        // a word longer than the line is broken between characters
+        {"long word on two lines", report::ElementKind::Label, Align::Left, "0123456789ABCDEFGH", 200, 50, 20,
+         CellFit::TwoLines, 7, 98, 200, {"0123456789ABCD", "EFGH"}},
+        // Hangul: 3 bytes a syllable; 11 bytes would split the fourth, so
+        // three syllables and the mark (42)
+        {"Korean cut between syllables", report::ElementKind::Label, Align::Centre,
+         "대산첨단섬유소재 주식회사", 200, 50, 17, CellFit::Cut, 7, 105, 200, {"대산첨" + ellipsis}},
+        {"Chinese cut between characters", report::ElementKind::Label, Align::Left, "大山先进纤维材料有限公司", 200,
+         50, 17, CellFit::Cut, 7, 105, 200, {"大山先" + ellipsis}},
+        // an accent stays with its letter: 10 bytes would part the fourth
+        // letter from its accent
+        {"combining mark kept with its letter", report::ElementKind::Label, Align::Left, accented, 200, 50, 17,
+         CellFit::Cut, 7, 105, 200, {acute + acute + acute + ellipsis}},
+        // 20 units hold 2 bytes and the mark
+        {"not below the smallest size", report::ElementKind::Label, Align::Left, "0123456789", 200, 20, 17,
+         CellFit::Cut, 7, 105, 200, {"01" + ellipsis}},
     };
     for (const auto& c : cases) {
         Element e = AutoLabel(200, 0, c.align);
         e.kind = c.kind;
         e.top = 100;
+        e.height = 17;
         e.font.pixelHeight = 13;
         if (c.kind == report::ElementKind::Label) {
-            report::SetCaption(e, c.texts.front());
+            report::SetCaption(e, c.text);
         } else {
             e.autoSize = false;
-            e.width = c.room;
-            e.lines = c.texts;
+            e.left = c.roomLeft;
+            e.width = c.roomWidth;
+            e.lines = {c.text};
         }
-        report::FitToWidth(e, c.room);
+        const CellFit fit = report::FitTableCell(e, {c.roomLeft, 98, c.roomLeft + c.roomWidth, 98 + c.roomHeight});
+        EXPECT_EQ(fit, c.fit) << c.name;
         EXPECT_EQ(e.font.pixelHeight, c.pixels) << c.name;
         EXPECT_EQ(e.top, c.top) << c.name;
         EXPECT_EQ(e.left, c.left) << c.name;
-        if (c.kind == report::ElementKind::Label) {
-            EXPECT_EQ(e.width, report::TextWidth(e.font, e.caption)) << c.name;
-        }
+        EXPECT_EQ(report::PrintedLines(e), c.printed) << c.name;
+        // what prints stays in the room
+        const auto lines = report::PrintedLines(e);
+        for (const auto& line : lines)
+            EXPECT_LE(report::TextWidth(e.font, line), c.roomWidth) << c.name << ": " << line;
+        EXPECT_GE(e.left, c.roomLeft) << c.name;
+        EXPECT_LE(e.left + e.width, c.roomLeft + c.roomWidth) << c.name;
+        EXPECT_GE(e.top, 98) << c.name;
+        EXPECT_LE(e.top + static_cast<std::int32_t>(lines.size() - 1) * report::LinePitch(e) + e.font.pixelHeight + 2,
+                  98 + c.roomHeight)
+            << c.name;
+    }
+}
+
+TEST(ReportPage, CharactersKeepTheirMarksAndJoinedPartsAndBadBytesStandAlone)
+{
+    const struct { const char* name; std::string text; std::vector<std::size_t> lengths; } cases[] = {
+        {"ASCII", "ab", {1, 1}},
+        {"Hangul syllables", "대산", {3, 3}},
+        {"a letter and its combining accent", "e\xCC\x81x", {3, 1}},
+        // a syllable written in jamo: initial, vowel and final consonant
+        {"Hangul jamo", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", {9}},
+        // a family emoji: three people joined by zero-width joiners
+        {"joined emoji", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7!", {18, 1}},
+        {"variation selector", "\xE2\x9D\xA4\xEF\xB8\x8F", {6}},
+        {"a stray continuation byte and a cut sequence", "\x80\xE2\x9D", {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::size_t> lengths;
+        for (std::size_t pos = 0; pos < c.text.size(); pos += lengths.back())
+            lengths.push_back(report::CharacterLength(c.text, pos));
+        EXPECT_EQ(lengths, c.lengths) << c.name;
     }
 }
 

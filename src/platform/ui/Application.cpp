@@ -225,6 +225,11 @@ std::string Application::ShownFace(const Font& font)
     return qt::fromQ(QFontInfo(qt::toQFont(font)).family());
 }
 
+std::string Application::ShownFace(const GlyphFont& font)
+{
+    return qt::fromQ(QFontInfo(qt::toQFont(font)).family());
+}
+
 void Application::SetDefaultFont(const Font& font)
 {
     QApplication::setFont(qt::toQFont(font));

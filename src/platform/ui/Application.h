@@ -8,6 +8,7 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Types.h"
+#include "pictures/TextGlyphs.h"
 
 #include <memory>
 #include <string>
@@ -79,6 +80,9 @@ public:
     static void SetDefaultFont(const Font& font);
     // The installed face that text in `font` is drawn with.
     static std::string ShownFace(const Font& font);
+    // The installed face that text drawn into pictures and printed in `font`
+    // is drawn with.
+    static std::string ShownFace(const GlyphFont& font);
     // The toolkit's own texts (the buttons of message boxes, the file, font
     // and input dialogs) in `locale` ("ko", "zh_CN"; empty for the toolkit's
     // English), from the toolkit's installed translations. False, with the

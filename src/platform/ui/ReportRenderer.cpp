@@ -48,20 +48,14 @@ void drawText(QPainter& p, const report::Element& e)
     if (p.pen().color() != ink || p.pen().style() != Qt::SolidLine)
         p.setPen(ink);
     const QFontMetrics m(f);
+    // a cell shows the lines its height holds
     std::vector<QString> lines;
-    if (e.kind == report::ElementKind::Label) {
-        lines.push_back(qt::toQ(e.caption));
-    } else {
-        // a cell shows the lines its height holds
-        for (const auto& line : report::WrappedLines(e.font, e.lines, e.width)) {
-            if (static_cast<int>(lines.size()) * report::kLineHeight >= e.height)
-                break;
-            lines.push_back(qt::toQ(line));
-        }
-    }
+    for (const auto& line : report::PrintedLines(e))
+        lines.push_back(qt::toQ(line));
     if (lines.empty())
         return;
-    const int lastTop = static_cast<int>(lines.size() - 1) * (e.kind == report::ElementKind::Label ? 0 : report::kLineHeight);
+    const int pitch = report::LinePitch(e);
+    const int lastTop = static_cast<int>(lines.size() - 1) * pitch;
     bool inside = lastTop + m.height() <= e.height;
     for (const QString& line : lines)
         inside = inside && m.horizontalAdvance(line) <= e.width;
@@ -72,7 +66,7 @@ void drawText(QPainter& p, const report::Element& e)
     int top = e.top;
     for (const QString& line : lines) {
         drawLine(p, m, e, line, top);
-        top += report::kLineHeight;
+        top += pitch;
     }
     if (!inside)
         p.restore();

@@ -162,6 +162,42 @@ inline std::unique_ptr<SheetDesign> LongNamesDesign()
     return d;
 }
 
+// `phrase` repeated and cut to `length` bytes.
+inline std::string Repeated(const std::string& phrase, std::size_t length)
+{
+    std::string text;
+    while (text.size() < length)
+        text += phrase;
+    text.resize(length);
+    return text;
+}
+
+// The five-bar design with yarn texts as long as a yarn record holds (255
+// characters) and as makers and mills write them, in English, Korean and
+// Chinese, and a cost item name of the 127 characters a cost record holds.
+inline std::unique_ptr<SheetDesign> LongestTextsDesign()
+{
+    auto d = LongNamesDesign();
+    d->name = "yarn and cost texts of the longest lengths";
+    const struct { std::string name, code, maker; } texts[] = {
+        {Repeated("Polyester 75D/72F Cationic Dyeable Raw White Semi Dull ", 255),
+         Repeated("P7572CD-RW-SD-", 255), Repeated("Daesan Advanced Fibre Materials Co., Ltd. ", 255)},
+        {"Polyester 75D/72F Cationic Dyeable Raw White", "P7572CD-RW-2024", "Daesan Advanced Fibre Materials Co., Ltd."},
+        {"폴리에스터 75D/72F 양이온 가염성 원사 세미덜", "대산-P7572-양이온", "대산첨단섬유소재 주식회사"},
+        {"涤纶 75D/72F 阳离子可染 半消光 原白丝", "HL-P7572-CD", "江苏恒力化纤股份有限公司"},
+        {"Nylon 6.6 Full Dull High Tenacity Trilobal Bright 40D/34F", "N6640FD-HT-TRI", "Kolon Industries Inc."},
+    };
+    auto& yarns = d->design.layer.Yarns;
+    for (std::size_t i = 0; i < yarns.size() && i < std::size(texts); ++i) {
+        yarns[i]->Name = texts[i].name;
+        yarns[i]->Code = texts[i].code;
+        yarns[i]->Maker = texts[i].maker;
+    }
+    d->design.cost.SetItemName(0, Repeated("Knitting machine maintenance, needles, sinkers and guide bar parts ", 127));
+    d->design.cost.SetItemName(1, "전기료 및 공장 냉난방 공조 설비 유지비");
+    return d;
+}
+
 inline std::unique_ptr<SheetDesign> ElDesign()
 {
     auto d = NewDesign("six bars, 5,000 courses, EL mode", 6, 5000);

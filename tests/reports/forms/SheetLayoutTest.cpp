@@ -1,9 +1,11 @@
-// Every printed sheet and listing as a mill reads it: on three designs and in
+// Every printed sheet and listing as a mill reads it: on four designs and in
 // the three languages, no text of a page runs over another text or through a
-// rule, none runs past its cell (no line of a text cell is lost, no word cut)
-// and none past the paper. Texts are measured with the toolkit's measure in
-// the faces the program prints with, chosen as at start-up.
+// rule, none runs past its cell (no line of a text cell is lost, no word cut),
+// none past the paper, and no text of the design is cut without the mark.
+// Texts are measured with the toolkit's measure in the faces the program
+// prints with, chosen as at start-up.
 
+#include "platform/ui/Application.h"
 #include "platform/ui/ToolkitGlyphs.h"
 
 #include "SheetCases.h"
@@ -113,24 +115,66 @@ bool PictureInk(const Element& image, const Box& area)
 
 std::string Describe(const Element& e) { return e.name.empty() ? std::string("(added cell)") : e.name; }
 
-// What is wrong with a page: each fault one line of text.
-std::vector<std::string> PageFaults(const Page& page)
+std::string WithoutBlanks(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+// A cell that ends its text with the start of one of the design's `texts`
+// (6 bytes at least, blanks left out, as a text broken over two lines loses
+// the blank at the break) and shows neither the whole of it nor the mark.
+void CutsWithoutTheMark(const Element& e, const std::vector<std::string>& printed,
+                        const std::vector<std::string>& texts, std::vector<std::string>& faults)
+{
+    constexpr std::size_t kLeast = 6;
+    std::string shown;
+    for (const auto& line : printed)
+        shown += line;
+    const std::string mark = report::kCutMark;
+    if (shown.size() >= mark.size() && shown.compare(shown.size() - mark.size(), mark.size(), mark) == 0)
+        return;
+    const std::string cell = WithoutBlanks(shown);
+    // a cell that shows one of the texts whole (another's start, maybe) is whole
+    for (const std::string& text : texts)
+        if (cell.find(WithoutBlanks(text)) != std::string::npos)
+            return;
+    for (const std::string& text : texts) {
+        const std::string whole = WithoutBlanks(text);
+        for (std::size_t k = 0; k + kLeast <= cell.size(); ++k)
+            if (whole.compare(0, cell.size() - k, cell, k) == 0) {
+                faults.push_back("\"" + shown + "\" (" + Describe(e) + ") is cut without the mark");
+                return;
+            }
+    }
+}
+
+// What is wrong with a page: each fault one line of text. `texts` are the
+// design's free texts (names, codes, makers) that a cell may not cut without
+// the mark.
+std::vector<std::string> PageFaults(const Page& page, const std::vector<std::string>& texts)
 {
     std::vector<std::string> faults;
     std::vector<PrintedLine> lines;
     for (const Element& e : page.elements) {
+        const std::vector<std::string> printed = report::PrintedLines(e);
+        if (e.kind == ElementKind::Label || e.kind == ElementKind::RichText || e.kind == ElementKind::Memo)
+            CutsWithoutTheMark(e, printed, texts, faults);
         if (e.kind == ElementKind::Label) {
-            const PrintedLine line = Place(e, e.caption, e.top);
-            if (line.box.empty())
-                continue;
-            if (report::TextWidth(e.font, e.caption) > e.width)
-                faults.push_back("\"" + e.caption + "\" is wider than its cell " + Describe(e) + " (" +
-                                 std::to_string(report::TextWidth(e.font, e.caption)) + " > " +
-                                 std::to_string(e.width) + ")");
-            lines.push_back(line);
+            for (std::size_t i = 0; i < printed.size(); ++i) {
+                const PrintedLine line =
+                    Place(e, printed[i], e.top + static_cast<std::int32_t>(i) * report::LinePitch(e));
+                if (line.box.empty())
+                    continue;
+                if (report::TextWidth(e.font, printed[i]) > e.width)
+                    faults.push_back("\"" + printed[i] + "\" is wider than its cell " + Describe(e) + " (" +
+                                     std::to_string(report::TextWidth(e.font, printed[i])) + " > " +
+                                     std::to_string(e.width) + ")");
+                lines.push_back(line);
+            }
         } else if (e.kind == ElementKind::RichText || e.kind == ElementKind::Memo) {
             const std::vector<std::string> wrapped = report::WrappedLines(e.font, e.lines, e.width);
-            const auto shown = static_cast<std::size_t>(std::max(0, (e.height + report::kLineHeight - 1) / report::kLineHeight));
+            const std::size_t shown = printed.size();
             // a line beyond the cell's height, the cell's width breaking lines included
             if (wrapped.size() > shown) {
                 std::string all;
@@ -141,9 +185,9 @@ std::vector<std::string> PageFaults(const Page& page)
                                      std::to_string(wrapped.size()) + " lines at width " + std::to_string(e.width) +
                                      ", " + std::to_string(shown) + " shown)");
             }
-            for (std::size_t i = 0; i < wrapped.size() && i < shown; ++i) {
+            for (std::size_t i = 0; i < shown; ++i) {
                 const PrintedLine line =
-                    Place(e, wrapped[i], e.top + static_cast<std::int32_t>(i) * report::kLineHeight);
+                    Place(e, wrapped[i], e.top + static_cast<std::int32_t>(i) * report::LinePitch(e));
                 if (!line.box.empty())
                     lines.push_back(line);
             }
@@ -213,35 +257,46 @@ protected:
 
 TEST_F(SheetLayoutTest, NoTextRunsOverAnotherOrPastItsCellOnAnySheet)
 {
-    // the Latin faces the program names print in Liberation Sans
-    GlyphFont named;
-    named.face = "MS Sans Serif";
-    named.pixelHeight = 13;
-    GlyphFont liberation = named;
-    liberation.face = "Liberation Sans";
-    ASSERT_EQ(report::TextWidth(named, "Polyester 50D/24F Gold"), report::TextWidth(liberation, "Polyester 50D/24F Gold"))
-        << "the faces the program names should resolve to Liberation Sans (fonts-liberation2)";
+    // the Latin faces the program names print in Liberation Sans, as the
+    // toolkit resolves them: without it the sheets are measured in another face
+    for (const char* face : {"MS Sans Serif", "Arial"}) {
+        GlyphFont named;
+        named.face = face;
+        named.pixelHeight = 13;
+        ASSERT_EQ(platform::Application::ShownFace(named), "Liberation Sans")
+            << face << " should resolve to Liberation Sans (fonts-liberation2)";
+    }
 
     std::vector<std::unique_ptr<sheets::SheetDesign>> designs;
     designs.push_back(sheets::DefaultDesign());
     designs.push_back(sheets::LongNamesDesign());
+    designs.push_back(sheets::LongestTextsDesign());
     designs.push_back(sheets::ElDesign());
     for (const char* languageName : {"English", "Korean", "Chinese"}) {
         sheets::Language language(languageName);
-        for (auto& design : designs)
+        for (auto& design : designs) {
+            std::vector<std::string> texts;
+            for (const auto& yarn : design->design.layer.Yarns)
+                for (const std::string* t : {&yarn->Name, &yarn->Code, &yarn->Maker})
+                    if (t->size() >= 12)
+                        texts.push_back(*t);
+            for (std::size_t i = 0; i < 7; ++i)
+                if (design->design.cost.ItemName(i).size() >= 12)
+                    texts.push_back(design->design.cost.ItemName(i));
             for (const sheets::SheetCase& sheet : sheets::kSheets) {
                 const std::vector<Page> pages = sheet.pages(*language.form, *design);
                 ASSERT_FALSE(pages.empty());
                 std::ostringstream faults;
                 int count = 0;
                 for (std::size_t p = 0; p < pages.size(); ++p)
-                    for (const std::string& fault : PageFaults(pages[p]))
+                    for (const std::string& fault : PageFaults(pages[p], texts))
                         if (++count <= 12)
                             faults << "\n  page " << p + 1 << ": " << fault;
                 language.form->ClearPrintObjects();
                 EXPECT_EQ(count, 0) << languageName << ", " << design->name << ", " << sheet.name << ":"
                                     << faults.str();
             }
+        }
     }
 }
 
