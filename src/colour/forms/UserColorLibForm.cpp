@@ -133,6 +133,7 @@ TUserColorLibForm::TUserColorLibForm() : platform::Form(platform::FormKind::Tool
     StringGrid.onDragDrop = [this](platform::Control*, int, int) { DragArmed = false; };
 
     onCreate = [this] { FormCreate(); };
+    onHide = [this] { FormHide(); };
 }
 
 TUserColorLibForm::~TUserColorLibForm()
@@ -255,6 +256,25 @@ void TUserColorLibForm::SetLocation(const std::string& path)
         PaletteForm->SetPrintLocation(path);
 }
 
+void TUserColorLibForm::FormHide()
+{
+    // The data window edits an entry of the library shown here and goes with
+    // it, so that its OK never stores into a library the user no longer sees.
+    // Iconified with the main window, this window is still shown, and so is
+    // the data window when both come back.
+    if (DataForm && !visible())
+        DataForm->hideForm();
+}
+
+void TUserColorLibForm::ShowListChanged()
+{
+    // The status bar told of the colour under the mouse in the list as it
+    // was; it tells again when the mouse moves over a colour of this one.
+    for (int panel = 1; panel <= 4; ++panel)
+        StatusBar.setPanelText(panel, {});
+    StringGrid.invalidate();
+}
+
 void TUserColorLibForm::ClearEntries()
 {
     // The data window never keeps an entry of a list that is replaced.
@@ -263,7 +283,7 @@ void TUserColorLibForm::ClearEntries()
     Library.Entries.clear();
     Library.CurrentEntry = 0;
     Modified = false;
-    StringGrid.invalidate();
+    ShowListChanged();
 }
 
 void TUserColorLibForm::OpenLibrary(const std::string& path)
@@ -277,7 +297,7 @@ void TUserColorLibForm::OpenLibrary(const std::string& path)
     SetLocation(path);
     // A library opens at its first colours, wherever the last one was scrolled.
     StringGrid.setTopRow(0);
-    StringGrid.invalidate();
+    ShowListChanged();
     if (!read)
         ShowError();
 }
@@ -726,15 +746,16 @@ void TUserColorLibForm::DataFormAction(TUserColorDataForm& form)
 {
     const int count = static_cast<int>(Library.Entries.size());
     const int current = Library.CurrentEntry;
+    bool changed = false;
     switch (form.Action) {
     case 0:
         // Stores only inside the list, or as the new entry right after it.
         if (current == count + 1 && current <= kCells) {
             Library.Entries.push_back(form.ResultEntry());
-            Modified = true;
+            changed = true;
         } else if (current >= 1 && current <= count) {
             Library.Entries[static_cast<std::size_t>(current - 1)] = form.ResultEntry();
-            Modified = true;
+            changed = true;
         }
         break;
     case 1:
@@ -744,7 +765,7 @@ void TUserColorLibForm::DataFormAction(TUserColorDataForm& form)
                                           platform::Buttons::YesNo)
                    == platform::ModalResult::Yes) {
             Library.Entries.erase(Library.Entries.begin() + (current - 1));
-            Modified = true;
+            changed = true;
         }
         break;
     case 2:
@@ -754,7 +775,13 @@ void TUserColorLibForm::DataFormAction(TUserColorDataForm& form)
     default:
         break;
     }
-    StringGrid.invalidate();
+    // A colour stored or deleted may be the one the status bar tells of.
+    if (changed) {
+        Modified = true;
+        ShowListChanged();
+    } else {
+        StringGrid.invalidate();
+    }
 }
 
 bool TUserColorLibForm::NameExists(const std::string& name) const

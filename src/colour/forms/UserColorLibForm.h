@@ -119,6 +119,7 @@ public:
     void StringGridMouseMove(int x, int y);
     void StringGridMouseUp();
     void StringGridDblClick();
+    void FormHide();
 
     // ---- IUserColorDataOwner ----
     void DataFormAction(TUserColorDataForm& form) override;
@@ -144,6 +145,9 @@ private:
     void ShowError() const;
     // Empties the grid (after the caller asked).
     void ClearEntries();
+    // Repaints the grid after its list changed and empties the status
+    // panels that told of a colour of the list before.
+    void ShowListChanged();
     // Renames the selected file; false when the name is taken.
     bool RenameSelected(bool& confirmed);
     std::string SelectedFilePath() const;

@@ -119,10 +119,10 @@ void Button::click()
 
 void Button::clicked()
 {
-    if (kind_ == Kind::Speed && groupIndex_ > 0) {
-        // The toolkit has toggled the button already. A button that went down
-        // releases the others of its group; one that went up stays down unless
-        // the group allows all buttons up.
+    if (groupIndex_ > 0) {
+        // The toolkit has toggled the button already, whatever its kind. A
+        // button that went down releases the others of its group; one that
+        // went up stays down unless the group allows all buttons up.
         auto* b = static_cast<QAbstractButton*>(widget_);
         if (b->isChecked())
             releaseOthers();

@@ -27,11 +27,11 @@ public:
     void setCancel(bool isCancel);
     // Clicking sets the form's modal result before the click handler runs.
     void setModalResult(ModalResult result) { modalResult_ = result; }
-    // Speed buttons: a group index above 0 makes the buttons of one group (the
-    // speed buttons of one parent with that index) exclusive; allowAllUp lets
-    // the down button be released again. Putting a button down, by a click or
-    // by setDown, releases the others; setDown runs no click handler. Buttons
-    // without a group never stay down.
+    // Groups: a group index above 0 makes the buttons of one group (the
+    // buttons of one parent with that index, of any kind) exclusive: one is
+    // down at a time; allowAllUp lets the down button be released again.
+    // Putting a button down, by a click or by setDown, releases the others;
+    // setDown runs no click handler. Buttons without a group never stay down.
     void setGroupIndex(int group);
     void setAllowAllUp(bool allow) { allowAllUp_ = allow; }
     void setDown(bool down);

@@ -1,5 +1,7 @@
 // The user colour library window: its start, the file panel (New and its
-// question, Save As names, Delete of files and folders), the status texts,
+// question, Save As names, Delete of files and folders, the mode buttons
+// down one at a time), the status texts and the status bar when another list
+// is shown, the data window closing with the window,
 // Load All on the palette and its bounds, the searches of the palette
 // window's Search and Finder pages, and printing from the print location.
 
@@ -391,4 +393,137 @@ TEST_F(UserLibWindow, OverwritingALibraryAsksWithWarningOkCancel)
     lib->sbSaveClick();
     Answering(ModalResult::Ok, [&] { lib->FileListBoxDblClick(); });
     EXPECT_EQ(Size(color + "/a.ucl"), 4u + 2 * 33u);
+}
+
+TEST_F(UserLibWindow, TheModeButtonsAreDownOneAtATime)
+{
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
+    WriteLib(color + "/b.ucl", {Entry("Red", 255, 0, 0)});
+    Create();
+    platform::Button* const buttons[] = {&lib->sbRead, &lib->sbSave, &lib->sbSaveAs, &lib->sbDelete,
+                                         &lib->sbRename};
+    auto downs = [&] {
+        std::vector<bool> d;
+        for (platform::Button* b : buttons)
+            d.push_back(b->down());
+        return d;
+    };
+    auto only = [](int i) {
+        std::vector<bool> d(5, false);
+        d[static_cast<std::size_t>(i)] = true;
+        return d;
+    };
+    EXPECT_EQ(downs(), only(0));
+    // Each button goes down alone, whichever was down before, and the mode
+    // follows it. Rename without a selected file waits in its mode.
+    lib->FileListBox.setSelectedIndex(-1);
+    const int order[] = {3, 1, 2, 4, 0, 4, 3};
+    for (const int i : order) {
+        buttons[i]->click();
+        EXPECT_EQ(downs(), only(i)) << i;
+        EXPECT_EQ(lib->Mode, i) << i; // the buttons stand in the order of the modes
+    }
+    // An operation ended leaves Read down alone: a delete, a Save As, a
+    // rename of the selected file.
+    lib->FileListBox.setSelectedIndex(1);
+    Answering(ModalResult::Yes, [&] { lib->FileListBoxDblClick(); });
+    EXPECT_FALSE(fs::exists(color + "/b.ucl"));
+    EXPECT_EQ(downs(), only(0));
+    EXPECT_EQ(lib->Mode, TUserColorLibForm::mdRead);
+    lib->sbSaveAs.click();
+    lib->FileEdit.setText("c");
+    lib->sbFileSaveClick();
+    EXPECT_TRUE(fs::exists(color + "/c.ucl"));
+    EXPECT_EQ(downs(), only(0));
+    lib->FileListBox.setSelectedIndex(0);
+    {
+        DialogResponder r;
+        r.answerInput("d");
+        lib->sbRename.click();
+    }
+    EXPECT_TRUE(fs::exists(color + "/d.ucl"));
+    EXPECT_EQ(downs(), only(0));
+    EXPECT_EQ(lib->Mode, TUserColorLibForm::mdRead);
+}
+
+TEST_F(UserLibWindow, TheStatusBarForgetsTheColoursOfALibraryReplaced)
+{
+    WriteLib(color + "/a.ucl", {Entry("Rose Red", 255, 0, 0), Entry("Leaf", 0, 255, 0)});
+    WriteLib(color + "/b.ucl", {Entry("Ink", 0, 0, 128)});
+    WriteLib(color + "/more/c.ucl", {Entry("Sand", 200, 180, 120)});
+    Create();
+    auto panels = [&] {
+        return std::vector<std::string>{lib->StatusBar.panelText(1), lib->StatusBar.panelText(2),
+                                        lib->StatusBar.panelText(3), lib->StatusBar.panelText(4)};
+    };
+    const std::vector<std::string> empty(4);
+    struct Case {
+        const char* name;
+        std::function<void()> replace;
+        std::string firstName; // of the list shown afterwards, empty for none
+    };
+    const Case cases[] = {
+        {"read", [&] { lib->FileListBox.setSelectedIndex(1); lib->FileListBoxDblClick(); }, "Ink"},
+        {"search hit", [&] { lib->OpenHit(color + "/more/c.ucl", 0); }, "Sand"},
+        {"new", [&] {
+             DialogResponder r;
+             r.answerInput("blank");
+             lib->sbNewClick();
+         }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lib->OpenFile(color + "/a.ucl");
+        lib->StringGridMouseMove(50, 40);
+        ASSERT_EQ(panels(), (std::vector<std::string>{"1", "Rose Red", "Normal Color", " 0 - 255 - 255"}));
+        c.replace();
+        EXPECT_EQ(panels(), empty);
+        // Over the first cell again: the new list's colour, or still nothing.
+        lib->StringGridMouseMove(50, 40);
+        if (c.firstName.empty())
+            EXPECT_EQ(panels(), empty);
+        else
+            EXPECT_EQ(lib->StatusBar.panelText(2), c.firstName);
+    }
+
+    // Deleting the colour told of forgets it too.
+    lib->OpenFile(color + "/a.ucl");
+    lib->StringGridMouseMove(50, 40);
+    lib->Library.CurrentEntry = 1;
+    lib->DataForm->Action = 1;
+    Answering(ModalResult::Yes, [&] { lib->DataFormAction(*lib->DataForm); });
+    ASSERT_EQ(lib->Library.Entries.size(), 1u);
+    EXPECT_EQ(panels(), empty);
+}
+
+TEST_F(UserLibWindow, TheDataWindowClosesWithItsLibrary)
+{
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
+    Create();
+    auto openData = [&] {
+        lib->StringGrid.simulateClick(50, 40, platform::MouseButton::Right);
+        ASSERT_TRUE(lib->DataForm->visible());
+    };
+    // The library's Exit.
+    lib->showForm();
+    openData();
+    lib->sbExit.click();
+    EXPECT_FALSE(lib->visible());
+    EXPECT_FALSE(lib->DataForm->visible());
+
+    // The palette closing its library panel (as every colour pick does
+    // first) hides the library and the data window with it.
+    palette->CheckBoxLibrary.setChecked(true);
+    palette->sbLibraryClick();
+    palette->sbUserColorClick();
+    ASSERT_TRUE(lib->visible());
+    openData();
+    palette->SpeedButtonExitClick();
+    EXPECT_FALSE(lib->visible());
+    EXPECT_FALSE(lib->DataForm->visible());
+    EXPECT_EQ(lib->Library.Entries.size(), 1u);
+
+    // Shown again, the library opens no data window by itself.
+    lib->showForm();
+    EXPECT_FALSE(lib->DataForm->visible());
 }

@@ -141,26 +141,52 @@ TEST_F(Controls, RadioButtonsClickWhenTheyBecomeCheckedAndExcludeTheirSiblings)
     EXPECT_EQ(clicks.size(), 2u);
 }
 
-TEST_F(Controls, SpeedButtonGroups)
+TEST_F(Controls, GroupButtonsOfEveryKindAreExclusive)
 {
-    Button a(&form, "A", Button::Kind::Speed), b(&form, "B", Button::Kind::Speed);
-    a.setGroupIndex(1);
-    b.setGroupIndex(1);
-    a.click();
-    EXPECT_TRUE(a.down());
-    b.click();
-    EXPECT_TRUE(b.down());
-    EXPECT_FALSE(a.down());
-    b.click(); // the down button stays down without allowAllUp
-    EXPECT_TRUE(b.down());
-    b.setAllowAllUp(true);
-    b.click();
-    EXPECT_FALSE(b.down());
-    // Put down by the program, a button releases the others as well.
-    b.click();
-    a.setDown(true);
-    EXPECT_TRUE(a.down());
-    EXPECT_FALSE(b.down());
+    using K = Button::Kind;
+    struct Case {
+        const char* name;
+        K a, b, c;
+    };
+    // Plain and bitmap buttons keep to their group as speed buttons do, and
+    // a group may mix kinds.
+    const Case cases[] = {
+        {"speed", K::Speed, K::Speed, K::Speed},
+        {"push", K::Push, K::Push, K::Push},
+        {"bitmap", K::Bitmap, K::Bitmap, K::Bitmap},
+        {"mixed", K::Push, K::Speed, K::Bitmap},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        Panel host(&form);
+        Button a(&host, "A", t.a), b(&host, "B", t.b), c(&host, "C", t.c);
+        Button other(&host, "Other", t.a); // another group of the same parent
+        for (Button* x : {&a, &b, &c})
+            x->setGroupIndex(1);
+        other.setGroupIndex(2);
+        other.setDown(true);
+        a.setDown(true);
+        auto downs = [&] { return std::vector<bool>{a.down(), b.down(), c.down()}; };
+        EXPECT_EQ(downs(), (std::vector<bool>{true, false, false}));
+        b.click();
+        EXPECT_EQ(downs(), (std::vector<bool>{false, true, false}));
+        c.click();
+        EXPECT_EQ(downs(), (std::vector<bool>{false, false, true}));
+        c.click(); // the down button stays down without allowAllUp
+        EXPECT_EQ(downs(), (std::vector<bool>{false, false, true}));
+        // Put down by the program, a button releases the others as well,
+        // also after a click put another one down.
+        a.setDown(true);
+        EXPECT_EQ(downs(), (std::vector<bool>{true, false, false}));
+        c.click();
+        a.setDown(true);
+        EXPECT_EQ(downs(), (std::vector<bool>{true, false, false}));
+        EXPECT_TRUE(other.down());
+        c.setAllowAllUp(true);
+        c.click();
+        c.click();
+        EXPECT_EQ(downs(), (std::vector<bool>{false, false, false}));
+    }
 }
 
 // Each face the program names is drawn with the first installed of its
