@@ -159,7 +159,7 @@ ChartSheetGrid ChartSheetGridFor(int width, int height);
 // label takes a smaller size of its face where its own does not fit, down to
 // kSmallestLabelSize; a label wider than its cell even then is cut at the
 // cell's edge.
-inline constexpr int kSmallestLabelSize = 6;
+inline constexpr int kSmallestLabelSize = 5;
 // The largest size from `size` down (not below kSmallestLabelSize) at which
 // the text is at most `width` wide in the canvas's face.
 int FittingFontSize(TCanvas& canvas, const std::string& text, int size, int width);

@@ -49,8 +49,10 @@ public:
     TUserColorDataForm* DataForm = nullptr;
 
     platform::Panel Panel1{this};
-    platform::Button sbRead{&Panel1}, sbSave{&Panel1}, sbSaveAs{&Panel1}, sbDelete{&Panel1}, sbRename{&Panel1};
-    platform::Button sbLoadOnPalette{&Panel1}, sbExit{&Panel1};
+    static constexpr platform::Button::Kind kSpeed = platform::Button::Kind::Speed;
+    platform::Button sbRead{&Panel1, {}, kSpeed}, sbSave{&Panel1, {}, kSpeed}, sbSaveAs{&Panel1, {}, kSpeed};
+    platform::Button sbDelete{&Panel1, {}, kSpeed}, sbRename{&Panel1, {}, kSpeed};
+    platform::Button sbLoadOnPalette{&Panel1, {}, kSpeed}, sbExit{&Panel1, {}, kSpeed};
     platform::Panel Panel2{this};
     platform::RootChooser DriveComboBox{&Panel2};
     platform::Label DirLabel{&Panel2};

@@ -106,11 +106,9 @@ void SheetOn(const Paper& paper, std::int32_t& w, std::int32_t& h)
 TEST_F(SheetLabels, EveryLabelOfThePrinterColourBookIsWholeOnEachPaper)
 {
     // Where a paper's cells are too narrow for the labels' own size they
-    // take a smaller one, every label of a sheet the same. (Upright A5 less a
-    // printer's margins leaves hue cells of 42 pixels, narrower than
-    // "255-255-255" at the smallest size, 45: those are cut at their cell's
-    // edge.)
-    const Paper papers[] = {{"A4", false}, {"A4", true}, {"Letter", false}, {"A5", true}};
+    // take a smaller one, every label of a sheet the same: upright A5 less a
+    // printer's margins has the narrowest cells.
+    const Paper papers[] = {{"A4", false}, {"A4", true}, {"Letter", false}, {"A5", false}, {"A5", true}};
     const SheetSources sources{PrinterSystemChips(), {}};
     for (const Paper& paper : papers) {
         std::int32_t w = 0, h = 0;
