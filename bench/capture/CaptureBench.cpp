@@ -3,16 +3,19 @@
 // bytes, and the rubber band's redraw (restore the clean picture, draw 100
 // measure objects). At 15 frames a second a conversion has 66 ms; a redraw
 // should stay within a 60 Hz frame (16 ms). Then hostile frames and picture
-// files, which must be refused at about the cost of that copy.
+// files, which must be refused at about the cost of that copy, and camera
+// photos of 24 and 48 megapixels beside a copy of their pictures.
 
 #include "capture/CaptureDrawing.h"
 #include "capture/CapturePicture.h"
 #include "capture/FrameConvert.h"
 #include "capture/MeasureSession.h"
 #include "pictures/DravinaBitmap.h"
+#include "pictures/ImageFile.h"
 #include "pictures/ImageRecord.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
+#include "../../tests/pictures/JpegTestFiles.h"
 #include "../../tests/pictures/PictureTestUtil.h"
 
 #include <benchmark/benchmark.h>
@@ -152,15 +155,89 @@ void BM_HostileProgressiveJpegPicture(benchmark::State& state)
     }
 }
 
-// The largest capture picture a progressive JPEG may hold, 4,096 x 4,096 at
-// full colour resolution, from 149 bytes: what such a file costs at most.
+// The largest capture picture a progressive JPEG may hold from any file,
+// 4,096 x 4,096 at full colour resolution, from 98 KB (a DC scan of one bit
+// a block, then end-of-band runs): what such a file costs at most.
 void BM_LargestProgressiveJpegPicture(benchmark::State& state)
 {
-    const std::vector<std::uint8_t> file = testpictures::endOfBandRunJpeg(4096, 4096);
+    const std::vector<std::uint8_t> file = testpictures::endOfBandRunJpeg(4096, 4096, true);
     for (auto _ : state) {
         ImageRecord picture;
         benchmark::DoNotOptimize(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture));
     }
+}
+
+// Files that cost seconds or a gigabyte before their reads were bounded: a
+// greyscale progressive JPEG of 4,096 x 4,096 with every scan a progression
+// may have (883, 56 KB) and one of 101 scans, an arithmetic-coded JPEG
+// claiming 4,096 x 4,096 with no data, and a PNG whose compressed text
+// inflates to 256 MB (read as a logo or a tile would be). Each must be
+// refused, or read without its text, in a fraction of a second.
+void readCaptureJpeg(benchmark::State& state, const std::vector<std::uint8_t>& file)
+{
+    for (auto _ : state) {
+        ImageRecord picture;
+        benchmark::DoNotOptimize(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture));
+    }
+}
+
+void BM_HostileEveryScanPicture(benchmark::State& state)
+{
+    readCaptureJpeg(state, testpictures::greyProgressiveJpeg(4096, 4096, testpictures::scanByScanGreyScans(63)));
+}
+
+void BM_Hostile101ScansPicture(benchmark::State& state)
+{
+    std::vector<testpictures::JpegScan> scans = testpictures::scanByScanGreyScans(7);
+    scans.insert(scans.end(), {{8, 8, 0, 13}, {8, 8, 13, 12}});
+    readCaptureJpeg(state, testpictures::greyProgressiveJpeg(4096, 4096, scans));
+}
+
+void BM_HostileArithmeticPicture(benchmark::State& state)
+{
+    readCaptureJpeg(state, testpictures::jpegWithoutData(4096, 4096, testpictures::arithmeticCoding()));
+}
+
+void BM_HostilePngTextPicture(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> file = testpictures::blackPng(300, 200, testpictures::zTextChunk(std::size_t(256) << 20));
+    for (auto _ : state) {
+        ImageRecord picture;
+        imagefile::FileFacts facts;
+        benchmark::DoNotOptimize(imagefile::decode(file.data(), file.size(), "text.png", picture, facts));
+    }
+}
+
+// Camera photos as the window takes them: a 24-megapixel progressive JPEG
+// at full colour resolution and a 48-megapixel baseline one, each beside a
+// plain copy of the picture it decodes to.
+const std::vector<std::uint8_t>& photoFile(bool large)
+{
+    static std::vector<std::uint8_t> files[2];
+    std::vector<std::uint8_t>& f = files[large ? 1 : 0];
+    if (f.empty()) {
+        testpictures::JpegCoding coding;
+        coding.progressive = !large;
+        coding.fullColour = !large;
+        f = testpictures::encodedJpeg(testpictures::photoLikePicture(large ? 8000 : 6000, large ? 6000 : 4000), coding);
+    }
+    return f;
+}
+
+void BM_Photo24Copy(benchmark::State& state) { copyBytes(state, std::vector<std::uint8_t>(std::size_t(6000) * 4000 * 3)); }
+
+void BM_Photo24ProgressiveRead(benchmark::State& state)
+{
+    readCaptureJpeg(state, photoFile(false));
+    state.counters["file MB"] = double(photoFile(false).size()) / 1e6;
+}
+
+void BM_Photo48Copy(benchmark::State& state) { copyBytes(state, std::vector<std::uint8_t>(std::size_t(8000) * 6000 * 3)); }
+
+void BM_Photo48BaselineRead(benchmark::State& state)
+{
+    readCaptureJpeg(state, photoFile(true));
+    state.counters["file MB"] = double(photoFile(true).size()) / 1e6;
 }
 
 // Restore and 100 objects of every kind spread over the picture.
@@ -220,4 +297,12 @@ BENCHMARK(BM_HostileJpegPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostileRunsPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostileProgressiveJpegPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargestProgressiveJpegPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileEveryScanPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Hostile101ScansPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileArithmeticPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostilePngTextPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Photo24Copy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Photo24ProgressiveRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Photo48Copy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Photo48BaselineRead)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

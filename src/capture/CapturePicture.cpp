@@ -9,9 +9,11 @@
 namespace {
 
 // A capture picture is a photograph: its side is held to what a camera
-// gives, its pixels to what the window holds within its memory, and
-// run-length data must put at least one pixel in 256 of it.
-const imaging::FileBound kCaptureBound{kMaxFrameSide, imaging::kPhotoRunLengthSparsest, kMaxCapturePixels};
+// gives, its pixels to what the window holds within its memory, or to what
+// a real photo's file carries, and run-length data must put at least one
+// pixel in 256 of it.
+const imaging::FileBound kCaptureBound{kMaxFrameSide, imaging::kPhotoRunLengthSparsest, kMaxCapturePixels, 0,
+                                       kMaxCaptureCarriedPixels};
 
 const std::uint8_t* Bytes(const std::string& contents) { return reinterpret_cast<const std::uint8_t*>(contents.data()); }
 

@@ -2,7 +2,8 @@
 // Pictures for the capture window, from bitmap and JPEG files: read with the
 // reader the caller names, or by the file's content, held to the window's
 // own bounds (kMaxFrameSide on a side, as no camera gives more, and
-// kMaxCapturePixels in all) and made 24 bits.
+// kMaxCapturePixels in all, or kMaxCaptureCarriedPixels from a file that
+// carries them) and made 24 bits.
 
 #include "capture/FrameConvert.h"
 
@@ -12,20 +13,26 @@
 
 struct ImageRecord;
 
-// The most pixels of a capture picture read from a file (16 Mi: 4,096 x
-// 4,096, a 16-megapixel camera's 4,928 x 3,264, a phone's 4,032 x 3,024).
-// The window holds a picture in up to five 24-bit copies at once: loading
-// one while another is shown, the old picture and its clean copy, the new
-// one as read and the two it becomes; a progressive JPEG's coefficients
-// take as much as two of them while it decodes. At this size that stays
-// within 240 MiB.
+// The most pixels of a capture picture from any file (16 Mi: 4,096 x 4,096,
+// a 16-megapixel camera's 4,928 x 3,264, a phone's 4,032 x 3,024), and the
+// most from a file that holds at least one byte for every
+// imaging::kPixelsPerFileByte of them (64 Mi: 8,192 x 8,192; a 24-megapixel
+// camera's 6,000 x 4,000, a 48-megapixel one's 8,000 x 6,000), as a camera's
+// or a microscope's photo does and a few bytes claiming a huge picture do
+// not. The window keeps a picture in two 24-bit copies (the clean picture
+// and the one drawn on), 3 bytes a pixel each: 96 MiB at 16 Mi pixels,
+// 275 MiB for a 48-megapixel photo. While a file is read it drops the copy
+// drawn on first, so that the old clean picture, the new one as read and a
+// progressive JPEG's coefficients (6 bytes a pixel at full colour
+// resolution, freed once it is read) are what it holds at most.
 inline constexpr std::int64_t kMaxCapturePixels = std::int64_t(1) << 24;
+inline constexpr std::int64_t kMaxCaptureCarriedPixels = std::int64_t(1) << 26;
 
 enum class CapturePictureKind { Bitmap, Jpeg };
 
 enum class CapturePictureRead {
     Read,
-    TooLarge,   // the header claims more than kMaxFrameSide on a side or kMaxCapturePixels in all
+    TooLarge,   // the header claims more than kMaxFrameSide on a side or more pixels than the file may give
     Unreadable, // not a picture of that kind, malformed, or no memory
 };
 

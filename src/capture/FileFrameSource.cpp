@@ -2,6 +2,7 @@
 
 #include "capture/CapturePicture.h"
 #include "pictures/ImageRecord.h"
+#include "pictures/Imaging.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,8 +20,10 @@ bool isPictureName(const std::filesystem::path& p)
 
 std::string TooLargeText()
 {
-    return ": the picture is larger than the capture window takes (" + std::to_string(kMaxCapturePixels)
-        + " pixels in all, " + std::to_string(kMaxFrameSide) + " pixels on a side)";
+    return ": the picture is larger than the capture window takes (" + std::to_string(kMaxFrameSide)
+        + " pixels on a side, " + std::to_string(kMaxCapturePixels) + " pixels in all, or up to "
+        + std::to_string(kMaxCaptureCarriedPixels) + " from a file of at least one byte for every "
+        + std::to_string(imaging::kPixelsPerFileByte) + " pixels)";
 }
 
 } // namespace

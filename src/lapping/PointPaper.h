@@ -7,8 +7,15 @@
 // pixels take the tile's rows 0, 2, 4, ... and 0, 4, 8, ...).
 
 #include "pictures/DravinaBitmap.h"
+#include "pictures/Imaging.h"
 
 inline constexpr int kPointPaperTile = 20;
+
+// A tile read from the data folder in place of the drawn one is shrunk into
+// cells of at most kPointPaperTile pixels, so a larger one only costs:
+// 256 pixels on a side leaves room for any tile drawn finer, and a kilobyte
+// of run-length codes cannot stand for hundreds of megabytes.
+inline constexpr imaging::FileBound kPointPaperTileBound{256, imaging::kPhotoRunLengthSparsest, 256 * 256};
 
 // The three papers of the chart's background choice: black, grey and white.
 enum PointPaperKind : int { kPaperBlack = 0, kPaperGrey = 1, kPaperWhite = 2 };

@@ -260,7 +260,7 @@ std::vector<std::uint8_t> encode(const ImageRecord& record)
 bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record, const imaging::FileBound& bound)
 {
     Header h;
-    if (!data || !parseHeader(data, size, h) || !bound.takes(h.width, h.height))
+    if (!data || !parseHeader(data, size, h) || !bound.takes(h.width, h.height, static_cast<std::int64_t>(size)))
         return false;
     if (h.paletteOffset + std::size_t(h.paletteEntries) * std::size_t(h.paletteEntrySize) > size || h.pixelOffset > size)
         return false;

@@ -18,6 +18,10 @@
 #include <memory>
 #include <string>
 
+namespace imaging {
+struct FileBound;
+}
+
 namespace platform { class BinaryStream; }
 class DrawContext;
 class TCanvas;
@@ -93,6 +97,9 @@ public:
 
     // Files and blocks.
     void LoadFromFile(const std::string& fileName);
+    // The same within a caller's bound: a file beyond it leaves the picture
+    // empty.
+    void LoadFromFile(const std::string& fileName, const imaging::FileBound& bound);
     bool SaveToFile(const std::string& fileName, int format);
     bool SaveToFile(const std::string& fileName, int format, int quality);
     bool WriteBlock(platform::BinaryStream& file, std::uint8_t mode) const;

@@ -9,11 +9,13 @@
 
 #include <cstring>
 
-void TDravinaBitmap::LoadFromFile(const std::string& fileName)
+void TDravinaBitmap::LoadFromFile(const std::string& fileName) { LoadFromFile(fileName, imaging::FileBound{}); }
+
+void TDravinaBitmap::LoadFromFile(const std::string& fileName, const imaging::FileBound& bound)
 {
     imaging::free(record_);
     imagefile::FileFacts file;
-    if (imagefile::load(fileName, record_, file) != imagefile::LoadResult::Loaded)
+    if (imagefile::load(fileName, record_, file, bound) != imagefile::LoadResult::Loaded)
         return;  // nothing is reported; the picture stays empty
     if (BottomUp == 1)
         imaging::flip(record_);

@@ -5,6 +5,7 @@
 #include "pictures/MagickCodec.h"
 #include "platform/sys/FileSystem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -87,10 +88,13 @@ bool beyondBound(const std::uint8_t* b, std::size_t n, const char* magickName, c
 {
     if (std::int64_t{w} * h > imaging::kMaxFilePixels)
         return true;
+    // ImageMagick's policy may hold its sides below the bound's.
+    if (magickName && std::max(w, h) > magick::sideLimit())
+        return true;
     std::int32_t decodedWidth = w, decodedHeight = h;
     if (!magickName && jpeg::isJpeg(b, n) && !jpeg::readSize(b, n, decodedWidth, decodedHeight, bound))
         return false;
-    return !bound.takes(decodedWidth, decodedHeight);
+    return !bound.takes(decodedWidth, decodedHeight, static_cast<std::int64_t>(n));
 }
 
 bool isBitmap(const std::uint8_t* b, std::size_t n) { return n >= 2 && b[0] == 'B' && b[1] == 'M'; }

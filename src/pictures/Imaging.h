@@ -17,6 +17,12 @@ namespace imaging {
 // 16,384 x 8,192): a file whose header claims more is refused before anything
 // is allocated, as a few bytes of compressed data can claim gigabytes.
 inline constexpr std::int64_t kMaxFilePixels = std::int64_t(1) << 27;
+// A picture beyond a caller's floor of pixels is taken only from a file that
+// holds at least one byte for this many of its pixels: a real photo carries
+// its detail (a camera's JPEG a hundred bytes or more for a thousand
+// pixels), while a few bytes claiming a huge picture do not.
+inline constexpr std::int64_t kPixelsPerFileByte = 1000;
+
 // What a caller takes from a picture file beyond kMaxFilePixels, which every
 // reader keeps; the default takes whatever that allows. The bound holds the
 // picture as it is decoded (a JPEG decoded at a reduced scale by its reduced
@@ -28,18 +34,30 @@ struct FileBound {
     // picture's (pixels left out stay index 0); 0 takes data that put none.
     // Pictures of up to 65,536 pixels are taken whatever their data put.
     std::int64_t runLengthSparsest = 0;
-    // The most pixels in all (never more than kMaxFilePixels).
+    // The most pixels in all from any file (never more than kMaxFilePixels).
     std::int64_t maxPixels = kMaxFilePixels;
     // A JPEG may be decoded at 1/2, 1/4 or 1/8 of its size where that still
     // leaves it at least this many rows (0: always at full size), for a
     // caller that scales the picture down to that height anyway.
     std::int32_t reducedRows = 0;
+    // Beyond maxPixels, up to this many pixels from a file of at least one
+    // byte for every kPixelsPerFileByte of them (0: none beyond maxPixels).
+    std::int64_t carriedPixels = 0;
 
-    // True for a picture of width x height (at least 1 x 1) within the bound.
-    bool takes(std::int64_t width, std::int64_t height) const
+    // The most pixels a file of `fileBytes` bytes may give.
+    std::int64_t mostPixels(std::int64_t fileBytes) const
+    {
+        const std::int64_t carried = std::min(carriedPixels, fileBytes > INT64_MAX / kPixelsPerFileByte
+                                                                 ? INT64_MAX : fileBytes * kPixelsPerFileByte);
+        return std::min(std::max(maxPixels, carried), kMaxFilePixels);
+    }
+
+    // True for a picture of width x height (at least 1 x 1) within the bound,
+    // read from a file of `fileBytes` bytes.
+    bool takes(std::int64_t width, std::int64_t height, std::int64_t fileBytes) const
     {
         return width >= 1 && height >= 1 && width <= maxSide && height <= maxSide
-            && width * height <= std::min(maxPixels, kMaxFilePixels);
+            && width * height <= mostPixels(fileBytes);
     }
 };
 

@@ -31,16 +31,25 @@ void onError(j_common_ptr info)
 
 void onMessage(j_common_ptr, int) {}
 
-// While decoding, running out of data fails the decode like an error:
-// libjpeg would pad the missing data with grey and report success, and a few
-// hundred bytes could then stand for a picture of gigabytes. The data runs
-// out either at the end of the buffer or at a marker (the end of the image
-// among them) that comes before the scan's data does. Other warnings stay
-// silent.
+// While decoding, data that end before the picture does fail the decode like
+// an error: libjpeg would pad the missing data with grey and report success,
+// and a few hundred bytes could then stand for a picture of gigabytes. The
+// data run out either at the end of the buffer or at a marker (the end of
+// the image among them) that comes before the scan's data does. A scan that
+// takes coefficient bits again that earlier scans already gave (libjpeg's
+// bogus progression) and arithmetic-coded data that do not decode fail as
+// well. Other warnings stay silent.
 void onDecodeMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
-        onError(info);
+    if (level >= 0)
+        return;
+    switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_ARITH_BAD_CODE: onError(info); break;
+    default: break;
+    }
 }
 
 // 8 and 1-bit rows as blue-green-red bytes through the palette.
@@ -93,13 +102,78 @@ bool compressRows(const ImageRecord& record, int quality, unsigned char** buffer
 // 8 x 8 block of each component, so 6 bytes a pixel at full colour
 // resolution and 3 at the usual half) from jpeg_start_decompress to its last
 // scan, allocated from the frame header alone; a few hundred bytes of
-// end-of-band runs reach every block of a picture of 16,384 x 8,192. Beyond
-// the limit libjpeg fails the picture with its own error (it has no backing
-// store to spill to) before it allocates the coefficients. The limit takes a
-// 16-megapixel progressive picture at full colour resolution (96 MiB) and a
-// 40-megapixel one at half (115 MiB); a baseline picture needs only a few
-// rows and is not held by it.
+// end-of-band runs reach every block of a picture of 16,384 x 8,192. So any
+// file may take kMaxJpegWorkBytes, which holds a 16-megapixel progressive
+// picture at full colour resolution (96 MiB) and a 40-megapixel one at half
+// (115 MiB), and beyond that the coefficients of a thousand pixels at full
+// colour resolution for each byte the file holds: a 24-megapixel
+// progressive photo of a few megabytes takes its 144 MiB, a few kilobytes
+// claiming as much do not. Beyond the limit libjpeg fails the picture with
+// its own error (it has no backing store to spill to) before it allocates
+// the coefficients; a baseline picture needs only a few rows and is not
+// held by it.
 constexpr long kMaxJpegWorkBytes = 128L << 20;
+constexpr long kJpegWorkBytesPerFileByte = 6 * imaging::kPixelsPerFileByte;
+constexpr long kMaxJpegWorkBytesInAll = 1L << 30;
+
+long jpegWorkBytes(std::size_t fileBytes)
+{
+    const auto carried = static_cast<long>(std::min<std::size_t>(fileBytes, kMaxJpegWorkBytesInAll / kJpegWorkBytesPerFileByte));
+    return std::min(kMaxJpegWorkBytes + carried * kJpegWorkBytesPerFileByte, kMaxJpegWorkBytesInAll);
+}
+
+// A progressive picture's scans each walk every block of their components
+// again, however few bytes they hold: thousands of scans of a few bytes each
+// keep the decoder busy for many seconds. Real encoders write about ten
+// scans that walk each block four to six times. A picture may have at most
+// kMaxJpegScans scans, and its scans may walk blocks at most
+// kScanBlocksFloor times (six walks over a 16-megapixel picture at full
+// colour resolution) plus kScanBlocksPerFileByte times for each byte of the
+// file. Both are checked as each scan begins, before its data are decoded.
+constexpr int kMaxJpegScans = 100;
+constexpr std::int64_t kScanBlocksFloor = 6 * 3 * ((std::int64_t(1) << 24) / 64);
+constexpr std::int64_t kScanBlocksPerFileByte = 16;
+
+// libjpeg's progress monitor, called before each row of compressed data is
+// taken in and before each row is put out.
+struct ScanWatch {
+    jpeg_progress_mgr base;
+    int scan = 0;
+    std::int64_t blocks = 0;
+    std::int64_t blockBudget = 0;
+};
+
+// Arithmetic-coded data may end before their scan does: the decoder then
+// takes zero bits up to the scan's end, which is how an encoder leaves out
+// the zero bytes of its last codes. Data that end, at a marker, before the
+// last row of blocks stand for pixels the file does not hold (a real
+// picture's last row of blocks is more than a few bytes), so the decoder
+// may meet the marker only in the last row of blocks of its scan, or of its
+// restart interval where the interval is at most one row long. A picture
+// whose last rows are all of one colour may end early too; it cannot be
+// told from a file that claims more than it holds, and is refused with it.
+bool arithmeticDataEndedEarly(const jpeg_decompress_struct& info)
+{
+    if (!info.arith_code || info.unread_marker == 0 || info.input_iMCU_row >= info.total_iMCU_rows)
+        return false;
+    const bool restart = info.unread_marker >= JPEG_RST0 && info.unread_marker <= JPEG_RST0 + 7;
+    const long rowMCUs = long(info.MCUs_per_row) * (info.comps_in_scan == 1 ? info.cur_comp_info[0]->v_samp_factor : 1);
+    return !(restart && info.restart_interval > 0 && long(info.restart_interval) <= rowMCUs);
+}
+
+void onProgress(j_common_ptr common)
+{
+    auto& info = *reinterpret_cast<j_decompress_ptr>(common);
+    auto& watch = *reinterpret_cast<ScanWatch*>(info.progress);
+    if (info.input_scan_number != watch.scan) {
+        watch.scan = info.input_scan_number;
+        watch.blocks += std::int64_t(info.MCUs_per_row) * info.MCU_rows_in_scan * info.blocks_in_MCU;
+        if (watch.scan > kMaxJpegScans || watch.blocks > watch.blockBudget)
+            onError(common);
+    }
+    if (arithmeticDataEndedEarly(info))
+        onError(common);
+}
 
 // Chooses the smallest scale of 1/8, 1/4, 1/2 and 1 that leaves the picture
 // at least `rows` rows, and works out the size it decodes at.
@@ -127,6 +201,7 @@ bool decompress(const std::uint8_t* data, std::size_t size, const imaging::FileB
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
+    ScanWatch watch{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = onError;
     errors.base.emit_message = onDecodeMessage;
@@ -144,7 +219,7 @@ bool decompress(const std::uint8_t* data, std::size_t size, const imaging::FileB
     // The sizes are checked before jpeg_start_decompress allocates its
     // buffers for them.
     if (!header || !result || std::int64_t(info.image_width) * info.image_height > imaging::kMaxFilePixels
-        || !bound.takes(info.output_width, info.output_height)) {
+        || !bound.takes(info.output_width, info.output_height, static_cast<std::int64_t>(size))) {
         jpeg_destroy_decompress(&info);
         return header && !result;
     }
@@ -152,7 +227,10 @@ bool decompress(const std::uint8_t* data, std::size_t size, const imaging::FileB
     info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     // Set after the header, so that the JPEGMEM environment variable that
     // libjpeg reads cannot raise it.
-    info.mem->max_memory_to_use = kMaxJpegWorkBytes;
+    info.mem->max_memory_to_use = jpegWorkBytes(size);
+    watch.base.progress_monitor = onProgress;
+    watch.blockBudget = kScanBlocksFloor + std::int64_t(std::min<std::size_t>(size, INT32_MAX)) * kScanBlocksPerFileByte;
+    info.progress = &watch.base;
     jpeg_start_decompress(&info);
     if (info.output_width > 0x7FFFFFFF || info.output_height > 0x7FFFFFFF
         || !imaging::create(*result, static_cast<std::int32_t>(info.output_width),

@@ -24,9 +24,13 @@ bool encode(const ImageRecord& record, int quality, std::vector<std::uint8_t>& o
 // Decoding refuses, before anything is allocated, a picture of more than
 // imaging::kMaxFilePixels or one that decodes beyond the bound; a picture
 // whose progressive or multi-scan coefficients need more than libjpeg is
-// allowed (128 MiB) fails with libjpeg's error before they are allocated.
-// Where the bound allows, the picture is decoded at 1/2, 1/4 or 1/8 of its
-// size.
+// allowed (128 MiB, and 6,000 bytes more for each byte of the file) fails
+// with libjpeg's error before they are allocated. A picture fails as well
+// when its data end before it does, when a scan takes again what earlier
+// ones gave, when it has more than 100 scans or its scans walk its blocks
+// more often than its bytes carry (each scan checked before its data are
+// decoded). Where the bound allows, the picture is decoded at 1/2, 1/4 or
+// 1/8 of its size.
 bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record,
             const imaging::FileBound& bound = {});
 

@@ -6,6 +6,7 @@
 #include <Magick++.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -34,12 +35,12 @@ std::mutex& magickLock()
 // only: one that does not fit there fails instead of filling the temporary
 // folder with cache files. A picture the program writes may spill to disk.
 // The system's policy may lower every limit further.
-void applyLimits(const imaging::FileBound& bound, bool cacheOnDisk)
+void applyLimits(const imaging::FileBound& bound, bool cacheOnDisk, std::size_t fileBytes = 0)
 {
     static std::once_flag once;
     std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
     const auto side = static_cast<MagickCore::MagickSizeType>(std::min<std::int64_t>(bound.maxSide, kMaxSide));
-    const std::int64_t pixels = std::min(bound.maxPixels, imaging::kMaxFilePixels);
+    const std::int64_t pixels = bound.mostPixels(static_cast<std::int64_t>(fileBytes));
     Magick::ResourceLimits::width(side);
     Magick::ResourceLimits::height(side);
     // ImageMagick takes an area or memory only below its limit. A reader
@@ -51,6 +52,26 @@ void applyLimits(const imaging::FileBound& bound, bool cacheOnDisk)
     const MagickCore::MagickSizeType disk = cacheOnDisk ? MagickCore::MagickSizeType(~0ULL >> 1) : 0;
     Magick::ResourceLimits::map(disk);
     Magick::ResourceLimits::disk(disk);
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+bool isPng(const std::uint8_t* data, std::size_t size)
+{
+    return size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1A\n", 8) == 0;
+}
+
+// The data ImageMagick is given for a file of a format.
+Magick::Blob readableBlob(const std::uint8_t* data, std::size_t size, const std::string& format)
+{
+    if (format == "PNG" && isPng(data, size)) {
+        const std::vector<std::uint8_t> png = pngWithoutInflatedChunks(data, size);
+        return Magick::Blob(png.data(), png.size());
+    }
+    return Magick::Blob(data, size);
 }
 
 std::vector<std::uint8_t> packedBgr(const ImageRecord& record)
@@ -68,6 +89,30 @@ std::vector<std::uint8_t> packedBgr(const ImageRecord& record)
 }
 
 } // namespace
+
+std::vector<std::uint8_t> pngWithoutInflatedChunks(const std::uint8_t* data, std::size_t size)
+{
+    if (!data || size < 8)
+        return std::vector<std::uint8_t>(data, data + (data ? size : 0));
+    std::vector<std::uint8_t> out(data, data + 8);
+    out.reserve(size);
+    std::size_t at = 8;
+    while (size - at >= 12) {
+        const std::size_t length = bigEndian32(data + at);
+        if (length > size - at - 12)
+            break;
+        const std::uint8_t* type = data + at + 4;
+        const bool inflated = std::memcmp(type, "zTXt", 4) == 0 || std::memcmp(type, "iTXt", 4) == 0
+                           || std::memcmp(type, "iCCP", 4) == 0;
+        if (!inflated)
+            out.insert(out.end(), data + at, data + at + 12 + length);
+        at += 12 + length;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return out;
+    }
+    out.insert(out.end(), data + at, data + size);
+    return out;
+}
 
 bool saveFile(const std::string& path, const ImageRecord& record, const std::string& format)
 {
@@ -105,7 +150,8 @@ bool decode(const std::uint8_t* data, std::size_t size, const std::string& forma
         return false;
     try {
         const std::lock_guard<std::mutex> hold(magickLock());
-        applyLimits(bound, false);
+        applyLimits(bound, false, size);
+        const Magick::Blob blob = readableBlob(data, size, format);
         Magick::Image image;
         image.quiet(true);
         // The format is named, so ImageMagick reads the data with that
@@ -114,9 +160,10 @@ bool decode(const std::uint8_t* data, std::size_t size, const std::string& forma
         image.magick(format);
         image.subImage(0);
         image.subRange(1);
-        image.read(Magick::Blob(data, size));
+        image.read(blob);
         const auto width = image.columns(), height = image.rows();
-        if (!bound.takes(static_cast<std::int64_t>(width), static_cast<std::int64_t>(height)))
+        if (!bound.takes(static_cast<std::int64_t>(width), static_cast<std::int64_t>(height),
+                         static_cast<std::int64_t>(size)))
             return false;
         const auto type = image.type();
         sourceBits = (image.classType() == MagickCore::PseudoClass || type == MagickCore::GrayscaleType
@@ -139,6 +186,18 @@ bool readSize(const std::uint8_t* data, std::size_t size, const std::string& for
 {
     if (format.empty() || !data || size == 0)
         return false;
+    // A PNG's size is its first chunk's, whatever side ImageMagick's policy
+    // lets it read.
+    if (format == "PNG") {
+        if (!isPng(data, size) || size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0)
+            return false;
+        const std::uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
+        if (w < 1 || h < 1 || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+            return false;
+        width = static_cast<std::int32_t>(w);
+        height = static_cast<std::int32_t>(h);
+        return true;
+    }
     try {
         const std::lock_guard<std::mutex> hold(magickLock());
         applyLimits({}, false);
@@ -156,6 +215,15 @@ bool readSize(const std::uint8_t* data, std::size_t size, const std::string& for
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::int32_t sideLimit()
+{
+    const std::lock_guard<std::mutex> hold(magickLock());
+    applyLimits({}, false);
+    return static_cast<std::int32_t>(
+        std::min<MagickCore::MagickSizeType>({Magick::ResourceLimits::width(), Magick::ResourceLimits::height(),
+                                              MagickCore::MagickSizeType(kMaxSide)}));
 }
 
 } // namespace magick

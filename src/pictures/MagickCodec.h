@@ -1,6 +1,7 @@
 #pragma once
 // The raster formats we do not code ourselves (PCX, TIFF, Targa, Sun raster,
-// PICT, PNG, Photoshop), through Magick++. Before each use ImageMagick's
+// PICT, PNG, Photoshop), through Magick++. A PNG's compressed text and
+// colour profile chunks are left out before it is read. Before each use ImageMagick's
 // resource limits are set to what that use takes (sides up to 65,535 pixels,
 // at most imaging::kMaxFilePixels, and for reading a caller's bound, with
 // the pixel cache held in memory), so that a file claiming a larger picture
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace magick {
 
@@ -29,5 +31,21 @@ bool decode(const std::uint8_t* data, std::size_t size, const std::string& forma
 // The picture's size from its header, nothing decoded.
 bool readSize(const std::uint8_t* data, std::size_t size, const std::string& format, std::int32_t& width,
               std::int32_t& height);
+// A PNG's chunks that hold compressed data besides the picture (text in
+// zTXt and iTXt, a colour profile in iCCP) are inflated by the PNG reader,
+// outside ImageMagick's limits, before or after the picture is read: a
+// megabyte of zTXt may inflate to a gigabyte. The program keeps neither text
+// nor profile, so decode and readSize read a PNG as this gives it: without
+// those chunks, the others copied whole as their lengths give them, up to
+// the end chunk; from a length that runs past the data on, the rest is
+// copied as it is, for the reader to refuse. Data shorter than the
+// signature are copied as they are.
+std::vector<std::uint8_t> pngWithoutInflatedChunks(const std::uint8_t* data, std::size_t size);
+
+// The longest side ImageMagick reads here: 65,535, or less where the
+// system's ImageMagick policy holds it lower (Debian's "16KP" holds it to
+// 16,000)
+// and a caller's bound cannot raise it.
+std::int32_t sideLimit();
 
 } // namespace magick

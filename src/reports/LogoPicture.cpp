@@ -2,6 +2,9 @@
 
 #include "pictures/ImageFile.h"
 #include "pictures/Imaging.h"
+#include "pictures/MagickCodec.h"
+
+#include <algorithm>
 #include "reports/ProductionFigures.h"
 
 namespace {
@@ -49,6 +52,8 @@ LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo)
     }
     return SetLogoPicture(logo, picture) ? LogoLoad::Loaded : LogoLoad::Unreadable;
 }
+
+std::int32_t LogoSideThroughImageMagick() { return std::min(kLogoBound.maxSide, magick::sideLimit()); }
 
 bool SetLogoPicture(TDravinaBitmap& logo, const ImageRecord& picture)
 {

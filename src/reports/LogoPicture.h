@@ -14,8 +14,14 @@ enum class LogoLoad { Loaded, Unreadable, TooLarge };
 // Loads the picture; one of more than 200 rows is scaled smoothly (each new
 // pixel the average of the area it covers) to 200 rows, its width in
 // proportion. A file that cannot be loaded, a picture whose header claims
-// more than a logo is read from (TooLarge: over 20,000 pixels on a side or
-// 12 Mi in all, as decoded), and a logo that would still
+// more than a logo is read from (TooLarge: over 20,000 pixels on a side, or
+// LogoSideThroughImageMagick, or 12 Mi in all, as decoded), and a logo that would still
 // be larger than the design file takes (kMaxLogoPixels, TooLarge) leave
 // `logo` as it was.
 LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo);
+
+// The longest side a logo is read from in the formats read through
+// ImageMagick (PNG, TIFF and the others besides bitmaps and JPEG): 20,000,
+// or less where the system's ImageMagick policy holds its sides lower
+// (Debian's: 16,000), which no program can raise.
+std::int32_t LogoSideThroughImageMagick();

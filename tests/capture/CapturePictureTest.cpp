@@ -8,6 +8,7 @@
 #include "pictures/ImageRecord.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
+#include "pictures/JpegTestFiles.h"
 #include "pictures/PictureTestUtil.h"
 #include "support/FuzzReplay.h"
 #include "../../fuzz/CapturePictureFuzz.h"
@@ -21,25 +22,24 @@ using testpictures::lineEnds;
 
 // A JPEG of 16 x 8 whose frame header claims `width` x `height`, its scan
 // data replaced by the end marker.
-std::vector<std::uint8_t> EmptyJpegClaiming(std::uint16_t width, std::uint16_t height)
+std::vector<std::uint8_t> EmptyJpegClaiming(std::uint16_t width, std::uint16_t height, bool arithmetic = false)
 {
-    ImageRecord r;
-    imaging::create(r, 16, 8, 24);
-    std::vector<std::uint8_t> bytes;
-    EXPECT_TRUE(jpeg::encode(r, 90, bytes));
-    testpictures::claimJpegSize(bytes, width, height);
-    bytes.resize(testpictures::jpegScanStart(bytes));
-    bytes.insert(bytes.end(), {0xFF, 0xD9});
-    return bytes;
+    return testpictures::jpegWithoutData(width, height,
+                                         arithmetic ? testpictures::arithmeticCoding() : testpictures::JpegCoding{});
 }
 
-std::vector<std::uint8_t> RealJpeg(int w, int h)
+ImageRecord RealPicture(int w, int h)
 {
     ImageRecord r;
     imaging::create(r, w, h, 24);
     imaging::fill(r, RGBColor(200, 100, 50));
+    return r;
+}
+
+std::vector<std::uint8_t> RealJpeg(int w, int h)
+{
     std::vector<std::uint8_t> bytes;
-    jpeg::encode(r, 95, bytes);
+    jpeg::encode(RealPicture(w, h), 95, bytes);
     return bytes;
 }
 
@@ -74,8 +74,21 @@ TEST(CapturePicture, HostileFilesAreRefusedBeforeTheyAreExpanded)
         {"JPEG claiming 16,384 x 8,192, no data", EmptyJpegClaiming(16384, 8192), Kind::Jpeg, Read::TooLarge},
         {"end-of-band runs over 16,384 x 8,192", testpictures::endOfBandRunJpeg(16384, 8192), Kind::Jpeg,
          Read::TooLarge},
-        // The largest progressive picture at full colour resolution decodes.
-        {"end-of-band runs over 4,096 x 4,096", testpictures::endOfBandRunJpeg(4096, 4096), Kind::Jpeg, Read::Read},
+        // The largest progressive picture at full colour resolution from
+        // any file decodes, when its scans are a progression.
+        {"end-of-band runs over 4,096 x 4,096", testpictures::endOfBandRunJpeg(4096, 4096, true), Kind::Jpeg,
+         Read::Read},
+        {"end-of-band runs over 4,096 x 4,096 before any DC scan", testpictures::endOfBandRunJpeg(4096, 4096),
+         Kind::Jpeg, Read::Unreadable},
+        // Scans that walk the picture again and again, and arithmetic-coded
+        // data that end at once.
+        {"883 scans of 4,096 x 4,096", testpictures::greyProgressiveJpeg(4096, 4096,
+         testpictures::scanByScanGreyScans(63)), Kind::Jpeg, Read::Unreadable},
+        {"29 scans of 4,096 x 4,096", testpictures::greyProgressiveJpeg(4096, 4096,
+         testpictures::scanByScanGreyScans(2)), Kind::Jpeg, Read::Unreadable},
+        {"arithmetic-coded, claiming 4,096 x 4,096, no data", EmptyJpegClaiming(4096, 4096, true), Kind::Jpeg,
+         Read::Unreadable},
+        {"JPEG claiming 6,000 x 4,000, no data", EmptyJpegClaiming(6000, 4000), Kind::Jpeg, Read::TooLarge},
         {"JPEG claiming 20,000 x 8", EmptyJpegClaiming(20000, 8), Kind::Jpeg, Read::TooLarge},
         {"a JPEG given to the bitmap reader", RealJpeg(8, 8), Kind::Bitmap, Read::Unreadable},
         {"a bitmap given to the JPEG reader", small, Kind::Jpeg, Read::Unreadable},
@@ -91,6 +104,73 @@ TEST(CapturePicture, HostileFilesAreRefusedBeforeTheyAreExpanded)
             EXPECT_EQ(picture.width, 3); // as it was
         else
             EXPECT_EQ(picture.bitsPerPixel, 24);
+    }
+}
+
+// The same JPEG with comment segments after its start marker, `total`
+// bytes in all.
+std::vector<std::uint8_t> PaddedTo(const std::vector<std::uint8_t>& jpeg, std::size_t total)
+{
+    std::vector<std::uint8_t> padded(jpeg.begin(), jpeg.begin() + 2);
+    std::size_t left = total - jpeg.size();
+    while (left > 0) {
+        // A segment of at least 4 bytes; the last one takes what is left.
+        std::size_t n = std::min<std::size_t>(left, 65537);
+        if (left - n > 0 && left - n < 4)
+            n -= 4;
+        padded.insert(padded.end(), {0xFF, 0xFE, std::uint8_t((n - 2) >> 8), std::uint8_t(n - 2)});
+        padded.insert(padded.end(), n - 4, ' ');
+        left -= n;
+    }
+    padded.insert(padded.end(), jpeg.begin() + 2, jpeg.end());
+    return padded;
+}
+
+TEST(CapturePicture, BeyondSixteenMegapixelsThePictureMustBeCarriedByItsFile)
+{
+    using Read = CapturePictureRead;
+    // Beyond 16 Mi pixels, up to 64 Mi from a file of one byte for every
+    // thousand pixels: 24,000 bytes for 6,000 x 4,000, 67,109 for 8,192 x
+    // 8,192; 8,192 x 8,193 is one row too many. Each file here has no
+    // picture data: taken, it is unreadable.
+    const struct {
+        std::uint16_t w, h;
+        std::size_t bytes;
+        Read expected;
+    } cases[] = {
+        {6000, 4000, 23'999, Read::TooLarge},
+        {6000, 4000, 24'000, Read::Unreadable},
+        {8192, 8192, 67'108, Read::TooLarge},
+        {8192, 8192, 67'109, Read::Unreadable},
+        {8192, 8193, 200'000, Read::TooLarge},
+        {4096, 4096, 0, Read::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", " << c.bytes << " bytes");
+        const std::vector<std::uint8_t> empty = EmptyJpegClaiming(c.w, c.h);
+        const std::vector<std::uint8_t> file = c.bytes == 0 ? empty : PaddedTo(empty, c.bytes);
+        ASSERT_EQ(file.size(), c.bytes == 0 ? empty.size() : c.bytes);
+        ImageRecord picture;
+        EXPECT_EQ(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture), c.expected);
+    }
+}
+
+TEST(CapturePicture, ACamerasProgressivePhotoAtFullColourResolutionIsRead)
+{
+    // 6,000 x 4,000: its coefficients alone take 144 MiB while it decodes.
+    const ImageRecord photo = testpictures::photoLikePicture(6000, 4000);
+    testpictures::JpegCoding coding;
+    coding.progressive = true;
+    coding.fullColour = true;
+    const std::vector<std::uint8_t> file = testpictures::encodedJpeg(photo, coding);
+    EXPECT_GT(file.size(), 2'000'000u);
+    ImageRecord picture;
+    ASSERT_EQ(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture), CapturePictureRead::Read);
+    EXPECT_EQ(picture.width, 6000);
+    EXPECT_EQ(picture.height, 4000);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{3000, 2000}, std::pair{5999, 3999}}) {
+        const TColor read = imaging::pixelColor(picture, x, y), made = imaging::pixelColor(photo, x, y);
+        EXPECT_NEAR(GetGValue(read), GetGValue(made), 24) << x;
     }
 }
 
@@ -147,6 +227,15 @@ TEST(CapturePictureCorpus, DISABLED_WriteSeedCorpus)
     seed("seed-jpeg-progressive-runs", true, testpictures::endOfBandRunJpeg(64, 48));
     seed("seed-jpeg-progressive-runs-huge", true, testpictures::endOfBandRunJpeg(16384, 8192));
     seed("seed-jpeg-as-bitmap", false, RealJpeg(8, 8));
+    seed("seed-jpeg-progressive-dc-runs", true, testpictures::endOfBandRunJpeg(64, 48, true));
+    // Scans beyond what may be walked: 101 of a small picture and every
+    // scan a progression may have over 4,096 x 4,096.
+    std::vector<testpictures::JpegScan> hundredAndOne = testpictures::scanByScanGreyScans(7);
+    hundredAndOne.insert(hundredAndOne.end(), {{8, 8, 0, 13}, {8, 8, 13, 12}});
+    seed("seed-jpeg-101-scans", true, testpictures::greyProgressiveJpeg(64, 64, hundredAndOne));
+    seed("seed-jpeg-883-scans", true, testpictures::greyProgressiveJpeg(4096, 4096, testpictures::scanByScanGreyScans(63)));
+    seed("seed-jpeg-arithmetic", true, testpictures::encodedJpeg(RealPicture(16, 8), testpictures::arithmeticCoding()));
+    seed("seed-jpeg-arithmetic-empty-claim", true, EmptyJpegClaiming(4096, 4096, true));
 }
 
 } // namespace

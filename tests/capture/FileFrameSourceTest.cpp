@@ -129,7 +129,7 @@ TEST_F(FileSource, PicturesBeyondTheCaptureBoundAreRefusedWithTheReason)
         FileFrameSource file(path);
         std::string error;
         EXPECT_FALSE(file.open(error));
-        EXPECT_NE(error.find("16777216 pixels in all, 16384 pixels on a side"), std::string::npos) << error;
+        EXPECT_NE(error.find("16384 pixels on a side, 16777216 pixels in all, or up to 67108864"), std::string::npos) << error;
         EXPECT_TRUE(file.sizes().empty());
     }
 }

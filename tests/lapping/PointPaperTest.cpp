@@ -1,6 +1,10 @@
 #include "lapping/PointPaper.h"
 
+#include "pictures/ImageFile.h"
 #include "pictures/Imaging.h"
+#include "pictures/PictureTestUtil.h"
+#include "support/FuzzReplay.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -111,4 +115,32 @@ TEST(PointPaper, EveryCellTakesTheNearestTilePixels)
     const std::vector<std::uint8_t> before(r.row(0), r.row(16));
     ASSERT_TRUE(FillPointPaper(chart, tile, 40, 40));
     EXPECT_EQ(std::vector<std::uint8_t>(r.row(0), r.row(16)), before);
+}
+
+TEST(PointPaper, ATileFileIsReadWithinTheTilesBound)
+{
+    // The tile is shrunk into cells of at most 20 pixels: a file of up to
+    // 256 x 256 is read, a larger one, or a kilobyte of run-length codes
+    // claiming 16,384 x 8,192 (half a gigabyte), leaves the picture empty.
+    testenv::ScratchFolder folder;
+    using testpictures::bitmapFile;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::int32_t width; // 0: not read
+    } cases[] = {
+        {"a 20 x 20 tile", bitmapFile(20, 20, 24, 0, 0, std::vector<std::uint8_t>(60 * 20, 0x40)), 20},
+        {"256 x 256", bitmapFile(256, 256, 8, 0, 2, std::vector<std::uint8_t>(256 * 256, 1)), 256},
+        {"257 x 1", bitmapFile(257, 1, 8, 0, 2, std::vector<std::uint8_t>(260, 1)), 0},
+        {"runs claiming 16,384 x 8,192", bitmapFile(16384, 8192, 8, 1, 2, testpictures::lineEnds(480)), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.file("cell.bmp");
+        testenv::WriteFileBytes(path, c.bytes);
+        TDravinaBitmap tile;
+        tile.LoadFromFile(path, kPointPaperTileBound);
+        EXPECT_EQ(tile.Width, c.width);
+        EXPECT_EQ(tile.GetHandle() != nullptr, c.width > 0);
+    }
 }

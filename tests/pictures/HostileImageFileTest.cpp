@@ -6,6 +6,8 @@
 #include "pictures/DravinaBitmap.h"
 #include "pictures/ImageFile.h"
 #include "pictures/JpegCodec.h"
+#include "pictures/JpegTestFiles.h"
+#include "pictures/MagickCodec.h"
 #include "pictures/PictureTestUtil.h"
 #include "support/FuzzReplay.h"
 #include "support/TestEnv.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
 using namespace testpictures;
 
@@ -185,13 +188,109 @@ TEST(HostileImageFiles, ProgressiveCoefficientsAreHeldToLibjpegsLimit)
         EXPECT_FALSE(jpeg::decode(runs.data(), runs.size(), r));
         EXPECT_FALSE(r.allocated);
     }
-    // Within the limit the same data decode; every coefficient is zero, so
-    // every pixel is mid-grey.
-    const std::vector<std::uint8_t> small = endOfBandRunJpeg(64, 48);
+    // Within the limit the same data after a DC scan decode; every
+    // coefficient is zero, so every pixel is mid-grey.
+    const std::vector<std::uint8_t> small = endOfBandRunJpeg(64, 48, true);
     ImageRecord r;
     ASSERT_TRUE(jpeg::decode(small.data(), small.size(), r));
     EXPECT_EQ(r.width, 64);
     EXPECT_EQ(imaging::pixelColor(r, 63, 47), RGBColor(128, 128, 128));
+    // Beyond the first 128 MiB libjpeg may take the coefficients of a
+    // thousand pixels at full colour resolution (6,000 bytes) for each byte
+    // of the file: 8,192 x 4,096 needs 192 MiB, which 303 bytes do not
+    // carry and the 196 KB of a DC scan over every block do (11,185 would).
+    const std::vector<std::uint8_t> wide = endOfBandRunJpeg(8192, 4096, true);
+    ASSERT_GT(wide.size(), 64u * 1024 * 1024 / 6000);
+    ASSERT_TRUE(jpeg::decode(wide.data(), wide.size(), r));
+    EXPECT_EQ(r.width, 8192);
+}
+
+TEST(HostileImageFiles, ProgressiveScansAreBoundedAndEachMustGiveSomethingNew)
+{
+    // 4,096 x 4,096 in grey: 262,144 blocks. Its scans may walk 4,718,592
+    // blocks (six walks over a 16-megapixel picture at full colour
+    // resolution) and 16 more for each byte of the file; a DC scan takes
+    // 32 KB, an AC scan 27 bytes.
+    std::vector<JpegScan> hundred = scanByScanGreyScans(7); // 1 + 7 x 14
+    hundred.push_back({8, 8, 0, 13});
+    std::vector<JpegScan> hundredAndOne = hundred;
+    hundredAndOne.push_back({8, 8, 13, 12});
+    std::vector<JpegScan> refinedTwice = standardGreyScans();
+    refinedTwice.push_back({1, 63, 1, 0});
+    std::vector<JpegScan> dcRefinedTwice = standardGreyScans();
+    dcRefinedTwice.push_back({0, 0, 1, 0});
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool read;
+    } cases[] = {
+        {"the standard six scans", greyProgressiveJpeg(64, 64, standardGreyScans()), true},
+        {"100 scans, each giving new bits", greyProgressiveJpeg(64, 64, hundred), true},
+        {"101 scans, each giving new bits", greyProgressiveJpeg(64, 64, hundredAndOne), false},
+        {"the last AC refinement given again", greyProgressiveJpeg(64, 64, refinedTwice), false},
+        {"the DC refinement given again", greyProgressiveJpeg(64, 64, dcRefinedTwice), false},
+        {"an AC scan before any DC scan", endOfBandRunJpeg(64, 48), false},
+        // Six walks of 262,144 blocks.
+        {"the standard six scans of 4,096 x 4,096", greyProgressiveJpeg(4096, 4096, standardGreyScans()), true},
+        // Walks of 7.6 M blocks from 33 KB, and the two of a few hundred
+        // and a few thousand scans that kept the program busy for seconds.
+        {"29 scans of 4,096 x 4,096", greyProgressiveJpeg(4096, 4096, scanByScanGreyScans(2)), false},
+        {"101 scans of 4,096 x 4,096", greyProgressiveJpeg(4096, 4096, hundredAndOne), false},
+        {"883 scans of 4,096 x 4,096", greyProgressiveJpeg(4096, 4096, scanByScanGreyScans(63)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageRecord r;
+        ASSERT_EQ(jpeg::decode(c.bytes.data(), c.bytes.size(), r), c.read);
+        EXPECT_EQ(r.allocated, c.read);
+        if (c.read) {
+            EXPECT_EQ(imaging::pixelColor(r, r.width - 1, r.height - 1), RGBColor(128, 128, 128));
+        }
+    }
+}
+
+TEST(HostileImageFiles, ArithmeticCodedJpegsAreReadOnlyWhileTheirDataLast)
+{
+    // A picture whose every block holds detail to the last row decodes to
+    // the same pixels whether its codes are arithmetic or Huffman ones.
+    TDravinaBitmap b;
+    ASSERT_TRUE(b.Create(64, 48, 24));
+    fillPattern(b);
+    const std::vector<std::uint8_t> huffman = encodedJpeg(*b.GetHandle(), {});
+    ImageRecord expected;
+    ASSERT_TRUE(jpeg::decode(huffman.data(), huffman.size(), expected));
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive);
+        JpegCoding coding;
+        coding.progressive = progressive;
+        coding.arithmetic = true;
+        const std::vector<std::uint8_t> arithmetic = encodedJpeg(*b.GetHandle(), coding);
+        ImageRecord r;
+        ASSERT_TRUE(jpeg::decode(arithmetic.data(), arithmetic.size(), r));
+        ASSERT_EQ(r.byteSize(), expected.byteSize());
+        EXPECT_EQ(std::memcmp(r.pixels.get(), expected.pixels.get(), std::size_t(r.byteSize())), 0);
+    }
+
+    const std::vector<std::uint8_t> whole = encodedJpeg(*b.GetHandle(), arithmeticCoding());
+    const std::size_t scan = jpegScanStart(whole);
+    std::vector<std::uint8_t> half(whole.begin(), whole.begin() + std::ptrdiff_t(scan + (whole.size() - scan) / 2));
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        // Headers and the end marker: an arithmetic decoder takes zeros
+        // after the marker, which made a grey picture of any size.
+        {"no data claiming 4,096 x 4,096", jpegWithoutData(4096, 4096, arithmeticCoding())},
+        {"no data claiming 11,585 x 11,585", jpegWithoutData(11585, 11585, arithmeticCoding())},
+        {"cut in half", half},
+        {"cut in half, then the end marker", withEndMarker(half)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageRecord r;
+        EXPECT_FALSE(jpeg::decode(c.bytes.data(), c.bytes.size(), r));
+        EXPECT_FALSE(r.allocated);
+    }
 }
 
 TEST(HostileImageFiles, AJpegIsDecodedReducedWhereTheBoundKeepsItsRows)
@@ -318,4 +417,67 @@ TEST(HostileImageFiles, ImageMagickReadsOnlyTheListedFormatsWithinItsLimits)
     EXPECT_LE(Magick::ResourceLimits::memory(),
               static_cast<MagickCore::MagickSizeType>(imaging::kMaxFilePixels) * 10 + 1);
     EXPECT_EQ(Magick::ResourceLimits::disk(), 0u);
+}
+
+TEST(HostileImageFiles, APngIsReadWithoutItsCompressedTextAndProfile)
+{
+    const std::vector<std::uint8_t> text = pngChunk("tEXt", {'A', 0, 'b'});
+    // Compressed text and a colour profile: what they hold is never looked at.
+    std::vector<std::uint8_t> inflated = zTextChunk(1000);
+    for (const char* type : {"iTXt", "iCCP"}) {
+        const std::vector<std::uint8_t> chunk = pngChunk(type, {'P', 0, 0, 0x78, 0x9C, 3, 0, 0, 0, 0, 1});
+        inflated.insert(inflated.end(), chunk.begin(), chunk.end());
+    }
+    std::vector<std::uint8_t> both = text;
+    both.insert(both.end(), inflated.begin(), inflated.end());
+    const std::vector<std::uint8_t> plain = blackPng(8, 8);
+    std::vector<std::uint8_t> afterEnd = plain;
+    afterEnd.insert(afterEnd.end(), inflated.begin(), inflated.end());
+    // The header chunk, then a chunk whose length runs past the data.
+    std::vector<std::uint8_t> cut(plain.begin(), plain.begin() + 33);
+    cut.insert(cut.end(), {0xFF, 0xFF, 0xFF, 0xF0, 'z', 'T', 'X', 't', 1, 2, 3, 4, 5, 6});
+    const std::vector<std::uint8_t> signatureOnly(plain.begin(), plain.begin() + 10);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> file, read;
+    } cases[] = {
+        {"text kept, compressed text and profile left out", blackPng(8, 8, both), blackPng(8, 8, text)},
+        {"only compressed chunks", blackPng(8, 8, inflated), plain},
+        {"nothing after the end chunk", afterEnd, plain},
+        {"a length past the end: the rest as it is", cut, cut},
+        {"the signature and two bytes", signatureOnly, signatureOnly},
+        {"three bytes", {0x89, 'P', 'N'}, {0x89, 'P', 'N'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(magick::pngWithoutInflatedChunks(c.file.data(), c.file.size()), c.read);
+    }
+    // A picture whose text inflates to 64 MB is read as its picture alone.
+    const std::vector<std::uint8_t> bomb = blackPng(300, 200, zTextChunk(std::size_t(64) << 20));
+    EXPECT_LT(bomb.size(), 100'000u);
+    ImageRecord r;
+    imagefile::FileFacts facts;
+    ASSERT_EQ(imagefile::decode(bomb.data(), bomb.size(), "bomb.png", r, facts), imagefile::LoadResult::Loaded);
+    EXPECT_EQ(r.width, 300);
+    EXPECT_EQ(imaging::pixelColor(r, 299, 199), clBlack);
+}
+
+TEST(HostileImageFiles, APngWiderThanImageMagicksPolicyIsTooLargeForItsSize)
+{
+    // The system's policy may hold ImageMagick's sides below what a caller
+    // takes (Debian's to 16,000); its header still gives the size, and the
+    // picture is too large, not unreadable.
+    const std::int32_t side = magick::sideLimit();
+    EXPECT_GE(side, 1);
+    EXPECT_LE(side, 65535);
+    for (const std::int32_t w : {side, side + 1}) {
+        SCOPED_TRACE(w);
+        const std::vector<std::uint8_t> png = blackPng(std::uint32_t(w), 600);
+        ImageRecord r;
+        imagefile::FileFacts facts;
+        const imagefile::LoadResult result = imagefile::decode(png.data(), png.size(), "wide.png", r, facts);
+        EXPECT_EQ(result, w <= side ? imagefile::LoadResult::Loaded : imagefile::LoadResult::TooLarge);
+        EXPECT_EQ(facts.width, w);
+        EXPECT_EQ(facts.height, 600);
+    }
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testpictures {
@@ -26,11 +27,12 @@ inline void setValue(TDravinaBitmap& b, std::int32_t x, std::int32_t y, std::uin
     imaging::setPixelValue(*b.GetHandle(), x, y, v);
 }
 
-// Makes a baseline JPEG's frame header claim `width` x `height`.
+// Makes a JPEG's frame header (baseline, progressive or arithmetic-coded)
+// claim `width` x `height`.
 inline void claimJpegSize(std::vector<std::uint8_t>& bytes, std::uint16_t width, std::uint16_t height)
 {
     for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2 || bytes[i + 1] == 0xC9 || bytes[i + 1] == 0xCA)) {
             bytes[i + 5] = std::uint8_t(height >> 8);
             bytes[i + 6] = std::uint8_t(height);
             bytes[i + 7] = std::uint8_t(width >> 8);
@@ -131,13 +133,32 @@ inline std::vector<std::uint8_t> runLengthRows(std::int32_t width, std::int32_t 
     return codes;
 }
 
+// Appends the bits of a JPEG scan's data, padded with ones to a whole byte;
+// a data byte 0xFF is followed by a zero.
+inline void appendJpegBits(std::vector<std::uint8_t>& f, std::vector<bool> bits)
+{
+    while (bits.size() % 8 != 0)
+        bits.push_back(true);
+    for (std::size_t i = 0; i < bits.size(); i += 8) {
+        std::uint8_t byte = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            byte = static_cast<std::uint8_t>(byte << 1 | (bits[i + k] ? 1 : 0));
+        f.push_back(byte);
+        if (byte == 0xFF)
+            f.push_back(0);
+    }
+}
+
 // A progressive JPEG of `width` x `height` (three components at full
 // resolution) made of headers and one scan of the first component's AC
 // coefficients in which each code is an end-of-band run of 32,767 blocks: a
 // few hundred bytes reach every block of the picture, whose pixels all come
 // out mid-grey. Its decoder must keep every coefficient of the picture (128
-// bytes a block of each component) until the end of the file.
-inline std::vector<std::uint8_t> endOfBandRunJpeg(std::uint16_t width, std::uint16_t height)
+// bytes a block of each component) until the end of the file. Without
+// `dcScan` the AC scan comes before any scan of the DC coefficients, which
+// a progression may not do; with it, a DC scan of all three components
+// comes first, one bit a block.
+inline std::vector<std::uint8_t> endOfBandRunJpeg(std::uint16_t width, std::uint16_t height, bool dcScan = false)
 {
     std::vector<std::uint8_t> f;
     // Byte by byte: gcc 12 at -O3 takes a vector's insert of a list into a
@@ -146,6 +167,7 @@ inline std::vector<std::uint8_t> endOfBandRunJpeg(std::uint16_t width, std::uint
         for (const std::uint8_t b : bytes)
             f.push_back(b);
     };
+    const auto appendBits = [&f](std::vector<bool> bits) { appendJpegBits(f, std::move(bits)); };
     append({0xFF, 0xD8});
     // One quantisation table of ones.
     append({0xFF, 0xDB, 0, 67, 0});
@@ -155,6 +177,15 @@ inline std::vector<std::uint8_t> endOfBandRunJpeg(std::uint16_t width, std::uint
             std::uint8_t(width), 3});
     for (std::uint8_t id = 1; id <= 3; ++id)
         append({id, 0x11, 0});
+    const std::int64_t blocks = std::int64_t((width + 7) / 8) * ((height + 7) / 8);
+    if (dcScan) {
+        // DC table 0: one code, "0", for a difference of 0, in every block.
+        append({0xFF, 0xC4, 0, 20, 0x00, 1});
+        f.insert(f.end(), 15, 0);
+        f.push_back(0x00);
+        append({0xFF, 0xDA, 0, 12, 3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 0, 0});
+        appendBits(std::vector<bool>(static_cast<std::size_t>(blocks * 3), false));
+    }
     // AC table 0: one code, "0", for the symbol 0xE0 (a run of 2^14 plus the
     // 14 bits that follow).
     append({0xFF, 0xC4, 0, 20, 0x10, 1});
@@ -162,56 +193,84 @@ inline std::vector<std::uint8_t> endOfBandRunJpeg(std::uint16_t width, std::uint
     f.push_back(0xE0);
     // One scan of component 1, coefficients 1 to 63, no successive approximation.
     append({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 63, 0});
-    const std::int64_t blocks = std::int64_t((width + 7) / 8) * ((height + 7) / 8);
     std::vector<bool> bits;
     for (std::int64_t reached = 0; reached < blocks; reached += 32767) {
         bits.push_back(false);
         bits.insert(bits.end(), 14, true);
     }
-    while (bits.size() % 8 != 0)
-        bits.push_back(true);
-    for (std::size_t i = 0; i < bits.size(); i += 8) {
-        std::uint8_t byte = 0;
-        for (std::size_t k = 0; k < 8; ++k)
-            byte = static_cast<std::uint8_t>(byte << 1 | (bits[i + k] ? 1 : 0));
-        f.push_back(byte);
-        if (byte == 0xFF)
-            f.push_back(0); // a data byte 0xFF is followed by a zero
-    }
+    appendBits(bits);
     append({0xFF, 0xD9});
+    return f;
+}
+
+// One PNG chunk: its length, type, data and check sum.
+inline std::vector<std::uint8_t> pngChunk(const char* type, const std::vector<std::uint8_t>& data)
+{
+    std::vector<std::uint8_t> f;
+    auto put32 = [&f](std::uint32_t v) {
+        for (int i = 3; i >= 0; --i)
+            f.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    put32(std::uint32_t(data.size()));
+    std::vector<std::uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    f.insert(f.end(), body.begin(), body.end());
+    put32(std::uint32_t(crc32(0, body.data(), uInt(body.size()))));
     return f;
 }
 
 // A PNG file of `width` x `height` black pixels at 1 bit, grey, its rows
 // compressed by zlib: about a kilobyte for every 1,000 x 1,000 pixels.
-inline std::vector<std::uint8_t> blackPng(std::uint32_t width, std::uint32_t height)
+// `extra` chunks come between its header chunk and its picture.
+inline std::vector<std::uint8_t> blackPng(std::uint32_t width, std::uint32_t height,
+                                          const std::vector<std::uint8_t>& extra = {})
 {
     std::vector<std::uint8_t> f = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
-        for (int i = 3; i >= 0; --i)
-            out.push_back(std::uint8_t(v >> (8 * i)));
-    };
-    auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
-        put32(f, std::uint32_t(data.size()));
-        std::vector<std::uint8_t> body(type, type + 4);
-        body.insert(body.end(), data.begin(), data.end());
-        f.insert(f.end(), body.begin(), body.end());
-        put32(f, std::uint32_t(crc32(0, body.data(), uInt(body.size()))));
-    };
+    auto append = [&f](const std::vector<std::uint8_t>& bytes) { f.insert(f.end(), bytes.begin(), bytes.end()); };
     std::vector<std::uint8_t> header;
-    put32(header, width);
-    put32(header, height);
+    for (const std::uint32_t v : {width, height})
+        for (int i = 3; i >= 0; --i)
+            header.push_back(std::uint8_t(v >> (8 * i)));
     header.insert(header.end(), {1, 0, 0, 0, 0}); // 1 bit, grey, deflate, no filter, not interlaced
-    chunk("IHDR", header);
+    append(pngChunk("IHDR", header));
+    append(extra);
     // Each row: filter type 0, then the row's bits.
     const std::vector<std::uint8_t> rows(std::size_t(height) * (1 + (width + 7) / 8), 0);
     uLongf packed = compressBound(uLong(rows.size()));
     std::vector<std::uint8_t> z(packed);
     compress2(z.data(), &packed, rows.data(), uLong(rows.size()), 9);
     z.resize(packed);
-    chunk("IDAT", z);
-    chunk("IEND", {});
+    append(pngChunk("IDAT", z));
+    append(pngChunk("IEND", {}));
     return f;
+}
+
+// A PNG chunk of compressed text (zTXt) whose text inflates to `bytes`
+// spaces, deflated a megabyte at a time: a kilobyte for each megabyte.
+inline std::vector<std::uint8_t> zTextChunk(std::size_t bytes)
+{
+    std::vector<std::uint8_t> data = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    z_stream z{};
+    deflateInit(&z, 9);
+    std::vector<std::uint8_t> in(std::size_t(1) << 20, ' '), out(std::size_t(1) << 16);
+    for (std::size_t left = bytes;;) {
+        const std::size_t n = std::min(left, in.size());
+        left -= n;
+        z.next_in = in.data();
+        z.avail_in = uInt(n);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int status = Z_OK;
+        do {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            status = deflate(&z, flush);
+            data.insert(data.end(), out.data(), out.data() + (out.size() - z.avail_out));
+        } while (z.avail_out == 0);
+        if (flush == Z_FINISH && status == Z_STREAM_END)
+            break;
+    }
+    deflateEnd(&z);
+    return pngChunk("zTXt", data);
 }
 
 } // namespace testpictures

@@ -9,6 +9,7 @@
 #include "pictures/ImageFile.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
+#include "pictures/JpegTestFiles.h"
 #include "pictures/PictureTestUtil.h"
 #include "support/FuzzReplay.h"
 #include "support/TestEnv.h"
@@ -82,6 +83,11 @@ TEST(LogoPicture, HostileFilesAreRefusedBeforeTheyAreDecoded)
         {"lines.bmp", bitmapFile(16384, 8192, 8, 1, 2, lineEnds(480)), LogoLoad::TooLarge},
         {"big.png", testpictures::blackPng(6000, 6000), LogoLoad::TooLarge},
         {"runs.jpg", testpictures::endOfBandRunJpeg(16384, 8192), LogoLoad::Unreadable},
+        // 56 KB of 883 scans, each walking 4,096 x 4,096 again.
+        {"scans.jpg", testpictures::greyProgressiveJpeg(4096, 4096, testpictures::scanByScanGreyScans(63)),
+         LogoLoad::Unreadable},
+        // Arithmetic-coded headers claiming 11,585 x 11,585, then the end.
+        {"arithmetic.jpg", testpictures::jpegWithoutData(11585, 11585, testpictures::arithmeticCoding()), LogoLoad::Unreadable},
         // Within the size a logo is read from, but its codes put no pixel.
         {"empty.bmp", bitmapFile(4096, 3072, 8, 1, 2, lineEnds(480)), LogoLoad::Unreadable},
     };
@@ -128,6 +134,44 @@ TEST(LogoPicture, PhotosOfAnySizeACameraGivesAreDecodedReducedToTheirRows)
     const TColor middle = logo.GetPixel(200, 100);
     EXPECT_NEAR(GetRValue(middle), 20, 6);
     EXPECT_NEAR(GetBValue(middle), 220, 6);
+}
+
+TEST(LogoPicture, ACamerasProgressivePhotoAtFullColourResolutionMakesALogo)
+{
+    // 6,000 x 4,000, decoded at 1/8: its coefficients take 144 MiB while
+    // it decodes, more than any file may have libjpeg take, which its
+    // megabytes carry.
+    testenv::ScratchFolder folder;
+    const ImageRecord photo = testpictures::photoLikePicture(6000, 4000);
+    testpictures::JpegCoding coding;
+    coding.progressive = true;
+    coding.fullColour = true;
+    const std::string file = folder.file("photo.jpg");
+    testenv::WriteFileBytes(file, testpictures::encodedJpeg(photo, coding));
+    TDravinaBitmap logo;
+    ASSERT_EQ(LoadLogoPicture(file, logo), LogoLoad::Loaded);
+    EXPECT_EQ(logo.Width, 300);
+    EXPECT_EQ(logo.Height, 200);
+}
+
+TEST(LogoPicture, APngWiderThanImageMagickReadsIsTooLargeNotPassedOver)
+{
+    // 1.4 KB of 18,000 x 600: within the logo's 20,000 on a side, beyond
+    // what Debian's ImageMagick policy lets it read (16,000). Whatever the
+    // policy, the picture makes a logo or is refused with the reason.
+    const std::int32_t side = LogoSideThroughImageMagick();
+    EXPECT_GE(side, 1);
+    EXPECT_LE(side, 20'000);
+    testenv::ScratchFolder folder;
+    for (const std::int32_t w : {18'000, side, side + 1}) {
+        SCOPED_TRACE(w);
+        const std::string file = folder.file("wide.png");
+        testenv::WriteFileBytes(file, testpictures::blackPng(std::uint32_t(w), 600));
+        TDravinaBitmap logo;
+        ASSERT_TRUE(logo.Create(7, 3, 24));
+        EXPECT_EQ(LoadLogoPicture(file, logo), w <= side ? LogoLoad::Loaded : LogoLoad::TooLarge);
+        EXPECT_EQ(logo.Width, w <= side ? w / 3 : 7);
+    }
 }
 
 } // namespace

@@ -593,6 +593,22 @@ bool TCaptureForm::TakePicture(ImageRecord& picture)
     return true;
 }
 
+bool TCaptureForm::DropShownPicture()
+{
+    if (CleanPicture.Width <= 0 || Picture.Width != CleanPicture.Width || Picture.Height != CleanPicture.Height)
+        return false;
+    Image.showPicture(nullptr);
+    Picture.Free();
+    return true;
+}
+
+void TCaptureForm::RemakeShownPicture()
+{
+    if (Picture.Create(CleanPicture.Width, CleanPicture.Height, 24))
+        RedrawMode();
+    ShowPicture();
+}
+
 // ----- Pictures ---------------------------------------------------------------------------------------
 
 void TCaptureForm::pmLoadImageClick()
@@ -603,14 +619,22 @@ void TCaptureForm::pmLoadImageClick()
     ImageRecord loaded;
     const CapturePictureKind kind =
         OpenPictureDialog.filterIndex == kJpegFilter ? CapturePictureKind::Jpeg : CapturePictureKind::Bitmap;
+    // The copy drawn on is dropped while the file is read and made again
+    // from the clean picture when the file cannot be taken, so that the old
+    // picture is held once beside the new one.
+    const bool dropped = DropShownPicture();
     const CapturePictureRead read = LoadCapturePicture(OpenPictureDialog.fileName, kind, loaded);
+    const bool taken = read == CapturePictureRead::Read && TakePicture(loaded);
+    if (!taken && dropped)
+        RemakeShownPicture();
     if (read == CapturePictureRead::TooLarge) {
         ShowFailure(kTextTooLarge,
-                    "The picture is larger than the capture window takes (16777216 pixels in all, 16384 on a side).",
+                    "The picture is larger than the capture window takes (16384 pixels on a side, 16777216 pixels in all, "
+                    "or up to 67108864 from a file of at least one byte for every 1000 pixels).",
                     OpenPictureDialog.fileName);
         return;
     }
-    if (read != CapturePictureRead::Read || !TakePicture(loaded)) {
+    if (!taken) {
         ShowFailure(kTextNoLoad, "The picture cannot be read.", OpenPictureDialog.fileName);
         return;
     }

@@ -349,7 +349,7 @@ void TDesignForm::loadCellTile()
 {
     const std::int32_t background = std::clamp(cbChartBGColor.itemIndex(), 0, DesignChartData::kBackgrounds - 1);
     TDravinaBitmap loaded;
-    loaded.LoadFromFile(DataFile(PointPaperFile(background)));
+    loaded.LoadFromFile(DataFile(PointPaperFile(background)), kPointPaperTileBound);
     // The paper is laid from a 24-bit tile; a missing or unreadable file gives
     // the tile drawn here, the same as the shipped one.
     if (loaded.GetHandle() && loaded.Width > 0 && loaded.Height > 0 && cellTile_.Create(loaded.Width, loaded.Height, 24)

@@ -13,6 +13,7 @@
 #include "reports/ReportTexts.h"
 
 #include <initializer_list>
+#include <string>
 #include <optional>
 
 TMetaDataForm* MetaDataForm = nullptr;
@@ -21,6 +22,16 @@ namespace {
 
 constexpr int kLogoFilter = 22; // MetaData: the picture filter of the logo dialog
 constexpr int kLogoTooLarge = 23; // MetaData: a picture too large for a logo
+
+// Says what a logo is read from, with the side ImageMagick's policy allows
+// for the formats read through it in place of the text's %s.
+std::string LogoTooLargeText(const std::string& text)
+{
+    std::string said = text;
+    if (const std::size_t at = said.find("%s"); at != std::string::npos)
+        said.replace(at, 2, std::to_string(LogoSideThroughImageMagick()));
+    return said;
+}
 
 void place(platform::Label& label, const std::string& caption, int left, int top)
 {
@@ -262,7 +273,7 @@ void TMetaDataForm::btnLogoImageClick()
     case LogoLoad::Loaded: showLogo(); break;
     case LogoLoad::Unreadable: break;
     case LogoLoad::TooLarge:
-        platform::Dialogs::Message(platform::MessageKind::Warning, StringTableText(Strings, kLogoTooLarge));
+        platform::Dialogs::Message(platform::MessageKind::Warning, LogoTooLargeText(StringTableText(Strings, kLogoTooLarge)));
         break;
     }
 }

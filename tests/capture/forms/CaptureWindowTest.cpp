@@ -435,7 +435,7 @@ TEST_F(CaptureWindow, PictureBeyondTheWindowsBoundIsRefusedWithAMessage)
         answers.answerOpenFile(path, c.filter).answerMessage(ModalResult::Ok);
         form->pmLoadImage.click();
         ASSERT_EQ(answers.shown().size(), 2u);
-        EXPECT_NE(answers.shown()[1].text.find("16777216 pixels in all, 16384 on a side"), std::string::npos)
+        EXPECT_NE(answers.shown()[1].text.find("16384 pixels on a side, 16777216 pixels in all, or up to 67108864"), std::string::npos)
             << answers.shown()[1].text;
         EXPECT_NE(answers.shown()[1].text.find(path), std::string::npos);
         EXPECT_EQ(form->Picture.Width, 50);

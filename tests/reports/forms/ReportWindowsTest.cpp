@@ -10,9 +10,12 @@
 #include "common/Common.h"
 #include "common/Helpers.h"
 #include "pictures/ImageFile.h"
+#include "reports/LogoPicture.h"
 #include "reports/YarnUses.h"
 #include "platform/sys/FileSystem.h"
 #include "common/StatusCode.h"
+#include "pictures/PictureTestUtil.h"
+#include "support/FuzzReplay.h"
 #include "support/StandInMainWindow.h"
 
 #include <gtest/gtest.h>
@@ -129,16 +132,26 @@ TEST_F(MetaDataWindowTest, LogoTooLargeForTheDesignFileIsRefusedWithAMessage)
     std::memset(picture.pixels.get(), 0x40, static_cast<std::size_t>(picture.byteSize()));
     const std::string file = JoinPath(DataDir, "wide-logo.bmp");
     ASSERT_TRUE(imagefile::save(picture, file, imagefile::kBitmap, 0));
+    // A PNG one pixel wider than this system's ImageMagick reads, which the
+    // message names in place of the text's %s.
+    const std::int32_t side = LogoSideThroughImageMagick();
+    const std::string png = JoinPath(DataDir, "wide-logo.png");
+    testenv::WriteFileBytes(png, testpictures::blackPng(std::uint32_t(side + 1), 600));
+    std::string said = StringTableText(form->Strings, 23);
+    ASSERT_NE(said.find("%s"), std::string::npos);
+    said.replace(said.find("%s"), 2, std::to_string(side));
     ASSERT_TRUE(form->Data.Logo->Create(5, 4, 24));
 
-    DialogResponder r;
-    r.answerOpenFile(file).answerMessage(ModalResult::Ok);
-    form->btnLogoImage.click();
-    ASSERT_EQ(r.shown().size(), 2u); // the open dialog, then the message
-    EXPECT_EQ(r.shown()[1].text, StringTableText(form->Strings, 23));
-    EXPECT_FALSE(r.shown()[1].text.empty());
-    EXPECT_EQ(form->Data.Logo->Width, 5); // the logo the design had
-    EXPECT_EQ(form->Data.Logo->Height, 4);
+    for (const std::string& path : {file, png}) {
+        SCOPED_TRACE(path);
+        DialogResponder r;
+        r.answerOpenFile(path).answerMessage(ModalResult::Ok);
+        form->btnLogoImage.click();
+        ASSERT_EQ(r.shown().size(), 2u); // the open dialog, then the message
+        EXPECT_EQ(r.shown()[1].text, said);
+        EXPECT_EQ(form->Data.Logo->Width, 5); // the logo the design had
+        EXPECT_EQ(form->Data.Logo->Height, 4);
+    }
 }
 
 // ----- Composition window -----------------------------------------------------------------------
