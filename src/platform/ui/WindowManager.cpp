@@ -162,6 +162,20 @@ void WindowManager::AwaitWithdrawal(QWindow* window)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+namespace {
+int lostMaps = 0;
+} // namespace
+
+void WindowManager::LoseMaps(int count) { lostMaps = std::max(0, count); }
+
+bool WindowManager::MapLost()
+{
+    if (lostMaps == 0)
+        return false;
+    --lostMaps;
+    return true;
+}
+
 WindowManager::KeepAbove::KeepAbove(QWindow* window)
 {
     if (window)

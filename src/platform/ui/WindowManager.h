@@ -5,11 +5,12 @@
 //
 // The toolkit tells the window manager a window's states (kept on top,
 // modal) as it maps the window, and maps a window hidden a moment ago at
-// once. A window hidden and shown again at once, as the palette is, bound and
-// then run modally, then races the window manager, which may still be taking
-// in the first showing or withdrawing the window: the window can come back
-// as an ordinary window below every tool window kept on top, or stay off the
-// screen altogether while it runs modally and blocks the program.
+// once. A window hidden and shown again at once (a tool window open on the
+// screen that is then run modally) races the window manager, which may still
+// be taking in the first showing or withdrawing the window: the window can
+// come back as an ordinary window below every tool window kept on top, or
+// stay off the screen altogether while it runs modally and blocks the
+// program (the modal run shows such a window again, OnScreenWatch).
 
 #include <memory>
 
@@ -25,6 +26,13 @@ public:
     // asked before (the X conventions ask a program to let the window
     // manager finish withdrawing a window before mapping it again).
     static void AwaitWithdrawal(QWindow* window);
+
+    // For tests: the next `count` windows the program shows stay off the
+    // screen, shown to the program only, as though the window manager had
+    // lost their map requests.
+    static void LoseMaps(int count);
+    // True when the window about to be shown is one of those (it is counted).
+    static bool MapLost();
 
     // While it lives, each time its window comes onto the screen, the window
     // manager is asked again to keep it above the others, as a shown
