@@ -321,7 +321,9 @@ Rect Form::bounds() const
 {
     Rect r = Control::bounds();
     if (kind_ == FormKind::ToolWindow && widget_ && widget_->isWindow()) {
-        const Point p = widget_->isVisible() ? placementNow() : placement_;
+        // Off the screen, the window is where it is to open.
+        const bool onScreen = widget_->isVisible() && !widget_->testAttribute(Qt::WA_DontShowOnScreen);
+        const Point p = onScreen ? placementNow() : placement_;
         r.left = p.x;
         r.top = p.y;
     }
@@ -602,6 +604,8 @@ void Form::runShownOffScreen(const std::function<void()>& work)
         }
     } offScreen{widget_};
     widget_->setAttribute(Qt::WA_DontShowOnScreen, true);
+    if (kind_ != FormKind::MdiFrame)
+        placeBeforeShowing();
     widget_->show();
     work();
 }

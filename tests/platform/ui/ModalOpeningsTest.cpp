@@ -222,9 +222,13 @@ TEST_F(ModalOpenings, AWindowShownOffTheScreenKeepsItsPlace)
     palette.form.onShow = [&] { ++shows; };
     palette.form.onHide = [&] { ++hides; };
     bool visibleInside = false, exposedInside = true;
+    Rect inside;
     palette.form.runShownOffScreen([&] {
         visibleInside = palette.form.visible();
         exposedInside = palette.form.widget()->windowHandle()->isExposed();
+        inside = palette.form.bounds();
+        // Sized meanwhile, as a window set up does: it stays where it was.
+        palette.form.setClientHeight(palette.form.clientHeight() + 10);
     });
     app.processMessages();
     EXPECT_TRUE(visibleInside);
@@ -232,7 +236,9 @@ TEST_F(ModalOpenings, AWindowShownOffTheScreenKeepsItsPlace)
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(hides, 1);
     EXPECT_FALSE(palette.form.visible());
-    EXPECT_EQ(palette.form.bounds(), before);
+    EXPECT_EQ(inside, before);
+    EXPECT_EQ(palette.form.bounds().left, before.left);
+    EXPECT_EQ(palette.form.bounds().top, before.top);
 }
 
 // A tool window whose map request was lost and that is hidden again keeps
