@@ -12,6 +12,7 @@
 // stay off the screen altogether while it runs modally and blocks the
 // program (the modal run shows such a window again, OnScreenWatch).
 
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -33,6 +34,31 @@ public:
     static void LoseMaps(int count);
     // True when the window about to be shown is one of those (it is counted).
     static bool MapLost();
+
+    // The program's window that holds the keyboard, as the window system
+    // says: on X the input focus, which can sit on a window the toolkit
+    // passed over (one a modal window blocks); elsewhere the toolkit's focus
+    // window. nullptr when the keyboard is elsewhere.
+    static QWindow* KeyboardWindow();
+    // Gives `window` the keyboard and brings it forward. On X, while the
+    // program holds the keyboard, the focus moves at once: the window
+    // manager may turn down an activation whose time stamp is older than
+    // the last change of focus.
+    static void Activate(QWindow* window);
+
+    // While it lives, `moved` hears each time the window system gives the
+    // keyboard to one of the program's windows (after the toolkit has dealt
+    // with it), a window a modal window blocks included.
+    class KeyboardWatch {
+    public:
+        explicit KeyboardWatch(std::function<void()> moved);
+        ~KeyboardWatch();
+        KeyboardWatch(const KeyboardWatch&) = delete;
+        KeyboardWatch& operator=(const KeyboardWatch&) = delete;
+
+    private:
+        std::unique_ptr<QObject> watcher_;
+    };
 
     // While it lives, each time its window comes onto the screen, the window
     // manager is asked again to keep it above the others, as a shown

@@ -5,8 +5,10 @@
 // openings follow what a designer does around the palette's colour pick (the
 // opener minimised and restored, the window moved, the opener hidden and
 // shown, a window shown a moment before it runs, a modal window inside
-// another) and a window manager that loses the map request, where the run
-// shows its window again instead of waiting on a window nobody can see.
+// another, a blocked window given the keyboard during the run, as restoring
+// or clicking the main window does) and a window manager that loses the map
+// request, where the run shows its window again instead of waiting on a
+// window nobody can see.
 //
 // Offscreen these show the run's own part; the ctest that starts a virtual X
 // display with openbox (RunUnderOpenbox.sh) runs the same table against a
@@ -81,21 +83,45 @@ struct ModalTool {
     Button ok;
 };
 
-// Inside a run: waits until the window is on the screen with the keyboard
-// focus (the watchdog of the run bounds the wait), then sends Escape to the
-// window that has the focus. True when the window was there to take it.
+// How long a run may wait on the window system: a window manager on a busy
+// machine can take seconds to answer. Only a failing opening waits so long.
+constexpr int kWindowSystemMs = 8000;
+
+// Inside a run: waits until the window is on the screen with the keyboard,
+// as the window system says (for kWindowSystemMs at most), then
+// sends Escape to the window holding the keyboard. True when the window was
+// there to take it.
 bool TakesEscape(Form& form)
 {
     QWindow* window = form.widget()->windowHandle();
-    const QDeadlineTimer deadline(4000);
-    while (!(window->isExposed() && QGuiApplication::focusWindow() == window) && !deadline.hasExpired())
+    const auto there = [window] { return window->isExposed() && WindowManager::KeyboardWindow() == window; };
+    const QDeadlineTimer deadline(kWindowSystemMs);
+    while (!there() && !deadline.hasExpired())
         Application::Instance()->processMessages();
-    const bool there = window->isExposed() && QGuiApplication::focusWindow() == window;
-    if (QWindow* focus = QGuiApplication::focusWindow()) {
-        qt_handleKeyEvent(focus, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        qt_handleKeyEvent(focus, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    const bool held = there();
+    if (QWindow* keyboard = WindowManager::KeyboardWindow()) {
+        qt_handleKeyEvent(keyboard, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        qt_handleKeyEvent(keyboard, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     }
-    return there;
+    return held;
+}
+
+// Processes events until `done` holds, for `ms` at most.
+void ProcessUntil(const std::function<bool()>& done, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        Application::Instance()->processMessages();
+}
+
+// Gives `blocked`, a window the run blocks, the keyboard as a user would by
+// clicking it or restoring it, and waits until the window system has dealt
+// with it (the keyboard left `running`, or a moment passed).
+void ActivateBlocked(QWidget* blocked, Form& running)
+{
+    blocked->activateWindow();
+    QWindow* window = running.widget()->windowHandle();
+    ProcessUntil([window] { return WindowManager::KeyboardWindow() != window; }, kWindowSystemMs / 8);
 }
 
 class ModalOpenings : public ::testing::Test {
@@ -119,11 +145,14 @@ protected:
     bool OpensAndTakesAKey(Form& window, const std::function<void()>& inside = {})
     {
         bool there = false;
-        const auto run = testenv::RunRealModalLoop(window, [&](Form& f) {
-            if (inside)
-                inside();
-            there = TakesEscape(f);
-        });
+        const auto run = testenv::RunRealModalLoop(
+            window,
+            [&](Form& f) {
+                if (inside)
+                    inside();
+                there = TakesEscape(f);
+            },
+            20, 3 * kWindowSystemMs);
         return there && !run.endedByWatchdog && run.result == ModalResult::Cancel && !window.inModalLoop();
     }
 
@@ -177,6 +206,28 @@ TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
              bool innerHeld = false;
              const bool outerHeld =
                  OpensAndTakesAKey(palette.form, [&] { innerHeld = OpensAndTakesAKey(inner.form); });
+             return outerHeld && innerHeld;
+         }},
+        {"the main window activated during the run", 20, {},
+         [&] { return OpensAndTakesAKey(palette.form, [&] { ActivateBlocked(main->widget(), palette.form); }); }},
+        {"the opener activated during the run", 20, {},
+         [&] { return OpensAndTakesAKey(palette.form, [&] { ActivateBlocked(opener.widget(), palette.form); }); }},
+        {"the main window minimised and restored during the run", 20, {},
+         [&] {
+             return OpensAndTakesAKey(palette.form, [&] {
+                 QWindow* window = palette.form.widget()->windowHandle();
+                 main->setWindowState(WindowState::Minimized);
+                 ProcessUntil([window] { return !window->isExposed(); }, kWindowSystemMs / 8);
+                 main->setWindowState(WindowState::Maximized);
+                 ActivateBlocked(main->widget(), palette.form);
+             });
+         }},
+        {"the outer window activated during a nested run", 5, {},
+         [&] {
+             bool innerHeld = false;
+             const bool outerHeld = OpensAndTakesAKey(palette.form, [&] {
+                 innerHeld = OpensAndTakesAKey(inner.form, [&] { ActivateBlocked(palette.form.widget(), inner.form); });
+             });
              return outerHeld && innerHeld;
          }},
         {"its map request lost", 3, [] { WindowManager::LoseMaps(1); }, {}},
