@@ -14,7 +14,7 @@ packages=(
   zlib1g-dev libjpeg-dev libmagick++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev
-  fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei xvfb xauth
+  fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei xvfb xauth openbox x11-utils
   poppler-utils
 )
 

@@ -28,9 +28,10 @@ struct RealModalRun {
 };
 
 // Shows `form` modally; `user` runs from inside the loop after `delayMs` and
-// is expected to end it (a button click, a modal result, a close).
+// is expected to end it (a button click, a modal result, a close), within
+// `watchdogMs`.
 inline RealModalRun RunRealModalLoop(platform::Form& form, const std::function<void(platform::Form&)>& user,
-                                     int delayMs = 20)
+                                     int delayMs = 20, int watchdogMs = 5000)
 {
     EXPECT_EQ(platform::DialogResponder::Active(), nullptr) << "a responder would answer the loop instead";
     RealModalRun run;
@@ -41,7 +42,7 @@ inline RealModalRun RunRealModalLoop(platform::Form& form, const std::function<v
         act.setEnabled(false);
         user(form);
     };
-    platform::Timer watchdog(&form, 5000, true);
+    platform::Timer watchdog(&form, watchdogMs, true);
     watchdog.onTimer = [&] {
         watchdog.setEnabled(false);
         run.endedByWatchdog = true;

@@ -18,11 +18,18 @@ int main(int argc, char** argv)
     // Offscreen even where a developer's shell exports another platform, on a
     // screen of a fixed size and resolution: a window test depends on neither
     // the display nor its size.
-    const std::string screen = std::string(std::getenv("HOME")) + "/offscreen-screen.json";
-    std::ofstream(screen) << "{\"screens\": [{\"name\": \"TestScreen\", \"x\": 0, \"y\": 0, \"width\": "
-                          << testenv::kScreenWidth << ", \"height\": " << testenv::kScreenHeight
-                          << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
-    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).c_str(), 1);
+    // The few tests that need a real window manager run on the X display
+    // named in LV_TEST_X_DISPLAY (tests/platform/ui/RunUnderOpenbox.sh).
+    if (const char* display = std::getenv("LV_TEST_X_DISPLAY"); display && *display) {
+        ::setenv("DISPLAY", display, 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    } else {
+        const std::string screen = std::string(std::getenv("HOME")) + "/offscreen-screen.json";
+        std::ofstream(screen) << "{\"screens\": [{\"name\": \"TestScreen\", \"x\": 0, \"y\": 0, \"width\": "
+                              << testenv::kScreenWidth << ", \"height\": " << testenv::kScreenHeight
+                              << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+        ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).c_str(), 1);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     platform::Application app(argc, argv);
     platform::Font font;

@@ -243,9 +243,9 @@ void TPaletteForm::SetTexts()
 
 void TPaletteForm::BindOwnPalette()
 {
-    // The binding acts only while the window is visible.
-    showForm();
-    AssignPalette(Palette);
+    // The binding acts only while the window is visible: visible to the
+    // program, not put on the screen for a moment.
+    runShownOffScreen([this] { AssignPalette(Palette); });
     hideForm();
 }
 

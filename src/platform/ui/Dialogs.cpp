@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -279,6 +281,32 @@ bool ChooseColor(Color& color)
     return true;
 }
 
+namespace {
+
+// The set-up dialog lists the PDF file writer under the program's own name
+// for it. The toolkit lists the writer last, after the print queues, as the
+// dialog shows, and offers a file name of its own for it.
+class PrinterSetupDialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void setVisible(bool visible) override
+    {
+        QPrintDialog::setVisible(visible);
+        if (!visible)
+            return;
+        auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
+        if (printers && printers->count() > 0)
+            printers->setItemText(printers->count() - 1, QString::fromLatin1(kPdfPrinterName));
+        if (const auto* file = findChild<QLineEdit*>(QStringLiteral("filename")))
+            offeredFile = qt::fromQ(file->text());
+    }
+
+    std::string offeredFile;
+};
+
+} // namespace
+
 bool PrinterSetup(PrinterSettings& settings)
 {
     if (const auto taken = scriptedValue({DialogResponder::Kind::PrinterSetup, "Print Setup", settings.printerName},
@@ -286,14 +314,21 @@ bool PrinterSetup(PrinterSettings& settings)
         return *taken;
     QPrinter printer;
     qt::applyPrinterSettings(printer, settings);
-    QPrintDialog dlg(&printer, dialogParent());
+    PrinterSetupDialog dlg(&printer, dialogParent());
     dlg.setWindowTitle(QStringLiteral("Print Setup"));
     aboveToolWindows(dlg);
-    // Only the choice of printer and page: no range, no copies.
-    dlg.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // Only the choice of printer and page: no range, no copies. The PDF file
+    // writer is one of the printers: the toolkit lists it only with the
+    // print-to-file option.
+    dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     if (dlg.exec() != QDialog::Accepted)
         return false;
+    const std::string fileBefore = settings.outputFile;
     qt::readPrinterSettings(printer, settings);
+    // A PDF file still asks for its name when a job begins, unless one was
+    // typed here.
+    if (settings.printerName == kPdfPrinterName && settings.outputFile == dlg.offeredFile)
+        settings.outputFile = fileBefore;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ModalRuns.h"
+#include "platform/ui/OnScreenWatch.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WindowManager.h"
 
@@ -89,18 +90,21 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QWidget::showEvent(event);
-        if (form_ && form_->onShow)
+        if (form_ && form_->onShow && !form_->showingAgain_)
             form_->fire(form_->onShow);
     }
 
     void hideEvent(QHideEvent* event) override
     {
-        if (!form_) {
+        if (!form_ || form_->showingAgain_) {
             QWidget::hideEvent(event);
             return;
         }
-        // Where the user left a tool window, it opens again.
-        if (form_->kind_ == FormKind::ToolWindow && isWindow() && !event->spontaneous())
+        // Where the user left a tool window, it opens again; a window that
+        // never came onto the screen has no place of its own to keep (its
+        // position is whatever the window system last said, or nothing).
+        if (form_->kind_ == FormKind::ToolWindow && isWindow() && !event->spontaneous()
+            && !testAttribute(Qt::WA_DontShowOnScreen) && windowHandle() && windowHandle()->isExposed())
             form_->placement_ = form_->placementNow();
         QWidget::hideEvent(event);
         if (form_->onHide)
@@ -317,7 +321,9 @@ Rect Form::bounds() const
 {
     Rect r = Control::bounds();
     if (kind_ == FormKind::ToolWindow && widget_ && widget_->isWindow()) {
-        const Point p = widget_->isVisible() ? placementNow() : placement_;
+        // Off the screen, the window is where it is to open.
+        const bool onScreen = widget_->isVisible() && !widget_->testAttribute(Qt::WA_DontShowOnScreen);
+        const Point p = onScreen ? placementNow() : placement_;
         r.left = p.x;
         r.top = p.y;
     }
@@ -545,10 +551,35 @@ void Form::showForm()
             WindowManager::AwaitWithdrawal(widget_->windowHandle());
         // Opened while a modal window runs: it takes input as that window does.
         const ModalRuns::Showing showing(opening ? widget_ : nullptr);
-        widget_->show();
+        putOnScreen();
     }
     if (widget_ != frame_)
         frame_->show();
+    bringToFront();
+}
+
+void Form::putOnScreen()
+{
+    if (widget_->isWindow())
+        widget_->setAttribute(Qt::WA_DontShowOnScreen, WindowManager::MapLost());
+    widget_->show();
+}
+
+void Form::showAgain()
+{
+    if (!widget_ || !widget_->isVisible())
+        return;
+    {
+        showingAgain_ = true;
+        struct Again {
+            bool& flag;
+            ~Again() { flag = false; }
+        } again{showingAgain_};
+        widget_->hide();
+        if (QWindow* window = widget_->windowHandle())
+            WindowManager::AwaitWithdrawal(window);
+        putOnScreen();
+    }
     bringToFront();
 }
 
@@ -556,6 +587,27 @@ void Form::hideForm()
 {
     if (widget_)
         widget_->hide();
+}
+
+void Form::runShownOffScreen(const std::function<void()>& work)
+{
+    if (!widget_ || widget_->isVisible() || !widget_->isWindow()) {
+        work();
+        return;
+    }
+    struct OffScreen {
+        QWidget* widget;
+        ~OffScreen()
+        {
+            widget->hide();
+            widget->setAttribute(Qt::WA_DontShowOnScreen, false);
+        }
+    } offScreen{widget_};
+    widget_->setAttribute(Qt::WA_DontShowOnScreen, true);
+    if (kind_ != FormKind::MdiFrame)
+        placeBeforeShowing();
+    widget_->show();
+    work();
 }
 
 void Form::embedIn(Form* host)
@@ -679,7 +731,7 @@ ModalResult Form::showModal()
     }
     // The window it opens from: the modal window running now, or else the
     // window the user works in.
-    QWidget* opener = ModalRuns::Innermost() ? ModalRuns::Innermost() : QApplication::activeWindow();
+    const QPointer<QWidget> opener = ModalRuns::Innermost() ? ModalRuns::Innermost() : QApplication::activeWindow();
     QEventLoop loop;
     modalLoop_ = &loop;
     frame_->setWindowModality(Qt::ApplicationModal);
@@ -696,6 +748,8 @@ ModalResult Form::showModal()
     }
     const WindowManager::KeepAbove keepAbove(handle);
     showForm();
+    // The run goes on only with its window on the screen to answer it.
+    const OnScreenWatch onScreen(widget_, [this] { showAgain(); });
     loop.exec();
     modalLoop_ = nullptr;
     ModalRuns::End(this);
@@ -704,6 +758,10 @@ ModalResult Form::showModal()
     // keep them blocked for good.
     if (widget_)
         widget_->hide();
+    // The keyboard goes back to the window the run opened from, which takes
+    // input again or, a modal window itself, goes on running.
+    if (opener && opener->isVisible() && opener->windowHandle() && opener->windowHandle()->isExposed())
+        opener->activateWindow();
     frame_->setWindowModality(Qt::NonModal);
     if (raiseAboveTools)
         frame_->setWindowFlag(Qt::WindowStaysOnTopHint, false);

@@ -88,6 +88,12 @@ public:
     // Shows and raises the window (fires OnShow when it was hidden).
     void showForm();
     void hideForm();
+    // Runs `work` with the window visible to the program (its show and hide
+    // handlers run) but not put on the screen, then hides it again: for calls
+    // that act only while the window is visible, without the window flashing
+    // up and without asking the window manager to map a window and withdraw
+    // it again at once. On a window already shown, `work` just runs.
+    void runShownOffScreen(const std::function<void()>& work);
     // Asks the close query and the close handler, then acts on the close action.
     bool close();
     // Runs the window modally and returns its modal result. Tests answer it
@@ -137,6 +143,11 @@ private:
     QWidget* mainClient() const;
     void placeBeforeShowing();
     Point placementNow() const;
+    // Asks the window system to put the window on the screen.
+    void putOnScreen();
+    // Withdraws the window and puts it on the screen again, as the window
+    // system is to be asked, without the program seeing it hidden.
+    void showAgain();
     void applyFont() override;
 
     FormKind kind_;
@@ -149,8 +160,10 @@ private:
     bool destroyed_ = false;
     bool runningModally_ = false; // inside showModal, scripted or for real
     bool showQuietly_ = false; // shown without being activated
+    bool showingAgain_ = false; // inside showAgain
     // A tool window's place in the main window's client area, kept while it
-    // is hidden.
+    // is hidden: where it was on the screen as it was hidden, never the place
+    // of a window that did not come onto the screen.
     Point placement_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/WindowManager.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
@@ -28,10 +30,16 @@ struct X11Window {
     explicit operator bool() const { return connection && root != XCB_NONE; }
 };
 
-X11Window x11Window(QWindow* window)
+// The program's connection to its X display; nullptr on other window systems.
+xcb_connection_t* x11Connection()
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+X11Window x11Window(QWindow* window)
+{
+    xcb_connection_t* connection = x11Connection();
     if (!connection || !window || !window->handle())
         return {};
     X11Window w;
@@ -161,6 +169,103 @@ void WindowManager::AwaitWithdrawal(QWindow* window)
     while (!hasProperty(w, extents) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
+
+namespace {
+int lostMaps = 0;
+} // namespace
+
+void WindowManager::LoseMaps(int count) { lostMaps = std::max(0, count); }
+
+bool WindowManager::MapLost()
+{
+    if (lostMaps == 0)
+        return false;
+    --lostMaps;
+    return true;
+}
+
+namespace {
+
+// The program's window whose native window is `id`; nullptr for another
+// program's window, the root window or none.
+QWindow* programWindow(xcb_window_t id)
+{
+    if (id == XCB_NONE)
+        return nullptr;
+    const QWindowList windows = QGuiApplication::allWindows();
+    const auto it = std::find_if(windows.begin(), windows.end(), [id](const QWindow* w) {
+        return w->handle() && static_cast<xcb_window_t>(w->winId()) == id;
+    });
+    return it == windows.end() ? nullptr : *it;
+}
+
+// Passes on each move of the keyboard to one of the program's windows: on X
+// from the window system's own focus events, which the toolkit keeps to
+// itself for a window a modal window blocks; everywhere from the toolkit's
+// focus window.
+class KeyboardWatcher : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit KeyboardWatcher(std::function<void()> moved) : moved_(std::move(moved))
+    {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+            if (window)
+                moved_();
+        });
+        if (x11Connection())
+            QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~KeyboardWatcher() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        // Focus events for the window under the pointer do not move the keyboard.
+        if (static_cast<const xcb_focus_in_event_t*>(message)->detail == XCB_NOTIFY_DETAIL_POINTER)
+            return false;
+        QMetaObject::invokeMethod(this, [this] { moved_(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> moved_;
+};
+
+} // namespace
+
+QWindow* WindowManager::KeyboardWindow()
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return QGuiApplication::focusWindow();
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : static_cast<xcb_window_t>(XCB_NONE);
+    std::free(reply);
+    return programWindow(focus);
+}
+
+void WindowManager::Activate(QWindow* window)
+{
+    if (!window)
+        return;
+    window->requestActivate();
+    const X11Window w = x11Window(window);
+    if (!w || !window->isExposed() || !KeyboardWindow())
+        return;
+    xcb_set_input_focus(w.connection, XCB_INPUT_FOCUS_PARENT, w.id, XCB_CURRENT_TIME);
+    xcb_flush(w.connection);
+}
+
+WindowManager::KeyboardWatch::KeyboardWatch(std::function<void()> moved)
+    : watcher_(std::make_unique<KeyboardWatcher>(std::move(moved)))
+{
+}
+
+WindowManager::KeyboardWatch::~KeyboardWatch() = default;
 
 WindowManager::KeepAbove::KeepAbove(QWindow* window)
 {

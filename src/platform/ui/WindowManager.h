@@ -5,12 +5,14 @@
 //
 // The toolkit tells the window manager a window's states (kept on top,
 // modal) as it maps the window, and maps a window hidden a moment ago at
-// once. A window hidden and shown again at once, as the palette is, bound and
-// then run modally, then races the window manager, which may still be taking
-// in the first showing or withdrawing the window: the window can come back
-// as an ordinary window below every tool window kept on top, or stay off the
-// screen altogether while it runs modally and blocks the program.
+// once. A window hidden and shown again at once (a tool window open on the
+// screen that is then run modally) races the window manager, which may still
+// be taking in the first showing or withdrawing the window: the window can
+// come back as an ordinary window below every tool window kept on top, or
+// stay off the screen altogether while it runs modally and blocks the
+// program (the modal run shows such a window again, OnScreenWatch).
 
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -25,6 +27,38 @@ public:
     // asked before (the X conventions ask a program to let the window
     // manager finish withdrawing a window before mapping it again).
     static void AwaitWithdrawal(QWindow* window);
+
+    // For tests: the next `count` windows the program shows stay off the
+    // screen, shown to the program only, as though the window manager had
+    // lost their map requests.
+    static void LoseMaps(int count);
+    // True when the window about to be shown is one of those (it is counted).
+    static bool MapLost();
+
+    // The program's window that holds the keyboard, as the window system
+    // says: on X the input focus, which can sit on a window the toolkit
+    // passed over (one a modal window blocks); elsewhere the toolkit's focus
+    // window. nullptr when the keyboard is elsewhere.
+    static QWindow* KeyboardWindow();
+    // Gives `window` the keyboard and brings it forward. On X, while the
+    // program holds the keyboard, the focus moves at once: the window
+    // manager may turn down an activation whose time stamp is older than
+    // the last change of focus.
+    static void Activate(QWindow* window);
+
+    // While it lives, `moved` hears each time the window system gives the
+    // keyboard to one of the program's windows (after the toolkit has dealt
+    // with it), a window a modal window blocks included.
+    class KeyboardWatch {
+    public:
+        explicit KeyboardWatch(std::function<void()> moved);
+        ~KeyboardWatch();
+        KeyboardWatch(const KeyboardWatch&) = delete;
+        KeyboardWatch& operator=(const KeyboardWatch&) = delete;
+
+    private:
+        std::unique_ptr<QObject> watcher_;
+    };
 
     // While it lives, each time its window comes onto the screen, the window
     // manager is asked again to keep it above the others, as a shown

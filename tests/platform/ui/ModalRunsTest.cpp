@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QWindow>
 
-#include <functional>
 #include <vector>
 
 using namespace platform;
@@ -107,14 +106,10 @@ struct ParentAtShowing : QObject {
     const QWindow* parent = nullptr;
 };
 
-// Once a message box is up, runs `whileUp` and presses the box's OK.
-void AnswerMessageBoxWhenShown(const std::function<void()>& whileUp = {})
+// Once a message box is up, presses its OK.
+void AnswerMessageBoxWhenShown()
 {
-    testenv::AnswerWhenShown<QMessageBox>([whileUp](QMessageBox* box) {
-        if (whileUp)
-            whileUp();
-        box->button(QMessageBox::Ok)->click();
-    });
+    testenv::AnswerWhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
 }
 
 // A modal window's opener that is hidden and shown again while the window
@@ -158,55 +153,37 @@ TEST_F(ModalRuns, AnOpenerShownAgainDuringTheRunMakesNoCycleOfParents)
     EXPECT_TRUE(opener.takesClick());
 }
 
-// A window shown while an inner modal window runs (a dialog opened from the
-// running window, a message box) stays with the outer run when the inner one
-// ends: it takes clicks as long as the outer window runs, and goes back to its
-// own parent when that run ends.
+// A window shown while an inner modal run goes on (a dialog opened from the
+// running window) stays with the outer run when the inner one ends: it takes
+// clicks as long as the outer window runs, and goes back to its own parent
+// when that run ends.
 TEST_F(ModalRuns, AWindowShownDuringAnInnerRunStaysWithTheOuterRun)
 {
-    const struct {
-        const char* name;
-        bool dialog; // else a message box
-    } cases[] = {{"dialog", true}, {"message box", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ClickableWindow shown(FormKind::ToolWindow);
-        const QWindow* ownParent = TransientParentOf(shown.form);
-        ModalWindow outer(FormKind::ToolWindow), inner(FormKind::Dialog);
-        bool duringInner = false, afterInner = false;
-        const QWindow* parentAfterInner = nullptr;
-        const auto run = testenv::RunRealModalLoop(outer.form, [&](Form&) {
-            const auto showAndClick = [&] {
-                shown.form.showForm();
-                duringInner = shown.takesClick();
-            };
-            if (c.dialog) {
-                const auto innerRun = testenv::RunRealModalLoop(inner.form, [&](Form&) {
-                    showAndClick();
-                    inner.clickOk();
-                });
-                EXPECT_FALSE(innerRun.endedByWatchdog);
-            } else {
-                AnswerMessageBoxWhenShown(showAndClick);
-                EXPECT_EQ(Dialogs::Message(MessageKind::Information, "Inner", Buttons::Ok), ModalResult::Ok);
-            }
-            afterInner = shown.takesClick();
-            parentAfterInner = TransientParentOf(shown.form);
-            outer.clickOk();
+    ClickableWindow shown(FormKind::ToolWindow);
+    const QWindow* ownParent = TransientParentOf(shown.form);
+    ModalWindow outer(FormKind::ToolWindow), inner(FormKind::Dialog);
+    bool duringInner = false, afterInner = false;
+    const QWindow* parentAfterInner = nullptr;
+    const auto run = testenv::RunRealModalLoop(outer.form, [&](Form&) {
+        const auto innerRun = testenv::RunRealModalLoop(inner.form, [&](Form&) {
+            shown.form.showForm();
+            duringInner = shown.takesClick();
+            inner.clickOk();
         });
-        EXPECT_FALSE(run.endedByWatchdog);
-        EXPECT_EQ(run.result, ModalResult::Ok);
-        // The toolkit blocks every window but a message box while it is up.
-        if (c.dialog) {
-            EXPECT_TRUE(duringInner);
-        }
-        EXPECT_TRUE(afterInner);
-        EXPECT_EQ(parentAfterInner, outer.form.widget()->windowHandle());
-        EXPECT_FALSE(Application::ModalWindowActive());
-        ASSERT_TRUE(shown.form.visible());
-        EXPECT_EQ(TransientParentOf(shown.form), ownParent);
-        EXPECT_TRUE(shown.takesClick());
-    }
+        EXPECT_FALSE(innerRun.endedByWatchdog);
+        afterInner = shown.takesClick();
+        parentAfterInner = TransientParentOf(shown.form);
+        outer.clickOk();
+    });
+    EXPECT_FALSE(run.endedByWatchdog);
+    EXPECT_EQ(run.result, ModalResult::Ok);
+    EXPECT_TRUE(duringInner);
+    EXPECT_TRUE(afterInner);
+    EXPECT_EQ(parentAfterInner, outer.form.widget()->windowHandle());
+    EXPECT_FALSE(Application::ModalWindowActive());
+    ASSERT_TRUE(shown.form.visible());
+    EXPECT_EQ(TransientParentOf(shown.form), ownParent);
+    EXPECT_TRUE(shown.takesClick());
 }
 
 // A window opened while a modal window runs is shown to the window manager

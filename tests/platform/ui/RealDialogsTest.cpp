@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -56,6 +57,29 @@ TEST_F(RealDialogs, ThePrinterSetUpDialogCanBeCancelled)
     PrinterSettings p{"", true};
     EXPECT_FALSE(Dialogs::PrinterSetup(p));
     EXPECT_TRUE(p.landscape);
+}
+
+// With the PDF file writer as the printer, the set-up dialog's printer list
+// holds it, chosen, under the program's name for it; OK keeps it the printer,
+// and its file is still asked for when a job begins.
+TEST_F(RealDialogs, ThePrinterSetUpDialogListsThePdfWriterAsChosen)
+{
+    QString chosen;
+    int listed = 0;
+    testenv::AnswerWhenShown<QPrintDialog>([&](QPrintDialog* d) {
+        if (const auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"))) {
+            chosen = printers->currentText();
+            listed = printers->count();
+        }
+        d->accept();
+    });
+    PrinterSettings p{kPdfPrinterName, true, "", "A4"};
+    ASSERT_TRUE(Dialogs::PrinterSetup(p));
+    EXPECT_GE(listed, 1);
+    EXPECT_EQ(chosen, QStringLiteral("PDF file"));
+    EXPECT_EQ(p.printerName, "PDF file");
+    EXPECT_TRUE(p.landscape);
+    EXPECT_EQ(p.outputFile, "");
 }
 
 TEST_F(RealDialogs, TheSaveDialogReportsTheChosenFiltersPositionFromOne)

@@ -1,0 +1,311 @@
+// A modal window is on the screen and takes the keyboard whenever its run goes
+// on: every opening in the real modal loop, many in a row and with the machine
+// busy, ends with the window exposed, holding the keyboard focus and ended by
+// an Escape that the window system hands to the window with that focus. The
+// openings follow what a designer does around the palette's colour pick (the
+// opener minimised and restored, the window moved, the opener hidden and
+// shown, a window shown a moment before it runs, a modal window inside
+// another, a blocked window given the keyboard during the run, as restoring
+// or clicking the main window does) and a window manager that loses the map
+// request, where the run shows its window again instead of waiting on a
+// window nobody can see.
+//
+// Offscreen these show the run's own part; the ctest that starts a virtual X
+// display with openbox (RunUnderOpenbox.sh) runs the same table against a
+// real window manager.
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/WindowManager.h"
+#include "support/RealModalLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+// The toolkit's own entry for a key as the window system sends it: it reaches
+// a window only when no modal window blocks it.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
+
+using namespace platform;
+
+namespace {
+
+// Threads that keep the processors busy while they live, as other programs do.
+class BusyThreads {
+public:
+    BusyThreads()
+    {
+        const unsigned count = std::max(2u, std::thread::hardware_concurrency() / 2);
+        for (unsigned i = 0; i < count; ++i)
+            threads_.emplace_back([this] {
+                while (!stop_.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BusyThreads()
+    {
+        stop_ = true;
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    BusyThreads(const BusyThreads&) = delete;
+    BusyThreads& operator=(const BusyThreads&) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+struct MainFrame : Form {
+    MainFrame() : Form(FormKind::MdiFrame) { name = "TMainFrame"; }
+};
+
+// A tool window kept on top, like the palette, with a button.
+struct ModalTool {
+    ModalTool() : form(FormKind::ToolWindow), ok(&form, "OK")
+    {
+        form.setBounds(300, 120, 250, 130);
+        ok.setBounds(10, 10, 80, 25);
+        ok.setModalResult(ModalResult::Ok);
+    }
+    Form form;
+    Button ok;
+};
+
+// How long a run may wait on the window system: a window manager on a busy
+// machine can take seconds to answer. Only a failing opening waits so long.
+constexpr int kWindowSystemMs = 8000;
+
+// Inside a run: waits until the window is on the screen with the keyboard,
+// as the window system says (for kWindowSystemMs at most), then
+// sends Escape to the window holding the keyboard. True when the window was
+// there to take it.
+bool TakesEscape(Form& form)
+{
+    QWindow* window = form.widget()->windowHandle();
+    const auto there = [window] { return window->isExposed() && WindowManager::KeyboardWindow() == window; };
+    const QDeadlineTimer deadline(kWindowSystemMs);
+    while (!there() && !deadline.hasExpired())
+        Application::Instance()->processMessages();
+    const bool held = there();
+    if (QWindow* keyboard = WindowManager::KeyboardWindow()) {
+        qt_handleKeyEvent(keyboard, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        qt_handleKeyEvent(keyboard, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    }
+    return held;
+}
+
+// Processes events until `done` holds, for `ms` at most.
+void ProcessUntil(const std::function<bool()>& done, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        Application::Instance()->processMessages();
+}
+
+// Gives `blocked`, a window the run blocks, the keyboard as a user would by
+// clicking it or restoring it, and waits until the window system has dealt
+// with it (the keyboard left `running`, or a moment passed).
+void ActivateBlocked(QWidget* blocked, Form& running)
+{
+    blocked->activateWindow();
+    QWindow* window = running.widget()->windowHandle();
+    ProcessUntil([window] { return WindowManager::KeyboardWindow() != window; }, kWindowSystemMs / 8);
+}
+
+class ModalOpenings : public ::testing::Test {
+protected:
+    ModalOpenings()
+    {
+        app.createForm(main);
+        main->showForm();
+        opener.setBounds(40, 40, 200, 100);
+        opener.showForm();
+        app.processMessages();
+    }
+    ~ModalOpenings() override
+    {
+        WindowManager::LoseMaps(0);
+        app.destroyForms();
+    }
+
+    // Runs `window` modally once; true when it came onto the screen, took
+    // the Escape and ended with it.
+    bool OpensAndTakesAKey(Form& window, const std::function<void()>& inside = {})
+    {
+        bool there = false;
+        const auto run = testenv::RunRealModalLoop(
+            window,
+            [&](Form& f) {
+                if (inside)
+                    inside();
+                there = TakesEscape(f);
+            },
+            20, 3 * kWindowSystemMs);
+        return there && !run.endedByWatchdog && run.result == ModalResult::Cancel && !window.inModalLoop();
+    }
+
+    Application& app = *Application::Instance();
+    MainFrame* main = nullptr;
+    Form opener{FormKind::ToolWindow};
+};
+
+TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
+{
+    const BusyThreads busy;
+    ModalTool palette;
+    ModalTool inner;
+    inner.form.setBounds(360, 200, 220, 110);
+    const struct {
+        const char* name;
+        int openings;
+        std::function<void()> before; // between two openings
+        std::function<bool()> open;    // one opening, true when it held
+    } cases[] = {
+        {"plain", 20, {}, {}},
+        {"after the main window was minimised and restored", 20,
+         [&] {
+             main->setWindowState(WindowState::Minimized);
+             app.processMessages();
+             main->setWindowState(WindowState::Maximized);
+             app.processMessages();
+         },
+         {}},
+        {"after the window was moved", 20,
+         [&, step = 0]() mutable {
+             step = (step + 1) % 5;
+             palette.form.setBounds(200 + 30 * step, 100 + 20 * step, 250, 130);
+         },
+         {}},
+        {"after the opener was hidden and shown", 20,
+         [&] {
+             opener.hideForm();
+             opener.showForm();
+         },
+         {}},
+        {"shown and hidden a moment before", 20,
+         [&] {
+             palette.form.showForm();
+             palette.form.hideForm();
+         },
+         {}},
+        {"set up while shown off the screen", 20, [&] { palette.form.runShownOffScreen([] {}); }, {}},
+        {"nested", 10, {},
+         [&] {
+             bool innerHeld = false;
+             const bool outerHeld =
+                 OpensAndTakesAKey(palette.form, [&] { innerHeld = OpensAndTakesAKey(inner.form); });
+             return outerHeld && innerHeld;
+         }},
+        {"the main window activated during the run", 20, {},
+         [&] { return OpensAndTakesAKey(palette.form, [&] { ActivateBlocked(main->widget(), palette.form); }); }},
+        {"the opener activated during the run", 20, {},
+         [&] { return OpensAndTakesAKey(palette.form, [&] { ActivateBlocked(opener.widget(), palette.form); }); }},
+        {"the main window minimised and restored during the run", 20, {},
+         [&] {
+             return OpensAndTakesAKey(palette.form, [&] {
+                 QWindow* window = palette.form.widget()->windowHandle();
+                 main->setWindowState(WindowState::Minimized);
+                 ProcessUntil([window] { return !window->isExposed(); }, kWindowSystemMs / 8);
+                 main->setWindowState(WindowState::Maximized);
+                 ActivateBlocked(main->widget(), palette.form);
+             });
+         }},
+        {"the outer window activated during a nested run", 5, {},
+         [&] {
+             bool innerHeld = false;
+             const bool outerHeld = OpensAndTakesAKey(palette.form, [&] {
+                 innerHeld = OpensAndTakesAKey(inner.form, [&] { ActivateBlocked(palette.form.widget(), inner.form); });
+             });
+             return outerHeld && innerHeld;
+         }},
+        {"its map request lost", 3, [] { WindowManager::LoseMaps(1); }, {}},
+        {"its map request lost twice", 2, [] { WindowManager::LoseMaps(2); }, {}},
+        {"the inner window's map request lost", 2, {},
+         [&] {
+             bool innerHeld = false;
+             const bool outerHeld = OpensAndTakesAKey(palette.form, [&] {
+                 WindowManager::LoseMaps(1);
+                 innerHeld = OpensAndTakesAKey(inner.form);
+             });
+             return outerHeld && innerHeld;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int failures = 0;
+        for (int i = 0; i < c.openings; ++i) {
+            if (c.before)
+                c.before();
+            const bool held = c.open ? c.open() : OpensAndTakesAKey(palette.form);
+            failures += held ? 0 : 1;
+        }
+        EXPECT_EQ(failures, 0) << "of " << c.openings << " openings";
+        EXPECT_FALSE(Application::ModalWindowActive());
+        EXPECT_TRUE(main->widget()->isVisible());
+    }
+}
+
+// A window set up while shown off the screen runs its show and hide handlers,
+// is visible to the program meanwhile, and keeps the place it had: it never
+// came onto the screen to be put anywhere.
+TEST_F(ModalOpenings, AWindowShownOffTheScreenKeepsItsPlace)
+{
+    ModalTool palette;
+    palette.form.showForm();
+    palette.form.setBounds(120, 90, 250, 130);
+    app.processMessages();
+    palette.form.hideForm();
+    app.processMessages();
+    const Rect before = palette.form.bounds();
+    int shows = 0, hides = 0;
+    palette.form.onShow = [&] { ++shows; };
+    palette.form.onHide = [&] { ++hides; };
+    bool visibleInside = false, exposedInside = true;
+    Rect inside;
+    palette.form.runShownOffScreen([&] {
+        visibleInside = palette.form.visible();
+        exposedInside = palette.form.widget()->windowHandle()->isExposed();
+        inside = palette.form.bounds();
+        // Sized meanwhile, as a window set up does: it stays where it was.
+        palette.form.setClientHeight(palette.form.clientHeight() + 10);
+    });
+    app.processMessages();
+    EXPECT_TRUE(visibleInside);
+    EXPECT_FALSE(exposedInside);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(hides, 1);
+    EXPECT_FALSE(palette.form.visible());
+    EXPECT_EQ(inside, before);
+    EXPECT_EQ(palette.form.bounds().left, before.left);
+    EXPECT_EQ(palette.form.bounds().top, before.top);
+}
+
+// A tool window whose map request was lost and that is hidden again keeps
+// the place it had, instead of one the window system never gave it.
+TEST_F(ModalOpenings, AWindowThatNeverCameOntoTheScreenKeepsItsPlace)
+{
+    ModalTool palette;
+    palette.form.setBounds(150, 110, 250, 130);
+    WindowManager::LoseMaps(1);
+    palette.form.showForm();
+    app.processMessages();
+    ASSERT_FALSE(palette.form.widget()->windowHandle()->isExposed());
+    palette.form.widget()->move(0, 0); // what a window system may report for it
+    palette.form.hideForm();
+    EXPECT_EQ(palette.form.bounds().left, 150);
+    EXPECT_EQ(palette.form.bounds().top, 110);
+}
+
+} // namespace
