@@ -747,9 +747,12 @@ ModalResult Form::showModal()
         handle = frame_->windowHandle();
     }
     const WindowManager::KeepAbove keepAbove(handle);
-    showForm();
-    // The run goes on only with its window on the screen to answer it.
+    // The run goes on only with its window on the screen to answer it. The
+    // watch starts before the window is shown: showing it can take a while
+    // on a busy machine, and the events it waits on meanwhile may already be
+    // the ones the watch must hear.
     const OnScreenWatch onScreen(widget_, [this] { showAgain(); });
+    showForm();
     loop.exec();
     modalLoop_ = nullptr;
     ModalRuns::End(this);

@@ -13,10 +13,19 @@ namespace platform {
 
 OnScreenWatch::OnScreenWatch(QWidget* widget, std::function<void()> showAgain)
     : widget_(widget), showAgain_(std::move(showAgain)), timer_(new QTimer(this)),
-      keyboard_([this] { takeKeyboardFrom(WindowManager::KeyboardWindow()); })
+      keyboardTimer_(new QTimer(this)), keyboardLook_(new QTimer(this)),
+      keyboard_([this] { keyboardMoved(); })
 {
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] { check(); });
+    keyboardTimer_->setSingleShot(true);
+    connect(keyboardTimer_, &QTimer::timeout, this, [this] { keyboardMoved(true); });
+    // Not every move of the keyboard comes with an event the program sees
+    // (a window manager may take it from a window to none, or give it to a
+    // window before the run began): the keyboard is looked at now and then
+    // as well.
+    connect(keyboardLook_, &QTimer::timeout, this, [this] { keyboardMoved(); });
+    keyboardLook_->start(kKeyboardLookMs);
     if (widget_ && widget_->isWindow()) {
         widget_->winId();
         window_ = widget_->windowHandle();
@@ -52,7 +61,7 @@ bool OnScreenWatch::eventFilter(QObject* watched, QEvent* event)
         timer_->stop();
         waitMs_ = kFirstWaitMs;
         keyboardPasses_ = 0;
-        takeKeyboardFrom(WindowManager::KeyboardWindow());
+        keyboardMoved();
     } else if (placed && !onScreen() && !timer_->isActive()) {
         timer_->start(waitMs_);
     }
@@ -85,11 +94,34 @@ bool OnScreenWatch::blocks(const QWindow* window) const
     return true;
 }
 
-void OnScreenWatch::takeKeyboardFrom(QWindow* holder)
+void OnScreenWatch::keyboardMoved(bool late)
+{
+    QWindow* holder = WindowManager::KeyboardWindow();
+    // A keyboard left on no window (a window manager that took it from the
+    // blocked window and gave it to nobody) is as lost as one left with a
+    // blocked window.
+    takeKeyboardFrom(holder ? holder : WindowManager::KeyboardUnclaimed() ? nullptr : window_.data(), late);
+}
+
+void OnScreenWatch::takeKeyboardFrom(QWindow* holder, bool late)
 {
     // Only the innermost run takes the keyboard: an outer one is blocked too.
-    if (!widget_ || ModalRuns::Innermost() != widget_ || !blocks(holder) || keyboardPasses_ >= kKeyboardPasses)
+    if (!widget_ || ModalRuns::Innermost() != widget_)
         return;
+    if (holder && !blocks(holder))
+        return;
+    if (!late && keyboardPasses_ >= kKeyboardPasses) {
+        // A window manager that keeps handing the keyboard back (or is slow
+        // to act on the passes already made) is not raced: the keyboard is
+        // looked at again later, each time after a longer wait.
+        if (!keyboardTimer_->isActive()) {
+            int waitMs = kKeyboardFirstWaitMs;
+            for (int n = kKeyboardPasses; n < keyboardPasses_ && waitMs < kKeyboardLongestWaitMs; ++n)
+                waitMs *= 2;
+            keyboardTimer_->start(std::min(waitMs, kKeyboardLongestWaitMs));
+        }
+        return;
+    }
     if (minimised()) {
         // Left minimised while the window it blocks is back: it follows.
         ++keyboardPasses_;

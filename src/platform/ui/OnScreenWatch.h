@@ -16,10 +16,13 @@
 // lost: a blocked window given the keyboard (the main window restored or
 // clicked in the task bar) passes it to the modal window, as it does on the
 // screen, and so does a blocked window holding the keyboard as the modal
-// window comes back onto the screen. A window manager that gives the
-// keyboard back to the blocked window each time has it passed on a few times
-// only, until the modal window comes onto the screen again or the user works
-// in it.
+// window comes back onto the screen. A keyboard the window manager left on
+// no window at all is taken the same way. A window manager that gives the
+// keyboard back to the blocked window each time (or acts late on the passes
+// made) has it passed on at once a few times only, until the modal window
+// comes onto the screen again or the user works in it, and after that at
+// waits that grow, so that the two never race while the keyboard still ends
+// with the modal window.
 
 #include "platform/ui/WindowManager.h"
 
@@ -47,9 +50,15 @@ public:
     // shown again; each further try waits twice as long, up to kLongestWaitMs.
     static constexpr int kFirstWaitMs = 400;
     static constexpr int kLongestWaitMs = 3200;
-    // How often the keyboard is passed on in a row, with the window on the
-    // screen and the user not at work in it.
+    // How often the keyboard is passed on at once in a row, with the window
+    // on the screen and the user not at work in it; further passes wait
+    // kKeyboardFirstWaitMs, each twice as long as the one before, up to
+    // kKeyboardLongestWaitMs.
     static constexpr int kKeyboardPasses = 3;
+    static constexpr int kKeyboardFirstWaitMs = 100;
+    static constexpr int kKeyboardLongestWaitMs = 800;
+    // How often the keyboard is looked at besides the moves heard of.
+    static constexpr int kKeyboardLookMs = 250;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,13 +68,19 @@ private:
     void check();
     // True when the run blocks `window`.
     bool blocks(const QWindow* window) const;
-    // Passes the keyboard on from `holder` when the run blocks it.
-    void takeKeyboardFrom(QWindow* holder);
+    // Looks where the keyboard is and passes it on when it is lost; `late`
+    // for a look the passes made in a row put off.
+    void keyboardMoved(bool late = false);
+    // Passes the keyboard on from `holder` when the run blocks it, or when
+    // no window holds it (nullptr).
+    void takeKeyboardFrom(QWindow* holder, bool late = false);
 
     QPointer<QWidget> widget_;
     QPointer<QWindow> window_;
     std::function<void()> showAgain_;
     QTimer* timer_;
+    QTimer* keyboardTimer_;
+    QTimer* keyboardLook_;
     int waitMs_ = kFirstWaitMs;
     int keyboardPasses_ = 0;
     bool wasOnScreen_ = false;

@@ -221,9 +221,11 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+        const auto kind = event->response_type & 0x7f;
+        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT)
             return false;
-        // Focus events for the window under the pointer do not move the keyboard.
+        // Focus events for the window under the pointer do not move the
+        // keyboard (focus-out events share the focus-in layout).
         if (static_cast<const xcb_focus_in_event_t*>(message)->detail == XCB_NOTIFY_DETAIL_POINTER)
             return false;
         QMetaObject::invokeMethod(this, [this] { moved_(); }, Qt::QueuedConnection);
@@ -243,9 +245,56 @@ QWindow* WindowManager::KeyboardWindow()
         return QGuiApplication::focusWindow();
     xcb_get_input_focus_reply_t* reply =
         xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    const xcb_window_t focus = reply ? reply->focus : static_cast<xcb_window_t>(XCB_NONE);
+    xcb_window_t focus = reply ? reply->focus : static_cast<xcb_window_t>(XCB_NONE);
     std::free(reply);
-    return programWindow(focus);
+    // The focus may sit on a native child of a window (or on a frame's
+    // inner window): the window it belongs to is the first of the program's
+    // up the tree. A bounded walk.
+    for (int steps = 0; steps < 32 && focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT; ++steps) {
+        if (QWindow* window = programWindow(focus))
+            return window;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, focus), nullptr);
+        const xcb_window_t parent = tree && tree->parent != tree->root ? tree->parent : XCB_NONE;
+        std::free(tree);
+        focus = parent;
+    }
+    return nullptr;
+}
+
+bool WindowManager::KeyboardUnclaimed()
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return QGuiApplication::focusWindow() == nullptr;
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (!reply)
+        return false;
+    const xcb_window_t focus = reply->focus;
+    std::free(reply);
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return true;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen && focus == screen->root)
+        return true;
+    if (!screen)
+        return false;
+    // A window manager that keeps the focus on a window of its own while no
+    // window is active says so on the root window: _NET_ACTIVE_WINDOW None.
+    // Without the property the focus is some program's window.
+    xcb_get_property_reply_t* active = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, screen->root, internAtom(connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
+                         0, 1),
+        nullptr);
+    bool none = false;
+    if (active && active->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(active) >= 4) {
+        xcb_window_t id = XCB_NONE;
+        std::memcpy(&id, xcb_get_property_value(active), sizeof id);
+        none = id == XCB_NONE && !programWindow(focus);
+    }
+    std::free(active);
+    return none;
 }
 
 void WindowManager::Activate(QWindow* window)
@@ -254,7 +303,7 @@ void WindowManager::Activate(QWindow* window)
         return;
     window->requestActivate();
     const X11Window w = x11Window(window);
-    if (!w || !window->isExposed() || !KeyboardWindow())
+    if (!w || !window->isExposed() || !(KeyboardWindow() || KeyboardUnclaimed()))
         return;
     xcb_set_input_focus(w.connection, XCB_INPUT_FOCUS_PARENT, w.id, XCB_CURRENT_TIME);
     xcb_flush(w.connection);

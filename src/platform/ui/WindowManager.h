@@ -40,15 +40,22 @@ public:
     // passed over (one a modal window blocks); elsewhere the toolkit's focus
     // window. nullptr when the keyboard is elsewhere.
     static QWindow* KeyboardWindow();
+    // True when no window holds the keyboard: on X the input focus is on no
+    // window, the root window or the window manager's own, with no window
+    // active; elsewhere the toolkit has no focus window. Keys typed then are
+    // lost, whereas a keyboard in another program's window is the user's
+    // choice.
+    static bool KeyboardUnclaimed();
     // Gives `window` the keyboard and brings it forward. On X, while the
-    // program holds the keyboard, the focus moves at once: the window
-    // manager may turn down an activation whose time stamp is older than
-    // the last change of focus.
+    // program holds the keyboard or nobody does, the focus moves at once:
+    // the window manager may turn down an activation whose time stamp is
+    // older than the last change of focus.
     static void Activate(QWindow* window);
 
     // While it lives, `moved` hears each time the window system gives the
-    // keyboard to one of the program's windows (after the toolkit has dealt
-    // with it), a window a modal window blocks included.
+    // keyboard to one of the program's windows or takes it from one (after
+    // the toolkit has dealt with it), a window a modal window blocks
+    // included.
     class KeyboardWatch {
     public:
         explicit KeyboardWatch(std::function<void()> moved);

@@ -267,7 +267,10 @@ TEST_F(ModalOpenings, AWindowShownOffTheScreenKeepsItsPlace)
     palette.form.setBounds(120, 90, 250, 130);
     app.processMessages();
     palette.form.hideForm();
-    app.processMessages();
+    // Hidden as the window system sees it too: a window manager may take a
+    // while to withdraw it.
+    QWindow* window = palette.form.widget()->windowHandle();
+    ProcessUntil([window] { return !window->isExposed(); }, kWindowSystemMs);
     const Rect before = palette.form.bounds();
     int shows = 0, hides = 0;
     palette.form.onShow = [&] { ++shows; };
