@@ -125,16 +125,3 @@ void BM_PrinterColourWindowFloor(benchmark::State& state)
 BENCHMARK(BM_PrinterColourWindowFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::Application app(argc, argv);
-    platform::ToolkitTextGlyphs glyphs;
-    SetTextGlyphs(&glyphs);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SetTextGlyphs(nullptr);
-    return 0;
-}

@@ -1,4 +1,4 @@
-// The main of the report benchmarks: pages are drawn by the toolkit, so an
+// The main of the benchmarks whose pages or windows the toolkit draws: an
 // offscreen application and its text glyphs are set up before the runs.
 
 #include "platform/ui/Application.h"
