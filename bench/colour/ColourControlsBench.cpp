@@ -11,11 +11,8 @@
 #include "colour/forms/ColorLibraryForm.h"
 #include "pictures/DravinaBitmap.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ToolkitGlyphs.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 

@@ -123,7 +123,11 @@ void OnScreenWatch::takeKeyboardFrom(QWindow* holder, bool late)
         return;
     }
     if (minimised()) {
-        // Left minimised while the window it blocks is back: it follows.
+        // Left minimised while the window it blocks is back: it follows. A
+        // keyboard on no window, or on a blocked window still minimised,
+        // brings nothing back: the whole program was put away.
+        if (!holder || !holder->isExposed())
+            return;
         ++keyboardPasses_;
         widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
     } else if (onScreen()) {
