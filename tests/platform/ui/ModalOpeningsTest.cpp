@@ -94,16 +94,22 @@ constexpr int kWindowSystemMs = 8000;
 bool TakesEscape(Form& form)
 {
     QWindow* window = form.widget()->windowHandle();
-    const auto there = [window] { return window->isExposed() && WindowManager::KeyboardWindow() == window; };
     const QDeadlineTimer deadline(kWindowSystemMs);
-    while (!there() && !deadline.hasExpired())
+    for (;;) {
+        // The keyboard is looked at once per turn: the window manager may
+        // move it at any moment (a window it has only now put on the
+        // screen takes it), and the key goes where it was seen.
+        QWindow* keyboard = WindowManager::KeyboardWindow();
+        const bool held = keyboard == window && window->isExposed();
+        if (held || deadline.hasExpired()) {
+            if (keyboard) {
+                qt_handleKeyEvent(keyboard, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                qt_handleKeyEvent(keyboard, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            }
+            return held;
+        }
         Application::Instance()->processMessages();
-    const bool held = there();
-    if (QWindow* keyboard = WindowManager::KeyboardWindow()) {
-        qt_handleKeyEvent(keyboard, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        qt_handleKeyEvent(keyboard, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     }
-    return held;
 }
 
 // Processes events until `done` holds, for `ms` at most.

@@ -1,18 +1,10 @@
 #!/usr/bin/env bash
 # Runs a window test program on a virtual X display of its own with openbox
 # as the window manager: the modal openings against a real window manager.
-# Skips (exit 77) where Xvfb or openbox is not installed, and unless
-# LV_WINDOW_MANAGER_TESTS=1 asks for it: beside a full parallel test run the
-# window manager can be starved for longer than the test waits on it, so the
-# run is asked for on its own (see the README).
+# Skips (exit 77) where Xvfb or openbox is not installed.
 #
 #   RunUnderOpenbox.sh TEST_PROGRAM [ARGUMENTS...]
 set -u
-
-if [ "${LV_WINDOW_MANAGER_TESTS:-0}" != 1 ]; then
-  echo "set LV_WINDOW_MANAGER_TESTS=1 to run against openbox: skipped"
-  exit 77
-fi
 
 for tool in Xvfb openbox; do
   if ! command -v "$tool" >/dev/null 2>&1; then
