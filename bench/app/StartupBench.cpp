@@ -4,17 +4,13 @@
 // The data folder is a scratch folder holding the shipped files.
 
 #include "app/StartupWindows.h"
-#include "common/Common.h"
-#include "pictures/TextGlyphs.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ToolkitGlyphs.h"
 #include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -45,18 +41,8 @@ struct ScratchHome {
     }
 };
 
-} // namespace
+// Made before main() makes the application, which reads the settings from
+// it, and removed after the application is gone.
+const ScratchHome home;
 
-int main(int argc, char** argv)
-{
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ScratchHome home;
-    platform::Application app(argc, argv);
-    platform::ToolkitTextGlyphs glyphs;
-    SetTextGlyphs(&glyphs);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    app.destroyForms();
-    return 0;
-}
+} // namespace
