@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -570,11 +572,7 @@ void Form::showAgain()
     if (!widget_ || !widget_->isVisible())
         return;
     {
-        showingAgain_ = true;
-        struct Again {
-            bool& flag;
-            ~Again() { flag = false; }
-        } again{showingAgain_};
+        const QScopedValueRollback again(showingAgain_, true);
         widget_->hide();
         if (QWindow* window = widget_->windowHandle())
             WindowManager::AwaitWithdrawal(window);
@@ -595,14 +593,11 @@ void Form::runShownOffScreen(const std::function<void()>& work)
         work();
         return;
     }
-    struct OffScreen {
-        QWidget* widget;
-        ~OffScreen()
-        {
-            widget->hide();
-            widget->setAttribute(Qt::WA_DontShowOnScreen, false);
-        }
-    } offScreen{widget_};
+    QWidget* widget = widget_;
+    const auto offScreen = qScopeGuard([widget] {
+        widget->hide();
+        widget->setAttribute(Qt::WA_DontShowOnScreen, false);
+    });
     widget_->setAttribute(Qt::WA_DontShowOnScreen, true);
     if (kind_ != FormKind::MdiFrame)
         placeBeforeShowing();
@@ -703,11 +698,7 @@ void Form::setModalResult(ModalResult result)
 ModalResult Form::showModal()
 {
     modalResult_ = ModalResult::None;
-    runningModally_ = true;
-    struct EndOfRun {
-        bool& flag;
-        ~EndOfRun() { flag = false; }
-    } endOfRun{runningModally_};
+    const QScopedValueRollback running(runningModally_, true);
     if (DialogResponder::Active() || Dialogs::StrictHeadless()) {
         // Headless: the script stands in for the user.
         DialogResponder::Shown shown{DialogResponder::Kind::Modal, caption(), name};

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace platform {
@@ -186,6 +187,19 @@ bool WindowManager::MapLost()
 
 namespace {
 
+// The X input focus: a window, None or PointerRoot; nothing when the display
+// did not answer.
+std::optional<xcb_window_t> inputFocus(xcb_connection_t* connection)
+{
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const xcb_window_t focus = reply->focus;
+    std::free(reply);
+    return focus;
+}
+
 // The program's window whose native window is `id`; nullptr for another
 // program's window, the root window or none.
 QWindow* programWindow(xcb_window_t id)
@@ -243,10 +257,7 @@ QWindow* WindowManager::KeyboardWindow()
     xcb_connection_t* connection = x11Connection();
     if (!connection)
         return QGuiApplication::focusWindow();
-    xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    xcb_window_t focus = reply ? reply->focus : static_cast<xcb_window_t>(XCB_NONE);
-    std::free(reply);
+    xcb_window_t focus = inputFocus(connection).value_or(XCB_NONE);
     // The focus may sit on a native child of a window (or on a frame's
     // inner window): the window it belongs to is the first of the program's
     // up the tree. A bounded walk.
@@ -266,12 +277,10 @@ bool WindowManager::KeyboardUnclaimed()
     xcb_connection_t* connection = x11Connection();
     if (!connection)
         return QGuiApplication::focusWindow() == nullptr;
-    xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    if (!reply)
+    const std::optional<xcb_window_t> asked = inputFocus(connection);
+    if (!asked)
         return false;
-    const xcb_window_t focus = reply->focus;
-    std::free(reply);
+    const xcb_window_t focus = *asked;
     if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT)
         return true;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
