@@ -1,48 +1,20 @@
 #include "common/StoredText.h"
 
 #include "common/Common.h"
+#include "platform/sys/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <iconv.h>
 #include <vector>
 
 bool IsValidUtf8(std::string_view bytes)
 {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        int follow = 0;
-        std::uint32_t min = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0) {
-            follow = 1;
-            min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            follow = 2;
-            min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            follow = 3;
-            min = 0x10000;
-        } else {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const platform::Utf8CodePoint c = platform::DecodeUtf8(bytes, i);
+        if (c.value == platform::kNoCodePoint)
             return false;
-        }
-        if (i + static_cast<std::size_t>(follow) >= bytes.size())
-            return false;
-        std::uint32_t cp = c & (0x3F >> follow);
-        for (int k = 1; k <= follow; ++k) {
-            const auto n = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-            if ((n & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (n & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += static_cast<std::size_t>(follow) + 1;
+        i += c.length;
     }
     return true;
 }

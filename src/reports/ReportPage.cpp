@@ -1,5 +1,7 @@
 #include "reports/ReportPage.h"
 
+#include "platform/sys/Utf8.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -218,43 +220,6 @@ std::int32_t TextAscent(const GlyphFont& font)
 
 namespace {
 
-// One code point of UTF-8 text: its byte length and value; a byte that starts
-// no valid sequence is one byte long and has no value.
-struct CodePoint {
-    std::size_t length = 1;
-    char32_t value = 0xFFFFFFFF;
-};
-
-CodePoint Decode(const std::string& text, std::size_t pos)
-{
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80)
-        return {1, lead};
-    std::size_t n = 0;
-    char32_t value = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        n = 2;
-        value = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        n = 3;
-        value = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        n = 4;
-        value = lead & 0x07u;
-    } else {
-        return {};
-    }
-    if (pos + n > text.size())
-        return {};
-    for (std::size_t i = 1; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(text[pos + i]);
-        if ((b & 0xC0) != 0x80)
-            return {};
-        value = (value << 6) | (b & 0x3Fu);
-    }
-    return {n, value};
-}
-
 // Code points that belong to the character before them: combining marks,
 // joiners, variation selectors, the vowels and finals of a Hangul syllable
 // written in jamo, tone and sound marks, emoji modifiers and tags.
@@ -374,11 +339,11 @@ std::size_t CharacterLength(const std::string& text, std::size_t pos)
 {
     if (pos >= text.size())
         return 0;
-    CodePoint cp = Decode(text, pos);
+    const platform::Utf8CodePoint cp = platform::DecodeUtf8(text, pos);
     std::size_t length = cp.length;
     bool joined = cp.value == kZeroWidthJoiner;
     while (pos + length < text.size()) {
-        const CodePoint next = Decode(text, pos + length);
+        const platform::Utf8CodePoint next = platform::DecodeUtf8(text, pos + length);
         if (!joined && !ExtendsCharacter(next.value))
             break;
         joined = next.value == kZeroWidthJoiner;
