@@ -3,6 +3,7 @@
 #include "pictures/Canvas.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/ImageRecord.h"
+#include "pictures/TextFit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,6 +141,33 @@ void CentredLine(TCanvas& canvas, int width, int y, const std::string& text)
     canvas.Brush.Style = BrushStyle::Solid;
     canvas.Brush.Color = clWhite;
     canvas.TextOut((width - canvas.TextWidth(text)) / 2, y, text);
+}
+
+void DrawFittedText(TCanvas& canvas, const TRect& box, const std::string& text, int smallest)
+{
+    const int wanted = canvas.Font.size;
+    const TextMeasure measure{[&canvas](std::int32_t size, const std::string& s) {
+                                  canvas.Font.size = size;
+                                  return canvas.TextWidth(s);
+                              },
+                              [&canvas](std::int32_t size) {
+                                  canvas.Font.size = size;
+                                  return canvas.TextHeight("Ag");
+                              }};
+    const FittedText fitted = FitText(text, false, wanted, smallest, box.Width(), box.Height(), measure);
+    if (canvas.Brush.Style != BrushStyle::Clear)
+        canvas.FillRect(box);
+    const BrushStyle style = canvas.Brush.Style;
+    canvas.Brush.Style = BrushStyle::Clear;
+    canvas.Font.size = fitted.size;
+    const int pitch = canvas.TextHeight("Ag");
+    int y = box.Top + (box.Height() - pitch * static_cast<int>(fitted.lines.size())) / 2;
+    for (const std::string& line : fitted.lines) {
+        canvas.TextRect(box, box.Left + (box.Width() - canvas.TextWidth(line)) / 2, y, line);
+        y += pitch;
+    }
+    canvas.Brush.Style = style;
+    canvas.Font.size = wanted;
 }
 
 std::string LibraryPageFooter(const std::string& name, int page)

@@ -54,6 +54,12 @@ bool PrintSheet(int width, int height, const std::string& title, int copies, dou
 // Draws a line of text centred across a sheet `width` wide, at y, on white.
 void CentredLine(TCanvas& canvas, int width, int y, const std::string& text);
 
+// Draws `text` centred in `box` (filled with the brush first unless it is
+// clear), fitted to it as every printed text is: set smaller down to
+// `smallest` points, else on two lines, else cut with the mark; the canvas's
+// font size is left as it was.
+void DrawFittedText(TCanvas& canvas, const TRect& box, const std::string& text, int smallest);
+
 // The footer line of a printed library page: the library's name or path and
 // the page number, "---   name   ---       << 3 >>".
 std::string LibraryPageFooter(const std::string& name, int page);

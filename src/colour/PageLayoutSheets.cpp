@@ -1,6 +1,7 @@
 #include "colour/PageLayoutSheets.h"
 
 #include "colour/ColourPrint.h"
+#include "colour/ColourSheets.h"
 #include "pictures/Canvas.h"
 #include "pictures/DravinaBitmap.h"
 
@@ -17,15 +18,12 @@ void setFont(TCanvas& canvas, const char* face, int size, TColor colour)
     canvas.Font.color = colour;
 }
 
-// Text centred in a rectangle filled white first (a wider text starts left of it).
+// Text centred in a rectangle filled white first, fitted to it.
 void centredIn(TCanvas& canvas, const TRect& rect, const std::string& s)
 {
     canvas.Brush.Style = BrushStyle::Solid;
     canvas.Brush.Color = clWhite;
-    canvas.FillRect(rect);
-    const int x = rect.Left + (rect.Width() - canvas.TextWidth(s)) / 2;
-    const int y = rect.Top + (rect.Height() - canvas.TextHeight(s)) / 2;
-    canvas.TextRect(rect, x, y, s);
+    DrawFittedText(canvas, rect, s, kSmallestLabelSize);
 }
 
 } // namespace

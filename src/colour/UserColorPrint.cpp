@@ -1,6 +1,7 @@
 #include "colour/UserColorPrint.h"
 
 #include "colour/ColourPrint.h"
+#include "colour/ColourSheets.h"
 #include "pictures/Canvas.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/Printer.h"
@@ -61,9 +62,7 @@ bool DrawUserLibraryPage(TCanvas& canvas, const std::vector<TUserColorEntry>& en
             const std::string& name = entries[static_cast<std::size_t>(i)].Name;
             canvas.Brush.Style = BrushStyle::Solid;
             canvas.Brush.Color = clWhite;
-            const int x = c * g.columnPitch + g.swatchLeft
-                          + (g.swatchRight - g.swatchLeft - canvas.TextWidth(name)) / 2;
-            canvas.TextRect(box, x, box.Top + 8, name);
+            DrawFittedText(canvas, box, name, kSmallestLabelSize);
         }
     canvas.Font.size = 15;
     canvas.Font.color = kBlue;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace report {
 
@@ -70,6 +71,9 @@ constexpr std::int32_t kRowPitch = 20;
 constexpr std::int32_t kRowRules[] = {300, 414, 508, 608, 710, 818, 925, 1020};
 constexpr std::int32_t kRuleGap = 3;
 constexpr std::int32_t kTableRight = 1074;
+// The fabric data's figures; the lines of the yarn total and the knitting fee.
+constexpr std::int32_t kFabricLefts[] = {72, 179, 286, 408, 508, 607, 714, 821, 928};
+constexpr std::int32_t kTotalYarnTop = 373, kProductionTop = 393;
 
 // The room of a line of text at `top`: from a little above it to the next
 // line, not across the rule at `rule` below it.
@@ -78,22 +82,63 @@ CellRoom LineRoom(std::int32_t left, std::int32_t right, std::int32_t top, std::
     return {left, top - 2, right, std::min(top + kRowPitch - 2, rule)};
 }
 
-// A header or cost line's text, from its designed place each fill, fitted
-// between `left` and `right` on its line.
-void Fit(Template& t, const std::string& name, std::int32_t left, std::int32_t right, std::int32_t top,
-         std::int32_t rule)
+// A header or cost line's text or a figure, from its designed place each
+// fill (`anchor` its left edge, or its right edge when right-aligned),
+// fitted to `room`; a figure is marked a number.
+void FitCell(Template& t, const std::string& name, std::int32_t anchor, std::int32_t top, const CellRoom& room,
+             bool number)
 {
     Element& e = t.cell(name);
     const std::string caption = e.caption;
-    e.left = left;
+    e.left = anchor;
     e.top = top;
     e.width = 0;
     e.height = 17;
     e.autoSize = true;
     e.linePitch = 0;
     e.font = t.font;
+    e.number = number;
     SetCaption(e, caption);
-    FitTableCell(e, LineRoom(left, right, top, rule));
+    FitTableCell(e, room);
+}
+
+// A header or cost line's text, fitted between `left` and `right` on its line.
+void Fit(Template& t, const std::string& name, std::int32_t left, std::int32_t right, std::int32_t top,
+         std::int32_t rule)
+{
+    FitCell(t, name, left, top, LineRoom(left, right, top, rule), false);
+}
+
+// The fabric data's column rules, and the table's rules across.
+constexpr std::int32_t kFabricRules[] = {50, 170, 277, 400, 500, 600, 705, 812, 919, kTableRight};
+constexpr std::int32_t kAcrossRules[] = {110, 150, 170, 190, 210, 370, 390, 550, 630, 753};
+constexpr std::int32_t kFabricFigureTop = 173;
+constexpr std::int32_t kItemTop = 413;
+
+// The first rule across the table below `top`.
+std::int32_t RuleBelow(std::int32_t top)
+{
+    for (std::int32_t rule : kAcrossRules)
+        if (rule > top)
+            return rule;
+    return kAcrossRules[std::size(kAcrossRules) - 1];
+}
+
+// A figure, fitted between the rules of its column.
+void FitFigure(Template& t, const std::string& name, std::int32_t anchor, std::int32_t top, std::int32_t left,
+               std::int32_t right)
+{
+    FitCell(t, name, anchor, top, LineRoom(left, right, top, RuleBelow(top)), true);
+}
+
+// The amounts of a line in the won, US$ and ratio columns, each fitted
+// between its column's rules.
+void FitAmounts(Template& t, const std::string& won, const std::string& dollars, const std::string& ratio,
+                std::int32_t top)
+{
+    FitFigure(t, won, kWonRight, top, kRowRules[5] + kRuleGap, kWonRight);
+    FitFigure(t, dollars, kDollarRight, top, kRowRules[6] + kRuleGap, kDollarRight);
+    FitFigure(t, ratio, kRatioRight, top, kRowRules[7] + kRuleGap, kRatioRight);
 }
 
 std::string Money(double won) { return FormatGrouped(won, 3, 10); }
@@ -117,11 +162,10 @@ void BuildTotalCost(Template& t)
     add(CostLabel("qrlTC_Name", 380, 133));
     static const char* const fabric[] = {"TreatWeight", "Ratio", "RawWeight", "RawWidth", "TreatWidth",
                                          "RawGauge", "TreatGauge", "RawCourse", "TreatCourse"};
-    static const std::int32_t fabricLefts[] = {72, 179, 286, 408, 508, 607, 714, 821, 928};
     for (int i = 0; i < 9; ++i) {
         const std::string stem = fabric[i];
-        add(CostLabel(i == 8 ? "qrlTreatCourse1" : "qrlTC_" + stem + "1", fabricLefts[i], 153));
-        add(CostLabel("qrlTC_" + stem + "2", fabricLefts[i], 173));
+        add(CostLabel(i == 8 ? "qrlTreatCourse1" : "qrlTC_" + stem + "1", kFabricLefts[i], 153));
+        add(CostLabel("qrlTC_" + stem + "2", kFabricLefts[i], kFabricFigureTop));
     }
     static const char* const yarnHeads[] = {"YarnName", "Composition", "NetWeight", "Loss",
                                             "TreatLoss", "YarnCostPerKG", "YarnCost", "YarnCostUS"};
@@ -130,16 +174,16 @@ void BuildTotalCost(Template& t)
         add(CostLabel(std::string("qrlTC_") + yarnHeads[i], yarnHeadLefts[i], 193,
                       i == 0 ? Align::Left : Align::Right, i == 0 ? 0 : kRowRights[i - 1]));
     add(CostLabel("qrlTC_TotalYarnCost1", 128, 373));
-    add(CostLabel("qrlTC_TotalYarnCost2", 843, 373, Align::Right, kWonRight));
-    add(CostLabel("qrlTC_TotalYarnCost2US", kDollarLeft, 373, Align::Right, kDollarRight));
+    add(CostLabel("qrlTC_TotalYarnCost2", 843, kTotalYarnTop, Align::Right, kWonRight));
+    add(CostLabel("qrlTC_TotalYarnCost2US", kDollarLeft, kTotalYarnTop, Align::Right, kDollarRight));
     add(CostLabel("qrlTC_ProductionCost1", 128, 393));
     add(CostLabel("qrlTC_CAPA", 238, 393));
     add(CostLabel("qrlTC_MachineCount", 490, 393));
     add(CostLabel("qrlTC_CMT_Machine", 490, 413));
-    add(CostLabel("qrlTC_ProductionCost2", 843, 393, Align::Right, kWonRight));
-    add(CostLabel("qrlTC_ProductionCost2US", kDollarLeft, 393, Align::Right, kDollarRight));
+    add(CostLabel("qrlTC_ProductionCost2", 843, kProductionTop, Align::Right, kWonRight));
+    add(CostLabel("qrlTC_ProductionCost2US", kDollarLeft, kProductionTop, Align::Right, kDollarRight));
     for (int i = 1; i <= 7; ++i) {
-        const std::int32_t top = 413 + 20 * (i - 1);
+        const std::int32_t top = kItemTop + 20 * (i - 1);
         const std::string n = std::to_string(i);
         add(CostLabel("qrlTC_data" + n, 160, top));
         add(CostLabel("qrlTC_value" + n, 351, top, Align::Right, 415));
@@ -156,8 +200,8 @@ void BuildTotalCost(Template& t)
         add(CostLabel("qrlTC_" + stem + "Ratio", kRatioLeft, m.top, Align::Right, kRatioRight));
     }
     add(CostLabel("qrlTC_Ratio_Title", kRatioLeft, 353, Align::Right, kRatioRight));
-    add(CostLabel("qrlTC_TotalYarnCostRatio", kRatioLeft, 373, Align::Right, kRatioRight));
-    add(CostLabel("qrlTC_ProductionCostRatio", kRatioLeft, 393, Align::Right, kRatioRight));
+    add(CostLabel("qrlTC_TotalYarnCostRatio", kRatioLeft, kTotalYarnTop, Align::Right, kRatioRight));
+    add(CostLabel("qrlTC_ProductionCostRatio", kRatioLeft, kProductionTop, Align::Right, kRatioRight));
     add(CostLabel("QRLabel147", 938, 760, Align::Right, 1038, true));
 
     // The ruling: the table's frame, a rule under each group of lines and the
@@ -233,6 +277,7 @@ void FillTotalCost(ReportSheets& sheets, const SheetContext& context, const TStr
                                    : CostLabel("", kRowRights[column] - 60, top, Align::Right, kRowRights[column]);
             Element& added = t.addJobCell(std::move(e));
             SetCaption(added, caption);
+            added.number = column >= 0; // all but the name
             const std::size_t c = static_cast<std::size_t>(column + 1);
             FitTableCell(added, LineRoom(column < 0 ? kRowName : kRowRules[c - 1] + kRuleGap,
                                          column < 0 ? kRowRules[0] - kRuleGap : kRowRights[column], top, 370));
@@ -281,6 +326,25 @@ void FillTotalCost(ReportSheets& sheets, const SheetContext& context, const TStr
         set("qrlTC_" + stem + "2", Money(f.won[m.line]));
         set("qrlTC_" + stem + "2US", Dollars(f.dollars[m.line]));
         set("qrlTC_" + stem + "Ratio", Ratio(f.ratio[m.line]));
+    }
+
+    // every figure keeps to its column, however large
+    static const char* const fabric[] = {"TreatWeight", "Ratio", "RawWeight", "RawWidth", "TreatWidth",
+                                         "RawGauge", "TreatGauge", "RawCourse", "TreatCourse"};
+    for (std::size_t i = 0; i < std::size(fabric); ++i)
+        FitFigure(t, std::string("qrlTC_") + fabric[i] + "2", kFabricLefts[i], kFabricFigureTop,
+                  kFabricRules[i] + kRuleGap, kFabricRules[i + 1] - kRuleGap);
+    FitAmounts(t, "qrlTC_TotalYarnCost2", "qrlTC_TotalYarnCost2US", "qrlTC_TotalYarnCostRatio", kTotalYarnTop);
+    FitAmounts(t, "qrlTC_ProductionCost2", "qrlTC_ProductionCost2US", "qrlTC_ProductionCostRatio",
+               kProductionTop);
+    for (int i = 1; i <= 7; ++i) {
+        const std::string n = std::to_string(i);
+        FitAmounts(t, "qrlTC_value" + n + "KR", "qrlTC_value" + n + "US", "qrlTC_data" + n + "Ratio",
+                   kItemTop + 20 * (i - 1));
+    }
+    for (const MoneyLine& m : kMoneyLines) {
+        const std::string stem = m.stem;
+        FitAmounts(t, "qrlTC_" + stem + "2", "qrlTC_" + stem + "2US", "qrlTC_" + stem + "Ratio", m.top);
     }
 }
 

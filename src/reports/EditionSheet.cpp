@@ -85,6 +85,10 @@ constexpr std::int32_t kRoomGap = 3; // kept free beside a rule
 constexpr std::int32_t kTableLeft = 48, kTableRight = 762;
 constexpr std::int32_t kNameLeft = 400, kNameRight = 530, kShareRight = 600;
 constexpr std::int32_t kBlendTop = 408, kBlendHeadingBottom = 436;
+// The plant manager's signature, between the blend table and the lower
+// block's title; the boxes of the fabric code.
+constexpr std::int32_t kPlantLeft = 629, kPlantTop = 818, kLowerTitleTop = 850;
+constexpr std::size_t kCodeBoxes = 10;
 
 // The room of blend row r: from the rule above it to the rule below it.
 std::int32_t BlendRowTop(std::size_t r) { return r == 0 ? kBlendHeadingBottom + 1 : kBlendRowTops[r - 1] + 24; }
@@ -143,8 +147,8 @@ void BuildStandardYarnZorvik(Template& t)
     for (int r = 0; r < 12; ++r)
         add(FormLabel("QRLabel" + std::to_string(101 + r), r < 9 ? 60 : 57, kBlendRowTops[r],
                       std::to_string(r + 1), Align::Centre, false, 20));
-    add(FormLabel("QRLabel93", 629, 818, "공장장"));
-    add(FormLabel("QRLabel81", 303, 850, "원가계산입력자료", Align::Centre, true, 185));
+    add(FormLabel("QRLabel93", kPlantLeft, kPlantTop, "공장장"));
+    add(FormLabel("QRLabel81", 303, kLowerTitleTop, "원가계산입력자료", Align::Centre, true, 185));
     const struct { const char* name; std::int32_t left; const char* caption; } lower[] = {
         {"QRLabel87", 140, "자 재 CODE"}, {"QRLabel88", 346, "CMT(W)/월"}, {"QRLabel89", 454, "가공료"},
         {"QRLabel90", 539, "가 공 LOSS"}, {"QRLabel91", 659, "기타가공료"}};
@@ -207,6 +211,7 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
     const auto& h = d.header;
     const auto& s = d.simulation;
     const auto set = [&t](const char* name, const std::string& caption) { SetCaption(t.cell(name), caption); };
+    const auto setNumber = [&t](const char* name, const std::string& number) { SetNumber(t.cell(name), number); };
     double grams = 0;
     for (const auto& use : d.layer.YarnUses)
         grams += use->GramsPerYard;
@@ -214,17 +219,32 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
     set("QRLabel114", d.metaData.MachineName);
     t.cell("QRMemo9").lines = {std::to_string(h.Gauge), std::to_string(h.Bar)};
     t.cell("QRMemo10").lines = {std::to_string(d.metaData.WidthCount)};
-    set("QRLabel116", FormatFixedOrDash(2, h.Width * 2.54) + "cm");
-    set("QRLabel117", FormatFixedOrDash(2, s.Width * 2.54) + "cm");
-    set("QRLabel119", FormatGrouped(grams * (1 / 91.44) * 100, 1) + "g/m");
-    set("QRLabel118", FormatGrouped(grams * (1 / 91.44) * 100 / h.Cpc * s.CoursesPerCm, 1) + "g/m");
-    set("QRLabel121", FormatFixedOrDash(2, h.Gauge * (1 / 2.54)));
-    set("QRLabel120", FormatFixedOrDash(2, h.Cpc));
-    set("QRLabel122", FormatFixedOrDash(2, s.WalesPerInch * (1 / 2.54)));
-    set("QRLabel123", FormatFixedOrDash(2, s.CoursesPerCm));
-    set("QRLabel124", FormatGrouped((h.Cpc - s.CoursesPerCm) / s.CoursesPerCm * 100 + 100, 1) + "%");
+    setNumber("QRLabel116", FormatFixedOrDash(2, h.Width * 2.54) + "cm");
+    setNumber("QRLabel117", FormatFixedOrDash(2, s.Width * 2.54) + "cm");
+    setNumber("QRLabel119", FormatGrouped(grams * (1 / 91.44) * 100, 1) + "g/m");
+    setNumber("QRLabel118", FormatGrouped(grams * (1 / 91.44) * 100 / h.Cpc * s.CoursesPerCm, 1) + "g/m");
+    setNumber("QRLabel121", FormatFixedOrDash(2, h.Gauge * (1 / 2.54)));
+    setNumber("QRLabel120", FormatFixedOrDash(2, h.Cpc));
+    setNumber("QRLabel122", FormatFixedOrDash(2, s.WalesPerInch * (1 / 2.54)));
+    setNumber("QRLabel123", FormatFixedOrDash(2, s.CoursesPerCm));
+    setNumber("QRLabel124", FormatGrouped((h.Cpc - s.CoursesPerCm) / s.CoursesPerCm * 100 + 100, 1) + "%");
     set("QRLabel146", d.metaData.Department);
-    set("QRLabel93", plantName + " 공장장");
+    // the plant manager's signature keeps to the right of the page, above
+    // the lower block's title
+    Element& plant = t.cell("QRLabel93");
+    plant.font = t.font;
+    plant.top = kPlantTop;
+    plant.left = kPlantLeft;
+    plant.height = 17;
+    plant.autoSize = true;
+    plant.linePitch = 0;
+    SetCaption(plant, plantName + " 공장장");
+    // a longer one ends at the table's right edge, and is fitted to the
+    // table's width below the blend rows
+    const std::int32_t plantRight = kTableRight - kRoomGap;
+    if (plant.left + plant.width > plantRight)
+        plant.left = std::max(kTableLeft + kRoomGap, plantRight - plant.width);
+    FitTableCell(plant, {kTableLeft + kRoomGap, BlendRowBottom(kEditionSheetYarnRows - 1) + 1, plantRight, kLowerTitleTop});
     // a value wider than its cell's room is fitted to it, from the form's
     // size and place each time
     for (const ValueCell& v : kValueCells) {
@@ -262,23 +282,17 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
     };
     // a name or share centred between the rules of its column, fitted to
     // the column when wider
-    const auto addCentred = [&t](std::int32_t left, std::int32_t right, std::size_t r, const std::string& caption) {
+    const auto addCentred = [&t](std::int32_t left, std::int32_t right, std::size_t r, const std::string& caption,
+                                 bool number = false) {
         Element e = FormLabel("", left + kRoomGap, kBlendRowTops[r], "", Align::Centre);
         e.width = right - left - 2 * kRoomGap;
         Element& cell = t.addJobCell(std::move(e));
         SetCaption(cell, caption);
+        cell.number = number;
         FitTableCell(cell, {left + kRoomGap, BlendRowTop(r), right - kRoomGap, BlendRowBottom(r)});
     };
-    const auto characters = [](const std::string& text) {
-        std::vector<std::string> out;
-        for (std::size_t i = 0; i < text.size() && out.size() < 10;) {
-            const unsigned char lead = static_cast<unsigned char>(text[i]);
-            const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            out.push_back(text.substr(i, n));
-            i += n;
-        }
-        return out;
-    };
+    // one box a character as a reader sees it, an accent with its letter
+    const auto characters = [](const std::string& text) { return Characters(text, kCodeBoxes); };
     for (std::size_t r = 0; r < order.size() && r < kEditionSheetYarnRows; ++r) {
         const std::size_t j = inUse[order[r]];
         const Yarn& yarn = *yarns[j];
@@ -288,7 +302,7 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
             addLabel(101 + 27 * static_cast<std::int32_t>(c), top, code[c]);
         if (!yarn.Name.empty())
             addCentred(kNameLeft, kNameRight, r, yarn.Name);
-        addCentred(kNameRight, kShareRight, r, FormatFixedOrDash(2, share[j]) + "%");
+        addCentred(kNameRight, kShareRight, r, FormatFixedOrDash(2, share[j]) + "%", true);
     }
     const auto code = characters(h.FabricCode);
     for (std::size_t c = 0; c < code.size(); ++c)

@@ -97,6 +97,7 @@ void RestoreCell(Element& e, const Template& t, std::int32_t left, std::int32_t 
     e.height = kLineHeight;
     e.autoSize = true;
     e.linePitch = 0;
+    e.number = false;
     e.font = t.font;
 }
 
@@ -239,6 +240,7 @@ void FillSimpleLandscape(ReportSheets& sheets, const SheetContext& context)
     const MetaData& meta = design.metaData;
     const SimulationData& sim = design.simulation;
     const auto set = [&t](const std::string& name, const std::string& caption) { SetCaption(t.cell(name), caption); };
+    const auto setNumber = [&t](const std::string& name, const std::string& number) { SetNumber(t.cell(name), number); };
 
     // every value cell starts from its designed place, and the bar tables
     // start empty, so missing bars leave blank rows
@@ -269,24 +271,24 @@ void FillSimpleLandscape(ReportSheets& sheets, const SheetContext& context)
     const double shrinkage = (cf - cs) / cs * 100;
 
     set("qrl_0_1", PrintDesignName(design.header.FilePath));
-    set("qrl_1_1", FormatFixedOrDash(2, meta.TestWidth * meta.TestHeight) + "cm*cm");
-    set("qrl_1_2", FormatFixedOrDash(2, meta.TestWeight) + "g");
-    set("qrl_1_3", FormatFixedOrDash(2, sim.Width) + "\"");
-    set("qrl_1_4", FormatFixedOrDash(2, sim.WalesPerInch) + "w/inch");
-    set("qrl_1_5", FormatGrouped(finished) + "g");
-    set("qrl_1_6", FormatFixedOrDash(2, cs) + "c/cm");
-    set("qrl_1_7", FormatGrouped(shrinkage) + "%");
-    set("qrl_2_1", FormatFixedOrDash(2, wm) + "\"");
-    set("qrl_2_2", std::to_string(design.header.Gauge) + "w/inch");
-    set("qrl_2_3", FormatGrouped(raw) + "g");
-    set("qrl_2_4", FormatFixedOrDash(2, cf) + "c/cm");
+    setNumber("qrl_1_1", FormatFixedOrDash(2, meta.TestWidth * meta.TestHeight) + "cm*cm");
+    setNumber("qrl_1_2", FormatFixedOrDash(2, meta.TestWeight) + "g");
+    setNumber("qrl_1_3", FormatFixedOrDash(2, sim.Width) + "\"");
+    setNumber("qrl_1_4", FormatFixedOrDash(2, sim.WalesPerInch) + "w/inch");
+    setNumber("qrl_1_5", FormatGrouped(finished) + "g");
+    setNumber("qrl_1_6", FormatFixedOrDash(2, cs) + "c/cm");
+    setNumber("qrl_1_7", FormatGrouped(shrinkage) + "%");
+    setNumber("qrl_2_1", FormatFixedOrDash(2, wm) + "\"");
+    setNumber("qrl_2_2", std::to_string(design.header.Gauge) + "w/inch");
+    setNumber("qrl_2_3", FormatGrouped(raw) + "g");
+    setNumber("qrl_2_4", FormatFixedOrDash(2, cf) + "c/cm");
     set("qrl_3_1", meta.MachineName);
-    set("qrl_3_2", FormatFixedOrDash(2, wm) + "\"");
-    set("qrl_3_3", std::to_string(meta.RPM));
-    set("qrl_3_4", FormatFixedOrDash(2, cf) + "c/cm");
-    set("qrl_3_5", FormatGrouped(raw) + "g");
-    set("qrl_3_6", std::to_string(meta.CutYard));
-    set("qrl_3_7", FormatGrouped(meta.CutYard * raw * 0.001, 3) + "kg");
+    setNumber("qrl_3_2", FormatFixedOrDash(2, wm) + "\"");
+    setNumber("qrl_3_3", std::to_string(meta.RPM));
+    setNumber("qrl_3_4", FormatFixedOrDash(2, cf) + "c/cm");
+    setNumber("qrl_3_5", FormatGrouped(raw) + "g");
+    setNumber("qrl_3_6", std::to_string(meta.CutYard));
+    setNumber("qrl_3_7", FormatGrouped(meta.CutYard * raw * 0.001, 3) + "kg");
     set("qrl_3_8", meta.ProductionDate);
 
     const std::int32_t bars = std::min<std::int32_t>(design.header.Bar, 6);
@@ -301,7 +303,7 @@ void FillSimpleLandscape(ReportSheets& sheets, const SheetContext& context)
         set(CellName(yr, 5), LandscapeThreadingText(design.guideBar.InOutDescription[static_cast<std::size_t>(b)],
                                                     bar ? bar->Threading : std::vector<WaleState>{}));
         set(CellName(yr, 6), LandscapeLappingText(bar ? bar->ChainLinks : std::vector<ChainLink>{}, context.chainOption));
-        set(CellName(wr, 1), FormatFixedOrDash(2, cf) + "c/cm");
+        setNumber(CellName(wr, 1), FormatFixedOrDash(2, cf) + "c/cm");
         const YarnUse* use = FirstUseOfBar(design, b);
         if (!use)
             continue;
@@ -316,33 +318,33 @@ void FillSimpleLandscape(ReportSheets& sheets, const SheetContext& context)
             AppendLustreText(description, yarn->Lustre, yarn->LustreName);
             set(CellName(yr, 1), description);
             set(CellName(yr, 4), yarn->Maker);
-            set(CellName(wr, 4), Integer(YarnCountInDenier(*yarn)));
+            setNumber(CellName(wr, 4), Integer(YarnCountInDenier(*yarn)));
         }
-        set(CellName(yr, 2), std::to_string(use->Use));
-        set(CellName(yr, 3), std::to_string(use->Beam));
-        set(CellName(wr, 2), std::to_string(use->MmPerRack));
-        set(CellName(wr, 3), std::to_string(use->Total));
-        set(CellName(wr, 5), FormatGrouped(use->GramsPerYard, 3) + "g");
-        set(CellName(wr, 6), FormatGrouped(use->Percent, 3) + "%");
+        setNumber(CellName(yr, 2), std::to_string(use->Use));
+        setNumber(CellName(yr, 3), std::to_string(use->Beam));
+        setNumber(CellName(wr, 2), std::to_string(use->MmPerRack));
+        setNumber(CellName(wr, 3), std::to_string(use->Total));
+        setNumber(CellName(wr, 5), FormatGrouped(use->GramsPerYard, 3) + "g");
+        setNumber(CellName(wr, 6), FormatGrouped(use->Percent, 3) + "%");
         // metres per yard in mm, rounded half up
         const std::int64_t mm = static_cast<std::int64_t>(std::floor(use->MetresPerYard * 1000 + 0.5));
-        set(CellName(wr, 7), std::to_string(mm) + "mm");
+        setNumber(CellName(wr, 7), std::to_string(mm) + "mm");
         grams += use->GramsPerYard;
         percent += use->Percent;
         millimetres += mm;
     }
     // the totals are the sums of the rows shown, the mix ratio included, so
     // that the sheet never claims a whole it does not list
-    set("qrl_13_1", FormatGrouped(grams, 3) + "g");
-    set("qrl_13_2", FormatGrouped(percent, 3) + "%");
-    set("qrl_13_3", std::to_string(millimetres) + "mm");
+    setNumber("qrl_13_1", FormatGrouped(grams, 3) + "g");
+    setNumber("qrl_13_2", FormatGrouped(percent, 3) + "%");
+    setNumber("qrl_13_3", std::to_string(millimetres) + "mm");
 
-    set("qrl_14_1", std::to_string(meta.RPM));
-    set("qrl_14_2", FormatFixedOrDash(2, cf) + "c/cm");
-    set("qrl_14_3", FormatFixedOrDash(2, meta.Hours));
-    set("qrl_14_4", std::to_string(meta.Efficiency) + "%");
-    set("qrl_14_5", std::to_string(meta.WidthCount));
-    set("qrl_14_6", std::to_string(meta.DailyProduction) + "Y");
+    setNumber("qrl_14_1", std::to_string(meta.RPM));
+    setNumber("qrl_14_2", FormatFixedOrDash(2, cf) + "c/cm");
+    setNumber("qrl_14_3", FormatFixedOrDash(2, meta.Hours));
+    setNumber("qrl_14_4", std::to_string(meta.Efficiency) + "%");
+    setNumber("qrl_14_5", std::to_string(meta.WidthCount));
+    setNumber("qrl_14_6", std::to_string(meta.DailyProduction) + "Y");
     set("QRLabel142", meta.Department);
 
     // every value keeps to its box of the ruling

@@ -10,6 +10,7 @@
 // apart in `added` so that clearing a job takes exactly them away.
 
 #include "pictures/Printer.h"
+#include "pictures/TextFit.h"
 #include "pictures/TextGlyphs.h"
 
 #include <cstdint>
@@ -57,6 +58,9 @@ struct Element {
     bool ownFont = false; // set by Template::MarkOwnFonts once the cells are designed
     Align align = Align::Left;
     bool autoSize = false;               // labels: the width follows the caption
+    // The cell holds a number with its unit: one piece, set smaller to fit
+    // but never broken over two lines nor cut (FitTableCell).
+    bool number = false;
     std::string caption;                 // labels
     std::vector<std::string> lines;      // rich texts and memos, as added
     // The distance from one line of the cell to the next; 0 for a rich
@@ -141,8 +145,8 @@ std::int32_t TextAscent(const GlyphFont& font);
 // The smallest face size a table's text is set down to so that it fits its
 // cell: about five points, still legible on paper.
 inline constexpr std::int32_t kSmallestFittedPixels = 7;
-// The mark a text cut at its cell's edge ends with.
-inline constexpr const char* kCutMark = "\u2026";
+using ::kCutMark;
+using ::CharacterLength;
 
 // The box a table cell's text may print in: between the rules or the
 // neighbouring cells around it, right and bottom edges excluded.
@@ -151,28 +155,23 @@ struct CellRoom {
 };
 
 // How a table cell's text was fitted to its room.
-enum class CellFit { Kept, Smaller, TwoLines, Cut };
+using CellFit = TextFit;
 
 // The one rule for a text cell of a printed table (a label's caption, or a
-// rich text's entries taken as one text):
-// - where the text fits the room's width in the cell's face, it is kept;
-// - else it takes the largest smaller size, down to `smallest` pixels, at
-//   which it fits on one line, its baseline where the cell's own size put it
-//   so that it stands on one line with its row;
-// - else, where the room is high enough for two lines at that size, the text
-//   takes a second line (broken at a blank where one fits, else between
-//   characters), the two lines centred on the cell's own line;
-// - else the text is cut at the room's edge and ends with the mark "…" (on
-//   its second line when it has two).
-// A cut never splits a character: a character's combining marks, joiners and
-// variation selectors stay with it. A cell whose text no longer lies in its
-// designed place takes the room's left and width, aligned in them as before.
+// rich text's entries taken as one text), FitText's in the cell's face:
+// kept; else smaller, down to `smallest` pixels, its baseline where the
+// cell's own size put it so that it stands on one line with its row; else a
+// number cell (`number`) shows a run of "#" across the room; else a text
+// takes a second line, the two lines centred on the cell's own line, where
+// the room is high enough; else it is cut with the mark "…". A cell whose
+// text no longer lies in its designed place takes the room's left and
+// width, aligned in them as before.
 CellFit FitTableCell(Element& cell, const CellRoom& room, std::int32_t smallest = kSmallestFittedPixels);
 
-// The byte length of the character (a code point with the marks and joined
-// code points that belong to it) that starts at `pos` of the UTF-8 `text`;
-// a byte that starts no valid sequence is a character of its own.
-std::size_t CharacterLength(const std::string& text, std::size_t pos);
+// Writes a number with its unit into a cell (a label's caption, as
+// SetCaption does, or a rich text's one line) and marks the cell as a number
+// for the fitting rule.
+void SetNumber(Element& cell, const std::string& number);
 
 // The lines a text cell prints, as many as its height shows: a label's
 // caption cut at its line breaks, a rich text's or memo's lines as they wrap.

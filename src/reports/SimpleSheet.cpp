@@ -81,7 +81,7 @@ void SimpleFill::header()
     pages.Put(std::move(date));
     pages.y += dateHeight + kGap;
 
-    Element department = label("QRLabel141", design.metaData.Department); // at its template place
+    Element department = DepartmentCell(source, design.metaData.Department);
     Element logo = ClonePrintImage(source.cell("QRImgLogo"));
     const TDravinaBitmap* picture = design.metaData.Logo.get();
     if (picture && picture->Width > 0 && picture->Height > 0) {
@@ -92,9 +92,16 @@ void SimpleFill::header()
             logo.width = logo.width * kLogoHeightLimit / logo.height;
             logo.height = kLogoHeightLimit;
         }
+        // and no wider than the header's right half
+        const std::int32_t widest = kDepartmentRight - source.cell("QRLabel58").left;
+        if (logo.width > widest) {
+            logo.height = std::max(1, logo.height * widest / logo.width);
+            logo.width = widest;
+        }
         logo.picture = std::make_shared<Picture>(ScaledPicture(picture, logo.width, logo.height));
     }
-    logo.left = department.left + department.width - logo.width;
+    // right-aligned to the department's end, which stays inside the margin
+    logo.left = std::min(department.left + department.width, kDepartmentRight) - logo.width;
     pages.Put(std::move(department));
     pages.Put(std::move(logo));
 }
@@ -149,7 +156,10 @@ void SimpleFill::yarnTable()
         const std::int32_t rowTop = pages.PlaceOnPage(heights[0]);
         for (int i = 0; i < 10; ++i) {
             Element cell = header[static_cast<std::size_t>(i)];
-            cell.lines = {values[i]};
+            if (i >= 5)
+                SetNumber(cell, values[i]); // share, mm/rack, use, beam and total
+            else
+                cell.lines = {values[i]};
             cell.top = rowTop;
             // a text wider than its column is fitted to it within the row
             FitTableCell(cell, {cell.left, rowTop, cell.left + cell.width, rowTop + heights[0]});
@@ -182,7 +192,7 @@ void SimpleFill::fabricData()
                                   FormatGrouped(finished / widths) + " g/y"}),
     };
     pages.y += kGap;
-    const Placement p = pages.PlaceFixedRow(cells, kLineHeight * LineCount(cells[0]) + kLineHeight);
+    const Placement p = PlaceFiguresRow(pages, cells, kLineHeight * LineCount(cells[0]) + kLineHeight);
     pages.y = p.bottom();
 }
 

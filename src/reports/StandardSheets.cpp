@@ -165,6 +165,41 @@ std::vector<NumberLabel> ChartNumberLabels(std::int32_t left, std::int32_t top, 
     return labels;
 }
 
+Placement PlaceFiguresRow(PageStack& pages, std::vector<Element> cells, std::int32_t height)
+{
+    const std::int32_t top = pages.PlaceOnPage(height);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        Element& cell = cells[c];
+        cell.top = top;
+        if (c == 0) {
+            cell.height = height;
+            pages.Put(std::move(cell));
+            continue;
+        }
+        for (std::size_t i = 0; i < cell.lines.size(); ++i) {
+            Element line = cell;
+            line.top = top + kLineHeight * static_cast<std::int32_t>(i);
+            line.height = kLineHeight;
+            if (i == 0)
+                line.lines = {cell.lines[0]};
+            else
+                SetNumber(line, cell.lines[i]);
+            FitTableCell(line, {cell.left, line.top, cell.left + cell.width, line.top + kLineHeight});
+            pages.Put(std::move(line));
+        }
+    }
+    return {top, height};
+}
+
+Element DepartmentCell(const Template& simple, const std::string& department)
+{
+    Element e = ClonePrintLabel(simple.cell("QRLabel141"));
+    SetCaption(e, department);
+    // from its template place to the right margin, above the date's line
+    FitTableCell(e, {e.left, e.top, kDepartmentRight, e.top + kDepartmentRoomHeight});
+    return e;
+}
+
 std::vector<std::string> BarLappingLines(const SheetContext& context, int b)
 {
     const DesignDocument& design = *context.design;
@@ -316,7 +351,7 @@ void FillStandardDesign(ReportSheets& sheets, const SheetContext& context, const
     pages.y += date.height + kGap;
     pages.Put(std::move(code));
     pages.Put(std::move(date));
-    pages.Put(label(simple, "QRLabel141", meta.Department)); // at its template place
+    pages.Put(DepartmentCell(simple, meta.Department));
 
     // the fabric data: raw from the machine, finished from the simulation
     double grams = 0;
@@ -332,7 +367,7 @@ void FillStandardDesign(ReportSheets& sheets, const SheetContext& context, const
         rich("QRRichText32", {text(11), FormatGrouped(grams) + " g/y", FormatGrouped(grams / cpc * sim.CoursesPerCm) + " g/y"}),
     };
     const std::int32_t fabricHeight = kLineHeight * LineCount(fabric[0]);
-    pages.y = pages.PlaceFixedRow(std::move(fabric), fabricHeight).bottom() + kGap;
+    pages.y = PlaceFiguresRow(pages, std::move(fabric), fabricHeight).bottom() + kGap;
 
     const auto block = [&pages](Element e) { return pages.PlaceRow({std::move(e)}, 0, 0).bottom(); };
     // yards a day, from the production data and not the stored figure

@@ -57,6 +57,20 @@ Element SheetLabel(const std::string& name, std::int32_t left, std::int32_t top,
 std::vector<std::string> BarLappingLines(const SheetContext& context, int b);
 std::string BarThreadingLine(const DesignDocument& design, int b);
 
+// Places the fabric data row of a portrait sheet at the cursor (on a new
+// page when it does not fit below it), `height` high: the row captions'
+// cell (the first) as it is, and each figure column (a heading, then its
+// figures) as one cell a line, the heading a text and the figures numbers,
+// each fitted to its column's width.
+Placement PlaceFiguresRow(PageStack& pages, std::vector<Element> cells, std::int32_t height);
+
+// The department of the portrait design sheets at its place in the Simple
+// template, fitted to the room from there to the right margin above the
+// code and date line; the logo ends where it ends.
+inline constexpr std::int32_t kDepartmentRight = kPageShort - 40;
+inline constexpr std::int32_t kDepartmentRoomHeight = 26;
+Element DepartmentCell(const Template& simple, const std::string& department);
+
 // The cells of the templates, called once when the sheets are made.
 void BuildSimpleLandscape(Template& t);
 void BuildStandardTemplates(ReportSheets& sheets);

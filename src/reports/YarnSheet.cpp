@@ -8,6 +8,7 @@
 #include "document/DesignDocument.h"
 #include "reports/MmRackRuns.h"
 #include "reports/ReportTexts.h"
+#include "reports/StandardSheets.h"
 #include "reports/TemplateCells.h"
 #include "reports/YarnTexts.h"
 
@@ -137,7 +138,10 @@ void YarnFill::yarnTable()
             if (c == 5)
                 continue; // the swatch goes in below
             Element e = header[c];
-            SetCaption(e, values[c]);
+            if (c >= 6 && c <= 9)
+                SetNumber(e, values[c]); // content, reflectance, transmittance, price
+            else
+                SetCaption(e, values[c]);
             e.top = top;
             // a text that would run into the next column is fitted to its own
             FitTableCell(e, {e.left, top, c + 1 < 11 ? heads[c + 1].left - kColumnGap : kRightMargin,
@@ -199,7 +203,10 @@ void YarnFill::useTable()
         const std::int32_t top = pages.PlaceOnPage(kLineHeight);
         for (int c = 0; c < 11; ++c) {
             Element e = header[static_cast<std::size_t>(c)];
-            e.lines = {values[c]};
+            if (c >= 3)
+                SetNumber(e, values[c]); // the figures from m/y on
+            else
+                e.lines = {values[c]};
             e.top = top;
             e.height = kLineHeight;
             FitTableCell(e, {e.left, top, e.left + e.width, top + kLineHeight});
@@ -208,10 +215,11 @@ void YarnFill::useTable()
         pages.y = top + kLineHeight;
     }
     Element sum = header[10];
-    sum.lines = {FormatFixedOrDash(2, total)};
+    SetNumber(sum, FormatFixedOrDash(2, total));
     const std::int32_t top = pages.PlaceOnPage(kLineHeight);
     sum.top = top;
     sum.height = kLineHeight;
+    FitTableCell(sum, {sum.left, top, sum.left + sum.width, top + kLineHeight});
     pages.Put(std::move(sum));
     pages.y = top + kTableGap;
 }
@@ -232,7 +240,7 @@ void YarnFill::fabricData()
         richText("QRRichText54", {text(11), FormatGrouped(grams, 1) + " g/y",
                                   FormatGrouped(grams / h.Cpc * s.CoursesPerCm, 1) + " g/y"})};
     const std::int32_t height = kLineHeight * LineCount(row[0]);
-    pages.y = pages.PlaceFixedRow(std::move(row), height).bottom() + kGap;
+    pages.y = PlaceFiguresRow(pages, std::move(row), height).bottom() + kGap;
 }
 
 void YarnFill::production()

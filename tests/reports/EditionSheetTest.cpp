@@ -72,20 +72,20 @@ TEST_F(EditionSheetTest, ValuesBlendOrderAndRowTops)
     addYarn("Y2", 40);
     addYarn("Y3", 40);
     design.layer.Yarns[1]->Name = "nylon";
+    // an accented letter written as a letter and its combining accent
+    const std::string accented = "E\xCC\x81";
+    design.header.FabricCode = accented + "ABCDEFGHIJKL";
     report::FillStandardYarnZorvik(sheets, context, "Plant");
     const auto& t = sheets.Get("qrStandardYarnZorvik");
     EXPECT_EQ(t.cell("QRLabel116").caption, "254cm");   // 100 x 2.54
     EXPECT_EQ(t.cell("QRLabel117").caption, "127cm");
     // G = 3 x 30.48 = 91.44 g/y: 91.44 / 91.44 x 100 = 100 g/m raw, 100 / 20 x 25 finished;
-    // the fixed glyphs keep their width at every size, so these two are
-    // wider than their rooms (40 and 50) even set smaller, and take two lines
-    const auto shown = [&t](const char* name) {
-        std::string text = t.cell(name).caption;
-        text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
-        return text;
-    };
-    EXPECT_EQ(shown("QRLabel119"), "100.0g/m");
-    EXPECT_EQ(shown("QRLabel118"), "125.0g/m");
+    // the fixed glyphs keep their width at every size, so these two (56
+    // wide) are wider than their rooms of 40 and 50 even at the smallest
+    // size: a number is never broken over two lines nor cut, and shows as a
+    // run of "#" across its room (7 units each)
+    EXPECT_EQ(t.cell("QRLabel119").caption, "#####");
+    EXPECT_EQ(t.cell("QRLabel118").caption, "#######");
     EXPECT_EQ(t.cell("QRLabel121").caption, "11.02"); // 28 / 2.54
     EXPECT_EQ(t.cell("QRLabel124").caption, "80.0%"); // (20 - 25) / 25 x 100 + 100
     EXPECT_EQ(t.cell("QRMemo9").lines, (std::vector<std::string>{"28", "2"}));
@@ -117,11 +117,13 @@ TEST_F(EditionSheetTest, ValuesBlendOrderAndRowTops)
     EXPECT_EQ(second[0]->caption, "3");
     EXPECT_EQ(second[1]->caption, "2");
     EXPECT_EQ(second[2]->caption, "1");
-    // the fabric code: its first ten characters at 927
-    std::size_t codeChars = 0;
+    // the fabric code: its first ten characters at 927, one box each, the
+    // accent in its letter's box
+    std::vector<std::string> code;
     for (const auto& e : t.added)
-        codeChars += e.top == 927;
-    EXPECT_EQ(codeChars, 10u);
+        if (e.top == 927)
+            code.push_back(e.caption);
+    EXPECT_EQ(code, (std::vector<std::string>{accented, "A", "B", "C", "D", "E", "F", "G", "H", "I"}));
 }
 
 // The template's value cells keep what a fill wrote into them: a value set
@@ -147,6 +149,34 @@ TEST_F(EditionSheetTest, AValueSetSmallerToFitItsRoomIsSoForOneFillOnly)
     EXPECT_EQ(machine.font.pixelHeight, 12);
     EXPECT_EQ(machine.width, 18);
     EXPECT_EQ(machine.top, 233);
+    sheets.ClearPrintObjects();
+}
+
+// A weight is one piece: set smaller to fit its room, never broken between
+// lines as a text would be.
+TEST_F(EditionSheetTest, AWeightIsSetSmallerAndNeverBroken)
+{
+    samples::ScaledGlyphs scaled;
+    addYarn("Y1", 100);
+    design.layer.YarnUses[0]->GramsPerYard = 9144; // 10,000 g/m raw, 12,500 finished
+    report::FillStandardYarnZorvik(sheets, context, "");
+    const auto& t = sheets.Get("qrStandardYarnZorvik");
+    // "10,000.0g/m", 11 bytes: 66 wide at 12 pixels, 38 at 7 in the raw
+    // weight's room of 40; 49 at 9 in the finished weight's room of 50
+    const Element& raw = t.cell("QRLabel119");
+    EXPECT_EQ(raw.caption, "10,000.0g/m");
+    EXPECT_EQ(raw.font.pixelHeight, 7);
+    const Element& finished = t.cell("QRLabel118");
+    EXPECT_EQ(finished.caption, "12,500.0g/m");
+    EXPECT_EQ(finished.font.pixelHeight, 9);
+    sheets.ClearPrintObjects();
+    // an eight-digit weight, "45,107,934.0g/m", is 52 wide even at 7 pixels:
+    // not "45,107,934." over "0g/m" but a run of "#" across the room of 40
+    design.layer.YarnUses[0]->GramsPerYard = 45'107'934 * 0.9144;
+    report::FillStandardYarnZorvik(sheets, context, "");
+    EXPECT_EQ(raw.caption, std::string(11, '#'));
+    EXPECT_EQ(raw.left, 157);
+    EXPECT_LE(raw.width, 40);
     sheets.ClearPrintObjects();
 }
 

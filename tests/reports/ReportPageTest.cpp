@@ -77,6 +77,7 @@ TEST(ReportPage, TableCellKeepsShrinksTakesASecondLineOrIsCutWithTheMark)
         CellFit fit;
         std::int32_t pixels, top, left;
         std::vector<std::string> printed;
+        bool number = false;
     } cases[] = {
         {"fits, kept", report::ElementKind::Label, Align::Left, "0123456789", 200, 65, 17, CellFit::Kept, 13, 100, 200,
          {"0123456789"}},
@@ -118,10 +119,30 @@ TEST(ReportPage, TableCellKeepsShrinksTakesASecondLineOrIsCutWithTheMark)
         // 20 units hold 2 bytes and the mark
         {"not below the smallest size", report::ElementKind::Label, Align::Left, "0123456789", 200, 20, 17,
          CellFit::Cut, 7, 105, 200, {"01" + ellipsis}},
+        // a number is one piece: 15 bytes take 60 at 8 pixels (baseline 6 down)
+        {"number set smaller", report::ElementKind::Label, Align::Left, "45,107,934.0g/m", 200, 60, 20,
+         CellFit::Smaller, 8, 104, 200, {"45,107,934.0g/m"}, true},
+        // 16 bytes are 56 wide at the floor: no second line and no cut, but a
+        // run of "#" across the room (14 take 49)
+        {"number too wide even at the floor", report::ElementKind::Label, Align::Right, "4,520,537,220.00", 200,
+         50, 20, CellFit::Hashes, 7, 105, 200, {std::string(14, '#')}, true},
+        {"number of a rich text", report::ElementKind::RichText, Align::Right, "4,520,537,220.00", 200, 50, 20,
+         CellFit::Hashes, 7, 105, 200, {std::string(14, '#')}, true},
+        // a room narrower than one character at the floor (3 wide): not the
+        // character past the room and not nothing, but the mark set smaller
+        // (1 pixel: 1 wide, the baseline at the top)
+        {"room narrower than a character", report::ElementKind::Label, Align::Left, "0123456789", 200, 2, 17,
+         CellFit::Cut, 1, 110, 200, {ellipsis}},
+        {"room narrower than a character, two lines high", report::ElementKind::Label, Align::Left, "0123456789",
+         200, 2, 20, CellFit::Cut, 1, 110, 200, {ellipsis}},
+        // one "#" at 5 pixels (2 wide, the baseline 4 down)
+        {"number in a room narrower than a character", report::ElementKind::Label, Align::Left, "12", 200, 2, 17,
+         CellFit::Hashes, 5, 106, 200, {"#"}, true},
     };
     for (const auto& c : cases) {
         Element e = AutoLabel(200, 0, c.align);
         e.kind = c.kind;
+        e.number = c.number;
         e.top = 100;
         e.height = 17;
         e.font.pixelHeight = 13;

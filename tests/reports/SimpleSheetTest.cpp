@@ -51,6 +51,16 @@ protected:
         return sheets.PrintPages->pages;
     }
 
+    // The lines of a figure column of the fabric data, one cell a line.
+    static std::vector<std::string> column(const Page& page, const std::string& name)
+    {
+        std::vector<std::string> lines;
+        for (const auto& e : page.elements)
+            if (e.name == name)
+                lines.insert(lines.end(), e.lines.begin(), e.lines.end());
+        return lines;
+    }
+
     static const Element* find(const Page& page, const std::string& name, int nth = 0)
     {
         for (const auto& e : page.elements)
@@ -73,7 +83,7 @@ TEST_F(SimpleSheetTest, BlocksStackDownThePage)
     const Page& p = pages[0];
     // title 45 (+25 +20), name 90 (+17), code and date 107 (+17 +10), yarn
     // header 134 (+17), two rows 151 and 168, fabric data at 185 + 10 = 195
-    // (3 lines * 17 + 17 = 68), production 263 (+17 +10), machine 290 (+17 +10),
+    // (3 lines * 17 + 17 = 68, a figure column one cell a line), production 263 (+17 +10), machine 290 (+17 +10),
     // lapping rows 317 and 368 (17 + 34 each), threading caption 419, rows 436
     // and 470 (17 + 17 each), memo caption 504 + 10 = 514, memo 531 (no lines,
     // + 10), captions 541 (+17), pictures 558
@@ -81,7 +91,7 @@ TEST_F(SimpleSheetTest, BlocksStackDownThePage)
         {"qrlTitle", 0, 45, 25},        {"QRLabel2", 0, 90, 17},        {"QRLabel60", 0, 107, 17},
         {"QRLabel58", 0, 107, 17},      {"QRLabel141", 0, 81, 17},      {"QRRichText12", 0, 134, 17},
         {"QRRichText12", 1, 151, 17},   {"QRRichText11", 2, 168, 17},   {"QRRichText1", 0, 195, 68},
-        {"QRRichText65", 0, 195, 68},   {"QRRichText18", 0, 263, 17},   {"QRRichText19", 0, 290, 17},
+        {"QRRichText65", 0, 195, 17},   {"QRRichText65", 2, 229, 17},   {"QRRichText18", 0, 263, 17},   {"QRRichText19", 0, 290, 17},
         {"QRRichText21", 0, 317, 51},   {"QRRichText20", 1, 368, 51},   {"QRRichText67", 0, 419, 17},
         {"QRRichText23", 0, 436, 34},   {"QRRichText22", 1, 470, 34},   {"QRRichText68", 0, 514, 17},
         {"QRRichText59", 0, 541, 17},   {"QRRichText66", 0, 541, 17},   {"QRImgDesign", 0, 558, 234},
@@ -109,9 +119,9 @@ TEST_F(SimpleSheetTest, TextsOfTheCells)
     EXPECT_EQ(find(p, "QRRichText7", 1)->lines, std::vector<std::string>{"50%"});
     // G = 20 g/y; finished G / 20.28 * 20 (simulation density) = 19.7238...
     const std::vector<std::string> weight{"", "20.0 g/y", "19.7 g/y"};
-    EXPECT_EQ(find(p, "QRRichText17")->lines, weight);
+    EXPECT_EQ(column(p, "QRRichText17"), weight);
     const std::vector<std::string> perWidth{"", "10.0 g/y", "9.9 g/y"}; // 9.8619 -> 9.9
-    EXPECT_EQ(find(p, "QRRichText65")->lines, perWidth);
+    EXPECT_EQ(column(p, "QRRichText65"), perWidth);
     EXPECT_EQ(find(p, "QRRichText18")->lines.at(0),
               " : 1770 X 24h X 60 X 0.85 / 20.28 / 91.44 X 2 = 2336.58");
     // a two-course repeat of 10 10: links {1,0} both, written once each
@@ -125,7 +135,7 @@ TEST_F(SimpleSheetTest, ZeroDivisorsPrintADash)
     design.metaData.WidthCount = 0;
     const Page p = fill().at(0);
     const std::vector<std::string> perWidth{"", "- g/y", "- g/y"};
-    EXPECT_EQ(find(p, "QRRichText65")->lines, perWidth);
+    EXPECT_EQ(column(p, "QRRichText65"), perWidth);
     const std::string production = find(p, "QRRichText18")->lines.at(0);
     EXPECT_EQ(production.substr(production.size() - 4), " = -");
 }

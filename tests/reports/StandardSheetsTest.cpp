@@ -414,7 +414,7 @@ TEST_F(SheetFixture, DesignDataSheetRowsAndTexts)
     design.BarAt(1)->ThreadingShift = 3;
     report::FillStandardDesign(sheets, context, texts);
     const auto& page = sheets.PrintPages->pages.at(0);
-    std::vector<std::string> lapping, threading;
+    std::vector<std::string> lapping, threading, weight;
     for (const auto& e : page.elements) {
         if (e.name == "QRRichText35")
             lapping.push_back(e.lines.at(0));
@@ -424,11 +424,11 @@ TEST_F(SheetFixture, DesignDataSheetRowsAndTexts)
             // 1770 x 24 x 60 x 0.85 / 20.28 / 91.44 x 2 = 2336.58
             EXPECT_EQ(e.lines.at(0), "QUOTA/DAY : 1770 X 24h X 60 X 0.85 / 20.28 / 91.44 X 2 = 2336.58");
         }
-        if (e.name == "QRRichText32") {
-            // G = 12.3456 + 8.2 = 20.5456 -> 20.5; finished 20.5456 / 20.28 x 26 = 26.34
-            EXPECT_EQ(e.lines, (std::vector<std::string>{"", "20.5 g/y", "26.3 g/y"}));
-        }
+        if (e.name == "QRRichText32") // one cell a line
+            weight.insert(weight.end(), e.lines.begin(), e.lines.end());
     }
+    // G = 12.3456 + 8.2 = 20.5456 -> 20.5; finished 20.5456 / 20.28 x 26 = 26.34
+    EXPECT_EQ(weight, (std::vector<std::string>{"", "20.5 g/y", "26.3 g/y"}));
     ASSERT_EQ(lapping.size(), 3u);
     EXPECT_EQ(lapping[0], "10  12   =   4 COS");
     ASSERT_EQ(threading.size(), 3u);

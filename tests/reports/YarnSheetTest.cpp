@@ -88,10 +88,10 @@ TEST_F(YarnSheetTest, UseRowsCarryBarLabelsEndsAndCosts)
     EXPECT_EQ(cost[2]->lines[0], "20");
     EXPECT_EQ(cost[4]->lines[0], "120");
     // the fabric data: G = 30 g/y raw, 30 / 20 x 25 = 37.5 finished
-    const auto weight = named(pages, "QRRichText54");
-    ASSERT_EQ(weight.size(), 1u);
-    EXPECT_EQ(weight[0]->lines[1], "30.0 g/y");
-    EXPECT_EQ(weight[0]->lines[2], "37.5 g/y");
+    const auto weight = named(pages, "QRRichText54"); // one cell a line
+    ASSERT_EQ(weight.size(), 3u);
+    EXPECT_EQ(weight[1]->lines, std::vector<std::string>{"30.0 g/y"});
+    EXPECT_EQ(weight[2]->lines, std::vector<std::string>{"37.5 g/y"});
 }
 
 TEST_F(YarnSheetTest, YarnRowsShowContentAndSwatch)

@@ -78,7 +78,7 @@ inline const SheetCase kSheets[] = {
          return f.Sheets.PagesOf(Output::Composite, Sheet::StandardYarn);
      }},
     {"Yarn Data of the customer edition", [](THiddenPrintDataForm& f, SheetDesign& d) {
-         report::FillStandardYarnZorvik(f.Sheets, d.context, "Gumi");
+         report::FillStandardYarnZorvik(f.Sheets, d.context, d.plantName);
          return f.Sheets.PagesOf(Output::Template, Sheet::StandardYarnZorvik);
      }},
     {"Cost Data", [](THiddenPrintDataForm& f, SheetDesign& d) {

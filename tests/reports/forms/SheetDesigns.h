@@ -5,7 +5,11 @@
 // - five bars with long yarn names, makers and codes, a memo of three lines,
 //   cost items of millions of won, a logo and a rendered simulation;
 // - six bars of 5,000 courses in EL mode, GB numbering, an EL text of many
-//   lines per bar and an mm/rack value that changes every few courses.
+//   lines per bar and an mm/rack value that changes every few courses;
+// - the long texts again with large and small figures: yarns of tens of
+//   thousands of grams a yard and millions of won a kilogram (a yarn's cost
+//   a yard of a billion won), cost items of billions of won, and a
+//   department, machine and plant of long names.
 
 #include "document/DesignDocument.h"
 #include "document/DesignSize.h"
@@ -35,6 +39,7 @@ struct SheetDesign {
     TDravinaBitmap chart;      // the design chart's picture
     TDravinaBitmap chartPrint; // the chart's print picture for the design image sheet
     report::ChartPrint chartPrintSettings;
+    std::string plantName = "Gumi"; // the customer edition's plant, before its manager's title
 
     SheetDesign() = default;
     SheetDesign(const SheetDesign&) = delete;
@@ -68,6 +73,19 @@ inline std::unique_ptr<SheetDesign> NewDesign(const std::string& name, std::int3
     SetDesignBarCount(design.header, design.layer, bars);
     SetDesignCourseCount(design.header, design.layer, courses);
     return d;
+}
+
+// Finishes a design, then enters its yarn uses' ends as the composition
+// window does (the next rebuild keeps them).
+inline void EnterEnds(SheetDesign& d)
+{
+    d.finish();
+    for (const auto& use : d.design.layer.YarnUses) {
+        use->Use = 642;
+        use->Beam = 4;
+        use->Total = 2568;
+    }
+    d.finish();
 }
 
 inline std::unique_ptr<SheetDesign> LongNamesDesign()
@@ -151,14 +169,7 @@ inline std::unique_ptr<SheetDesign> LongNamesDesign()
     d->chartPrintSettings.zoom = 2;
     d->chartPrintSettings.cellWidth = 10;
     d->chartPrintSettings.cellHeight = 10;
-    d->finish();
-    // ends entered in the composition window, kept by the next rebuild
-    for (const auto& use : design.layer.YarnUses) {
-        use->Use = 642;
-        use->Beam = 4;
-        use->Total = 2568;
-    }
-    d->finish();
+    EnterEnds(*d);
     return d;
 }
 
@@ -195,6 +206,35 @@ inline std::unique_ptr<SheetDesign> LongestTextsDesign()
     }
     d->design.cost.SetItemName(0, Repeated("Knitting machine maintenance, needles, sinkers and guide bar parts ", 127));
     d->design.cost.SetItemName(1, "전기료 및 공장 냉난방 공조 설비 유지비");
+    return d;
+}
+
+inline std::unique_ptr<SheetDesign> LargeFiguresDesign()
+{
+    auto d = LongestTextsDesign();
+    d->name = "long texts, large and small figures";
+    DesignDocument& design = d->design;
+    auto& yarns = design.layer.Yarns;
+    const struct { double count, price; } figures[] = {
+        {20000, 24'500'000}, {15000, 1'980'000.5}, {280, 0.05}, {75, 12'345.67}, {30, 0.01}};
+    for (std::size_t i = 0; i < yarns.size() && i < std::size(figures); ++i) {
+        yarns[i]->Count = figures[i].count;
+        yarns[i]->UnitPrice = figures[i].price;
+    }
+    yarns[2]->Ratio = 0; // a content of 100%
+    yarns[4]->Ratio = 99; // and of 1%
+    MetaData& meta = design.metaData;
+    meta.Department = "江苏恒力化纤股份有限公司经编针织事业部第二生产车间技术科";
+    meta.MachineName = "칼 마이어 HKS 3-M 트리코트 경편기 제7호기 (E28, 218인치)";
+    meta.RPM = 2500;
+    meta.WidthCount = 4;
+    CostData& cost = design.cost;
+    const double amounts[] = {2'500'000'000, 1'350'000'000, 8'400'000'000, 950'000, 3'200'000, 1'750'000, 0.5};
+    for (std::size_t i = 0; i < 7; ++i)
+        cost.CostItemAmount[i] = amounts[i];
+    cost.CMTPerMachine = 3'500'000'000;
+    d->plantName = "Gyeongbuk Gumi National Industrial Complex 3";
+    EnterEnds(*d);
     return d;
 }
 

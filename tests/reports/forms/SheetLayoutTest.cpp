@@ -1,7 +1,8 @@
-// Every printed sheet and listing as a mill reads it: on four designs and in
+// Every printed sheet and listing as a mill reads it: on five designs and in
 // the three languages, no text of a page runs over another text or through a
 // rule, none runs past its cell (no line of a text cell is lost, no word cut),
-// none past the paper, and no text of the design is cut without the mark.
+// no text or picture past the paper, no text of the design is cut without
+// the mark, and no figure is split over two lines, cut or shown as "#".
 // Texts are measured with the toolkit's measure in the faces the program
 // prints with, chosen as at start-up.
 
@@ -123,7 +124,8 @@ std::string WithoutBlanks(std::string text)
 
 // A cell that ends its text with the start of one of the design's `texts`
 // (6 bytes at least, blanks left out, as a text broken over two lines loses
-// the blank at the break) and shows neither the whole of it nor the mark.
+// the blank at the break), shows neither the whole of it nor the mark, and
+// does not end with another of the texts whole (one text may start another).
 void CutsWithoutTheMark(const Element& e, const std::vector<std::string>& printed,
                         const std::vector<std::string>& texts, std::vector<std::string>& faults)
 {
@@ -135,17 +137,60 @@ void CutsWithoutTheMark(const Element& e, const std::vector<std::string>& printe
     if (shown.size() >= mark.size() && shown.compare(shown.size() - mark.size(), mark.size(), mark) == 0)
         return;
     const std::string cell = WithoutBlanks(shown);
-    // a cell that shows one of the texts whole (another's start, maybe) is whole
+    std::vector<std::string> wholes;
     for (const std::string& text : texts)
-        if (cell.find(WithoutBlanks(text)) != std::string::npos)
-            return;
-    for (const std::string& text : texts) {
-        const std::string whole = WithoutBlanks(text);
-        for (std::size_t k = 0; k + kLeast <= cell.size(); ++k)
-            if (whole.compare(0, cell.size() - k, cell, k) == 0) {
+        wholes.push_back(WithoutBlanks(text));
+    for (const std::string& whole : wholes)
+        for (std::size_t k = 0; k + kLeast <= cell.size(); ++k) {
+            const std::string tail = cell.substr(k);
+            if (tail.size() < whole.size() && whole.compare(0, tail.size(), tail) == 0 &&
+                std::find(wholes.begin(), wholes.end(), tail) == wholes.end()) {
                 faults.push_back("\"" + shown + "\" (" + Describe(e) + ") is cut without the mark");
                 return;
             }
+        }
+}
+
+// Whether `text` reads as one figure: a number (digits, grouping commas and
+// a decimal point, maybe signed, ending in a digit) and a unit of a few
+// characters without digits after it.
+bool IsFigure(const std::string& text)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = text.size() > 0 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i >= text.size() || !digit(text[i]))
+        return false;
+    while (i < text.size() && (digit(text[i]) || text[i] == ',' || text[i] == '.'))
+        ++i;
+    if (!digit(text[i - 1]))
+        return false;
+    const std::string unit = text.substr(i);
+    return unit.size() <= 8 && std::none_of(unit.begin(), unit.end(), digit);
+}
+
+// A figure is one piece: never on two lines, never cut, never a run of "#"
+// (the designs' figures all fit their cells, smaller if need be).
+void BreaksAFigure(const Element& e, const std::vector<std::string>& printed, std::vector<std::string>& faults)
+{
+    if (e.kind != ElementKind::Label && e.kind != ElementKind::RichText)
+        return; // a memo's lines are values of their own
+    std::string joined;
+    for (const auto& line : printed)
+        joined += line;
+    if (printed.size() >= 2 && IsFigure(joined))
+        faults.push_back("the figure \"" + joined + "\" (" + Describe(e) + ") is split over " +
+                         std::to_string(printed.size()) + " lines");
+    const std::string mark = report::kCutMark;
+    for (const auto& line : printed) {
+        if (line.size() >= mark.size() && line.compare(line.size() - mark.size(), mark.size(), mark) == 0) {
+            std::string kept = line.substr(0, line.size() - mark.size());
+            while (!kept.empty() && kept.back() == ' ')
+                kept.pop_back();
+            if (kept.empty() || IsFigure(kept) || kept.find_first_not_of("0123456789,.-+") == std::string::npos)
+                faults.push_back("\"" + line + "\" (" + Describe(e) + ") is a figure cut");
+        }
+        if (!line.empty() && line.find_first_not_of('#') == std::string::npos)
+            faults.push_back("a figure of " + Describe(e) + " shows as \"" + line + "\"");
     }
 }
 
@@ -158,8 +203,10 @@ std::vector<std::string> PageFaults(const Page& page, const std::vector<std::str
     std::vector<PrintedLine> lines;
     for (const Element& e : page.elements) {
         const std::vector<std::string> printed = report::PrintedLines(e);
-        if (e.kind == ElementKind::Label || e.kind == ElementKind::RichText || e.kind == ElementKind::Memo)
+        if (e.kind == ElementKind::Label || e.kind == ElementKind::RichText || e.kind == ElementKind::Memo) {
             CutsWithoutTheMark(e, printed, texts, faults);
+            BreaksAFigure(e, printed, faults);
+        }
         if (e.kind == ElementKind::Label) {
             for (std::size_t i = 0; i < printed.size(); ++i) {
                 const PrintedLine line =
@@ -231,6 +278,11 @@ std::vector<std::string> PageFaults(const Page& page, const std::vector<std::str
                                  " runs through \"" + l.text + "\" (" + Describe(*l.cell) + ")");
                 break;
             }
+    for (const Element& e : page.elements)
+        if (e.kind == ElementKind::Image &&
+            (e.left < paper.left || e.top < paper.top || e.left + e.width > paper.right ||
+             e.top + e.height > paper.bottom))
+            faults.push_back("the picture " + Describe(e) + " runs past the paper");
     // a text may stand on a picture's blank part (a chart's numbers on its
     // margin), not on what the picture shows
     for (const Element& e : page.elements) {
@@ -272,6 +324,7 @@ TEST_F(SheetLayoutTest, NoTextRunsOverAnotherOrPastItsCellOnAnySheet)
     designs.push_back(sheets::LongNamesDesign());
     designs.push_back(sheets::LongestTextsDesign());
     designs.push_back(sheets::ElDesign());
+    designs.push_back(sheets::LargeFiguresDesign());
     for (const char* languageName : {"English", "Korean", "Chinese"}) {
         sheets::Language language(languageName);
         for (auto& design : designs) {
@@ -283,6 +336,10 @@ TEST_F(SheetLayoutTest, NoTextRunsOverAnotherOrPastItsCellOnAnySheet)
             for (std::size_t i = 0; i < 7; ++i)
                 if (design->design.cost.ItemName(i).size() >= 12)
                     texts.push_back(design->design.cost.ItemName(i));
+            for (const std::string* t : {&design->design.metaData.Department, &design->design.metaData.MachineName,
+                                         &design->plantName})
+                if (t->size() >= 12)
+                    texts.push_back(*t);
             for (const sheets::SheetCase& sheet : sheets::kSheets) {
                 const std::vector<Page> pages = sheet.pages(*language.form, *design);
                 ASSERT_FALSE(pages.empty());
