@@ -5,13 +5,21 @@
 #include "colour/ColourSheetSources.h"
 #include "colour/ColourSheets.h"
 #include "colour/ColourBooks.h"
+#include "colour/UserColorPrint.h"
+#include "colour/UserColorLibrary.h"
+#include "colour/PageLayoutLibrary.h"
+#include "colour/PageLayoutSheets.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/BoxGlyphs.h"
 #include "pictures/Canvas.h"
 #include "pictures/Imaging.h"
 #include "pictures/PicturePrinter.h"
+#include "pictures/RecordingDC.h"
+#include "pictures/TextFit.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -351,4 +359,126 @@ TEST(ColourSheets, AWrappedLabelMovesUpByTheLinesItsWidthGives)
     for (int y = top; y < top + 20; ++y)
         inked = inked || b.GetPixel(11, y) != clWhite;
     EXPECT_TRUE(inked);
+}
+
+// A colour's name is fitted to the box under its chip, as every printed text
+// is: kept, set smaller, on two lines, or cut with the mark; never a glyph
+// outside the box.
+TEST(ColourPrint, NamesAreFittedToTheirBoxes)
+{
+    testpictures::ScopedBoxGlyphs glyphs; // a character advances half the pixel height
+    const std::string mark = kCutMark;
+    const std::string longName = "Deep ocean turquoise blue green of the summer range";
+    const struct {
+        const char* name;
+        std::string text;
+        int boxHeight;
+        std::vector<std::string> lines; // as drawn
+        int pixels;                     // the face's pixel height they are drawn at
+    } cases[] = {
+        // 12 points are 16 pixels: 8 a character, 24 of the 100
+        {"kept", "Red", 35, {"Red"}, 16},
+        // 17 characters take 85 at 8 points (11 pixels, 5 a character)
+        {"smaller", "Seventeen chars!!", 35, {"Seventeen chars!!"}, 11},
+        // at the floor, 5 points (7 pixels, 3 a character), 33 characters fit
+        // a line, two lines (14) fit the box
+        {"two lines", longName, 35, {"Deep ocean turquoise blue green", "of the summer range"}, 7},
+        // a box of 12 holds one line: cut after 30 characters and the mark
+        // (3 bytes, 9 wide; the glyphs count bytes)
+        {"cut with the mark", longName, 12, {"Deep ocean turquoise blue gree" + mark}, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDC dc;
+        TCanvas canvas(&dc);
+        canvas.Font.size = 12;
+        canvas.Brush.Style = BrushStyle::Solid;
+        const TRect box{200, 300, 300, 300 + c.boxHeight};
+        DrawFittedText(canvas, box, c.text, kSmallestLabelSize);
+        EXPECT_EQ(canvas.Font.size, 12); // the canvas's size as it was
+        int pixels = 0;
+        std::vector<std::string> drawn;
+        for (const DrawCall& call : dc.calls()) {
+            if (call.name == "selectFont")
+                pixels = static_cast<int>(call.args[0]);
+            if (call.name != "textRect")
+                continue;
+            drawn.push_back(call.text);
+            EXPECT_EQ(pixels, c.pixels) << call.text;
+            GlyphFont font;
+            font.pixelHeight = pixels;
+            std::int32_t width = 0, height = 0;
+            TextGlyphs()->measure(font, call.text, width, height);
+            const TRect clip{static_cast<int>(call.args[0]), static_cast<int>(call.args[1]),
+                             static_cast<int>(call.args[2]), static_cast<int>(call.args[3])};
+            EXPECT_EQ(clip, box);
+            // inside the box, centred across it
+            const auto x = static_cast<int>(call.args[4]), y = static_cast<int>(call.args[5]);
+            EXPECT_GE(x, box.Left) << call.text;
+            EXPECT_LE(x + width, box.Right) << call.text;
+            EXPECT_LE(std::abs((x - box.Left) - (box.Right - x - width)), 1) << call.text;
+            EXPECT_GE(y, box.Top) << call.text;
+            EXPECT_LE(y + height, box.Bottom) << call.text;
+        }
+        EXPECT_EQ(drawn, c.lines);
+    }
+
+    // on a printed page of the user library: every name inside its box
+    std::vector<TUserColorEntry> entries(4);
+    const char* const names[] = {"Seventeen chars!!", "WWWWWWWWWWWWWWWWWWWWW", "Red", "A colour name"};
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].Name = names[i];
+    RecordingDC dc;
+    TCanvas canvas(&dc);
+    ASSERT_TRUE(DrawUserLibraryPage(canvas, entries, "/x/lib.ucl", 1, 1, W, H));
+    const UserLibraryLayout g = UserLibraryLayoutOf(1);
+    int pixels = 0, shown = 0;
+    for (const DrawCall& call : dc.calls()) {
+        if (call.name == "selectFont")
+            pixels = static_cast<int>(call.args[0]);
+        if (call.name != "textRect" || call.args[1] != g.Swatch(0, 0).Bottom)
+            continue;
+        ++shown;
+        GlyphFont font;
+        font.pixelHeight = pixels;
+        std::int32_t width = 0, height = 0;
+        TextGlyphs()->measure(font, call.text, width, height);
+        EXPECT_GE(call.args[4], call.args[0]) << call.text;
+        EXPECT_LE(call.args[4] + width, call.args[2]) << call.text;
+    }
+    EXPECT_EQ(shown, 4);
+
+    // and on a sheet of the page-layout book, the colour names below the chips
+    TPclBook book;
+    for (int i = 0; i < 7; ++i) {
+        std::string line = "1\t" + std::to_string(i) + "\t\t" + std::to_string(1000 + i) + "\tPANTONE 19-40" +
+                           std::to_string(10 + i) + " TCX\t"
+                           "Deep ocean turquoise blue green of the summer range, washed and dyed twice";
+        for (int f = 6; f <= 18; ++f)
+            line += "\t";
+        line += "10\t120\t200";
+        book.Records.push_back(MakePclRecord(line, i + 1, "PANTONE"));
+    }
+    PclSheetOptions o;
+    o.large = true;
+    o.tags = {TAG_PANTONE_COLOR, TAG_PANTONE_COLOR_NAME};
+    o.lineHeight = PclChipLineHeight();
+    RecordingDC sheet;
+    TCanvas sheetCanvas(&sheet);
+    ASSERT_TRUE(DrawPclSheet(sheetCanvas, 0, W, H, book, 0, 1, o));
+    int named = 0;
+    for (const DrawCall& call : sheet.calls()) {
+        if (call.name == "selectFont")
+            pixels = static_cast<int>(call.args[0]);
+        if (call.name != "textRect" || call.text.find("summer") == std::string::npos)
+            continue;
+        ++named;
+        GlyphFont font;
+        font.pixelHeight = pixels;
+        std::int32_t width = 0, height = 0;
+        TextGlyphs()->measure(font, call.text, width, height);
+        EXPECT_GE(call.args[4], call.args[0]) << call.text;
+        EXPECT_LE(call.args[4] + width, call.args[2]) << call.text;
+    }
+    EXPECT_EQ(named, 7);
 }
