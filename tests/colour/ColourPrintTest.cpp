@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -361,6 +362,31 @@ TEST(ColourSheets, AWrappedLabelMovesUpByTheLinesItsWidthGives)
     EXPECT_TRUE(inked);
 }
 
+namespace {
+
+// How many of the recorded texts `picks` were drawn, each checked to lie
+// across inside the box it was drawn in (its width in the face selected last).
+int TextsInsideTheirBoxes(const RecordingDC& dc, const std::function<bool(const DrawCall&)>& picks)
+{
+    int pixels = 0, drawn = 0;
+    for (const DrawCall& call : dc.calls()) {
+        if (call.name == "selectFont")
+            pixels = static_cast<int>(call.args[0]);
+        if (call.name != "textRect" || !picks(call))
+            continue;
+        ++drawn;
+        GlyphFont font;
+        font.pixelHeight = pixels;
+        std::int32_t width = 0, height = 0;
+        TextGlyphs()->measure(font, call.text, width, height);
+        EXPECT_GE(call.args[4], call.args[0]) << call.text;
+        EXPECT_LE(call.args[4] + width, call.args[2]) << call.text;
+    }
+    return drawn;
+}
+
+} // namespace
+
 // A colour's name is fitted to the box under its chip, as every printed text
 // is: kept, set smaller, on two lines, or cut with the mark; never a glyph
 // outside the box.
@@ -431,22 +457,8 @@ TEST(ColourPrint, NamesAreFittedToTheirBoxes)
     RecordingDC dc;
     TCanvas canvas(&dc);
     ASSERT_TRUE(DrawUserLibraryPage(canvas, entries, "/x/lib.ucl", 1, 1, W, H));
-    const UserLibraryLayout g = UserLibraryLayoutOf(1);
-    int pixels = 0, shown = 0;
-    for (const DrawCall& call : dc.calls()) {
-        if (call.name == "selectFont")
-            pixels = static_cast<int>(call.args[0]);
-        if (call.name != "textRect" || call.args[1] != g.Swatch(0, 0).Bottom)
-            continue;
-        ++shown;
-        GlyphFont font;
-        font.pixelHeight = pixels;
-        std::int32_t width = 0, height = 0;
-        TextGlyphs()->measure(font, call.text, width, height);
-        EXPECT_GE(call.args[4], call.args[0]) << call.text;
-        EXPECT_LE(call.args[4] + width, call.args[2]) << call.text;
-    }
-    EXPECT_EQ(shown, 4);
+    const int nameTop = UserLibraryLayoutOf(1).Swatch(0, 0).Bottom;
+    EXPECT_EQ(TextsInsideTheirBoxes(dc, [nameTop](const DrawCall& call) { return call.args[1] == nameTop; }), 4);
 
     // and on a sheet of the page-layout book, the colour names below the chips
     TPclBook book;
@@ -466,19 +478,7 @@ TEST(ColourPrint, NamesAreFittedToTheirBoxes)
     RecordingDC sheet;
     TCanvas sheetCanvas(&sheet);
     ASSERT_TRUE(DrawPclSheet(sheetCanvas, 0, W, H, book, 0, 1, o));
-    int named = 0;
-    for (const DrawCall& call : sheet.calls()) {
-        if (call.name == "selectFont")
-            pixels = static_cast<int>(call.args[0]);
-        if (call.name != "textRect" || call.text.find("summer") == std::string::npos)
-            continue;
-        ++named;
-        GlyphFont font;
-        font.pixelHeight = pixels;
-        std::int32_t width = 0, height = 0;
-        TextGlyphs()->measure(font, call.text, width, height);
-        EXPECT_GE(call.args[4], call.args[0]) << call.text;
-        EXPECT_LE(call.args[4] + width, call.args[2]) << call.text;
-    }
-    EXPECT_EQ(named, 7);
+    EXPECT_EQ(TextsInsideTheirBoxes(
+                  sheet, [](const DrawCall& call) { return call.text.find("summer") != std::string::npos; }),
+              7);
 }
