@@ -98,6 +98,8 @@ void YarnFill::header()
 
     Element department = ClonePrintLabel(source.cell("QRLabel148"));
     SetCaption(department, design.metaData.Department);
+    // it grows to the left from the margin: no further than the page's middle
+    FitTableCell(department, {kPageShort / 2, department.top, kRightMargin, department.top + kLineHeight});
     pages.Put(std::move(department));
 }
 
