@@ -405,7 +405,7 @@ TEST_F(MainWindowTest, TheAboutBoxsLinkOpensTheAddressInTheDesktopsOpener)
     // writes what it got. It gets the signals the program ignores back at
     // their defaults and none blocked, the address as one argument, encoded.
     testenv::ScratchFolder bin;
-    bin.write("xdg-open", testenv::SignalMaskScript());
+    bin.write("xdg-open", testenv::SignalMaskScript(bin.file("xdg-open.out")));
     std::filesystem::permissions(bin.file("xdg-open"), std::filesystem::perms::owner_all);
     testenv::ScratchFolder empty;
     writeEnvironment("Environment", "WebAddress", "https://www.harnick.example/a page?x=1");

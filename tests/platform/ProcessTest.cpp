@@ -34,7 +34,7 @@ TEST(ProcessTest, StartsAnExecutableWithEachArgumentAsItIsInItsFolder)
 TEST(ProcessTest, AStartedProgramGetsEverySignalThisOneIgnoresBackAndNoneBlocked)
 {
     testenv::ScratchFolder folder;
-    folder.write("tool", testenv::SignalMaskScript());
+    folder.write("tool", testenv::SignalMaskScript(folder.file("tool.out")));
     fs::permissions(folder.file("tool"), fs::perms::owner_all);
     {
         const testenv::IgnoredSignals held;

@@ -59,15 +59,22 @@ private:
     sigset_t savedMask_{};
 };
 
-// A shell script that adds to "<itself>.out" its blocked and ignored signal
-// masks (as the system lists them for a process), then each of its
-// arguments on a line of its own.
-inline std::string SignalMaskScript()
+// A script that adds to the file `out` its blocked and ignored signal masks
+// (as the system lists them for a process), then each of its arguments on a
+// line of its own. An awk script: the shell clears the blocked signals
+// itself when it starts, which would hide what it was given.
+inline std::string SignalMaskScript(const std::string& out)
 {
-    return "#!/bin/sh\n"
-           "PATH=/usr/bin:/bin\n"
-           "grep -E '^Sig(Blk|Ign):' /proc/self/status >> \"$0.out\"\n"
-           "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$0.out\"; done\n";
+    return "#!/usr/bin/awk -f\n"
+           "BEGIN {\n"
+           "    out = \"" + out + "\"\n"
+           "    while ((getline line < \"/proc/self/status\") > 0)\n"
+           "        if (line ~ /^Sig(Blk|Ign):/)\n"
+           "            print line >> out\n"
+           "    for (i = 1; i < ARGC; i++)\n"
+           "        print ARGV[i] >> out\n"
+           "    exit 0\n"
+           "}\n";
 }
 
 // What the script writes for a program that got every signal at its default
