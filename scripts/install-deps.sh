@@ -11,6 +11,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n libxcb1-dev
+  # Qt's CMake package looks for xkbcommon on every configure and says
+  # "Could NOT find XKB" without it; nothing here uses it.
+  libxkbcommon-dev
   zlib1g-dev libjpeg-dev libmagick++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev

@@ -81,9 +81,9 @@ bool TMain::SaveDesignFile(const std::string& path, std::uint8_t compressionMode
         SimulationForm->ShowPicture();
     if (status != 0) {
         // The design keeps its path, Reopen its list and undo its history.
-        // A folder that takes no file and links that go in a circle have
-        // messages of their own; the rest is the write error.
-        if (status == kStatusFolderNotWritable || status == kStatusLinkLoop)
+        // A folder that takes no file and links that go in a circle or are
+        // too many have messages of their own; the rest is the write error.
+        if (status == kStatusFolderNotWritable || status == kStatusLinkLoop || status == kStatusTooManyLinks)
             ShowStatusCode(status);
         else
             platform::Dialogs::Message(platform::MessageKind::Error, MessageText(69));

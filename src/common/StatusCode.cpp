@@ -14,7 +14,7 @@ const std::unordered_map<StatusCode, int>& indexTable()
         // errors
         {0x40000010, 21}, {0x40000011, 22}, {0x40000012, 23}, {0x40000020, 24}, {0x40000100, 34},
         {0x40000101, 25}, {0x40000102, 40}, {0x40000103, 26}, {0x40000104, 29}, {0x40000105, 30},
-        {0x40000106, 93}, {0x40000107, 94}, {0x40000110, 91}, {0x40000180, 50}, {0x40000181, 51}, {0x40000200, 31}, {0x40000300, 32},
+        {0x40000106, 93}, {0x40000107, 94}, {0x40000108, 95}, {0x40000110, 91}, {0x40000180, 50}, {0x40000181, 51}, {0x40000200, 31}, {0x40000300, 32},
         {0x40000400, 35}, {0x40000401, 36}, {0x40000402, 37}, {0x40000500, 53}, {0x40000600, 52},
         {0x40000601, 61},
         // warnings
@@ -71,6 +71,7 @@ StatusCode SaveErrorStatus(platform::SaveError error)
     case platform::SaveError::CannotCreate: return kStatusCannotOpen;
     case platform::SaveError::FolderNotWritable: return kStatusFolderNotWritable;
     case platform::SaveError::LinkLoop: return kStatusLinkLoop;
+    case platform::SaveError::TooManyLinks: return kStatusTooManyLinks;
     case platform::SaveError::ReadOnly:
     case platform::SaveError::WriteFailed: return kStatusWriteError;
     }

@@ -20,6 +20,7 @@ inline constexpr StatusCode kStatusReadError = 0x40000104;
 inline constexpr StatusCode kStatusWriteError = 0x40000105;
 inline constexpr StatusCode kStatusFolderNotWritable = 0x40000106;
 inline constexpr StatusCode kStatusLinkLoop = 0x40000107;
+inline constexpr StatusCode kStatusTooManyLinks = 0x40000108;
 inline constexpr StatusCode kStatusNewerVersion = 0x40000110;
 
 // The code of a save that failed for `error`: a file that may not be

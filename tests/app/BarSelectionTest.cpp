@@ -11,7 +11,11 @@ TEST_F(MainWindowTest, ButtonsOfMissingBarsStartDisabledInBothNumberings)
         SCOPED_TRACE(mode);
         writeEnvironment("Environment", "LayerMode", mode);
         start();
-        ASSERT_EQ(Main->Design.Bar, 2);
+        EXPECT_EQ(Main->Design.Bar, 2);
+        if (Main->Design.Bar != 2) {
+            stop();
+            continue;
+        }
         auto buttons = *mode == '0' ? Main->LayerButtons() : Main->GbButtons();
         for (int k = 0; k < 6; ++k) {
             EXPECT_EQ(buttons[static_cast<std::size_t>(k)]->enabled(), k < 2) << k;
@@ -80,7 +84,11 @@ TEST_F(MainWindowTest, StartUpShowsTheCurrentBarInBothNumberings)
         SCOPED_TRACE(mode);
         writeEnvironment("Environment", "LayerMode", mode);
         start();
-        ASSERT_EQ(Main->Design.Bar, 2);
+        EXPECT_EQ(Main->Design.Bar, 2);
+        if (Main->Design.Bar != 2) {
+            stop();
+            continue;
+        }
         EXPECT_EQ(Main->CurrentBar, 0);
         // Only the current bar is drawn, so a click on the chart edits what it shows.
         EXPECT_EQ(Main->Document.layer.Bars[0]->Shown, 1);

@@ -17,6 +17,7 @@
 #include "simulation/forms/SimulationForm.h"
 #include "support/FileSizeLimit.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -339,8 +340,10 @@ TEST_F(DesignFileWindowTest, CorruptOrTruncatedFilesShowMessage71AndLeaveTheOpen
         DialogResponder r;
         r.answerMessage(ModalResult::Ok);
         EXPECT_FALSE(Main->OpenDesignFile(data.file("bad.trc")));
-        ASSERT_EQ(r.shown().size(), 1u);
-        EXPECT_EQ(r.shown()[0].text, StringTableText(MessageStrings, 71));
+        EXPECT_EQ(r.shown().size(), 1u);
+        if (!r.shown().empty()) {
+            EXPECT_EQ(r.shown()[0].text, StringTableText(MessageStrings, 71));
+        }
         EXPECT_EQ(Main->CurrentLayer, before);
         expectMarked();
         EXPECT_EQ(Main->Design.FilePath, "");
@@ -377,7 +380,10 @@ TEST_F(DesignFileWindowTest, OriginalFilesKeepTheirChartSectionAndCostRecordThro
             WriteAll(data.file("original.trc"), samples::OriginalShapedDesignBytes(d, version, background));
             {
                 DialogResponder quiet; // no message may come up
-                ASSERT_TRUE(Main->OpenDesignFile(data.file("original.trc")));
+                const bool opened = Main->OpenDesignFile(data.file("original.trc"));
+                EXPECT_TRUE(opened);
+                if (!opened)
+                    continue;
             }
             const DesignChartData& chart = DesignForm->Data;
             const bool hasChart = version >= 101, hasCost = version >= 102;
@@ -398,15 +404,15 @@ TEST_F(DesignFileWindowTest, OriginalFilesKeepTheirChartSectionAndCostRecordThro
             if (hasChart) {
                 // Layer 1 was stored as applied: its text is applied again.
                 const Kiv& bar = *Main->CurrentLayer->Bars[0];
-                ASSERT_EQ(bar.ChainLinks.size(), 24u);
-                for (std::size_t k = 0; k < 24; ++k) {
+                EXPECT_EQ(bar.ChainLinks.size(), 24u);
+                for (std::size_t k = 0; k < std::min<std::size_t>(24, bar.ChainLinks.size()); ++k) {
                     const std::int32_t b = k < 16 ? (k % 2 ? 3 : 0) : (k % 2 ? 2 : 0);
                     EXPECT_EQ(bar.ChainLinks[k].a, (k < 16 && k % 2) ? 2 : 1) << k;
                     EXPECT_EQ(bar.ChainLinks[k].b, b) << k;
                 }
             }
 
-            ASSERT_TRUE(save(data.file("again.trc")));
+            EXPECT_TRUE(save(data.file("again.trc")));
             samples::Bytes tail;
             std::vector<std::uint8_t> chartBytes = samples::OriginalChartSection(background);
             // Opening applies the layers stored as applied again; a flag whose
@@ -417,8 +423,10 @@ TEST_F(DesignFileWindowTest, OriginalFilesKeepTheirChartSectionAndCostRecordThro
             tail.append(hasChart ? chartBytes : beforeChart);
             tail.append(hasCost ? samples::OriginalCostRecord() : defaultCost);
             const std::vector<std::uint8_t> saved = ReadAll(data.file("again.trc"));
-            ASSERT_GT(saved.size(), tail.data.size());
-            EXPECT_TRUE(std::equal(tail.data.begin(), tail.data.end(), saved.end() - static_cast<std::ptrdiff_t>(tail.data.size())));
+            EXPECT_GT(saved.size(), tail.data.size());
+            EXPECT_TRUE(saved.size() > tail.data.size()
+                        && std::equal(tail.data.begin(), tail.data.end(),
+                                      saved.end() - static_cast<std::ptrdiff_t>(tail.data.size())));
         }
     }
 }

@@ -15,8 +15,11 @@
 #include "lapping/forms/DesignForm.h"
 #include "simulation/TricotStitchModel.h"
 #include "simulation/forms/SimulationForm.h"
+#include "support/AdoptedPrograms.h"
 #include "support/RealModalLoop.h"
+#include "support/StartedSignals.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -394,6 +397,56 @@ TEST_F(MainWindowTest, EscapeClosesTheAboutBox)
     EXPECT_EQ(run.result, ModalResult::Cancel);
     EXPECT_FALSE(AboutBox->visible());
     EXPECT_FALSE(platform::Application::ModalWindowActive());
+}
+
+TEST_F(MainWindowTest, TheAboutBoxsLinkOpensTheAddressInTheDesktopsOpener)
+{
+    // The opener is the desktop's xdg-open, found on the path: this one
+    // writes what it got. It gets the signals the program ignores back at
+    // their defaults and none blocked, the address as one argument, encoded.
+    testenv::ScratchFolder bin;
+    bin.write("xdg-open", testenv::SignalMaskScript(bin.file("xdg-open.out")));
+    std::filesystem::permissions(bin.file("xdg-open"), std::filesystem::perms::owner_all);
+    testenv::ScratchFolder empty;
+    writeEnvironment("Environment", "WebAddress", "https://www.harnick.example/a page?x=1");
+    start();
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const struct {
+        const char* name;
+        std::string path;
+        std::string opened; // empty: nothing started, the box says so
+    } cases[] = {
+        {"opener on the path", bin.path() + ":" + savedPath,
+         std::string(testenv::kNoSignalHeld) + "https://www.harnick.example/a%20page?x=1\n"},
+        {"no opener", empty.path(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(bin.file("xdg-open.out"));
+        ::setenv("PATH", c.path.c_str(), 1);
+        DialogResponder r;
+        if (c.opened.empty())
+            r.answerMessage(ModalResult::Ok);
+        {
+            const testenv::IgnoredSignals held;
+            const testenv::AdoptedPrograms started;
+            AboutBox->http.simulateClick(2, 2);
+            if (!c.opened.empty()) {
+                EXPECT_EQ(started.WaitForOne(), 0);
+            }
+        }
+        ::setenv("PATH", savedPath.c_str(), 1);
+        if (c.opened.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(bin.file("xdg-open.out")));
+            EXPECT_EQ(r.shown().size(), 1u);
+            if (!r.shown().empty()) {
+                EXPECT_EQ(r.shown()[0].text, "Unknown Error in AboutBox");
+            }
+        } else {
+            EXPECT_EQ(bin.read("xdg-open.out"), c.opened);
+            EXPECT_TRUE(r.shown().empty());
+        }
+    }
 }
 
 TEST_F(MainWindowTest, TheToolkitsOwnTextsFollowTheLanguage)

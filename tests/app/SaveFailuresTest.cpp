@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 using platform::DialogResponder;
 using platform::ModalResult;
@@ -99,7 +101,7 @@ protected:
 
 TEST_F(SaveFailuresTest, ARefusedSaveSaysWhyAndLeavesTheOldFile)
 {
-    enum class Refusal { FileSizeLimit, ReadOnlyFile, ReadOnlyFolder };
+    enum class Refusal { FileSizeLimit, ReadOnlyFile, ReadOnlyFolder, LinkCircle, TooManyLinks };
     const struct {
         const char* name;
         Refusal refusal;
@@ -107,20 +109,32 @@ TEST_F(SaveFailuresTest, ARefusedSaveSaysWhyAndLeavesTheOldFile)
         {"under a file-size limit", Refusal::FileSizeLimit},
         {"over a read-only file", Refusal::ReadOnlyFile},
         {"in a read-only folder", Refusal::ReadOnlyFolder},
+        {"through links in a circle", Refusal::LinkCircle},
+        {"through a chain of 41 links", Refusal::TooManyLinks},
     };
     for (const Kind& kind : kinds())
         for (const auto& refusal : refusals) {
             SCOPED_TRACE(std::string(kind.name) + " " + refusal.name);
             const std::string path = data.file("work/") + kind.file;
-            ASSERT_EQ(kind.save(*this, path, false), "");
+            const std::string first = kind.save(*this, path, false);
+            EXPECT_EQ(first, "");
+            if (!first.empty())
+                continue;
             const std::string before = testenv::FileContents(path);
             kind.change(*this);
 
             std::string shown;
             std::string expected = kind.writeError;
+            // The file that keeps its bytes; the links the save was given.
+            std::string kept = path;
+            std::vector<std::string> links;
+            const auto link = [&links](const std::string& at, const std::string& text) {
+                fs::create_symlink(text, at);
+                links.push_back(at);
+            };
             switch (refusal.refusal) {
             case Refusal::FileSizeLimit:
-                ASSERT_GT(before.size(), kind.limit);
+                EXPECT_GT(before.size(), kind.limit);
                 shown = testenv::RunWithFileSizeLimit(kind.limit, [&] { return kind.save(*this, path, true); });
                 break;
             case Refusal::ReadOnlyFile:
@@ -137,11 +151,35 @@ TEST_F(SaveFailuresTest, ARefusedSaveSaysWhyAndLeavesTheOldFile)
                 fs::permissions(data.file("work"), fs::perms(0755));
                 expected = StatusCodeText(kStatusFolderNotWritable);
                 break;
+            case Refusal::LinkCircle:
+                // The file moves aside; its name leads round two links.
+                kept = data.file("shared/") + kind.file;
+                fs::rename(path, kept);
+                link(path, std::string(kind.file) + ".round");
+                link(path + ".round", kind.file);
+                shown = kind.save(*this, path, true);
+                expected = StatusCodeText(kStatusLinkLoop);
+                break;
+            case Refusal::TooManyLinks:
+                // One link more than the system follows leads to the file.
+                kept = data.file("shared/") + kind.file;
+                fs::rename(path, kept);
+                for (int i = 0; i < 40; ++i)
+                    link(i == 0 ? path : path + "." + std::to_string(i), std::string(kind.file) + "." + std::to_string(i + 1));
+                link(path + ".40", "../shared/" + std::string(kind.file));
+                shown = kind.save(*this, path, true);
+                expected = StatusCodeText(kStatusTooManyLinks);
+                break;
             }
             EXPECT_EQ(shown, expected);
-            EXPECT_EQ(testenv::FileContents(path), before);
+            EXPECT_EQ(testenv::FileContents(kept), before);
+            for (const std::string& at : links) {
+                EXPECT_TRUE(fs::is_symlink(fs::symlink_status(at))) << at;
+            }
             EXPECT_EQ(leftovers(), "");
-            fs::remove(path);
+            for (const std::string& at : links)
+                fs::remove(at);
+            fs::remove(kept);
         }
 }
 
@@ -151,7 +189,10 @@ TEST_F(SaveFailuresTest, ASaveThroughALinkWritesTheSharedFileAndKeepsTheLink)
         SCOPED_TRACE(kind.name);
         const std::string shared = data.file("shared/") + kind.file;
         const std::string link = data.file("work/") + kind.file;
-        ASSERT_EQ(kind.save(*this, shared, false), "");
+        const std::string first = kind.save(*this, shared, false);
+        EXPECT_EQ(first, "");
+        if (!first.empty())
+            continue;
         fs::permissions(shared, fs::perms(0664));
         const std::string before = testenv::FileContents(shared);
         fs::create_symlink(fs::path("..") / "shared" / kind.file, link);

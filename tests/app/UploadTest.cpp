@@ -378,8 +378,8 @@ TEST_F(UploadTest, TheCommandStopsBeforeWritingAnything)
         if (c.error)
             r.answerMessage(ModalResult::Ok);
         Main->Upload1Click();
-        ASSERT_EQ(r.shown().size(), 1u + (c.addressAsked ? 1u : 0u) + (c.error ? 1u : 0u));
-        if (c.error) {
+        EXPECT_EQ(r.shown().size(), 1u + (c.addressAsked ? 1u : 0u) + (c.error ? 1u : 0u));
+        if (c.error && !r.shown().empty()) {
             EXPECT_EQ(r.shown().back().messageKind, platform::MessageKind::Error);
             EXPECT_EQ(r.shown().back().text, c.error);
         }
@@ -402,7 +402,9 @@ TEST_F(UploadTest, NamesThatCannotBeUploaded)
         DialogResponder r;
         r.answerMessage(ModalResult::Ok);
         Main->Upload1Click();
-        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown().size(), 1u);
+        if (r.shown().empty())
+            continue;
         EXPECT_EQ(r.shown()[0].messageKind, platform::MessageKind::Error);
         EXPECT_NE(r.shown()[0].text.find("cannot name the upload folder"), std::string::npos);
     }

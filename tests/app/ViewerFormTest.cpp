@@ -283,12 +283,16 @@ TEST_F(Viewer, SavesAsBitmapOrJpegByTheChosenFilter)
         ASSERT_EQ(0, std::memcmp(back.row(y), shown.row(y), 64 * 3)) << "row " << y;
 
     for (const std::string& path : {jpgPath, jpegAsNamed}) {
+        SCOPED_TRACE(path);
         const std::string bytes = readFile(path);
-        ASSERT_TRUE(jpeg::isJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) << path;
+        EXPECT_TRUE(jpeg::isJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         ImageRecord j;
-        ASSERT_TRUE(jpeg::loadFile(path, j));
+        const bool loaded = jpeg::loadFile(path, j);
+        EXPECT_TRUE(loaded);
         EXPECT_EQ(j.width, 64);
         EXPECT_EQ(j.height, 48);
+        if (!loaded || j.width != 64 || j.height != 48)
+            continue; // the samples below need the picture
         // Lossy, but close to the picture away from the pattern's edges.
         EXPECT_NEAR(j.row(8)[8 * 3 + 2], shown.row(8)[8 * 3 + 2], 24);
         EXPECT_NEAR(j.row(8)[8 * 3 + 1], shown.row(8)[8 * 3 + 1], 24);

@@ -149,7 +149,7 @@ TEST(CapturePicture, BeyondSixteenMegapixelsThePictureMustBeCarriedByItsFile)
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", " << c.bytes << " bytes");
         const std::vector<std::uint8_t> empty = EmptyJpegClaiming(c.w, c.h);
         const std::vector<std::uint8_t> file = c.bytes == 0 ? empty : PaddedTo(empty, c.bytes);
-        ASSERT_EQ(file.size(), c.bytes == 0 ? empty.size() : c.bytes);
+        EXPECT_EQ(file.size(), c.bytes == 0 ? empty.size() : c.bytes);
         ImageRecord picture;
         EXPECT_EQ(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture), c.expected);
     }

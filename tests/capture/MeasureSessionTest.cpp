@@ -42,6 +42,7 @@ TEST(MeasureSession, EachKindReadsItsFigure)
         {C::Circle, {{0, 0, false}, {3, 0, false}}, "L = 38 um, S = 1104 um\u00B2"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.readout);
         MeasureSession s;
         for (const Click& k : c.clicks) {
             s.Move(c.choice, k.x, k.y, kUm);
@@ -49,7 +50,7 @@ TEST(MeasureSession, EachKindReadsItsFigure)
         }
         EXPECT_EQ(s.Readout(), c.readout);
         EXPECT_EQ(s.ClickCount, 0);
-        ASSERT_EQ(s.Objects.size(), 1u);
+        EXPECT_EQ(s.Objects.size(), 1u);
     }
 }
 

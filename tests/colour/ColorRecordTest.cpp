@@ -138,12 +138,13 @@ TEST(ColorRecord, RemapOnEveryRead)
         std::uint16_t kind, page, wantKind, wantPage;
     } cases[] = {{1, 30, 3, 25}, {1, 31, 3, 31}, {2, 7, 4, 1007}, {18, 7, 20, 1007}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", page " << c.page);
         TColorData stored;
         stored.KindWord = c.kind;
         stored.Page = c.page;
         platform::MemoryStream file(Saved(stored));
         TColorData e;
-        ASSERT_TRUE(e.LoadFromFile(file, true));
+        EXPECT_TRUE(e.LoadFromFile(file, true));
         EXPECT_EQ(e.KindWord, c.wantKind);
         EXPECT_EQ(e.Page, c.wantPage);
     }

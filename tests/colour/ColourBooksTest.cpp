@@ -104,16 +104,20 @@ TEST(ColourBooks, EveryPantoneLayoutReadsTheSameEntries)
     for (const std::string layout : {"300", "200", "250", "headerless"}) {
         SCOPED_TRACE(layout);
         TPantone1000 thousand;
-        ASSERT_TRUE(Read(thousand, Pantone1000File(layout)));
-        ASSERT_EQ(thousand.PageCount(), 1);
-        EXPECT_EQ(thousand.PageNumberAt(0), 40);
-        EXPECT_EQ(thousand.ToRGB(0, 0), 255 * 65536 + 130 * 256);
-        EXPECT_EQ(thousand.CodeAt(0, 0), "0007");
-        EXPECT_EQ(thousand.CodeAt(0, 1), "Sky Blue");
-        EXPECT_EQ(thousand.ToRGB(0, 1), 255);
+        EXPECT_TRUE(Read(thousand, Pantone1000File(layout)));
+        EXPECT_EQ(thousand.PageCount(), 1);
+        if (thousand.PageCount() == 1) {
+            EXPECT_EQ(thousand.PageNumberAt(0), 40);
+            EXPECT_EQ(thousand.ToRGB(0, 0), 255 * 65536 + 130 * 256);
+            EXPECT_EQ(thousand.CodeAt(0, 0), "0007");
+            EXPECT_EQ(thousand.CodeAt(0, 1), "Sky Blue");
+            EXPECT_EQ(thousand.ToRGB(0, 1), 255);
+        }
 
         TPantoneTextile textile;
-        ASSERT_TRUE(Read(textile, PantoneTextileFile(layout)));
+        EXPECT_TRUE(Read(textile, PantoneTextileFile(layout)));
+        if (textile.PageCount() < 1)
+            continue;
         EXPECT_EQ(textile.CodeAt(0, 0), "12-0034");
         EXPECT_EQ(textile.ToRGB(0, 0), 130 * 65536 + 255 * 256);
     }
@@ -122,9 +126,12 @@ TEST(ColourBooks, EveryPantoneLayoutReadsTheSameEntries)
 TEST(ColourBooks, DvBooksIgnoreTheVersionAndNeedTheMagic)
 {
     for (int version : {100, 0, 7777}) {
+        SCOPED_TRACE(version);
         TStandardColor book;
-        ASSERT_TRUE(Read(book, StandardFile(version)));
-        ASSERT_EQ(book.PageCount(), 2);
+        EXPECT_TRUE(Read(book, StandardFile(version)));
+        EXPECT_EQ(book.PageCount(), 2);
+        if (book.PageCount() != 2)
+            continue;
         EXPECT_EQ(book.CodeAt(0, 0), "0042");
         EXPECT_EQ(book.ToRGB(1, 0), 200 * 65536 + 100 * 256 + 50);
     }

@@ -131,7 +131,7 @@ TEST(Palette, ReadsEachLayout)
         TPalette p;
         Mark(p);
         platform::MemoryStream in(c.file);
-        ASSERT_TRUE(p.LoadFromStream(in)) << c.name;
+        EXPECT_TRUE(p.LoadFromStream(in)) << c.name;
         EXPECT_EQ(p.GetColorData(c.entry).Rgb, c.expected) << c.name;
         EXPECT_TRUE(p.GetColorData(c.entry).ColorName.empty()) << c.name;
         EXPECT_EQ(p.UseColor, 40) << c.name << ": loading keeps UseColor";

@@ -24,8 +24,9 @@ const std::pair<StatusCode, int> kMappedCodes[] = {
     // errors
     {0x40000010, 21}, {0x40000011, 22}, {0x40000012, 23}, {0x40000020, 24}, {0x40000100, 34},
     {0x40000101, 25}, {0x40000102, 40}, {0x40000103, 26}, {0x40000104, 29}, {0x40000105, 30},
-    // a save whose folder takes no file, a save whose links go in a circle
-    {0x40000106, 93}, {0x40000107, 94},
+    // a save whose folder takes no file, a save whose links go in a circle, a
+    // save through more links than the system follows
+    {0x40000106, 93}, {0x40000107, 94}, {0x40000108, 95},
     {0x40000110, 91}, {0x40000180, 50}, {0x40000181, 51}, {0x40000200, 31}, {0x40000300, 32},
     {0x40000400, 35}, {0x40000401, 36}, {0x40000402, 37}, {0x40000500, 53}, {0x40000600, 52},
     {0x40000601, 61},
@@ -39,12 +40,12 @@ const std::pair<StatusCode, int> kMappedCodes[] = {
     {0xC0000001, 28}, {0xC0000002, 9}, {0xC0000003, 65}, {0xC0000010, 33}, {0xC0000011, 45},
     {0xC0000012, 56}, {0xC0000013, 60}, {0xC0000014, 71}, {0xC0000016, 92},
 };
-static_assert(std::size(kMappedCodes) == 53);
+static_assert(std::size(kMappedCodes) == 54);
 
 TEST(StatusCode, EveryCodeMapsToItsEntryAndNoOtherCodeHasOne)
 {
     std::map<StatusCode, int> expected(std::begin(kMappedCodes), std::end(kMappedCodes));
-    ASSERT_EQ(expected.size(), 53u);
+    ASSERT_EQ(expected.size(), 54u);
     // Every code of the three classes up to 0xFFF after the class bits, and
     // the two codes with texts of their own.
     for (StatusCode cls : {0x40000000u, 0x80000000u, 0xC0000000u})
@@ -78,7 +79,7 @@ TEST(StatusCode, TheProgramsLanguageFilesHaveATextForEveryMappedCode)
     for (const char* language : {"English", "Korean", "Chinese"}) {
         SCOPED_TRACE(language);
         TStringTable table;
-        ASSERT_TRUE(table.Load(testenv::SourceDataFolder(), language, "Status"));
+        EXPECT_TRUE(table.Load(testenv::SourceDataFolder(), language, "Status"));
         for (const auto& [code, index] : kMappedCodes)
             EXPECT_FALSE(StringTableText(table, index).empty()) << std::hex << code;
     }

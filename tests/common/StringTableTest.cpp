@@ -81,7 +81,7 @@ TEST_F(LanguageFiles, LengthsBeyondTheKeysPresentCountOnlyThoseKeys)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
         TStringTable t;
-        ASSERT_TRUE(t.Load(dir.path(), "Korean", c.section));
+        EXPECT_TRUE(t.Load(dir.path(), "Korean", c.section));
         EXPECT_EQ(t.Count(), c.count);
         for (int i = 0; i < c.count; ++i)
             EXPECT_EQ(StringTableText(t, i), c.texts[std::size_t(i)]) << i;
@@ -97,7 +97,7 @@ TEST_F(LanguageFiles, LanguageNamesThatAreNotBareFallBackToEnglish)
     const std::vector<std::string> bad_names = {other.path() + "/Evil", "../" + other.path().substr(1) + "/Evil", "..", "a\\b"};
     for (const std::string& bad : bad_names) {
         TStringTable t;
-        ASSERT_TRUE(t.Load(dir.path(), bad, "Main")) << bad;
+        EXPECT_TRUE(t.Load(dir.path(), bad, "Main")) << bad;
         EXPECT_EQ(StringTableText(t, 0), "New") << bad;
     }
     EXPECT_TRUE(IsBareLanguageName("Korean"));

@@ -173,7 +173,7 @@ TEST(LanguageFiles, AreValidUtf8)
 {
     for (const auto& language : kLanguages) {
         const std::string bytes = readBytes(filePath(language));
-        ASSERT_FALSE(bytes.empty()) << filePath(language);
+        EXPECT_FALSE(bytes.empty()) << filePath(language);
         EXPECT_EQ(firstInvalidUtf8(bytes), -1) << language << ": byte offset of the first bad sequence";
     }
 }
@@ -199,7 +199,9 @@ TEST(LanguageFiles, NameNoSectionOrKeyTwice)
                 continue;
             }
             const auto eq = t.find('=');
-            ASSERT_NE(eq, std::string::npos) << language << ": stray line \"" << t << "\"";
+            EXPECT_NE(eq, std::string::npos) << language << ": stray line \"" << t << "\"";
+            if (eq == std::string::npos)
+                continue;
             const std::string key = lower(trim(t.substr(0, eq)));
             EXPECT_TRUE(keys.insert(key).second) << language << ": [" << section << "] key " << key << " twice";
         }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using samples::Bytes;
@@ -46,22 +48,26 @@ TEST(BarSectionTest, EveryVersionReadsIntoDefaults)
         bar.SetCourseCount(7);
         bar.RepeatShown = 1;
         auto stream = BarSectionOfVersion(c.version).stream();
-        ASSERT_TRUE(ReadBarSection(bar, stream, 102));
+        EXPECT_TRUE(ReadBarSection(bar, stream, 102));
         EXPECT_EQ(stream.remaining(), 0);
         EXPECT_EQ(bar.Reserved, 3);
         EXPECT_EQ(bar.CourseCount, 2);
         EXPECT_EQ(bar.ThreadingShift, -4);
         EXPECT_EQ(bar.Shown, 0);
         EXPECT_EQ(bar.RepeatShown, 1); // not stored: keeps its value
-        ASSERT_EQ(bar.ChainLinks.size(), 2u);
-        EXPECT_EQ(bar.ChainLinks[1].c, 6);
-        ASSERT_EQ(bar.Threading.size(), 1u);
-        EXPECT_EQ(bar.Threading[0].YarnIndex, 2);
-        EXPECT_EQ(bar.Threading[0].Needles, 5);
-        EXPECT_EQ(bar.Threading[0].Threaded, 0);
-        EXPECT_EQ(bar.Threading[0].Mark, 1);
-        ASSERT_EQ(bar.CourseStates.size(), c.states.size());
-        for (std::size_t i = 0; i < c.states.size(); ++i) {
+        EXPECT_EQ(bar.ChainLinks.size(), 2u);
+        if (bar.ChainLinks.size() == 2u) {
+            EXPECT_EQ(bar.ChainLinks[1].c, 6);
+        }
+        EXPECT_EQ(bar.Threading.size(), 1u);
+        if (bar.Threading.size() == 1u) {
+            EXPECT_EQ(bar.Threading[0].YarnIndex, 2);
+            EXPECT_EQ(bar.Threading[0].Needles, 5);
+            EXPECT_EQ(bar.Threading[0].Threaded, 0);
+            EXPECT_EQ(bar.Threading[0].Mark, 1);
+        }
+        EXPECT_EQ(bar.CourseStates.size(), c.states.size());
+        for (std::size_t i = 0; i < std::min(c.states.size(), bar.CourseStates.size()); ++i) {
             EXPECT_EQ(bar.CourseStates[i].MmPerRack, c.states[i].MmPerRack);
             EXPECT_EQ(bar.CourseStates[i].DefaultMmPerRack, c.states[i].DefaultMmPerRack);
             EXPECT_EQ(bar.CourseStates[i].RunInRatio, c.states[i].RunInRatio);
@@ -87,7 +93,7 @@ TEST(BarSectionTest, RecordVersionsReadIntoDefaults)
         SCOPED_TRACE(c.name);
         CourseState2 s;
         auto stream = c.bytes.stream();
-        ASSERT_TRUE(ReadCourseStateRecord(s, stream));
+        EXPECT_TRUE(ReadCourseStateRecord(s, stream));
         EXPECT_EQ(stream.remaining(), 0);
         EXPECT_EQ(s.MmPerRack, c.state.MmPerRack);
         EXPECT_EQ(s.DefaultMmPerRack, c.state.DefaultMmPerRack);
@@ -154,12 +160,17 @@ TEST(BarSectionTest, ImpossibleCountsFailAndLeaveTheBar)
     }
 
     const auto full = BarSectionOfVersion(4).data;
+    std::vector<std::size_t> read, changed; // cuts read as whole, cuts that changed the runs
     for (std::size_t cut = 0; cut < full.size(); ++cut) {
         Kiv bar;
         platform::MemoryStream stream(std::vector<std::uint8_t>(full.begin(), full.begin() + static_cast<long>(cut)));
-        ASSERT_FALSE(ReadBarSection(bar, stream, 102)) << "cut at " << cut;
-        EXPECT_EQ(bar.Threading.size(), 1u);
+        if (ReadBarSection(bar, stream, 102))
+            read.push_back(cut);
+        if (bar.Threading.size() != 1u)
+            changed.push_back(cut);
     }
+    EXPECT_EQ(read, std::vector<std::size_t>{});
+    EXPECT_EQ(changed, std::vector<std::size_t>{});
 }
 
 } // namespace

@@ -47,7 +47,9 @@ TEST(DesignFileTest, DefaultAndRichDesignsRoundTripInBothBlockModes)
             const std::vector<std::uint8_t> bytes = samples::DesignBytes(design, mode);
             DesignSample back;
             const DesignReadOutcome outcome = Read(bytes, back);
-            ASSERT_EQ(outcome.result, DesignReadResult::Ok);
+            EXPECT_EQ(outcome.result, DesignReadResult::Ok);
+            if (outcome.result != DesignReadResult::Ok)
+                continue;
             EXPECT_EQ(outcome.fileVersion, 102);
             // Everything read is written again to the same bytes.
             EXPECT_EQ(samples::DesignBytes(back, mode), bytes);
@@ -133,7 +135,10 @@ TEST(DesignFileTest, OlderFileVersionsHoldFewerSections)
         samples::FillRichDesign(d);
         DesignSample back;
         back.cost.ExchangeRate = 1.0; // stale, must not survive
-        ASSERT_EQ(Read(samples::DesignBytesOfVersion(d, v), back).result, DesignReadResult::Ok);
+        const DesignReadResult read = Read(samples::DesignBytesOfVersion(d, v), back).result;
+        EXPECT_EQ(read, DesignReadResult::Ok);
+        if (read != DesignReadResult::Ok)
+            continue;
         EXPECT_EQ(back.cost.ExchangeRate, v >= 102 ? 1300.0 : 1200.0);
         EXPECT_EQ(back.chart.Zoom, v >= 101 ? 2 : 4);
         EXPECT_EQ(back.chart.ELTexts[5], v >= 101 ? "(1 0) * 3" : "");
@@ -200,22 +205,27 @@ TEST(DesignFileTest, TruncatedFilesAreCorruptAtEveryCut)
             costBoundaries.insert(at);
         for (std::size_t at = costStart + 1044; at < bytes.size(); at += 8)
             costBoundaries.insert(at);
+        // Every cut read otherwise than it should.
+        std::vector<std::size_t> wrong;
         for (std::size_t cut = 0; cut < bytes.size(); cut += (cut < 25000 ? 997 : 1)) {
             std::vector<std::uint8_t> shorter(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
             DesignSample back;
             const DesignReadOutcome outcome = Read(shorter, back);
-            ASSERT_EQ(outcome.result,
-                      costBoundaries.count(cut) ? DesignReadResult::Ok : DesignReadResult::Corrupt)
-                << "cut at " << cut;
+            if (outcome.result != (costBoundaries.count(cut) ? DesignReadResult::Ok : DesignReadResult::Corrupt))
+                wrong.push_back(cut);
         }
+        EXPECT_EQ(wrong, std::vector<std::size_t>{}) << "mode " << int(mode);
     }
     for (int v : {2, 5, 99}) {
         const std::vector<std::uint8_t> bytes = samples::LegacyDesignBytes(d, v);
+        std::vector<std::size_t> read; // cuts not refused as corrupt
         for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
             std::vector<std::uint8_t> shorter(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
             DesignSample back;
-            ASSERT_EQ(Read(shorter, back).result, DesignReadResult::Corrupt) << "version " << v << " cut at " << cut;
+            if (Read(shorter, back).result != DesignReadResult::Corrupt)
+                read.push_back(cut);
         }
+        EXPECT_EQ(read, std::vector<std::size_t>{}) << "version " << v;
     }
 }
 
@@ -246,7 +256,9 @@ TEST(LegacyDesignTest, OldLayoutFilesOpenIntoTheHeaderSettingsLayerTreatmentAndP
         back.guideBar.StoredInt = 77;
         const std::vector<std::uint8_t> bytes = samples::LegacyDesignBytes(d, v);
         const DesignReadOutcome outcome = Read(bytes, back);
-        ASSERT_EQ(outcome.result, DesignReadResult::Ok);
+        EXPECT_EQ(outcome.result, DesignReadResult::Ok);
+        if (outcome.result != DesignReadResult::Ok)
+            continue;
         EXPECT_EQ(outcome.fileVersion, v);
 
         EXPECT_EQ(back.header.FilePath, "");
@@ -275,13 +287,17 @@ TEST(LegacyDesignTest, OldLayoutFilesOpenIntoTheHeaderSettingsLayerTreatmentAndP
         EXPECT_EQ(back.guideBar.StoredInt, 77);
         EXPECT_EQ(back.treatment.Method, 1);
         EXPECT_EQ(back.treatment.Courses.size(), 8u);
-        ASSERT_EQ(back.layer.Bars.size(), 2u);
-        EXPECT_EQ(back.layer.Bars[1]->ChainLinks[3].a, d.layer.Bars[1]->ChainLinks[3].a);
-        EXPECT_EQ(back.layer.Bars[0]->Threading[0].Mark, v >= 2 ? 1 : 0);
-        ASSERT_EQ(back.picture.Width, 11);
-        EXPECT_EQ(std::memcmp(back.picture.GetHandle()->pixels.get(), d.picture.GetHandle()->pixels.get(),
-                              static_cast<std::size_t>(d.picture.GetHandle()->byteSize())),
-                  0);
+        EXPECT_EQ(back.layer.Bars.size(), 2u);
+        if (back.layer.Bars.size() == 2u) {
+            EXPECT_EQ(back.layer.Bars[1]->ChainLinks[3].a, d.layer.Bars[1]->ChainLinks[3].a);
+            EXPECT_EQ(back.layer.Bars[0]->Threading[0].Mark, v >= 2 ? 1 : 0);
+        }
+        EXPECT_EQ(back.picture.Width, 11);
+        if (back.picture.Width == 11) {
+            EXPECT_EQ(std::memcmp(back.picture.GetHandle()->pixels.get(), d.picture.GetHandle()->pixels.get(),
+                                  static_cast<std::size_t>(d.picture.GetHandle()->byteSize())),
+                      0);
+        }
         const DesignFileContents c = ContentsOfVersion(v);
         EXPECT_EQ(c.metaData, v > 4);
         EXPECT_FALSE(c.guideBar);
@@ -316,7 +332,7 @@ TEST(LegacyDesignTest, OldHeaderSettingsOutsideTheirRangesAreClampedAndRandomnes
         d.header.Gauge = c.gauge;
         DesignSample back;
         back.simulation.Randomness = 1;
-        ASSERT_EQ(Read(samples::LegacyDesignBytes(d, 5), back).result, DesignReadResult::Ok);
+        EXPECT_EQ(Read(samples::LegacyDesignBytes(d, 5), back).result, DesignReadResult::Ok);
         const SimulationData& s = back.simulation;
         EXPECT_EQ(s.WalesPerInch, c.expectedWpi);
         EXPECT_EQ(s.Width, c.expectedWidth);

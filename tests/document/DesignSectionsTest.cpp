@@ -175,7 +175,7 @@ TEST(MetaDataSectionTest, WritesVersionSixWithTheLogoAsABitmapFile)
         bytes[expected.data.size()] = flag;
         platform::MemoryStream in(bytes);
         MetaData back;
-        ASSERT_TRUE(ReadMetaDataSection(back, in));
+        EXPECT_TRUE(ReadMetaDataSection(back, in));
         EXPECT_EQ(in.remaining(), 0);
         EXPECT_EQ(back.Remarks, d.Remarks);
         EXPECT_EQ(back.Logo->Width, 2);
@@ -191,14 +191,14 @@ TEST(MetaDataSectionTest, LogoTheReaderWouldRefuseIsNotWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         MetaData d;
-        ASSERT_TRUE(d.Logo->Create(c.width, c.height, 8));
+        EXPECT_TRUE(d.Logo->Create(c.width, c.height, 8));
         platform::MemoryStream out;
         EXPECT_EQ(WriteMetaDataSection(d, out), c.written);
         if (!c.written)
             continue;
         platform::MemoryStream in(out.bytes());
         MetaData back;
-        ASSERT_TRUE(ReadMetaDataSection(back, in));
+        EXPECT_TRUE(ReadMetaDataSection(back, in));
         EXPECT_EQ(back.Logo->Width, c.width);
     }
 }
@@ -230,7 +230,7 @@ TEST(MetaDataSectionTest, EachOlderVersionReadsItsFieldsIntoDefaults)
         MetaData d;
         d.Remarks = {"old"};
         auto in = b.stream();
-        ASSERT_TRUE(ReadMetaDataSection(d, in));
+        EXPECT_TRUE(ReadMetaDataSection(d, in));
         EXPECT_EQ(in.remaining(), 0);
         EXPECT_EQ(d.Version, 6);
         EXPECT_EQ(d.MachineName, v >= 1 ? "mach" : "");
@@ -312,7 +312,7 @@ TEST(GuideBarSectionTest, OlderVersionsFillTheBarsTheyHold)
         GuideBarData d;
         d.InOutDescription[5] = "stale";
         auto in = b.stream();
-        ASSERT_TRUE(ReadGuideBarSection(d, in));
+        EXPECT_TRUE(ReadGuideBarSection(d, in));
         EXPECT_EQ(in.remaining(), 0);
         EXPECT_EQ(d.StoredDouble, v >= 1 ? 33.0 : 40.0);
         for (int i = 0; i < 6; ++i) {
@@ -360,7 +360,7 @@ TEST(DesignChartSectionTest, AnOriginalVersionSixSectionReadsWholeAndWritesBackB
         const std::vector<std::uint8_t> original = samples::OriginalChartSection(background);
         DesignChartData d;
         platform::MemoryStream in(original);
-        ASSERT_TRUE(d.ReadSection(in));
+        EXPECT_TRUE(d.ReadSection(in));
         EXPECT_EQ(in.remaining(), 0);
         EXPECT_EQ(d.Background, background);
         EXPECT_EQ(d.ELMode, 1);
@@ -400,7 +400,7 @@ TEST(DesignChartSectionTest, EachVersionReadsWhatItHoldsAndTheRestKeepsOrClears)
             b.i32(2);
         DesignChartData d = CurrentChart();
         auto in = b.stream();
-        ASSERT_TRUE(d.ReadSection(in));
+        EXPECT_TRUE(d.ReadSection(in));
         EXPECT_EQ(in.remaining(), 0);
         EXPECT_EQ(d.Background, v >= 1 ? 1 : 2);
         // The EL page is cleared in every version before its texts are read.
@@ -439,7 +439,7 @@ TEST(DesignChartSectionTest, BackgroundsAndZoomsTheChartCannotShowAreNotTaken)
         b.zeros(15).i32(c.zoom);
         DesignChartData d = CurrentChart();
         auto in = b.stream();
-        ASSERT_TRUE(d.ReadSection(in));
+        EXPECT_TRUE(d.ReadSection(in));
         EXPECT_EQ(d.Background, c.readBackground);
         EXPECT_EQ(d.Zoom, c.readZoom);
     }
@@ -498,9 +498,11 @@ TEST(SimulationPictureSectionTest, AWriteThatFailsMidSectionFailsWithoutAStrayBy
         EXPECT_FALSE(WriteSimulationPicture(picture, out, 102, 0));
         // Only a prefix of the real section was written, never a 0 after it.
         platform::MemoryStream whole;
-        ASSERT_TRUE(WriteSimulationPicture(picture, whole, 102, 0));
-        ASSERT_LE(out.bytes().size(), whole.bytes().size());
-        EXPECT_TRUE(std::equal(out.bytes().begin(), out.bytes().end(), whole.bytes().begin()));
+        EXPECT_TRUE(WriteSimulationPicture(picture, whole, 102, 0));
+        EXPECT_LE(out.bytes().size(), whole.bytes().size());
+        if (out.bytes().size() <= whole.bytes().size()) {
+            EXPECT_TRUE(std::equal(out.bytes().begin(), out.bytes().end(), whole.bytes().begin()));
+        }
     }
 }
 
@@ -514,13 +516,15 @@ TEST(SimulationPictureSectionTest, ReadsEveryFileVersionsLayout)
         for (std::uint8_t mode : {std::uint8_t(0), std::uint8_t(2)}) {
             SCOPED_TRACE(std::to_string(v) + " mode " + std::to_string(mode));
             platform::MemoryStream out;
-            ASSERT_TRUE(WriteSimulationPicture(picture, out, v, mode));
+            EXPECT_TRUE(WriteSimulationPicture(picture, out, v, mode));
             out.seek(0);
             TDravinaBitmap back;
-            ASSERT_TRUE(ReadSimulationPicture(back, out, v));
+            EXPECT_TRUE(ReadSimulationPicture(back, out, v));
             EXPECT_EQ(out.remaining(), 0);
-            ASSERT_EQ(back.Width, 3);
-            EXPECT_EQ(std::memcmp(back.GetHandle()->pixels.get(), picture.GetHandle()->pixels.get(), 24), 0);
+            EXPECT_EQ(back.Width, 3);
+            if (back.Width == 3 && back.GetHandle()) {
+                EXPECT_EQ(std::memcmp(back.GetHandle()->pixels.get(), picture.GetHandle()->pixels.get(), 24), 0);
+            }
         }
     }
 }
@@ -577,17 +581,17 @@ TEST(SimulationPictureSectionTest, NoPictureEmptiesThePictureAndAnEmptyPictureIs
     for (int version : {1, 3, 4, 102}) {
         SCOPED_TRACE(version);
         TDravinaBitmap held;
-        ASSERT_TRUE(held.Create(4, 4, 24));
+        EXPECT_TRUE(held.Create(4, 4, 24));
         auto in = Bytes().u8(0).stream();
         EXPECT_TRUE(ReadSimulationPicture(held, in, version));
         EXPECT_EQ(held.GetHandle(), nullptr);
         EXPECT_EQ(held.Width, 0);
 
         TDravinaBitmap eightBit;
-        ASSERT_TRUE(eightBit.Create(4, 4, 8));
+        EXPECT_TRUE(eightBit.Create(4, 4, 8));
         for (const TDravinaBitmap* none : {&held, &eightBit}) {
             platform::MemoryStream out;
-            ASSERT_TRUE(WriteSimulationPicture(*none, out, version, 0));
+            EXPECT_TRUE(WriteSimulationPicture(*none, out, version, 0));
             EXPECT_EQ(out.bytes(), std::vector<std::uint8_t>{0});
         }
     }

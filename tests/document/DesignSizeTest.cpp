@@ -13,11 +13,12 @@ TEST(DesignSize, BarCountsAreHeldWithinTheLimitsAndNewBarsTakeTheCourseCount)
     header.Course = 12;
     KivLayer layer;
     for (const auto& c : cases) {
-        EXPECT_EQ(SetDesignBarCount(header, layer, c.asked), c.applied) << c.asked;
-        EXPECT_EQ(header.Bar, c.applied) << c.asked;
-        ASSERT_EQ(layer.Bars.size(), static_cast<std::size_t>(c.applied)) << c.asked;
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(SetDesignBarCount(header, layer, c.asked), c.applied);
+        EXPECT_EQ(header.Bar, c.applied);
+        EXPECT_EQ(layer.Bars.size(), static_cast<std::size_t>(c.applied));
         for (const auto& bar : layer.Bars)
-            EXPECT_EQ(bar->GetCourseCount(), 12) << c.asked;
+            EXPECT_EQ(bar->GetCourseCount(), 12);
     }
 }
 

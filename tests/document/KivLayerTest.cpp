@@ -26,7 +26,9 @@ TEST(KivLayerTest, NewLayerHasOneDefaultYarnAndEmptyPictures)
     EXPECT_EQ(y.Trans, 0.3);
     EXPECT_EQ(y.PictureSize(), 0);
     for (const auto* picture : {&layer.RepeatTile, &layer.ChartCache, &layer.Strip, &layer.Mask}) {
-        ASSERT_TRUE(*picture);
+        EXPECT_TRUE(*picture);
+        if (!*picture)
+            continue;
         EXPECT_EQ((*picture)->Width, 0);
         EXPECT_EQ((*picture)->Height, 0);
     }
@@ -54,7 +56,7 @@ TEST(KivLayerTest, BarIndexesOutsideTheBarsChangeNothing)
         layer.DeleteBar(index);
         layer.SetBarShown(index, 0);
         layer.SetBarRepeatShown(index, 1);
-        ASSERT_EQ(layer.Bars.size(), 6u);
+        EXPECT_EQ(layer.Bars.size(), 6u);
         for (const auto& bar : layer.Bars) {
             EXPECT_EQ(bar->Shown, 1);
             EXPECT_EQ(bar->RepeatShown, 0);

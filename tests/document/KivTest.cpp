@@ -56,9 +56,12 @@ TEST(KivTest, CourseCountGrowsAndShrinksEveryPerCourseList)
         EXPECT_EQ(Flatten(bar.ChainLinks), expected);
         EXPECT_EQ(bar.CourseCount, step.courses);
         EXPECT_EQ(bar.GetCourseCount(), step.courses);
-        ASSERT_EQ(bar.CourseStates.size(), static_cast<std::size_t>(step.courses));
-        ASSERT_EQ(bar.RaiseFlags.size(), static_cast<std::size_t>(step.courses));
-        ASSERT_EQ(bar.ForceFlags.size(), static_cast<std::size_t>(step.courses));
+        const auto count = static_cast<std::size_t>(step.courses);
+        EXPECT_EQ(bar.CourseStates.size(), count);
+        EXPECT_EQ(bar.RaiseFlags.size(), count);
+        EXPECT_EQ(bar.ForceFlags.size(), count);
+        if (bar.CourseStates.size() != count || bar.RaiseFlags.size() != count || bar.ForceFlags.size() != count)
+            continue;
         for (int c = 1; c < step.courses; ++c) {
             const auto i = static_cast<std::size_t>(c);
             EXPECT_EQ(bar.CourseStates[i].MmPerRack, 1700);

@@ -88,18 +88,22 @@ TEST(LayerSectionTest, SectionVersionsReadIntoDefaults)
         SCOPED_TRACE(c.version);
         KivLayer layer;
         auto stream = layerOf(c.version).stream();
-        ASSERT_TRUE(ReadLayerSection(layer, stream, 100));
+        EXPECT_TRUE(ReadLayerSection(layer, stream, 100));
         EXPECT_EQ(stream.remaining(), 0);
         EXPECT_EQ(layer.RepeatMode, c.repeatMode);
         EXPECT_EQ(layer.NeedleRepeat, 36);
         EXPECT_TRUE(layer.Yarns.empty());
-        ASSERT_EQ(layer.YarnUses.size(), 1u);
-        EXPECT_EQ(layer.YarnUses[0]->BarIndex, 1);
-        EXPECT_EQ(layer.YarnUses[0]->Total, 4);
-        EXPECT_EQ(layer.YarnUses[0]->Percent, 3.0);
-        EXPECT_EQ(layer.YarnUses[0]->MmPerRack, 1680);
-        ASSERT_EQ(layer.Bars.size(), 1u);
-        EXPECT_EQ(layer.GetCourseCount(), 2);
+        EXPECT_EQ(layer.YarnUses.size(), 1u);
+        if (layer.YarnUses.size() == 1u) {
+            EXPECT_EQ(layer.YarnUses[0]->BarIndex, 1);
+            EXPECT_EQ(layer.YarnUses[0]->Total, 4);
+            EXPECT_EQ(layer.YarnUses[0]->Percent, 3.0);
+            EXPECT_EQ(layer.YarnUses[0]->MmPerRack, 1680);
+        }
+        EXPECT_EQ(layer.Bars.size(), 1u);
+        if (layer.Bars.size() == 1u) {
+            EXPECT_EQ(layer.GetCourseCount(), 2);
+        }
     }
 
     YarnUse use;
@@ -157,13 +161,17 @@ TEST(LayerSectionTest, ImpossibleSectionsFailAndLeaveTheLayer)
     KivLayer sample;
     samples::FillLayer(sample, 2, 4);
     const auto full = samples::LayerBytes(sample);
+    std::vector<std::size_t> read; // cuts read as whole
     for (std::size_t cut = 0; cut < full.size(); ++cut) {
+        SCOPED_TRACE(testing::Message() << "cut at " << cut);
         KivLayer layer;
         Mark(layer);
         platform::MemoryStream stream(std::vector<std::uint8_t>(full.begin(), full.begin() + static_cast<long>(cut)));
-        ASSERT_FALSE(ReadLayerSection(layer, stream, 102)) << "cut at " << cut;
+        if (ReadLayerSection(layer, stream, 102))
+            read.push_back(cut);
         ExpectMarked(layer);
     }
+    EXPECT_EQ(read, std::vector<std::size_t>{});
 }
 
 TEST(LayerSectionTest, FailedWritesAreReported)
@@ -221,15 +229,17 @@ TEST(LayerSectionTest, OlderLayerBlocksBecomeYarnsAndRuns)
         b.i32(0).i32(1).i32(0).u8(0).i32(1).i32(1).i32(0).i32(1).i32(1);
         OldRun(b, fileVersion, -1, 0, 1.0, 1, 1, 0, 0);
         b.i32(0);
-        ASSERT_EQ(b.data.size(), 8u + 64 + 17 + 24 + 4 + 3 * OldWaleStateSize(fileVersion) + 12 + 17 + 12 + 4
+        EXPECT_EQ(b.data.size(), 8u + 64 + 17 + 24 + 4 + 3 * OldWaleStateSize(fileVersion) + 12 + 17 + 12 + 4
                                      + OldWaleStateSize(fileVersion) + 4);
 
         KivLayer layer;
         auto stream = b.stream();
-        ASSERT_TRUE(ReadLayerSection(layer, stream, fileVersion));
+        EXPECT_TRUE(ReadLayerSection(layer, stream, fileVersion));
         EXPECT_EQ(stream.remaining(), 0);
 
-        ASSERT_EQ(layer.Yarns.size(), 2u);
+        EXPECT_EQ(layer.Yarns.size(), 2u);
+        if (layer.Yarns.size() != 2u)
+            continue;
         EXPECT_EQ(layer.Yarns[0]->Material, 2);
         EXPECT_EQ(layer.Yarns[0]->Lustre, 6);
         EXPECT_EQ(layer.Yarns[1]->Colour, 0x00FF00);
@@ -238,7 +248,9 @@ TEST(LayerSectionTest, OlderLayerBlocksBecomeYarnsAndRuns)
         EXPECT_EQ(layer.Yarns[1]->Material, 1);
         EXPECT_EQ(layer.Yarns[1]->Lustre, 3);
         EXPECT_EQ(layer.Yarns[1]->Refl, 0.3);
-        ASSERT_EQ(layer.YarnUses.size(), 1u);
+        EXPECT_EQ(layer.YarnUses.size(), 1u);
+        if (layer.YarnUses.size() != 1u)
+            continue;
         const YarnUse& use = *layer.YarnUses[0];
         EXPECT_EQ(use.YarnIndex, 0);
         EXPECT_EQ(use.BarIndex, 1);
@@ -250,25 +262,35 @@ TEST(LayerSectionTest, OlderLayerBlocksBecomeYarnsAndRuns)
         EXPECT_EQ(use.Use, 0);
         EXPECT_EQ(use.Beam, 0);
 
-        ASSERT_EQ(layer.Bars.size(), 2u);
+        EXPECT_EQ(layer.Bars.size(), 2u);
+        if (layer.Bars.size() != 2u)
+            continue;
         const Kiv& bar = *layer.Bars[0];
         EXPECT_EQ(bar.Reserved, 7);
         EXPECT_EQ(bar.CourseCount, 2);
         EXPECT_EQ(bar.ThreadingShift, 1);
-        ASSERT_EQ(bar.ChainLinks.size(), 2u);
+        EXPECT_EQ(bar.ChainLinks.size(), 2u);
+        if (bar.ChainLinks.size() != 2u)
+            continue;
         EXPECT_EQ(bar.ChainLinks[1].a, 1);
-        ASSERT_EQ(bar.Threading.size(), 2u);
+        EXPECT_EQ(bar.Threading.size(), 2u);
+        if (bar.Threading.size() != 2u)
+            continue;
         EXPECT_EQ(bar.Threading[0].YarnIndex, 0);
         EXPECT_EQ(bar.Threading[0].Needles, 3);
         EXPECT_EQ(bar.Threading[0].Mark, fileVersion >= 2 ? 1 : 0);
         EXPECT_EQ(bar.Threading[1].YarnIndex, 1);
         EXPECT_EQ(bar.Threading[1].Threaded, 0);
-        ASSERT_EQ(bar.CourseStates.size(), 2u);
+        EXPECT_EQ(bar.CourseStates.size(), 2u);
+        if (bar.CourseStates.size() != 2u)
+            continue;
         EXPECT_EQ(bar.CourseStates[1].MmPerRack, 1610);
         EXPECT_EQ(bar.CourseStates[1].DefaultMmPerRack, 0);
         EXPECT_EQ(bar.CourseStates[1].RunInRatio, 100);
         EXPECT_TRUE(bar.RaiseFlags.empty());
-        ASSERT_EQ(layer.Bars[1]->Threading.size(), 1u);
+        EXPECT_EQ(layer.Bars[1]->Threading.size(), 1u);
+        if (layer.Bars[1]->Threading.size() != 1u)
+            continue;
         EXPECT_EQ(layer.Bars[1]->Threading[0].Needles, 1);
         EXPECT_EQ(layer.Bars[1]->Shown, 0);
 

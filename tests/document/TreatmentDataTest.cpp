@@ -71,7 +71,7 @@ TEST(TreatmentDataTest, EveryStoredVersionAndTheOlderLayoutRead)
         b.u8(0xEE); // the next section's first byte
         auto in = b.stream();
         TreatmentData t = Before();
-        ASSERT_TRUE(t.ReadSection(in, c.fileVersion));
+        EXPECT_TRUE(t.ReadSection(in, c.fileVersion));
         EXPECT_EQ(in.remaining(), 1);
         EXPECT_EQ(t.Method, c.method);
         EXPECT_EQ(t.Courses, c.courses);

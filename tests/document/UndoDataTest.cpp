@@ -221,7 +221,7 @@ TEST_F(UndoDataTest, SnapshotThatCannotBeReadWholeLeavesTheDesign)
         undodata store(folder.path());
         KivLayer layer;
         SetState(layer, 1);
-        ASSERT_TRUE(store.PushState(layer));
+        EXPECT_TRUE(store.PushState(layer));
         SetState(layer, 2);
         c.spoil(store.UndoPath(), SizeOfState(1));
         EXPECT_FALSE(store.Undo(layer));

@@ -132,7 +132,7 @@ TEST(YarnRecordTest, OlderVersionsReadTheFieldsTheyHave)
         SCOPED_TRACE(c.version);
         Yarn y = before;
         auto stream = c.bytes.stream();
-        ASSERT_TRUE(ReadYarnRecord(y, stream));
+        EXPECT_TRUE(ReadYarnRecord(y, stream));
         EXPECT_EQ(stream.remaining(), 0);
         EXPECT_EQ(y.Name, c.name);
         EXPECT_EQ(y.Code, c.version == 1 ? "" : "c");
@@ -156,10 +156,11 @@ TEST(YarnRecordTest, OlderVersionsReadTheFieldsTheyHave)
 TEST(YarnRecordTest, RecordOfVersionZeroOrLessLeavesTheYarn)
 {
     for (std::int32_t version : {0, -1}) {
+        SCOPED_TRACE(version);
         Yarn y;
         y.Name = "stays";
         auto stream = Bytes().i32(version).i32(99).stream();
-        ASSERT_TRUE(ReadYarnRecord(y, stream));
+        EXPECT_TRUE(ReadYarnRecord(y, stream));
         EXPECT_EQ(y.Name, "stays");
         EXPECT_EQ(stream.remaining(), 4);
     }
@@ -222,12 +223,16 @@ TEST(YarnRecordTest, ImpossibleRecordsFailAndLeaveTheYarn)
 TEST(YarnRecordTest, EveryCutOfARecordFailsCleanly)
 {
     const auto record = RecordOf(samples::DesignedYarn(2));
+    std::vector<std::size_t> read; // cuts read as whole
     for (std::size_t cut = 0; cut < record.size(); ++cut) {
+        SCOPED_TRACE(testing::Message() << "cut at " << cut);
         Yarn y;
         platform::MemoryStream stream(std::vector<std::uint8_t>(record.begin(), record.begin() + static_cast<long>(cut)));
-        ASSERT_FALSE(ReadYarnRecord(y, stream)) << "cut at " << cut;
+        if (ReadYarnRecord(y, stream))
+            read.push_back(cut);
         ExpectSameYarn(y, Yarn());
     }
+    EXPECT_EQ(read, std::vector<std::size_t>{});
 }
 
 TEST(YarnRecordTest, FailedWritesAreReported)

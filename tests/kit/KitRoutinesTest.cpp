@@ -52,8 +52,8 @@ TEST(KitRoutines, FillRectWritesBytesOfRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TDravinaBitmap b;
-        ASSERT_TRUE(b.Create(10, 4, 8));
-        ASSERT_EQ(b.BytesPerRow(), 12);
+        EXPECT_TRUE(b.Create(10, 4, 8));
+        EXPECT_EQ(b.BytesPerRow(), 12);
         FillRect(&b, c.r, 1);
         EXPECT_EQ(Rows(b), c.rows);
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 using namespace layersamples;
 using namespace viewtest;
@@ -288,14 +289,17 @@ struct Reader {
 TEST(LayerFile, ASmallStackReadsWhole)
 {
     for (std::uint32_t count : {1u, 2u, 3u}) {
+        SCOPED_TRACE(count);
         Reader r;
         StackSpec spec = SmallStack(count);
         spec.current = 0;
-        ASSERT_TRUE(r.load(StackBytes(spec))) << count;
+        EXPECT_TRUE(r.load(StackBytes(spec)));
         EXPECT_EQ(r.s.view.Layers.size(), count);
         EXPECT_EQ(r.s.view.LayerIndex, 0);
         EXPECT_EQ(r.s.view.Bitmap->Width, 3);
-        EXPECT_EQ(r.s.view.Layers[0]->Name, "Background");
+        if (!r.s.view.Layers.empty()) {
+            EXPECT_EQ(r.s.view.Layers[0]->Name, "Background");
+        }
     }
 }
 
@@ -305,10 +309,16 @@ TEST(LayerFile, AFileCutShortAnywhereIsRefusedAndTheLayersStay)
     for (const std::vector<std::uint8_t>& bytes : {StackBytes(SmallStack(3)), Saved(compressed.s.view)}) {
         Reader r;
         const ViewSnapshot before(r.s.view);
+        // The lengths read as whole, the lengths that changed the view.
+        std::vector<std::size_t> read, changed;
         for (std::size_t length = 0; length < bytes.size(); ++length) {
-            ASSERT_FALSE(r.load({bytes.begin(), bytes.begin() + std::ptrdiff_t(length)})) << length;
-            ASSERT_TRUE(ViewSnapshot(r.s.view) == before) << length;
+            if (r.load({bytes.begin(), bytes.begin() + std::ptrdiff_t(length)}))
+                read.push_back(length);
+            if (!(ViewSnapshot(r.s.view) == before))
+                changed.push_back(length);
         }
+        EXPECT_EQ(read, std::vector<std::size_t>{});
+        EXPECT_EQ(changed, std::vector<std::size_t>{});
         EXPECT_TRUE(r.load(bytes));
     }
 }
@@ -392,9 +402,12 @@ TEST(LayerFile, DamagedStacksAreRefusedForWhatIsWrong)
         EXPECT_TRUE(ViewSnapshot(r.s.view) == before);
         // The view still paints its own stack.
         r.s.view.Paint();
-        for (std::int32_t y = 0; y < 6; ++y)
-            for (std::int32_t x = 0; x < 8; ++x)
-                ASSERT_EQ(r.s.screen.at(x, y), LayerStack::threeLayerColour(x, y)) << x << "," << y;
+        std::string wrong; // the first pixel that is not the stack's
+        for (std::int32_t y = 0; y < 6 && wrong.empty(); ++y)
+            for (std::int32_t x = 0; x < 8 && wrong.empty(); ++x)
+                if (r.s.screen.at(x, y) != LayerStack::threeLayerColour(x, y))
+                    wrong = std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(wrong, "");
     }
 }
 

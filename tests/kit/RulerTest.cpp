@@ -67,9 +67,13 @@ TEST(Ruler, TicksAndLabelsForEachUnitZoomAndLayout)
         ruler.SetPaintContext(&dc);
         ruler.Paint();
         const std::vector<Drawn> parts = SplitAtFills(dc);
-        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_EQ(parts.size(), 2u);
+        if (parts.size() != 2u)
+            continue;
         const std::vector<Line>& lines = parts[1].lines;
-        ASSERT_GE(lines.size(), 3u);
+        EXPECT_GE(lines.size(), 3u);
+        if (lines.size() < 3u)
+            continue;
         EXPECT_EQ(std::vector<Line>(lines.begin(), lines.begin() + 3), c.edges);
         const std::vector<Line> ticks(lines.begin() + 3, lines.end());
         EXPECT_EQ(ticks.size(), c.ticks);

@@ -61,15 +61,16 @@ TEST(VImagePosition, SetPositionXClampsAndAligns)
         {"a 3:2 zoom aligns to 2", 400, 3, 2, 101, 100},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TDravinaBitmap pic;
-        ASSERT_TRUE(pic.Create(c.pictureW, 10, 24));
+        EXPECT_TRUE(pic.Create(c.pictureW, 10, 24));
         TVImage v;
         v.Bitmap = &pic;
         v.Width = 100;
         v.ZoomIn = c.zoomIn;
         v.ZoomOut = c.zoomOut;
         v.SetPositionX(c.x);
-        EXPECT_EQ(v.PositionX, c.expected) << c.name;
+        EXPECT_EQ(v.PositionX, c.expected);
     }
 }
 
@@ -94,8 +95,9 @@ TEST(VImagePosition, SetZoomKeepsTheAnchoredPointInPlace)
         {"clamped at the far end", 400, 2, 1, 350, 350, 1, 1, false, {}, {300, 300}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TDravinaBitmap pic;
-        ASSERT_TRUE(pic.Create(c.pictureSize, c.pictureSize, 24));
+        EXPECT_TRUE(pic.Create(c.pictureSize, c.pictureSize, 24));
         TVImage v;
         v.Bitmap = &pic;
         v.Width = v.Height = 100;
@@ -104,9 +106,9 @@ TEST(VImagePosition, SetZoomKeepsTheAnchoredPointInPlace)
         v.PositionX = c.posX;
         v.PositionY = c.posY;
         v.SetZoom(c.toIn, c.toOut, c.withAnchor ? &c.anchor : nullptr);
-        EXPECT_EQ(v.ZoomIn, c.toIn) << c.name;
-        EXPECT_EQ(v.ZoomOut, c.toOut) << c.name;
-        EXPECT_EQ(TPoint({v.PositionX, v.PositionY}), c.expected) << c.name;
+        EXPECT_EQ(v.ZoomIn, c.toIn);
+        EXPECT_EQ(v.ZoomOut, c.toOut);
+        EXPECT_EQ(TPoint({v.PositionX, v.PositionY}), c.expected);
     }
 }
 
@@ -153,15 +155,16 @@ TEST(VImageEvents, PositionOperationsFireInOrder)
          {"PositionChange", "Paint", "Invalidate"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EventLog log;
         TDravinaBitmap pic;
-        ASSERT_TRUE(pic.Create(400, 400, 24));
+        EXPECT_TRUE(pic.Create(400, 400, 24));
         LoggingView v(log);
         v.Bitmap = &pic;
         v.Width = v.Height = 100;
         v.positionChanges = c.positionChanges;
         c.act(v);
-        EXPECT_EQ(log.entries, c.expected) << c.name;
+        EXPECT_EQ(log.entries, c.expected);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "support/TestEnv.h"
 
 #include <algorithm>
+#include <string>
 #include <gtest/gtest.h>
 
 using namespace viewtest;
@@ -144,13 +145,17 @@ TEST(VLayerImage, AnOwnedUpperCompositeCombinesTheLayersAbove)
 TEST(VLayerImage, PaintsTheCompositeOfThreeLayersFromAnyCurrentLayer)
 {
     for (std::int32_t current : {0, 1, 2}) {
+        SCOPED_TRACE(current);
         LayerStack s(10, 8, 10, 8);
         s.threeLayers();
         s.view.SetIndex(current);
         s.view.Paint();
-        for (std::int32_t y = 0; y < 8; ++y)
-            for (std::int32_t x = 0; x < 10; ++x)
-                ASSERT_EQ(s.screen.at(x, y), LayerStack::threeLayerColour(x, y)) << current << ": " << x << "," << y;
+        std::string wrong; // the first pixel that is not the stack's
+        for (std::int32_t y = 0; y < 8 && wrong.empty(); ++y)
+            for (std::int32_t x = 0; x < 10 && wrong.empty(); ++x)
+                if (s.screen.at(x, y) != LayerStack::threeLayerColour(x, y))
+                    wrong = std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(wrong, "");
     }
 }
 

@@ -84,7 +84,9 @@ TEST(VRuler2D, TicksAndLabelsForEachUnitZoomAndCorner)
         ruler.SetPaintContext(&dc);
         ruler.Paint();
         const std::vector<Drawn> parts = SplitAtFills(dc);
-        ASSERT_EQ(parts.size(), 4u);  // client, across strip, upright strip
+        EXPECT_EQ(parts.size(), 4u);  // client, across strip, upright strip
+        if (parts.size() != 4u)
+            continue;
         {
             SCOPED_TRACE("across");
             ExpectStrip(parts[2], c.across);
@@ -143,18 +145,24 @@ TEST(VRuler2D, ChartRulerAtSmallCellsLabelsEveryKthCell)
         ruler.SetPaintContext(&dc);
         ruler.Paint();
         const std::vector<Drawn> parts = SplitAtFills(dc);
-        ASSERT_EQ(parts.size(), 4u);
+        EXPECT_EQ(parts.size(), 4u);
+        if (parts.size() != 4u)
+            continue;
         const Drawn& across = parts[2];
         const Drawn& upright = parts[3];
         EXPECT_EQ(across.lines.size() - 4, c.acrossTicks);
         EXPECT_EQ(across.labels.size(), c.acrossLabels);
         for (std::size_t k = 0; k < c.across.size(); ++k) {
-            ASSERT_LT(k, across.labels.size());
-            EXPECT_EQ(across.labels[k], c.across[k]) << k;
+            EXPECT_LT(k, across.labels.size());
+            if (k < across.labels.size()) {
+                EXPECT_EQ(across.labels[k], c.across[k]) << k;
+            }
         }
         for (std::size_t k = 0; k < c.upright.size(); ++k) {
-            ASSERT_LT(k, upright.labels.size());
-            EXPECT_EQ(upright.labels[k], c.upright[k]) << k;
+            EXPECT_LT(k, upright.labels.size());
+            if (k < upright.labels.size()) {
+                EXPECT_EQ(upright.labels[k], c.upright[k]) << k;
+            }
         }
         // No two labels drawn closer than the gap, across or upright.
         for (std::size_t k = 1; k < across.labels.size(); ++k) {
@@ -180,6 +188,7 @@ TEST(VRuler2D, StripsAndOutlinesOfEachCorner)
         {csBottomRight, {0, 0, 200, 160, 0, 136, 176, 160, 176, 0, 200, 136}, {0, 136, 176, 136}, {176, 0, 199, 0}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.system));
         RecordingDC dc;
         TVRuler2D ruler;
         Configure(ruler, uInch, 1, c.system, 0, 0);
@@ -188,9 +197,11 @@ TEST(VRuler2D, StripsAndOutlinesOfEachCorner)
         std::vector<std::int64_t> fills;
         for (const DrawCall& f : dc.callsNamed("fillRect"))
             fills.insert(fills.end(), f.args.begin(), f.args.begin() + 4);
-        EXPECT_EQ(fills, c.fills) << int(c.system);
+        EXPECT_EQ(fills, c.fills);
         const std::vector<Drawn> parts = SplitAtFills(dc);
-        ASSERT_EQ(parts.size(), 4u);
+        EXPECT_EQ(parts.size(), 4u);
+        if (parts.size() != 4u)
+            continue;
         EXPECT_EQ(parts[2].lines.front(), c.acrossFirstEdge);
         EXPECT_EQ(parts[3].lines.front(), c.uprightFirstEdge);
         // The outline closes on its first point.
@@ -269,15 +280,18 @@ TEST(VRuler2D, MarkerLinesOfEachCorner)
         {csBottomRight, {136, 135, 136, 159}, {176, 125, 199, 125}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.system));
         RecordingDC dc;
         TVRuler2D ruler;
         Configure(ruler, uDot, 2, c.system, 10, 20);
         ruler.SetPaintContext(&dc);
         ruler.PositionBar({30, 25});
         const std::vector<Drawn> parts = SplitAtFills(dc);
-        EXPECT_EQ(parts[0].lines, (std::vector<Line>{c.across, c.upright})) << int(c.system);
+        EXPECT_EQ(parts[0].lines, (std::vector<Line>{c.across, c.upright}));
         const std::vector<DrawCall> pens = dc.callsNamed("selectPen");
-        ASSERT_FALSE(pens.empty());
+        EXPECT_FALSE(pens.empty());
+        if (pens.empty())
+            continue;
         EXPECT_EQ(pens.back().args, (std::vector<std::int64_t>{static_cast<std::int64_t>(PenStyle::Dot), 1, clFuchsia}));
         EXPECT_EQ(dc.callsNamed("setRop2").back().args, std::vector<std::int64_t>{R2_NOT});
         EXPECT_EQ(ruler.BarPos(), (TPoint{30, 25}));

@@ -46,16 +46,17 @@ TEST(VSelectImagePosition, PlacesTopDownAndBottomUpPictures)
         {"bottom-up at 1:2", true, 500, 1, 2, 0, 100, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TVSelectImage v;
         v.Width = v.Height = 200;
         v.ZoomIn = c.zoomIn;
         v.ZoomOut = c.zoomOut;
         v.PositionY = c.positionY;
         v.Bitmap->BottomUp = c.bottomUp ? 1 : 0;
-        ASSERT_TRUE(v.Bitmap->Create(300, c.pictureH, 24));  // fires PositionChange through PropertyChange
-        EXPECT_EQ(v.SourceRow, c.sourceRow) << c.name;
-        EXPECT_EQ(v.PictureTop, c.pictureTop) << c.name;
-        EXPECT_FALSE(v.PositionChange()) << c.name;
+        EXPECT_TRUE(v.Bitmap->Create(300, c.pictureH, 24));  // fires PositionChange through PropertyChange
+        EXPECT_EQ(v.SourceRow, c.sourceRow);
+        EXPECT_EQ(v.PictureTop, c.pictureTop);
+        EXPECT_FALSE(v.PositionChange());
     }
     TVSelectImage empty;
     EXPECT_FALSE(empty.PositionChange());
@@ -336,10 +337,10 @@ TEST(VSelectImageOutline, VerticalOffsetFollowsTheSourceRow)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.zoomIn << ":" << c.zoomOut << " at " << c.positionY);
         SelectView s(20, 20, 20, 40);
-        ASSERT_TRUE(s.view.Bitmap->SetRegion(Region::fromRect({4, 4, 12, 12}), 1));
+        EXPECT_TRUE(s.view.Bitmap->SetRegion(Region::fromRect({4, 4, 12, 12}), 1));
         s.view.SetZoom(c.zoomIn, c.zoomOut, nullptr);
         s.view.SetPosition(0, c.positionY);
-        ASSERT_EQ(s.view.SourceRow, c.positionY);
+        EXPECT_EQ(s.view.SourceRow, c.positionY);
         s.screen.clear();
         s.view.OutlineBitmapRgn();
         const std::int32_t column = 6 * c.zoomIn; // picture column 6

@@ -194,14 +194,15 @@ TEST(ChartLayoutTest, TheShippedPointPaperIsTheTileTheChartDrawsItself)
         SCOPED_TRACE(background);
         TDravinaBitmap shipped, drawn;
         shipped.LoadFromFile(testenv::SourceDataFolder() + "/" + PointPaperFile(background));
-        ASSERT_TRUE(shipped.GetHandle());
-        ASSERT_TRUE(DrawPointPaperTile(drawn, background));
-        ASSERT_EQ(shipped.Width, kPointPaperTile);
-        ASSERT_EQ(shipped.Height, kPointPaperTile);
-        ASSERT_EQ(shipped.BitsPerPixel, 24);
-        for (int y = 0; y < kPointPaperTile; ++y)
-            for (int x = 0; x < kPointPaperTile; ++x)
-                ASSERT_EQ(chartsamples::Pixel(shipped, x, y), chartsamples::Pixel(drawn, x, y)) << x << "," << y;
+        EXPECT_TRUE(shipped.GetHandle());
+        EXPECT_TRUE(DrawPointPaperTile(drawn, background));
+        EXPECT_EQ(shipped.Width, kPointPaperTile);
+        EXPECT_EQ(shipped.Height, kPointPaperTile);
+        EXPECT_EQ(shipped.BitsPerPixel, 24);
+        if (!shipped.GetHandle() || !drawn.GetHandle() || shipped.Width != kPointPaperTile
+            || shipped.Height != kPointPaperTile || shipped.BitsPerPixel != 24)
+            continue;
+        EXPECT_EQ(chartsamples::FirstDifference(shipped, drawn, kPointPaperTile, kPointPaperTile), "");
         // Paper and lines differ.
         EXPECT_NE(chartsamples::Pixel(drawn, 0, 0), chartsamples::Pixel(drawn, 5, 5));
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace chartsamples {
@@ -59,6 +60,19 @@ inline std::unique_ptr<TDravinaBitmap> Picture(std::int32_t width, std::int32_t 
 inline TColor Pixel(TDravinaBitmap& picture, std::int32_t x, std::int32_t y)
 {
     return imaging::pixelColor(*picture.GetHandle(), x, y);
+}
+
+// The first pixel of the `width` x `height` area at the top left of `a` that
+// differs from `b`'s `dx` pixels further right: "x,y", or "" when they are
+// all the same.
+inline std::string FirstDifference(TDravinaBitmap& a, TDravinaBitmap& b, std::int32_t width, std::int32_t height,
+                                   std::int32_t dx = 0)
+{
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            if (Pixel(a, x, y) != Pixel(b, x + dx, y))
+                return std::to_string(x) + "," + std::to_string(y);
+    return {};
 }
 
 inline std::vector<std::uint8_t> Rows(TDravinaBitmap& picture, std::int32_t from, std::int32_t to)

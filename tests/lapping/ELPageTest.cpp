@@ -162,9 +162,11 @@ TEST(ELPageTest, SearchSelectsTheUnitOfACourseInAMultiLineMemo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.course);
         const std::optional<TextSelection> sel = SelectCourse(data, c.course);
-        ASSERT_TRUE(sel);
-        EXPECT_EQ(memo.substr(static_cast<std::size_t>(sel->Start), static_cast<std::size_t>(sel->Length)),
-                  c.selected);
+        EXPECT_TRUE(sel);
+        if (sel) {
+            EXPECT_EQ(memo.substr(static_cast<std::size_t>(sel->Start), static_cast<std::size_t>(sel->Length)),
+                      c.selected);
+        }
     }
     EXPECT_EQ(SelectCourse(data, "x"), std::nullopt);
     EXPECT_EQ(SelectCourse(TricotELData(), "1"), std::nullopt);

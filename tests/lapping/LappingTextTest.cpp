@@ -227,9 +227,10 @@ TEST(LappingTextTest, LayerFilesOfOtherLineEndsAndFailures)
         {"", {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
         folder.write("x.lay", c.bytes);
         std::vector<std::string> lines {"kept"};
-        ASSERT_TRUE(ReadLayFile(folder.file("x.lay"), lines));
+        EXPECT_TRUE(ReadLayFile(folder.file("x.lay"), lines));
         EXPECT_EQ(lines, c.lines);
     }
 

@@ -155,6 +155,7 @@ TEST(LayerChart, TheRepeatTilesReproduceEveryNeedleColumn)
         {"a repeat of the whole 32-bit range", 0, std::numeric_limits<std::int32_t>::max(), 5},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         KivLayer layer;
         SetYarns(layer, {kRed, kBlue, kGreen});
         AddBar(layer, kTricot, {Needles(0, 2), Needles(1, 2)}, 1);
@@ -163,17 +164,15 @@ TEST(LayerChart, TheRepeatTilesReproduceEveryNeedleColumn)
         layer.NeedleRepeat = c.needleRepeat;
         const TRect rect{0, 0, 300, 60};
         auto tiled = Picture(300, 60);
-        ASSERT_TRUE(RenderChart(layer, *tiled, c.cell, rect)) << c.name;
+        EXPECT_TRUE(RenderChart(layer, *tiled, c.cell, rect));
         // The reference is drawn 60 pixels further right, so that no
         // coordinate of the compared part comes near 0, where truncation
         // toward zero breaks the chart's regularity.
         auto direct = DrawnColumnByColumn(layer, c.cell, TRect{0, 0, 360, 60}, 60);
-        for (std::int32_t y = 0; y < 60; ++y)
-            for (std::int32_t x = 0; x < 300; ++x)
-                ASSERT_EQ(Pixel(*tiled, x, y), Pixel(*direct, x + 60, y)) << c.name << " " << x << "," << y;
+        EXPECT_EQ(FirstDifference(*tiled, *direct, 300, 60, 60), "");
         // The strip and the tile reach no further than the chart.
-        EXPECT_LE(layer.Strip->Width, 300) << c.name;
-        EXPECT_LE(layer.RepeatTile->Width, 300) << c.name;
+        EXPECT_LE(layer.Strip->Width, 300);
+        EXPECT_LE(layer.RepeatTile->Width, 300);
     }
 }
 
@@ -308,7 +307,7 @@ TEST(LayerChart, ARepeatOfZeroOrLessCountsAsOneNeedle)
         layer.RepeatMode = 0;
         layer.NeedleRepeat = repeat;
         auto picture = Picture(100, 40);
-        ASSERT_TRUE(RenderChart(layer, *picture, 10, TRect{0, 0, 100, 40})) << repeat;
+        EXPECT_TRUE(RenderChart(layer, *picture, 10, TRect{0, 0, 100, 40})) << repeat;
         EXPECT_EQ(layer.RepeatTile->Width, 10) << repeat;
         results.push_back(Rows(*picture, 0, 40));
     }
@@ -547,17 +546,16 @@ TEST(LayerChart, TilesLaidOnThePictureEqualTheRasterCopies)
         auto throughCopies = Patterned(c.width, 40);
         {
             HeldContext dc(*onPicture);
-            ASSERT_TRUE(RenderLayerBars(direct, *dc.get(), 10, 0, 0, 10, rect));
+            EXPECT_TRUE(RenderLayerBars(direct, *dc.get(), 10, 0, 0, 10, rect));
         }
         CopiesOnlyDC dc(*throughCopies->GetHandle());
-        ASSERT_TRUE(RenderLayerBars(copies, dc, 10, 0, 0, 10, rect));
+        EXPECT_TRUE(RenderLayerBars(copies, dc, 10, 0, 0, 10, rect));
+        EXPECT_EQ(FirstDifference(*onPicture, *throughCopies, c.width, 40), "");
         auto background = Patterned(c.width, 40);
         int drawn = 0;
         for (std::int32_t y = 0; y < 40; ++y)
-            for (std::int32_t x = 0; x < c.width; ++x) {
-                ASSERT_EQ(Pixel(*onPicture, x, y), Pixel(*throughCopies, x, y)) << x << "," << y;
+            for (std::int32_t x = 0; x < c.width; ++x)
                 drawn += Pixel(*onPicture, x, y) != Pixel(*background, x, y) ? 1 : 0;
-            }
         // The lapping is there: lines of three bars across the chart.
         EXPECT_GT(drawn, 300);
     }
@@ -589,12 +587,10 @@ TEST(LayerChart, TheCacheHoldsTheChartAsDrawnOnEveryPath)
         AddBar(layer, kLocknit, {Needles(1, 3), Needles(2, 3, 0)}, c.repeat1, 1);
         const TRect rect{0, 0, c.chartWidth, 40};
         auto drawn = Patterned(250, 40);
-        ASSERT_TRUE(RenderChart(layer, *drawn, 10, rect));
+        EXPECT_TRUE(RenderChart(layer, *drawn, 10, rect));
         auto restored = Picture(250, 40, clWhite);
-        ASSERT_TRUE(RenderChart(layer, *restored, 10, rect, 0, 0));
-        for (std::int32_t y = 0; y < 40; ++y)
-            for (std::int32_t x = 0; x < c.chartWidth; ++x)
-                ASSERT_EQ(Pixel(*restored, x, y), Pixel(*drawn, x, y)) << x << "," << y;
+        EXPECT_TRUE(RenderChart(layer, *restored, 10, rect, 0, 0));
+        EXPECT_EQ(FirstDifference(*restored, *drawn, c.chartWidth, 40), "");
     }
 }
 

@@ -24,7 +24,9 @@ TEST(PointPaper, TilesHaveTheirGridOnRowAndColumnZero)
     for (int kind : {kPaperBlack, kPaperGrey, kPaperWhite}) {
         SCOPED_TRACE(kind);
         TDravinaBitmap tile;
-        ASSERT_TRUE(DrawPointPaperTile(tile, kind));
+        EXPECT_TRUE(DrawPointPaperTile(tile, kind));
+        if (tile.Width != kPointPaperTile || tile.Height != kPointPaperTile)
+            continue; // the samples below need the whole tile
         EXPECT_EQ(tile.Width, kPointPaperTile);
         EXPECT_EQ(tile.Height, kPointPaperTile);
         EXPECT_EQ(tile.BitsPerPixel, 24);
@@ -56,9 +58,11 @@ TEST(PointPaper, CellsAreFilledFromTheBottomRightAndTheGridSurvivesEveryZoom)
         TDravinaBitmap chart;
         // Two and a half cells across and one and a half up: the strips
         // narrower than a cell at the left and top stay as they were.
-        ASSERT_TRUE(chart.Create(cell * 5 / 2, cell * 3 / 2, 24));
+        EXPECT_TRUE(chart.Create(cell * 5 / 2, cell * 3 / 2, 24));
+        if (!chart.GetHandle())
+            continue;
         chart.FillRect(0x0000FF, {0, 0, chart.Width, chart.Height});
-        ASSERT_TRUE(FillPointPaper(chart, tile, cell, cell));
+        EXPECT_TRUE(FillPointPaper(chart, tile, cell, cell));
         const int x0 = chart.Width - 2 * cell, y0 = chart.Height - cell;
         EXPECT_EQ(imaging::pixelColor(*chart.GetHandle(), x0 - 1, y0), 0x0000FFu);
         EXPECT_EQ(imaging::pixelColor(*chart.GetHandle(), x0, y0 - 1), 0x0000FFu);

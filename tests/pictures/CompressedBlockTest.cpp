@@ -4,6 +4,8 @@
 #include "platform/sys/MemoryStream.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <zlib.h>
 
 #include <cstring>
@@ -34,12 +36,13 @@ TEST(CompressedBlock, RawBlocksAreTheBytesAlone)
 {
     const std::vector<std::uint8_t> data = noise(24000);
     for (std::uint8_t mode : {std::uint8_t(0), std::uint8_t(3), std::uint8_t(255)}) {
+        SCOPED_TRACE(int(mode));
         platform::MemoryStream s;
-        ASSERT_TRUE(WriteBlock(s, data.data(), data.size(), mode));
+        EXPECT_TRUE(WriteBlock(s, data.data(), data.size(), mode));
         EXPECT_EQ(s.bytes(), data);
         s.seek(0);
         std::vector<std::uint8_t> back(data.size());
-        ASSERT_TRUE(ReadBlock(s, back.data(), back.size(), mode));
+        EXPECT_TRUE(ReadBlock(s, back.data(), back.size(), mode));
         EXPECT_EQ(back, data);
         EXPECT_EQ(s.remaining(), 0);
     }
@@ -67,24 +70,28 @@ TEST(CompressedBlock, ZlibBlocksCompressWhatShrinksAndStoreTheRestRaw)
         {"nothing", {}, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         platform::MemoryStream s;
-        ASSERT_TRUE(WriteBlock(s, c.data.data(), c.data.size(), 2)) << c.name;
+        EXPECT_TRUE(WriteBlock(s, c.data.data(), c.data.size(), 2));
+        if (s.bytes().size() < 4)
+            continue;
         const std::uint32_t stored = storedLength(s);
-        EXPECT_EQ(s.bytes().size(), 4 + stored) << c.name;
+        EXPECT_EQ(s.bytes().size(), 4 + stored);
         if (c.compressed) {
-            EXPECT_LT(stored, 6000u) << c.name;
+            EXPECT_LT(stored, 6000u);
         } else {
-            EXPECT_EQ(stored, c.data.size()) << c.name;
-            EXPECT_TRUE(std::equal(c.data.begin(), c.data.end(), s.bytes().begin() + 4)) << c.name;
+            EXPECT_EQ(stored, c.data.size());
+            EXPECT_TRUE(s.bytes().size() == 4 + c.data.size()
+                        && std::equal(c.data.begin(), c.data.end(), s.bytes().begin() + 4));
         }
         s.write<std::uint8_t>(0x99);  // whatever follows must stay aligned
         s.seek(0);
         std::vector<std::uint8_t> back(c.data.size(), 0xEE);
-        ASSERT_TRUE(ReadBlock(s, back.data(), back.size(), 2)) << c.name;
-        EXPECT_EQ(back, c.data) << c.name;
+        EXPECT_TRUE(ReadBlock(s, back.data(), back.size(), 2));
+        EXPECT_EQ(back, c.data);
         std::uint8_t next = 0;
-        ASSERT_TRUE(s.readU8(next));
-        EXPECT_EQ(next, 0x99) << c.name;
+        EXPECT_TRUE(s.readU8(next));
+        EXPECT_EQ(next, 0x99);
     }
 }
 
@@ -233,19 +240,22 @@ TEST(CompressedBlock, APictureBlockRoundTripsAndAFailedReadKeepsThePicture)
 
     for (int bits : {1, 8, 24}) {
         for (std::uint8_t mode : {std::uint8_t(0), std::uint8_t(2)}) {
-            TDravinaBitmap from, to;
-            ASSERT_TRUE(from.Create(37, 23, bits));
+            SCOPED_TRACE(testing::Message() << bits << " bits, mode " << int(mode));
+            TDravinaBitmap from, to, kept;
+            const bool made = from.Create(37, 23, bits) && to.Create(37, 23, bits) && kept.Create(37, 23, bits);
+            EXPECT_TRUE(made);
+            if (!made)
+                continue;
             fillPattern(from);
             platform::MemoryStream s;
-            ASSERT_TRUE(from.WriteBlock(s, mode));
-            ASSERT_TRUE(to.Create(37, 23, bits));
+            EXPECT_TRUE(from.WriteBlock(s, mode));
             s.seek(0);
-            ASSERT_TRUE(to.ReadBlock(s, mode)) << bits << " bits, mode " << int(mode);
-            EXPECT_EQ(pixelBytes(to), pixelBytes(from)) << bits << " bits, mode " << int(mode);
+            EXPECT_TRUE(to.ReadBlock(s, mode));
+            EXPECT_EQ(pixelBytes(to), pixelBytes(from));
+            if (s.bytes().empty())
+                continue;
 
             // The same block cut short leaves the picture as it was.
-            TDravinaBitmap kept;
-            ASSERT_TRUE(kept.Create(37, 23, bits));
             fillPattern(kept, 9);
             const std::vector<std::uint8_t> before = pixelBytes(kept);
             platform::MemoryStream cut(std::vector<std::uint8_t>(s.bytes().begin(), s.bytes().end() - 1));

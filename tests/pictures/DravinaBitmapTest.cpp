@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace testpictures;
 
 namespace {
@@ -32,7 +34,7 @@ TEST(DravinaBitmap, CreateGivesSizesAndPaddedRowLength)
         TDravinaBitmap b;
         int changes = 0;
         b.OnChange = [&] { ++changes; };
-        ASSERT_TRUE(b.Create(c.width, c.height, c.bits)) << c.name;
+        EXPECT_TRUE(b.Create(c.width, c.height, c.bits)) << c.name;
         EXPECT_EQ(b.Width, c.width) << c.name;
         EXPECT_EQ(b.Height, c.height) << c.name;
         EXPECT_EQ(b.BitsPerPixel, c.bits) << c.name;
@@ -284,16 +286,22 @@ TEST(DravinaBitmap, FillRectPaintsOnlyTheRectangleAndKeepsTheRegion)
 TEST(DravinaBitmap, FlipAndMirrorOnEveryDepth)
 {
     for (int bits : {1, 8, 24}) {
+        SCOPED_TRACE(testing::Message() << bits << " bits");
         TDravinaBitmap b, original;
-        ASSERT_TRUE(b.Create(13, 5, bits));
-        ASSERT_TRUE(original.Create(13, 5, bits));
+        const bool made = b.Create(13, 5, bits) && original.Create(13, 5, bits);
+        EXPECT_TRUE(made);
+        if (!made)
+            continue;
         fillPattern(b);
         fillPattern(original);
-        ASSERT_TRUE(b.Flip());
-        ASSERT_TRUE(b.Mirror());
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 13; ++x)
-                ASSERT_EQ(value(b, x, y), value(original, 12 - x, 4 - y)) << bits << " bits at " << x << "," << y;
+        EXPECT_TRUE(b.Flip());
+        EXPECT_TRUE(b.Mirror());
+        std::string wrong; // the first pixel not where the turn puts it
+        for (int y = 0; y < 5 && wrong.empty(); ++y)
+            for (int x = 0; x < 13 && wrong.empty(); ++x)
+                if (value(b, x, y) != value(original, 12 - x, 4 - y))
+                    wrong = std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(wrong, "");
     }
     TDravinaBitmap empty;
     EXPECT_FALSE(empty.Flip());

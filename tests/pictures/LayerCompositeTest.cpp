@@ -124,10 +124,13 @@ TEST(LayerCompositeTest, TheAverageIsTheFullCompositeShrunk)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.x << ", " << c.y);
         ImageRecord expected, drawn;
-        ASSERT_TRUE(imaging::create(expected, c.destWidth, c.destHeight, 24));
-        ASSERT_TRUE(imaging::create(drawn, c.destWidth, c.destHeight, 24));
-        ASSERT_TRUE(imaging::shrinkByAverage(expected, c.x, c.y, c.width, c.height, full));
-        ASSERT_TRUE(imaging::composeYarnLayers(drawn, c.x, c.y, c.width, c.height, yarn, layer, mask, true));
+        const bool made = imaging::create(expected, c.destWidth, c.destHeight, 24)
+                          && imaging::create(drawn, c.destWidth, c.destHeight, 24);
+        EXPECT_TRUE(made);
+        if (!made)
+            continue;
+        EXPECT_TRUE(imaging::shrinkByAverage(expected, c.x, c.y, c.width, c.height, full));
+        EXPECT_TRUE(imaging::composeYarnLayers(drawn, c.x, c.y, c.width, c.height, yarn, layer, mask, true));
         EXPECT_EQ(std::vector<std::uint8_t>(drawn.row(0), drawn.row(0) + drawn.byteSize()),
                   std::vector<std::uint8_t>(expected.row(0), expected.row(0) + expected.byteSize()));
     }

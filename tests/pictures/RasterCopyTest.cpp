@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace testpictures;
 
@@ -44,9 +46,12 @@ TEST(RasterOp, RefusalsAndCasesThatChangeNothing)
         {"an unknown code", 24, 24, 0, 0, 5, 5, 0, 0, SRCINVERT, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TDravinaBitmap src, dst;
-        ASSERT_TRUE(src.Create(20, 20, c.sourceBits));
-        ASSERT_TRUE(dst.Create(20, 20, c.destBits));
+        const bool made = src.Create(20, 20, c.sourceBits) && dst.Create(20, 20, c.destBits);
+        EXPECT_TRUE(made);
+        if (!made)
+            continue;
         fillPattern(src, 1);
         fillPattern(dst, 2);
         const std::vector<std::uint8_t> before = pixelBytes(dst);
@@ -72,14 +77,16 @@ TEST(RasterOp, FiveCodesOnEqualDepthsPixelByPixel)
 {
     for (std::uint32_t rop : {SRCCOPY, SRCAND, NOTSRCCOPY, SRCPAINT, WHITENESS}) {
         for (int bits : {8, 24}) {
+            SCOPED_TRACE(testing::Message() << std::hex << rop << std::dec << " " << bits << " bits");
             TDravinaBitmap src, dst, original;
-            ASSERT_TRUE(src.Create(9, 4, bits));
-            ASSERT_TRUE(dst.Create(9, 4, bits));
-            ASSERT_TRUE(original.Create(9, 4, bits));
+            const bool made = src.Create(9, 4, bits) && dst.Create(9, 4, bits) && original.Create(9, 4, bits);
+            EXPECT_TRUE(made);
+            if (!made)
+                continue;
             fillPattern(src, 1);
             fillPattern(dst, 2);
             fillPattern(original, 2);
-            ASSERT_TRUE(dst.RasterOp(2, 1, 5, 2, &src, 1, 0, rop));
+            EXPECT_TRUE(dst.RasterOp(2, 1, 5, 2, &src, 1, 0, rop));
             for (int y = 0; y < 4; ++y)
                 for (int x = 0; x < 9; ++x) {
                     const bool inside = x >= 2 && x < 7 && y >= 1 && y < 3;
@@ -90,7 +97,7 @@ TEST(RasterOp, FiveCodesOnEqualDepthsPixelByPixel)
                         for (int k = 0; k < bits / 8; ++k)
                             expected |= std::uint32_t(expectedByte(rop, std::uint8_t(d >> (8 * k)), std::uint8_t(s >> (8 * k)))) << (8 * k);
                     }
-                    ASSERT_EQ(value(dst, x, y), expected) << std::hex << rop << " " << bits << " bits at " << x << "," << y;
+                    EXPECT_EQ(value(dst, x, y), expected) << "at " << x << "," << y;
                 }
         }
     }
@@ -107,16 +114,19 @@ TEST(RasterOp, OneBitRowsMoveBitByBit)
         {WHITENESS, 0, 0, 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.rop << std::dec << ", " << c.d << " under " << c.s);
         TDravinaBitmap src, dst;
-        ASSERT_TRUE(src.Create(16, 1, 1));
-        ASSERT_TRUE(dst.Create(16, 1, 1));
+        const bool made = src.Create(16, 1, 1) && dst.Create(16, 1, 1);
+        EXPECT_TRUE(made);
+        if (!made)
+            continue;
         setValue(src, 3, 0, std::uint32_t(c.s));
         for (int x = 0; x < 16; ++x)
             setValue(dst, x, 0, std::uint32_t(c.d));
         // One column: source bit 3 goes to destination bit 5.
-        ASSERT_TRUE(dst.RasterOp(5, 0, 1, 1, &src, 3, 0, c.rop));
+        EXPECT_TRUE(dst.RasterOp(5, 0, 1, 1, &src, 3, 0, c.rop));
         for (int x = 0; x < 16; ++x)
-            ASSERT_EQ(value(dst, x, 0), std::uint32_t(x == 5 ? c.result : c.d)) << std::hex << c.rop << " bit " << x;
+            EXPECT_EQ(value(dst, x, 0), std::uint32_t(x == 5 ? c.result : c.d)) << "bit " << x;
     }
 }
 
@@ -132,34 +142,40 @@ TEST(RasterOp, OneBitMaskOntoTrueColour)
         {WHITENESS, 0xFFFFFF, 0xFFFFFF},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.rop);
         TDravinaBitmap mask, picture;
-        ASSERT_TRUE(mask.Create(10, 2, 1));
-        ASSERT_TRUE(picture.Create(10, 2, 24));
+        const bool made = mask.Create(10, 2, 1) && picture.Create(10, 2, 24);
+        EXPECT_TRUE(made);
+        if (!made)
+            continue;
         for (int x = 0; x < 10; ++x) {
             setValue(mask, x, 0, x % 3 == 0);
             setValue(mask, x, 1, x % 2);
             setValue(picture, x, 0, grey);
             setValue(picture, x, 1, grey);
         }
-        ASSERT_TRUE(picture.RasterOp(0, 0, 10, 2, &mask, 0, 0, c.rop));
+        EXPECT_TRUE(picture.RasterOp(0, 0, 10, 2, &mask, 0, 0, c.rop));
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 10; ++x)
-                ASSERT_EQ(value(picture, x, y), value(mask, x, y) ? c.under1 : c.under0) << std::hex << c.rop << " at " << x;
+                EXPECT_EQ(value(picture, x, y), value(mask, x, y) ? c.under1 : c.under0) << "at " << x << "," << y;
     }
 }
 
 TEST(RasterOp, WithoutASourceOnlyWhitenessWhitensTheWholePicture)
 {
     for (int bits : {1, 8, 24}) {
+        SCOPED_TRACE(testing::Message() << bits << " bits");
         TDravinaBitmap b;
-        ASSERT_TRUE(b.Create(11, 3, bits));
+        EXPECT_TRUE(b.Create(11, 3, bits));
+        if (!b.GetHandle())
+            continue;
         EXPECT_FALSE(b.RasterOp(0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
         EXPECT_EQ(value(b, 0, 0), 0u);
         EXPECT_TRUE(b.RasterOp(0, 50, 1, 1, nullptr, 0, 0, WHITENESS));
         const std::uint32_t white = bits == 1 ? 1 : bits == 8 ? 255 : 0xFFFFFF;
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 11; ++x)
-                ASSERT_EQ(value(b, x, y), white) << bits << " bits";
+                EXPECT_EQ(value(b, x, y), white) << "at " << x << "," << y;
         // The padding of a row is not a pixel.
         if (bits == 24) {
             EXPECT_EQ(b.GetHandle()->row(0)[33], 0);
@@ -266,31 +282,38 @@ TEST(Blits, DepthConversionsPixelByPixel)
     for (int bits : {8, 24}) {
         for (int width : {9, 200}) {
             for (int sourceX : {0, 3}) {
+                SCOPED_TRACE(testing::Message() << bits << " bits, width " << width << " from " << sourceX);
                 TDravinaBitmap src, dst;
-                ASSERT_TRUE(src.Create(width + sourceX, 1, 1));
-                ASSERT_TRUE(dst.Create(width, 1, bits));
+                const bool made = src.Create(width + sourceX, 1, 1) && dst.Create(width, 1, bits);
+                EXPECT_TRUE(made);
+                if (!made)
+                    continue;
                 for (int x = 0; x < width + sourceX; ++x)
                     setValue(src, x, 0, (x % 3 == 0) != (x % 7 == 0));
                 DrawContext* to = dst.GetDC();
                 DrawContext* from = src.GetDC();
-                ASSERT_TRUE(to->bitBlt(0, 0, width, 1, from, sourceX, 0, SRCCOPY));
+                EXPECT_TRUE(to->bitBlt(0, 0, width, 1, from, sourceX, 0, SRCCOPY));
                 src.ReleaseDC(from);
                 dst.ReleaseDC(to);
+                std::vector<int> wrong; // the columns not in the bit's colour
                 for (int x = 0; x < width; ++x)
-                    ASSERT_EQ(imaging::pixelColor(*dst.GetHandle(), x, 0), value(src, x + sourceX, 0) ? clWhite : clBlack)
-                        << bits << " bits, width " << width << " from " << sourceX << " at " << x;
+                    if (imaging::pixelColor(*dst.GetHandle(), x, 0) != (value(src, x + sourceX, 0) ? clWhite : clBlack))
+                        wrong.push_back(x);
+                EXPECT_EQ(wrong, std::vector<int>{});
             }
         }
     }
     // Colour to 1 bit: the background colour (white) gives 1, all else 0.
     for (int bits : {8, 24}) {
         TDravinaBitmap src, dst;
-        ASSERT_TRUE(src.Create(3, 1, bits));
-        ASSERT_TRUE(dst.Create(3, 1, 1));
+        const bool made = src.Create(3, 1, bits) && dst.Create(3, 1, 1);
+        EXPECT_TRUE(made) << bits;
+        if (!made)
+            continue;
         setValue(src, 0, 0, bits == 8 ? 255 : 0xFFFFFF);
         setValue(src, 1, 0, bits == 8 ? 254 : 0xFFFFFE);
         setValue(src, 2, 0, 0);
-        ASSERT_TRUE(dst.Assign(&src));
+        EXPECT_TRUE(dst.Assign(&src)) << bits;
         EXPECT_EQ(value(dst, 0, 0), 1u) << bits;
         EXPECT_EQ(value(dst, 1, 0), 0u) << bits;
         EXPECT_EQ(value(dst, 2, 0), 0u) << bits;
@@ -316,19 +339,23 @@ TEST(Blits, AnyTernaryCodeCombinesBitByBit)
     for (const auto& c : cases) {
         for (int bits : {1, 8, 24}) {
             for (int width : {21, 150}) {
+                SCOPED_TRACE(testing::Message() << c.name << " " << bits << " bits, width " << width);
                 TDravinaBitmap src, dst, original;
-                ASSERT_TRUE(src.Create(width, 3, bits));
-                ASSERT_TRUE(dst.Create(width, 3, bits));
-                ASSERT_TRUE(original.Create(width, 3, bits));
+                const bool made =
+                    src.Create(width, 3, bits) && dst.Create(width, 3, bits) && original.Create(width, 3, bits);
+                EXPECT_TRUE(made);
+                if (!made)
+                    continue;
                 fillPattern(src, 5);
                 fillPattern(dst, 6);
                 fillPattern(original, 6);
                 for (int y = 0; y < 3; ++y)
                     for (int x = 30; x < std::min(width, 120); ++x)
                         setValue(src, x, y, x < 75 ? 0u : bits == 1 ? 1u : bits == 8 ? 0xFFu : 0xFFFFFFu);
-                ASSERT_TRUE(dst.BlitTo(3, 1, &src, c.rop));
+                EXPECT_TRUE(dst.BlitTo(3, 1, &src, c.rop));
+                std::string wrong; // the first pixel combined otherwise
                 for (int y = 0; y < 3; ++y)
-                    for (int x = 0; x < width; ++x) {
+                    for (int x = 0; x < width && wrong.empty(); ++x) {
                         std::uint32_t expected = value(original, x, y);
                         if (x >= 3 && y >= 1) {
                             const std::uint32_t s = value(src, x - 3, y - 1), d = expected;
@@ -337,8 +364,10 @@ TEST(Blits, AnyTernaryCodeCombinesBitByBit)
                                 expected |= std::uint32_t(c.f(std::uint8_t(s >> (8 * k)), std::uint8_t(d >> (8 * k)))) << (8 * k);
                             expected &= bits == 1 ? 1u : bits == 8 ? 0xFFu : 0xFFFFFFu;
                         }
-                        ASSERT_EQ(value(dst, x, y), expected) << c.name << " " << bits << " bits, width " << width << ", at " << x << "," << y;
+                        if (value(dst, x, y) != expected)
+                            wrong = std::to_string(x) + "," + std::to_string(y);
                     }
+                EXPECT_EQ(wrong, "");
             }
         }
     }
@@ -410,22 +439,25 @@ TEST(Blits, StretchedCopiesOfTrueColourReplicateAndCombine)
         {"or", SRCPAINT, [](std::uint32_t s, std::uint32_t d) { return s | d; }},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TDravinaBitmap small, big;
-        ASSERT_TRUE(small.Create(2, 2, 24));
-        ASSERT_TRUE(big.Create(5, 5, 24));
+        const bool made = small.Create(2, 2, 24) && big.Create(5, 5, 24);
+        EXPECT_TRUE(made);
+        if (!made)
+            continue;
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x)
                 setValue(small, x, y, src[y][x]);
         big.FillRect(RGBColor(0xA5, 0x5A, 0x3C), {0, 0, 5, 5});
         DrawContext* from = small.GetDC();
         DrawContext* to = big.GetDC();
-        ASSERT_TRUE(to->stretchBlt(0, 0, 4, 4, from, 0, 0, 2, 2, c.rop)) << c.name;
+        EXPECT_TRUE(to->stretchBlt(0, 0, 4, 4, from, 0, 0, 2, 2, c.rop));
         big.ReleaseDC(to);
         small.ReleaseDC(from);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 5; ++x) {
                 const std::uint32_t expected = x < 4 && y < 4 ? c.f(src[y / 2][x / 2], dest) : dest;
-                ASSERT_EQ(value(big, x, y), expected) << c.name << " at " << x << "," << y;
+                EXPECT_EQ(value(big, x, y), expected) << "at " << x << "," << y;
             }
     }
 }

@@ -62,12 +62,15 @@ TEST(Region, CombineModesOnAPicture)
         {RegionCombine::SetNot, 8},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
         ImageRecord record;
-        ASSERT_TRUE(imaging::create(record, 8, 2, 24));
-        ASSERT_TRUE(imaging::setRectRegion(record, RegionTransform::identity(), {0, 0, 4, 2}, RegionCombine::Set));
-        ASSERT_TRUE(imaging::setRectRegion(record, RegionTransform::identity(), {2, 0, 6, 2}, c.mode));
-        ASSERT_TRUE(imaging::hasRegion(record));
-        EXPECT_EQ(area(*imaging::getRegion(record, RegionTransform::identity())), c.area) << int(c.mode);
+        EXPECT_TRUE(imaging::create(record, 8, 2, 24));
+        EXPECT_TRUE(imaging::setRectRegion(record, RegionTransform::identity(), {0, 0, 4, 2}, RegionCombine::Set));
+        EXPECT_TRUE(imaging::setRectRegion(record, RegionTransform::identity(), {2, 0, 6, 2}, c.mode));
+        EXPECT_TRUE(imaging::hasRegion(record));
+        if (!imaging::hasRegion(record))
+            continue;
+        EXPECT_EQ(area(*imaging::getRegion(record, RegionTransform::identity())), c.area);
     }
     // A region never reaches outside its picture, and an empty one is none.
     ImageRecord record;

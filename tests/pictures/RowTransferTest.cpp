@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace testpictures;
 
 namespace {
@@ -46,33 +48,34 @@ TEST(RowTransfer, RectangleRowsCopyTheColumnsAsBytesByDepth)
         {"1 bit, 17 columns from 8", 1, {8, 0, 25, 1}, 3, 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TDravinaBitmap b;
-        ASSERT_TRUE(b.Create(32, 4, c.bits)) << c.name;
+        EXPECT_TRUE(b.Create(32, 4, c.bits));
+        if (!b.GetHandle())
+            continue;
         fillPattern(b);
         const std::int64_t stride = 16;
         const int rows = c.rect.Bottom - c.rect.Top;
         std::vector<std::uint8_t> buffer(std::size_t(stride * rows), 0xEE);
-        ASSERT_TRUE(b.GetRectRows(buffer.data(), stride, c.rect)) << c.name;
+        EXPECT_TRUE(b.GetRectRows(buffer.data(), stride, c.rect));
         for (int r = 0; r < rows; ++r) {
             const std::uint8_t* row = b.GetHandle()->row(c.rect.Top + r);
-            for (std::int64_t i = 0; i < c.rowBytes; ++i)
-                ASSERT_EQ(buffer[std::size_t(r * stride + i)], row[c.firstByte + i]) << c.name << " row " << r;
-            EXPECT_EQ(buffer[std::size_t(r * stride + c.rowBytes)], 0xEE) << c.name << ": nothing past the rectangle";
+            EXPECT_TRUE(std::equal(row + c.firstByte, row + c.firstByte + c.rowBytes, buffer.begin() + r * stride))
+                << "row " << r;
+            EXPECT_EQ(buffer[std::size_t(r * stride + c.rowBytes)], 0xEE) << "nothing past the rectangle";
         }
         // Put a changed buffer back and see only those bytes change.
         for (auto& v : buffer)
             v = static_cast<std::uint8_t>(v ^ 0x5A);
         const std::vector<std::uint8_t> before = pixelBytes(b);
-        ASSERT_TRUE(b.PutRectRows(buffer.data(), stride, c.rect));
+        EXPECT_TRUE(b.PutRectRows(buffer.data(), stride, c.rect));
         const std::vector<std::uint8_t> after = pixelBytes(b);
         const std::int64_t pitch = b.BytesPerRow();
-        for (std::int64_t y = 0; y < 4; ++y)
-            for (std::int64_t i = 0; i < pitch; ++i) {
-                const bool inside = y >= c.rect.Top && y < c.rect.Bottom && i >= c.firstByte && i < c.firstByte + c.rowBytes;
-                const std::uint8_t expected = inside ? static_cast<std::uint8_t>(before[std::size_t(y * pitch + i)] ^ 0x5A)
-                                                     : before[std::size_t(y * pitch + i)];
-                ASSERT_EQ(after[std::size_t(y * pitch + i)], expected) << c.name << " at row " << y << " byte " << i;
-            }
+        std::vector<std::uint8_t> expected = before;
+        for (std::int64_t y = c.rect.Top; y < c.rect.Bottom; ++y)
+            for (std::int64_t i = c.firstByte; i < c.firstByte + c.rowBytes; ++i)
+                expected[std::size_t(y * pitch + i)] ^= 0x5A;
+        EXPECT_EQ(after, expected);
     }
 }
 
@@ -121,12 +124,15 @@ TEST(RowTransfer, RectangleBlocksUseThePackedRowLength)
         {8, {0, 0, 4, 2}, 2 * 4},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
         TDravinaBitmap b;
-        ASSERT_TRUE(b.Create(40, 4, c.bits));
+        EXPECT_TRUE(b.Create(40, 4, c.bits));
+        if (!b.GetHandle())
+            continue;
         fillPattern(b);
         platform::MemoryStream stream;
-        ASSERT_TRUE(b.WriteRectBlock(stream, 0, c.rect));
-        EXPECT_EQ(stream.bytes().size(), c.bytes) << c.bits;
+        EXPECT_TRUE(b.WriteRectBlock(stream, 0, c.rect));
+        EXPECT_EQ(stream.bytes().size(), c.bytes);
     }
 }
 

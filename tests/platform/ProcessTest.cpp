@@ -1,11 +1,11 @@
 #include "platform/sys/Process.h"
 
 #include "support/AdoptedPrograms.h"
+#include "support/StartedSignals.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,51 +31,60 @@ TEST(ProcessTest, StartsAnExecutableWithEachArgumentAsItIsInItsFolder)
     EXPECT_FALSE(fs::exists(folder.file("ran")));
 }
 
-// A program that adds a line to "tool.out" beside it for each run: whether
-// it ignored the file-size signal ("ignored" or "default").
-std::string SignalReporter(const testenv::ScratchFolder& folder)
+TEST(ProcessTest, AStartedProgramGetsEverySignalThisOneIgnoresBackAndNoneBlocked)
 {
-    folder.write("tool", "#!/bin/sh\n"
-                         "mask=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/self/status)\n"
-                         "if [ $(( 0x$mask >> (" + std::to_string(SIGXFSZ - 1) + ") & 1 )) = 1 ]; then\n"
-                         "  echo ignored >> \"$0.out\"; else echo default >> \"$0.out\"; fi\n");
+    testenv::ScratchFolder folder;
+    folder.write("tool", testenv::SignalMaskScript(folder.file("tool.out")));
     fs::permissions(folder.file("tool"), fs::perms::owner_all);
-    return folder.file("tool");
-}
-
-// The program ignores the signal (the test main set it up as the program's
-// main does).
-void ExpectTheProgramIgnoresTheSignal()
-{
-    struct sigaction own{};
-    sigaction(SIGXFSZ, nullptr, &own);
-    EXPECT_EQ(own.sa_handler, SIG_IGN);
-}
-
-TEST(ProcessTest, AStartedProgramGetsTheFileSizeSignalBack)
-{
-    testenv::ScratchFolder folder;
-    const std::string script = SignalReporter(folder);
-    const testenv::AdoptedPrograms started;
-    ASSERT_TRUE(platform::StartProgram(script, {}));
-    ASSERT_EQ(started.WaitForOne(), 0);
-    EXPECT_EQ(folder.read("tool.out"), "default\n");
-    ExpectTheProgramIgnoresTheSignal();
-}
-
-TEST(ProcessTest, AProgramALibraryStartsGetsTheFileSizeSignalBackWhileAsked)
-{
-    // The desktop's opener of web addresses is started by the toolkit, not by
-    // StartProgram: the program gives the signal its default around the call.
-    testenv::ScratchFolder folder;
-    const std::string script = SignalReporter(folder);
     {
-        const platform::DefaultFileSizeSignal started;
-        ASSERT_EQ(std::system(script.c_str()), 0);
+        const testenv::IgnoredSignals held;
+        const testenv::AdoptedPrograms started;
+        ASSERT_TRUE(platform::StartProgram(folder.file("tool"), {}));
+        ASSERT_EQ(started.WaitForOne(), 0);
+        // The program itself keeps them.
+        EXPECT_TRUE(testenv::IgnoredSignals::StillHeld());
     }
-    ASSERT_EQ(std::system(script.c_str()), 0);
-    EXPECT_EQ(folder.read("tool.out"), "default\nignored\n");
-    ExpectTheProgramIgnoresTheSignal();
+    EXPECT_EQ(folder.read("tool.out"), testenv::kNoSignalHeld);
+}
+
+TEST(ProcessTest, AProgramIsFoundInTheFirstFolderOfThePathThatHoldsItAsAnExecutable)
+{
+    testenv::ScratchFolder folder;
+    for (const char* sub : {"plain", "first", "second", "relative"}) {
+        fs::create_directory(folder.file(sub));
+        folder.write(std::string(sub) + "/tool", "#!/bin/sh\n");
+        if (std::string(sub) != "plain")
+            fs::permissions(folder.file(sub) + "/tool", fs::perms::owner_all);
+    }
+    fs::create_directory(folder.file("folder"));
+    fs::create_directory(folder.file("folder/tool"));
+    const struct {
+        const char* name;
+        std::string path;
+        std::string sought;
+        std::string found;
+    } cases[] = {
+        {"the first of two", folder.file("first") + ":" + folder.file("second"), "tool", folder.file("first/tool")},
+        {"past a file that does not run and a folder",
+         folder.file("plain") + ":" + folder.file("folder") + "::" + folder.file("second"), "tool",
+         folder.file("second/tool")},
+        {"nowhere", folder.file("plain") + ":" + folder.file("missing"), "tool", ""},
+        // A relative entry names a folder below the working one, never searched.
+        {"relative entry", "relative", "tool", ""},
+        {"a name with a folder", folder.file("first"), "first/tool", ""},
+        {"no name", folder.file("first"), "", ""},
+    };
+    const char* saved = std::getenv("PATH");
+    const std::string savedPath = saved ? saved : "";
+    const fs::path savedFolder = fs::current_path();
+    fs::current_path(folder.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::setenv("PATH", c.path.c_str(), 1);
+        EXPECT_EQ(platform::FindProgram(c.sought), c.found);
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
+    fs::current_path(savedFolder);
 }
 
 TEST(ProcessTest, OnlyAnExistingExecutableFileIsStarted)

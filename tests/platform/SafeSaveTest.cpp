@@ -23,6 +23,7 @@ const char* NameOf(SaveError error)
     case SaveError::FolderNotWritable: return "folder not writable";
     case SaveError::ReadOnly: return "read-only";
     case SaveError::LinkLoop: return "link loop";
+    case SaveError::TooManyLinks: return "too many links";
     case SaveError::WriteFailed: return "write failed";
     }
     return "?";
@@ -57,6 +58,26 @@ public:
 };
 
 using Links = std::vector<std::pair<std::string, std::string>>;
+
+// `count` links, the first at `first`, each naming the next (work/hop1,
+// work/hop2, ...) and the last naming `end`.
+Links Chain(const std::string& first, int count, const std::string& end)
+{
+    Links links;
+    std::string at = first;
+    for (int i = 1; i < count; ++i) {
+        links.emplace_back(at, "hop" + std::to_string(i));
+        at = "work/hop" + std::to_string(i);
+    }
+    links.emplace_back(at, end);
+    return links;
+}
+
+Links operator+(Links first, const Links& then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
 
 TEST(SafeSave, TargetChangesOnlyOnCommit)
 {
@@ -105,6 +126,8 @@ TEST(SafeSave, ASaveThroughLinksWritesWhereTheyLeadAndKeepsThem)
          {{"work/d.trc", "hop.trc"}, {"work/hop.trc", "../shared/hop.trc"}, {"shared/hop.trc", "@/shared/d.trc"}},
          "shared/d.trc", true},
         {"link through a linked folder", {{"work/lib", "../shared"}, {"work/d.trc", "lib/d.trc"}}, "shared/d.trc", true},
+        {"chain of 40 links, as many as the system follows", Chain("work/d.trc", 40, "../shared/d.trc"),
+         "shared/d.trc", true},
         // As an editor or the shell does: the file the link names is made.
         {"link that leads nowhere yet", {{"work/d.trc", "../shared/new.trc"}}, "shared/new.trc", false},
     };
@@ -122,8 +145,9 @@ TEST(SafeSave, ASaveThroughLinksWritesWhereTheyLeadAndKeepsThem)
         EXPECT_EQ(fs::symlink_status(folders.path(c.written)).type(), fs::file_type::regular);
         EXPECT_EQ(fs::status(folders.path(c.written)).permissions(), fs::perms(c.exists ? 0640 : 0644));
         for (const auto& [at, text] : c.links) {
-            ASSERT_TRUE(fs::is_symlink(fs::symlink_status(folders.path(at)))) << at;
-            EXPECT_EQ(fs::read_symlink(folders.path(at)).string(),
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folders.path(at)))) << at;
+            std::error_code unread;
+            EXPECT_EQ(fs::read_symlink(folders.path(at), unread).string(),
                       text.rfind("@/", 0) == 0 ? folders.path(text.substr(2)) : text);
         }
         EXPECT_EQ(folders.leftovers(), "");
@@ -169,26 +193,41 @@ TEST(SafeSave, AReadOnlyFileIsRefusedAndLeftAsItWas)
     }
 }
 
-TEST(SafeSave, LinksThatGoRoundInACircleAreRefused)
+TEST(SafeSave, LinksThatGoRoundInACircleOrAreTooManyAreRefusedAndSaySo)
 {
+    // A circle is told from a chain merely longer than the system follows.
     struct Case {
         const char* name;
         Links links;
         std::string save;
+        SaveError error;
     };
     const Case cases[] = {
-        {"link to itself", {{"work/d.trc", "d.trc"}}, "work/d.trc"},
-        {"two links to each other", {{"work/d.trc", "../shared/e.trc"}, {"shared/e.trc", "@/work/d.trc"}}, "work/d.trc"},
-        {"folder link to itself", {{"work/loop", "loop"}}, "work/loop/d.trc"},
+        {"link to itself", {{"work/d.trc", "d.trc"}}, "work/d.trc", SaveError::LinkLoop},
+        {"two links to each other", {{"work/d.trc", "../shared/e.trc"}, {"shared/e.trc", "@/work/d.trc"}}, "work/d.trc",
+         SaveError::LinkLoop},
+        {"folder link to itself", {{"work/loop", "loop"}}, "work/loop/d.trc", SaveError::LinkLoop},
+        {"folder link back through its parent", {{"work/up", "../work/up"}}, "work/up/d.trc", SaveError::LinkLoop},
+        // Each step adds a name to the path: it never ends either.
+        {"link through itself", {{"work/d.trc", "d.trc/x"}}, "work/d.trc", SaveError::LinkLoop},
+        {"circle at the end of 30 links",
+         Chain("work/d.trc", 30, "round1") + Links{{"work/round1", "round2"}, {"work/round2", "round1"}}, "work/d.trc",
+         SaveError::LinkLoop},
+        {"chain of 41 links", Chain("work/d.trc", 41, "../shared/d.trc"), "work/d.trc", SaveError::TooManyLinks},
+        {"chain of 41 folder links", Chain("work/lib", 41, "../shared"), "work/lib/d.trc", SaveError::TooManyLinks},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SaveFolders folders;
+        folders.file("shared/d.trc", "old", fs::perms(0644));
         for (const auto& [at, text] : c.links)
             folders.link(at, text);
-        platform::SafeSave save(folders.path(c.save));
-        EXPECT_FALSE(save.isOpen());
-        EXPECT_STREQ(NameOf(save.error()), NameOf(SaveError::LinkLoop));
+        {
+            platform::SafeSave save(folders.path(c.save));
+            EXPECT_FALSE(save.isOpen());
+            EXPECT_STREQ(NameOf(save.error()), NameOf(c.error));
+        }
+        EXPECT_EQ(testenv::FileContents(folders.path("shared/d.trc")), "old");
         for (const auto& link : c.links)
             EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folders.path(link.first))));
         EXPECT_EQ(folders.leftovers(), "");

@@ -317,7 +317,9 @@ TEST_F(ProjectValuesTest, ANewDesignShowsItsYarnOnEveryLayer)
     ASSERT_EQ(v.Layers.size(), 2u);
     for (const auto& l : v.Layers) {
         SCOPED_TRACE(l.Name);
-        ASSERT_EQ(l.Yarns.size(), 1u);
+        EXPECT_EQ(l.Yarns.size(), 1u);
+        if (l.Yarns.empty())
+            continue;
         EXPECT_EQ(l.Yarns[0].Idx, "A");
         EXPECT_EQ(l.Yarns[0].Spec, "NY 40");
         EXPECT_EQ(l.Yarns[0].MmRack, "1700");

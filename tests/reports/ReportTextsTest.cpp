@@ -123,13 +123,16 @@ TEST(PrintDispatch, RowsOfBothEditions)
         {2, 7, true, Sheet::MmRackData, Output::Composite, Output::Composite, SetupKind::PlainDialog, -1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.style << "/" << c.data << " zorvik " << c.zorvik);
         const auto row = report::Dispatch(c.style, c.data, c.zorvik);
-        ASSERT_TRUE(row) << c.style << "/" << c.data;
-        EXPECT_EQ(row->sheet, c.sheet) << c.style << "/" << c.data << " zorvik " << c.zorvik;
-        EXPECT_EQ(row->preview, c.preview) << c.style << "/" << c.data;
-        EXPECT_EQ(row->print, c.print) << c.style << "/" << c.data;
-        EXPECT_EQ(row->setup, c.setup) << c.style << "/" << c.data;
-        EXPECT_EQ(row->slot, c.slot) << c.style << "/" << c.data;
+        EXPECT_TRUE(row);
+        if (!row)
+            continue;
+        EXPECT_EQ(row->sheet, c.sheet);
+        EXPECT_EQ(row->preview, c.preview);
+        EXPECT_EQ(row->print, c.print);
+        EXPECT_EQ(row->setup, c.setup);
+        EXPECT_EQ(row->slot, c.slot);
     }
     EXPECT_FALSE(report::Dispatch(2, 7, false));
     EXPECT_FALSE(report::Dispatch(2, -1, true));

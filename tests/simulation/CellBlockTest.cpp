@@ -141,9 +141,12 @@ TEST(CellBlockTest, SharedPixelsTakeTheLightOfEveryQuad)
         SCOPED_TRACE(withMaximum ? "largest corners included" : "largest corners left out");
         auto picture = samples::MakePicture(10, 8, [](std::int32_t, std::int32_t) { return samples::Bgr{200, 200, 200}; });
         TileEffect tile;
-        ASSERT_TRUE(tile.Create(*picture, 10, 8, false));
+        const bool made = tile.Create(*picture, 10, 8, false);
+        EXPECT_TRUE(made);
+        if (!made)
+            continue;
         MultiplyByLight(cells, tile, withMaximum, nullptr);
-        ASSERT_TRUE(tile.CopyInto(*picture));
+        EXPECT_TRUE(tile.CopyInto(*picture));
         const auto grey = [&](int column, int row) { return samples::PixelOf(*picture, column, row)[0]; };
         EXPECT_EQ(grey(9, 7), withMaximum ? 12 : 100); // grid pixel (0, 0)
         EXPECT_EQ(grey(4, 6), withMaximum ? 50 : 100); // (5, 1)

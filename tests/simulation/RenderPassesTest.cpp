@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(RenderPassesTest, RepeatingPictureKeepsRepeating)
         ProgramRandom::Seed(7);
         const auto rule = [](std::int32_t x, std::int32_t y) { return Pattern(x, y, 0); };
         auto picture = samples::MakePicture(80, 50, rule);
-        ASSERT_EQ(pass.run(*picture), RenderResult::Rendered);
+        EXPECT_EQ(pass.run(*picture), RenderResult::Rendered);
         EXPECT_NE(samples::PixelsOf(*picture), samples::PixelsOf(*samples::MakePicture(80, 50, rule)));
         EXPECT_TRUE(samples::RepeatsTile(*picture, kTileWidth, kTileHeight));
     }
@@ -113,16 +114,18 @@ TEST(RenderPassesTest, EveryTileBecomesTheTreatedFirstTile)
         auto picture = samples::MakePicture(80, 50, [&](std::int32_t x, std::int32_t y) {
             return Pattern(x, y, variant(x, y));
         });
-        ASSERT_EQ(pass.run(*picture), RenderResult::Rendered);
+        EXPECT_EQ(pass.run(*picture), RenderResult::Rendered);
         ProgramRandom::Seed(11);
         auto alone = samples::MakePicture(kTileWidth, kTileHeight, [&](std::int32_t x, std::int32_t y) {
             return Pattern(x, y, 0);
         });
-        ASSERT_EQ(pass.run(*alone), RenderResult::Rendered);
-        for (std::int32_t y = 0; y < picture->Height; ++y)
-            for (std::int32_t x = 0; x < picture->Width; ++x)
-                ASSERT_EQ(samples::PixelOf(*picture, x, y), samples::PixelOf(*alone, x % kTileWidth, y % kTileHeight))
-                    << x << ", " << y;
+        EXPECT_EQ(pass.run(*alone), RenderResult::Rendered);
+        std::string wrong; // the first pixel unlike the first tile's
+        for (std::int32_t y = 0; y < picture->Height && wrong.empty(); ++y)
+            for (std::int32_t x = 0; x < picture->Width && wrong.empty(); ++x)
+                if (samples::PixelOf(*picture, x, y) != samples::PixelOf(*alone, x % kTileWidth, y % kTileHeight))
+                    wrong = std::to_string(x) + ", " + std::to_string(y);
+        EXPECT_EQ(wrong, "");
     }
 }
 

@@ -209,17 +209,22 @@ TEST(ShadingTest, RunInBrightensTheFrontAndDarkensTheBack)
         grid->CellAt(k).Brightness = 10;
     const BarFlags lastBar{0, 0, 0, 0, 0, 1};
     for (const std::uint8_t back : {0, 1}) {
+        SCOPED_TRACE(back ? "back" : "face");
         auto picture = Grey(30, 25, 90);
         samples::RecordedProgress progress;
         const auto map = samples::MapOver(*grid, 24, 20, back);
-        ASSERT_EQ(map->ShadeRunIn(*picture, lastBar, &progress), RenderResult::Rendered);
-        EXPECT_EQ(progress.Percents.front(), 0);
-        EXPECT_EQ(progress.Percents.back(), 100);
+        EXPECT_EQ(map->ShadeRunIn(*picture, lastBar, &progress), RenderResult::Rendered);
+        EXPECT_FALSE(progress.Percents.empty());
+        if (!progress.Percents.empty()) {
+            EXPECT_EQ(progress.Percents.front(), 0);
+            EXPECT_EQ(progress.Percents.back(), 100);
+        }
+        const int low = back ? 59 : 119;
+        std::vector<int> outside; // the grey of every pixel shaded otherwise
         for (const Bgr& pixel : samples::PixelsOf(*picture))
-            if (back)
-                ASSERT_TRUE(pixel[0] >= 59 && pixel[0] <= 60) << int(pixel[0]);
-            else
-                ASSERT_TRUE(pixel[0] >= 119 && pixel[0] <= 120) << int(pixel[0]);
+            if (pixel[0] < low || pixel[0] > low + 1)
+                outside.push_back(pixel[0]);
+        EXPECT_EQ(outside, std::vector<int>{});
     }
 }
 

@@ -85,11 +85,11 @@ TEST(SimulationDataSectionTest, EveryVersionReadsItsOwnLengthIntoDefaults)
         SCOPED_TRACE(c.version);
         const int v = std::min(c.version, 6);
         Bytes b = SectionOfVersion(c.version);
-        ASSERT_EQ(static_cast<std::int64_t>(b.data.size()), c.length);
+        EXPECT_EQ(static_cast<std::int64_t>(b.data.size()), c.length);
         b.u8(0xEE); // the next section's first byte
         SimulationData d = Before();
         auto in = b.stream();
-        ASSERT_TRUE(ReadSimulationData(d, in));
+        EXPECT_TRUE(ReadSimulationData(d, in));
         EXPECT_EQ(in.remaining(), 1);
         EXPECT_EQ(d.Version, 6);
         EXPECT_EQ(d.CoursesPerCm, v >= 1 ? 15.0 : 20.0);
@@ -129,7 +129,7 @@ TEST(SimulationDataSectionTest, RandomnessStaysUnlessTheSectionHoldsIt)
         SimulationData d;
         d.Randomness = c.before;
         auto in = SectionOfVersion(c.version).stream(); // a version 6 section stores 1
-        ASSERT_TRUE(ReadSimulationData(d, in));
+        EXPECT_TRUE(ReadSimulationData(d, in));
         EXPECT_EQ(d.Randomness, c.expected);
     }
 }
@@ -143,7 +143,7 @@ TEST(SimulationDataSectionTest, WhatIsWrittenReadsBackInAllNineteenFields)
     for (const SimulationData* d : {&fresh, &rich}) {
         platform::MemoryStream file(Written(*d));
         SimulationData back = Before();
-        ASSERT_TRUE(ReadSimulationData(back, file));
+        EXPECT_TRUE(ReadSimulationData(back, file));
         EXPECT_EQ(back.Version, 6);
         EXPECT_EQ(Written(back), Written(*d));
     }
@@ -199,7 +199,7 @@ TEST(SimulationDataSectionTest, ValuesOutsideTheirRangesAreClampedOnReading)
         c.store(stored);
         platform::MemoryStream file(Written(stored));
         SimulationData d;
-        ASSERT_TRUE(ReadSimulationData(d, file));
+        EXPECT_TRUE(ReadSimulationData(d, file));
         c.check(d);
     }
 }

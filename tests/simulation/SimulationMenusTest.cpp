@@ -32,8 +32,10 @@ TEST(SimulationMenusTest, TheZoomChecksItsStep)
             EXPECT_EQ(step, -1);
             continue;
         }
-        ASSERT_GE(step, 0);
-        EXPECT_STREQ(kZoomSteps[static_cast<std::size_t>(step)].Name, c.checked);
+        EXPECT_GE(step, 0);
+        if (step >= 0) {
+            EXPECT_STREQ(kZoomSteps[static_cast<std::size_t>(step)].Name, c.checked);
+        }
     }
     // Every step checks itself.
     for (std::size_t i = 0; i < kZoomSteps.size(); ++i)

@@ -281,9 +281,9 @@ TEST(SimulationRunTest, APictureBeyondTheLimitsIsRefusedAtOnceAndKeepsTheOldPict
         d.figures = {28, 42.0, 5000, RepeatWalesOf(d.layer)};
         SimulationSettingsEntry entry{wideRepeat ? "1" : "100.9", wideRepeat ? "42" : "42",
                                       wideRepeat ? "100" : "1", "0", false, 0x808080};
-        ASSERT_EQ(CheckSimulationSettings(entry, d.figures, 400, 300, d.settings), SettingsCheck::Ok);
+        EXPECT_EQ(CheckSimulationSettings(entry, d.figures, 400, 300, d.settings), SettingsCheck::Ok);
         TDravinaBitmap picture;
-        ASSERT_TRUE(picture.Create(5, 4, 24));
+        EXPECT_TRUE(picture.Create(5, 4, 24));
         RecordedStages progress;
         EXPECT_EQ(d.Run(picture, &progress), SimulationOutcome::TooLarge);
         EXPECT_TRUE(NeedsMemoryMessage(SimulationOutcome::TooLarge));
@@ -440,13 +440,13 @@ TEST(SimulationRunTest, GoldenPictures)
         d->Check(c.zoom);
         ProgramRandom::Seed(1234);
         TDravinaBitmap picture;
-        ASSERT_EQ(d->Run(picture), SimulationOutcome::Rendered);
+        EXPECT_EQ(d->Run(picture), SimulationOutcome::Rendered);
         EXPECT_EQ(PixelHash(picture), c.hash) << std::hex << "0x" << PixelHash(picture);
 
         // The same seed gives the same picture again.
         ProgramRandom::Seed(1234);
         TDravinaBitmap again;
-        ASSERT_EQ(d->Run(again), SimulationOutcome::Rendered);
+        EXPECT_EQ(d->Run(again), SimulationOutcome::Rendered);
         EXPECT_EQ(PixelHash(again), PixelHash(picture));
     }
 }
@@ -657,7 +657,10 @@ TEST(SimulationRunTest, RandomTilingVariesTheTiles)
         d->Check("4.0", 200);
         ProgramRandom::Seed(99);
         TDravinaBitmap picture;
-        ASSERT_EQ(d->Run(picture), SimulationOutcome::Rendered);
+        const SimulationOutcome outcome = d->Run(picture);
+        EXPECT_EQ(outcome, SimulationOutcome::Rendered);
+        if (outcome != SimulationOutcome::Rendered)
+            continue;
         const SimulationSize size = SimulationSizeOf(d->settings, d->figures.RepeatWales, d->figures.Courses);
         const auto w = static_cast<std::int32_t>(size.TileWidth);
         const auto h = static_cast<std::int32_t>(size.TileHeight);
@@ -739,7 +742,10 @@ TEST(SimulationRunTest, ThreadsAndKeptBlocksDrawTheSameBytesAsOneThreadFromNothi
         ReleaseSimulationBuffers();
         TDravinaBitmap alone;
         ProgramRandom::Seed(5);
-        ASSERT_EQ(RunSimulation(job, alone, nullptr, kTitles), SimulationOutcome::Rendered);
+        const SimulationOutcome outcome = RunSimulation(job, alone, nullptr, kTitles);
+        EXPECT_EQ(outcome, SimulationOutcome::Rendered);
+        if (outcome != SimulationOutcome::Rendered)
+            continue;
         const std::vector<std::uint8_t> expected = bytesOf(alone);
 
         SimulationJob shared = job;
@@ -751,13 +757,17 @@ TEST(SimulationRunTest, ThreadsAndKeptBlocksDrawTheSameBytesAsOneThreadFromNothi
             other->Check(before, 200);
             EXPECT_EQ(other->Run(picture), SimulationOutcome::Rendered);
             ProgramRandom::Seed(5);
-            ASSERT_EQ(RunSimulation(shared, picture, nullptr, kTitles), SimulationOutcome::Rendered);
-            EXPECT_EQ(bytesOf(picture), expected);
+            if (RunSimulation(shared, picture, nullptr, kTitles) == SimulationOutcome::Rendered)
+                EXPECT_EQ(bytesOf(picture), expected);
+            else
+                ADD_FAILURE() << "not rendered";
         }
         // Again over its own picture and blocks.
         ProgramRandom::Seed(5);
-        ASSERT_EQ(RunSimulation(shared, picture, nullptr, kTitles), SimulationOutcome::Rendered);
-        EXPECT_EQ(bytesOf(picture), expected);
+        if (RunSimulation(shared, picture, nullptr, kTitles) == SimulationOutcome::Rendered)
+            EXPECT_EQ(bytesOf(picture), expected);
+        else
+            ADD_FAILURE() << "not rendered again";
     }
     ReleaseSimulationBuffers();
 }

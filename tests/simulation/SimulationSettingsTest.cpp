@@ -56,8 +56,8 @@ TEST(SimulationSettingsTest, ZoomTakesItsTenthsFromTheTypedDigits)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const std::optional<ZoomEntry> zoom = ParseZoomEntry(c.text);
-        ASSERT_EQ(zoom.has_value(), c.expected.has_value());
-        if (!zoom)
+        EXPECT_EQ(zoom.has_value(), c.expected.has_value());
+        if (!zoom || !c.expected)
             continue;
         EXPECT_EQ(zoom->Whole, c.expected->Whole);
         EXPECT_EQ(zoom->Tenths, c.expected->Tenths);
@@ -91,7 +91,7 @@ TEST(SimulationSettingsTest, TheCheckCorrectsTheEditsAndStoresTheSettings)
         entry.BackgroundColor = 0x123456;
         entry.Fuzz = "150"; // the yarn map limits it, not the check
         SimulationData data;
-        ASSERT_EQ(CheckSimulationSettings(entry, kDesign, 300, 200, data), SettingsCheck::Ok);
+        EXPECT_EQ(CheckSimulationSettings(entry, kDesign, 300, 200, data), SettingsCheck::Ok);
         EXPECT_EQ(entry.Zoom, c.shown.Zoom);
         EXPECT_EQ(entry.Width, c.shown.Width);
         EXPECT_EQ(entry.Density, c.shown.Density);
@@ -119,7 +119,7 @@ TEST(SimulationSettingsTest, DerivesTheScaleAndTheRepeatsThatFillTheView)
         SCOPED_TRACE(std::to_string(c.boxWidth) + " x " + std::to_string(c.boxHeight));
         SimulationSettingsEntry entry = Entry("4.0", "42", "20");
         SimulationData data;
-        ASSERT_EQ(CheckSimulationSettings(entry, kDesign, c.boxWidth, c.boxHeight, data), SettingsCheck::Ok);
+        EXPECT_EQ(CheckSimulationSettings(entry, kDesign, c.boxWidth, c.boxHeight, data), SettingsCheck::Ok);
         EXPECT_DOUBLE_EQ(data.WalesPerInch, 28.0);
         EXPECT_DOUBLE_EQ(data.PixelsPerWale, 4 * 104.14 / 28);
         EXPECT_DOUBLE_EQ(data.PixelsPerCourse, 4 * 41 / 20.0);

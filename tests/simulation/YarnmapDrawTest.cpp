@@ -297,7 +297,7 @@ TEST(YarnmapDrawTest, DrawGivesWhatDrawingSegmentAfterSegmentGives)
         const auto map = design.Map(backView);
         auto picture = NewPicture(map->Width, map->Height, clBlack);
         ProgramRandom::Seed(11);
-        ASSERT_TRUE(map->Draw(*picture, nullptr, false));
+        EXPECT_TRUE(map->Draw(*picture, nullptr, false));
 
         auto tile = NewPicture(map->Width, map->Height);
         ProgramRandom::Seed(11);
@@ -371,21 +371,26 @@ TEST(YarnmapDrawTest, TileFillsThePicture)
         map.List3.push_back({0, 0, 1, 1, 6, 4, &yarn});
         auto picture = NewPicture(size.width, size.height, clBlack);
         RecordedStages progress;
-        ASSERT_TRUE(map.Draw(*picture, &progress, false));
+        EXPECT_TRUE(map.Draw(*picture, &progress, false));
 
         std::set<Bgr> colours;
         std::vector<Bgr> firstTile;
+        std::string wrong; // the first pixel unlike the first tile's
         for (std::int32_t y = 0; y < picture->Height; ++y)
             for (std::int32_t x = 0; x < picture->Width; ++x) {
-                ASSERT_EQ(PixelAt(*picture, x, y), PixelAt(*picture, x % 8, y % 6)) << x << ", " << y;
+                if (wrong.empty() && PixelAt(*picture, x, y) != PixelAt(*picture, x % 8, y % 6))
+                    wrong = std::to_string(x) + ", " + std::to_string(y);
                 colours.insert(PixelAt(*picture, x, y));
                 if (x < 8 && y < 6)
                     firstTile.push_back(PixelAt(*picture, x, y));
             }
+        EXPECT_EQ(wrong, "");
         firstTiles.insert(firstTile);
         EXPECT_GT(colours.size(), 2u);
         EXPECT_EQ(colours.count(Bgr{0, 0, 0}), 0u);
-        ASSERT_FALSE(progress.Percents.empty());
+        EXPECT_FALSE(progress.Percents.empty());
+        if (progress.Percents.empty())
+            continue;
         EXPECT_EQ(progress.Percents.front(), 0);
         EXPECT_EQ(progress.Percents.back(), 100);
         EXPECT_TRUE(std::is_sorted(progress.Percents.begin(), progress.Percents.end()));
@@ -403,10 +408,13 @@ TEST(YarnmapDrawTest, APaletteEntryBackgroundIsThePicturesGrey)
         SCOPED_TRACE(height);
         Yarnmap map(8, 6, 4.0, true, false, 0, static_cast<TColor>(0x01000080));
         auto picture = NewPicture(8 * 3, height, clBlack);
-        ASSERT_TRUE(map.Draw(*picture, nullptr, false));
-        for (std::int32_t y = 0; y < picture->Height; ++y)
-            for (std::int32_t x = 0; x < picture->Width; ++x)
-                ASSERT_EQ(PixelAt(*picture, x, y), (Bgr{128, 128, 128})) << x << ", " << y;
+        EXPECT_TRUE(map.Draw(*picture, nullptr, false));
+        std::string wrong; // the first pixel not of the grey
+        for (std::int32_t y = 0; y < picture->Height && wrong.empty(); ++y)
+            for (std::int32_t x = 0; x < picture->Width && wrong.empty(); ++x)
+                if (PixelAt(*picture, x, y) != (Bgr{128, 128, 128}))
+                    wrong = std::to_string(x) + ", " + std::to_string(y);
+        EXPECT_EQ(wrong, "");
     }
 }
 
@@ -441,14 +449,14 @@ TEST(YarnmapDrawTest, RandomVariants)
         const std::int32_t w = map->Width;
         const std::int32_t h = map->Height;
         auto plain = NewPicture(w * 4, h * 3);
-        ASSERT_TRUE(map->Draw(*plain, nullptr, false));
+        EXPECT_TRUE(map->Draw(*plain, nullptr, false));
         auto random = NewPicture(w * 4, h * 3);
         RecordedStages progress;
-        ASSERT_TRUE(map->Draw(*random, &progress, true));
+        EXPECT_TRUE(map->Draw(*random, &progress, true));
         EXPECT_EQ(progress.Titles, std::vector<std::string>{"Processing Yarn effect"});
         for (const std::int32_t percent : {12, 24, 36, 48, 60, 72, 84, 96})
             EXPECT_NE(std::find(progress.Percents.begin(), progress.Percents.end(), percent), progress.Percents.end());
-        EXPECT_EQ(progress.Percents.back(), 100);
+        EXPECT_TRUE(!progress.Percents.empty() && progress.Percents.back() == 100);
 
         // Tiles are compared as strings: GCC 12 at -O3 warns on the memcmp of
         // a set of byte vectors.
@@ -478,11 +486,12 @@ TEST(YarnmapDrawTest, BarOrderByView)
     blue.Trans = red.Trans = 0;
     blue.Refl = red.Refl = 0;
     for (const bool backView : {false, true}) {
+        SCOPED_TRACE(backView ? "back" : "front");
         Yarnmap map(20, 20, 4.0, backView, true, 0, kGrey);
         map.List3.push_back({5, 0, 2, 10, 17, 10, &red});
         map.List3.push_back({0, 0, 2, 10, 17, 10, &blue});
         auto picture = NewPicture(20, 20);
-        ASSERT_TRUE(map.Draw(*picture, nullptr, false));
+        EXPECT_TRUE(map.Draw(*picture, nullptr, false));
         EXPECT_EQ(PixelAt(*picture, 10, 9), backView ? (Bgr{255, 0, 0}) : (Bgr{0, 0, 255}));
     }
 }

@@ -286,7 +286,9 @@ TEST(YarnmapTest, UnderlapRunsBySideAndKind)
             EXPECT_EQ(map.SegmentCount(), 0);
             continue;
         }
-        ASSERT_EQ(map.List2.size(), 1u);
+        EXPECT_EQ(map.List2.size(), 1u);
+        if (map.List2.size() != 1u || map.List3.empty())
+            continue;
         ExpectPoint(map.List2[0].X1, map.List2[0].Y1, c.fromX, 0);
         ExpectPoint(map.List3.back().X2, map.List3.back().Y2, c.toX, 10);
         EXPECT_EQ(map.List2[0].Bar, 3);

@@ -18,13 +18,17 @@ std::unique_ptr<TDravinaBitmap> Picture(int bits, std::int32_t width = 30, std::
 TEST(WorkAreaTest, RectangleFromTwoCornersAndItsMask)
 {
     for (const int bits : {24, 8}) {
+        SCOPED_TRACE(bits);
         auto owned = Picture(bits);
         TDravinaBitmap* picture = owned.get();
         TVWorkArea area(&picture);
         // Columns 3 to 10, rows 5 to 20.
-        ASSERT_TRUE(area.SetRectRegion(picture, {10, 5, 3, 20}));
+        const bool set = area.SetRectRegion(picture, {10, 5, 3, 20});
+        EXPECT_TRUE(set);
         EXPECT_EQ(area.Bounds, (TRect{3, 5, 11, 21}));
-        ASSERT_TRUE(area.Mask);
+        EXPECT_TRUE(area.Mask);
+        if (!set || !area.Mask)
+            continue;
         EXPECT_EQ(area.Mask->Width, 8);
         EXPECT_EQ(area.Mask->Height, 16);
         EXPECT_EQ(area.Mask->BitsPerPixel, bits == 8 ? 8 : 1);

@@ -137,6 +137,7 @@ TEST(YanFileTest, ReadsEveryVersion)
         {411, -236, -472, 2.5},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
         YanSpec spec;
         spec.version = c.version;
         spec.tpm = 0;           // written only from 410 on: must be derived before
@@ -147,7 +148,10 @@ TEST(YanFileTest, ReadsEveryVersion)
             spec.plies[1].tpm = -472;
         }
         TYarnData yarn;
-        ASSERT_EQ(Read(yarn, YanBytes(spec)), 0u) << c.version;
+        const StatusCode read = Read(yarn, YanBytes(spec));
+        EXPECT_EQ(read, 0u);
+        if (read != 0u)
+            continue;
         EXPECT_EQ(yarn.Version, c.version);
         EXPECT_EQ(yarn.TPI, 6);
         EXPECT_EQ(yarn.TPM, c.yarnTPM) << c.version;
@@ -242,8 +246,9 @@ TEST(YanFileTest, RefusesFilesTheDesignerCannotMake)
     EXPECT_EQ(largest.TPM, -393700);
     EXPECT_EQ(largest.Plies[0].TPM, -393700);
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TYarnData yarn;
-        ASSERT_EQ(Read(yarn, good), 0u);
+        EXPECT_EQ(Read(yarn, good), 0u);
         yarn.Name = "kept.yan";
         const std::vector<std::uint8_t> before = Written(yarn);
         EXPECT_EQ(Read(yarn, c.bytes), c.code) << c.name;
@@ -275,14 +280,15 @@ TEST(YanFileTest, ReadsIntoKeptBlocks)
     fancy.fancy = 1;
     fancy.fancySize = 400 * 300;
     for (const YanSpec& spec : {YanSpec{}, DyedSpec(300), fancy}) {
+        SCOPED_TRACE(testing::Message() << "version " << spec.version << (spec.dyed ? ", dyed" : ""));
         const std::vector<std::uint8_t> bytes = YanBytes(spec);
         TYarnData fresh;
-        ASSERT_EQ(Read(fresh, bytes), 0u);
+        EXPECT_EQ(Read(fresh, bytes), 0u);
         for (int i = 0; i < 3; ++i)
             store.Keep(std::vector<std::uint8_t>(std::size_t(400 * 300), 0xEE));
         TYarnData reused;
         platform::MemoryStream in(bytes);
-        ASSERT_EQ(ReadYarnData(reused, in, &store), 0u);
+        EXPECT_EQ(ReadYarnData(reused, in, &store), 0u);
         EXPECT_EQ(Written(reused), Written(fresh));
         EXPECT_EQ(reused.Picture, fresh.Picture);
         EXPECT_EQ(reused.FancyPicture, fresh.FancyPicture);

@@ -94,25 +94,30 @@ TEST(YarnDesignViewsTest, AreaComposeMatchesTheFullComposite)
 {
     // A thin yarn (averaged) and a thick one (sampled), scaled down 3 times.
     for (const double diameter : {0.5, 5.0}) {
+        SCOPED_TRACE(diameter);
         Yarn y(3000);
         for (std::int32_t x = 0; x < 3000; x += 7)
             y.yarn->FillRect(RGBColor(static_cast<std::uint8_t>(x), 40, 90), {x, 40, x + 3, 60});
         TDravinaBitmap full, part;
-        ASSERT_TRUE(full.Create(1000, 100, 24));
-        ASSERT_TRUE(part.Create(1000, 100, 24));
-        ASSERT_TRUE(ComposeOverview(full, y.layers(), 3.0, diameter));
-        ASSERT_TRUE(ComposeOverview(part, y.layers(), 3.0, diameter));
+        const bool made = full.Create(1000, 100, 24) && part.Create(1000, 100, 24);
+        EXPECT_TRUE(made);
+        if (!made)
+            continue;
+        EXPECT_TRUE(ComposeOverview(full, y.layers(), 3.0, diameter));
+        EXPECT_TRUE(ComposeOverview(part, y.layers(), 3.0, diameter));
         PenSpec pen;
         pen.Before = 2;
         pen.After = 2;
         pen.Color = 0x00FF00;
         TPoint last{1000, 20};
         const TRect area = PenLine(y.layers(), last, 1400, 80, pen);
-        ASSERT_TRUE(ComposeOverview(full, y.layers(), 3.0, diameter));
-        ASSERT_TRUE(ComposeOverviewArea(part, y.layers(), 3.0, diameter, area));
+        EXPECT_TRUE(ComposeOverview(full, y.layers(), 3.0, diameter));
+        EXPECT_TRUE(ComposeOverviewArea(part, y.layers(), 3.0, diameter, area));
+        std::vector<std::int32_t> differ; // the rows that differ
         for (std::int32_t row = 0; row < 100; ++row)
-            ASSERT_EQ(std::memcmp(full.GetHandle()->row(row), part.GetHandle()->row(row), 1000 * 3), 0)
-                << diameter << " row " << row;
+            if (std::memcmp(full.GetHandle()->row(row), part.GetHandle()->row(row), 1000 * 3) != 0)
+                differ.push_back(row);
+        EXPECT_EQ(differ, std::vector<std::int32_t>{});
     }
 }
 

@@ -44,10 +44,13 @@ TEST(YarnFancyTools, ScreenToPictureAtSeveralZooms)
         {799, 599, 16, 0, 0, {49, 38}},  // 49 + 1 = 50 is one past a 50-wide picture
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " at zoom " << c.zoom);
         const auto p = ScreenToPicture(c.x, c.y, c.zoom, c.diameter, c.scroll, 50, 100);
-        ASSERT_TRUE(p.has_value());
-        EXPECT_EQ(p->x, c.expected.x) << c.zoom;
-        EXPECT_EQ(p->y, c.expected.y) << c.zoom;
+        EXPECT_TRUE(p.has_value());
+        if (!p)
+            continue;
+        EXPECT_EQ(p->x, c.expected.x);
+        EXPECT_EQ(p->y, c.expected.y);
     }
     // A diameter below 1/16 pixel gives a zero divisor: no point.
     EXPECT_FALSE(ScreenToPicture(35, 20, 1, 0.05, 0, 50, 100).has_value());

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 using namespace yarntest;
 
@@ -114,10 +115,14 @@ TEST(YarnFillTest, ReservedColoursMelangeAndPliesWithoutValues)
 
     // A melange or rainbow ply without values is drawn as Normal: colour 0.
     for (int p : {2, 3}) {
+        SCOPED_TRACE(p);
         auto plain = Strip(50, 2, 0, 0, 0);
         maker.FillPly(*plain, p);
+        std::vector<std::int32_t> other; // the columns not in the ply's colour
         for (std::int32_t x = 0; x < 50; ++x)
-            ASSERT_EQ(PixelAt(*plain, x, 1), p == 2 ? kGreenPixel : kRedPixel) << p << " " << x;
+            if (PixelAt(*plain, x, 1) != (p == 2 ? kGreenPixel : kRedPixel))
+                other.push_back(x);
+        EXPECT_EQ(other, std::vector<std::int32_t>{});
     }
 
     // A yarn of one colour in all: melange gives the first ply's colour.

@@ -72,20 +72,21 @@ TEST(YarnMakeTest, RefusalsLeaveTheRecordAndPictureAlone)
         {"no length", [](YarnControls& c) { c.Length = 0.001; }, MakeOutcome::TooWide},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TYarnData yarn;
         YarnView view;
         std::unique_ptr<TDravinaBitmap> picture;
-        ASSERT_EQ(MakeYarn(yarn, OnePly(), view, picture), MakeOutcome::Made);
+        EXPECT_EQ(MakeYarn(yarn, OnePly(), view, picture), MakeOutcome::Made);
         TDravinaBitmap* before = picture.get();
         platform::MemoryStream saved;
-        ASSERT_EQ(WriteYarnData(yarn, saved), 0u);
+        EXPECT_EQ(WriteYarnData(yarn, saved), 0u);
         YarnControls controls = OnePly();
         c.change(controls);
         EXPECT_EQ(MakeYarn(yarn, controls, view, picture), c.outcome) << c.name;
         EXPECT_EQ(picture.get(), before) << c.name;
         EXPECT_EQ(view.Geometry.Length, 1652) << c.name;
         platform::MemoryStream again;
-        ASSERT_EQ(WriteYarnData(yarn, again), 0u);
+        EXPECT_EQ(WriteYarnData(yarn, again), 0u);
         EXPECT_EQ(again.bytes(), saved.bytes()) << c.name;
     }
 }
@@ -133,8 +134,10 @@ TEST(YarnMakeTest, DegenerateTwistsAndFillsFinish)
         YarnView view;
         std::unique_ptr<TDravinaBitmap> picture;
         EXPECT_EQ(MakeYarn(yarn, controls, view, picture), MakeOutcome::Made) << c.name;
-        ASSERT_TRUE(picture) << c.name;
-        EXPECT_NE(PixelAt(*picture, 100, 50), kWhite) << c.name;
+        EXPECT_TRUE(picture) << c.name;
+        if (picture) {
+            EXPECT_NE(PixelAt(*picture, 100, 50), kWhite) << c.name;
+        }
     }
 }
 

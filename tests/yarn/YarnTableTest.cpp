@@ -318,7 +318,7 @@ TEST(YarnImport, ValuesAndPicture)
         d.Plies.resize(1);
         d.Plies[0].YarnType = c.type;
         Yarn y;
-        ASSERT_TRUE(FillYarnFromDesign(y, d, *picture, "p.yan"));
+        EXPECT_TRUE(FillYarnFromDesign(y, d, *picture, "p.yan"));
         EXPECT_EQ(y.Material, c.material);
         EXPECT_EQ(y.Solid, c.solid);
         EXPECT_EQ(y.Count, 150.0); // kept in the designed yarn's unit

@@ -4,6 +4,7 @@
 #include "pictures/DravinaBitmap.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -43,11 +44,14 @@ TEST(YarnThumbnailTest, ShowsTheFirstHundredColumns)
         TCanvas* canvas = cell.GetCanvas();
         DrawYarnThumbnail(yarn, *canvas, 96, 92, 2, 3);
         cell.ReleaseCanvas(canvas);
+        std::string wrong; // the first pixel not drawn as expected
         for (const std::int32_t y : {0, 42, 99})
-            for (std::int32_t x = 0; x < 96; ++x) {
+            for (std::int32_t x = 0; x < 96 && wrong.empty(); ++x) {
                 const TColor expected = x < c.whiteFrom ? RGBColor(7, std::uint8_t(y), std::uint8_t(x)) : clWhite;
-                ASSERT_EQ(cell.GetPixel(2 + x, 3 + y), expected) << c.name << " " << x << " " << y;
+                if (cell.GetPixel(2 + x, 3 + y) != expected)
+                    wrong = std::to_string(x) + " " + std::to_string(y);
             }
+        EXPECT_EQ(wrong, "") << c.name;
         // Outside the 96 x 100 area nothing is drawn; 100 rows, whatever the height.
         EXPECT_EQ(cell.GetPixel(98, 10), 0x123456u) << c.name;
         EXPECT_EQ(cell.GetPixel(10, 2), 0x123456u) << c.name;

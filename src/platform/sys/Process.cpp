@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,17 +14,27 @@ namespace platform {
 
 namespace {
 
-using Disposition = void (*)(int);
-
-// sigaction, which a forked child may call. The disposition it replaced.
-Disposition SetFileSizeSignal(Disposition disposition)
+// In a forked child before it runs another program: the signals this
+// program ignores (the file-size signal, the broken-pipe signal a library
+// ignores for its sockets, whatever ignored them when this program was
+// started) get the system's default back, and none stays blocked, so the
+// program started behaves as it would started from a shell. Only sigaction
+// and sigprocmask, which a forked child may call.
+void GiveSignalsTheirDefaults()
 {
-    struct sigaction action{};
-    action.sa_handler = disposition;
-    sigemptyset(&action.sa_mask);
-    struct sigaction previous{};
-    sigaction(SIGXFSZ, &action, &previous);
-    return previous.sa_handler;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction action{};
+        if (sigaction(signal, nullptr, &action) != 0 || (action.sa_flags & SA_SIGINFO) != 0
+            || action.sa_handler != SIG_IGN)
+            continue;
+        action.sa_handler = SIG_DFL;
+        action.sa_flags = 0;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 // The child of a detached start is reaped by its own child: the program runs
@@ -55,9 +66,7 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
         const pid_t grandchild = fork();
         if (grandchild != 0)
             _exit(grandchild < 0 ? 1 : 0);
-        // The program gets the signal as any program would: ignoring it is
-        // this program's own choice.
-        SetFileSizeSignal(SIG_DFL);
+        GiveSignalsTheirDefaults();
         int error = 0;
         if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0)
             error = errno;
@@ -89,6 +98,28 @@ bool IsExecutableFile(const std::string& path)
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+std::string FindProgram(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    if (name.empty() || name.find('/') != std::string::npos || !path)
+        return {};
+    const std::string folders(path);
+    for (std::size_t start = 0; start <= folders.size();) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        // An empty or relative entry stands for the working folder or one
+        // below it, which a program found by its name is never taken from.
+        if (end > start && folders[start] == '/') {
+            const std::string candidate = folders.substr(start, end - start) + '/' + name;
+            if (IsExecutableFile(candidate))
+                return candidate;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingFolder)
 {
@@ -97,10 +128,12 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     return SpawnDetached(program, arguments, workingFolder);
 }
 
-void IgnoreFileSizeSignal() { SetFileSizeSignal(SIG_IGN); }
-
-DefaultFileSizeSignal::DefaultFileSizeSignal() : saved_(SetFileSizeSignal(SIG_DFL)) {}
-
-DefaultFileSizeSignal::~DefaultFileSizeSignal() { SetFileSizeSignal(saved_); }
+void IgnoreFileSizeSignal()
+{
+    struct sigaction action{};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGXFSZ, &action, nullptr);
+}
 
 } // namespace platform

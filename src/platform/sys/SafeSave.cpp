@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +16,66 @@ namespace {
 // As many links as the system follows in one path before it gives up.
 constexpr int kMaxLinks = 40;
 
+// A walk that has followed this many links without meeting one again grows
+// its path at every step (a link that names a path through itself): it has
+// no end either.
+constexpr std::size_t kMaxWalk = 1024;
+
+// Whether following the links of `path` would never end: a link is met
+// again with the same rest of the path after it. A path the system gives up
+// on otherwise merely leads through more links than it follows. The path is
+// walked one name at a time from a folder already free of links, so ".."
+// steps back within it.
+bool LinksGoRound(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    if (error)
+        return false;
+    std::deque<std::string> rest;
+    for (const fs::path& name : absolute.relative_path())
+        rest.push_back(name.string());
+    fs::path walked = absolute.root_path();
+    std::set<std::string> met;
+    while (!rest.empty()) {
+        const std::string name = std::move(rest.front());
+        rest.pop_front();
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..") {
+            walked = walked.parent_path();
+            continue;
+        }
+        const fs::path next = walked / name;
+        struct stat st {};
+        if (::lstat(next.c_str(), &st) != 0)
+            return false;
+        if (!S_ISLNK(st.st_mode)) {
+            walked = next;
+            continue;
+        }
+        std::string state = next.string();
+        for (const std::string& after : rest)
+            state += '/' + after;
+        if (met.size() >= kMaxWalk || !met.insert(std::move(state)).second)
+            return true;
+        const fs::path text = fs::read_symlink(next, error);
+        if (error)
+            return false;
+        if (text.is_absolute())
+            walked = text.root_path();
+        std::vector<std::string> names;
+        for (const fs::path& part : text.relative_path())
+            names.push_back(part.string());
+        rest.insert(rest.begin(), names.begin(), names.end());
+    }
+    return false;
+}
+
 // The file a save to `path` writes: `path` itself, or where its symbolic
 // links lead (a relative link from the link's own folder). Empty when the
-// links go round in a circle.
+// links go round in a circle or are more than the system follows.
 std::string FileBehindLinks(const std::string& path)
 {
     namespace fs = std::filesystem;
@@ -68,7 +127,7 @@ SaveError CreateError(int error)
 SafeSave::SafeSave(std::string target) : target_(std::move(target)), written_(FileBehindLinks(target_))
 {
     if (written_.empty()) {
-        error_ = SaveError::LinkLoop;
+        error_ = LinksGoRound(target_) ? SaveError::LinkLoop : SaveError::TooManyLinks;
         return;
     }
     struct stat st {};

@@ -25,6 +25,7 @@ enum class SaveError : std::uint8_t {
     FolderNotWritable,  // the target's folder takes no new file
     ReadOnly,           // the target may not be written
     LinkLoop,           // the target's symbolic links go round in a circle
+    TooManyLinks,       // more symbolic links lead to the target than the system follows
     WriteFailed,        // the written file could not be put in place
 };
 

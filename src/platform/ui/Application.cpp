@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <QFont>
 #include <QFontInfo>
-#include <QDesktopServices>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -242,10 +241,14 @@ void Application::SetIcon(const std::string& path)
 
 bool Application::OpenUrl(const std::string& url)
 {
-    // The toolkit starts the desktop's opener while this lives: the opener
-    // and the browser get the file-size signal as any program would.
-    const DefaultFileSizeSignal started;
-    return QDesktopServices::openUrl(QUrl(qt::toQ(url)));
+    // The desktop's opener, found on the path and started as every other
+    // program is, so that it and the browser get the signals this program
+    // ignores back at their defaults (which the toolkit's own start of it
+    // would hand on). It takes the address encoded, as the toolkit gives it.
+    const QUrl address(qt::toQ(url));
+    const std::string opener = FindProgram("xdg-open");
+    return address.isValid() && !opener.empty()
+           && StartProgram(opener, {qt::fromQ(QString::fromLatin1(address.toEncoded()))});
 }
 
 bool Application::ModalWindowActive()

@@ -72,7 +72,9 @@ public:
     static bool AnyPrinterInstalled();
     // A modal window is open and takes every click and key from the others.
     static bool ModalWindowActive();
-    // Opens a web address in the user's browser; false when nothing took it.
+    // Opens a web address in the user's browser through the desktop's opener
+    // (xdg-open, found on the path); false when there is none or it could
+    // not be started.
     static bool OpenUrl(const std::string& url);
     // The icon of every window of the program.
     static void SetIcon(const std::string& path);

@@ -24,12 +24,13 @@ constexpr int kLogoFilter = 22; // MetaData: the picture filter of the logo dial
 constexpr int kLogoTooLarge = 23; // MetaData: a picture too large for a logo
 
 // Says what a logo is read from, with the side ImageMagick's policy allows
-// for the formats read through it in place of the text's %s.
+// for the formats read through it in place of the text's %s, its thousands
+// grouped as the text's other numbers are.
 std::string LogoTooLargeText(const std::string& text)
 {
     std::string said = text;
     if (const std::size_t at = said.find("%s"); at != std::string::npos)
-        said.replace(at, 2, std::to_string(LogoSideThroughImageMagick()));
+        said.replace(at, 2, report::FormatGrouped(LogoSideThroughImageMagick(), 0));
     return said;
 }
 

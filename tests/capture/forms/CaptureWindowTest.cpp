@@ -194,13 +194,16 @@ TEST_F(CaptureWindow, DeviceThatCannotStartIsNamedAndChangesNothing)
     LoadGrey(60, 40);
     Press(5, 5); // one point
     for (const char* reason : {"the device is busy (another program uses it)", "the device is not there"}) {
+        SCOPED_TRACE(reason);
         device.openError = reason;
         DialogResponder answers;
         answers.answerMessage(ModalResult::Ok);
         form->sbCapture.setDown(true);
         form->sbCaptureClick();
-        ASSERT_EQ(answers.shown().size(), 1u);
-        EXPECT_NE(answers.shown()[0].text.find(std::string("/dev/video7: ") + reason), std::string::npos);
+        EXPECT_EQ(answers.shown().size(), 1u);
+        if (!answers.shown().empty()) {
+            EXPECT_NE(answers.shown()[0].text.find(std::string("/dev/video7: ") + reason), std::string::npos);
+        }
         EXPECT_FALSE(form->sbCapture.down());
         EXPECT_FALSE(form->PreviewRunning());
         EXPECT_TRUE(form->PicturePresent);
@@ -434,10 +437,13 @@ TEST_F(CaptureWindow, PictureBeyondTheWindowsBoundIsRefusedWithAMessage)
         DialogResponder answers;
         answers.answerOpenFile(path, c.filter).answerMessage(ModalResult::Ok);
         form->pmLoadImage.click();
-        ASSERT_EQ(answers.shown().size(), 2u);
-        EXPECT_NE(answers.shown()[1].text.find("16384 pixels on a side, 16777216 pixels in all, or up to 67108864"), std::string::npos)
-            << answers.shown()[1].text;
-        EXPECT_NE(answers.shown()[1].text.find(path), std::string::npos);
+        EXPECT_EQ(answers.shown().size(), 2u);
+        if (answers.shown().size() == 2u) {
+            EXPECT_NE(answers.shown()[1].text.find("16384 pixels on a side, 16777216 pixels in all, or up to 67108864"),
+                      std::string::npos)
+                << answers.shown()[1].text;
+            EXPECT_NE(answers.shown()[1].text.find(path), std::string::npos);
+        }
         EXPECT_EQ(form->Picture.Width, 50);
     }
 }

@@ -266,10 +266,10 @@ TEST_F(Browser, ThePrinterViewsLabelsAreWholeInTheirCells)
                     SCOPED_TRACE(grid.font().name + ", page index " + std::to_string(page) + ", cell " +
                                  std::to_string(col) + "," + std::to_string(row));
                     const TRect r = grid.cellRect(col, row);
-                    ASSERT_GT(r.Width(), 0);
+                    EXPECT_GT(r.Width(), 0);
                     // Within the chip's width: 2 pixels in on the left, 3 on the right.
                     const auto [left, right] = LabelInk(shot, r);
-                    ASSERT_LT(left, right);
+                    EXPECT_LT(left, right);
                     EXPECT_GE(left, r.Left + 2);
                     EXPECT_LE(right, r.Right - 3);
                 }

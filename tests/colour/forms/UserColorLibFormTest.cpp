@@ -475,7 +475,7 @@ TEST_F(UserLibWindow, TheStatusBarForgetsTheColoursOfALibraryReplaced)
         SCOPED_TRACE(c.name);
         lib->OpenFile(color + "/a.ucl");
         lib->StringGridMouseMove(50, 40);
-        ASSERT_EQ(panels(), (std::vector<std::string>{"1", "Rose Red", "Normal Color", " 0 - 255 - 255"}));
+        EXPECT_EQ(panels(), (std::vector<std::string>{"1", "Rose Red", "Normal Color", " 0 - 255 - 255"}));
         c.replace();
         EXPECT_EQ(panels(), empty);
         // Over the first cell again: the new list's colour, or still nothing.

@@ -258,8 +258,10 @@ TEST_F(FileManager, AnEmptyNameIsRefusedAsAnInvalidName)
             int enter = platform::vk::Return;
             w.Edit4KeyDown(enter);
         }
-        ASSERT_EQ(r.shown().size(), 1u) << w.CommandMode;
-        EXPECT_EQ(r.shown()[0].text, "The name contains characters that cannot be used.");
+        EXPECT_EQ(r.shown().size(), 1u) << w.CommandMode;
+        if (!r.shown().empty()) {
+            EXPECT_EQ(r.shown()[0].text, "The name contains characters that cannot be used.") << w.CommandMode;
+        }
     }
     EXPECT_TRUE(typedNames.empty());
     EXPECT_TRUE(saved.empty());
@@ -427,8 +429,10 @@ TEST_F(FileManager, ReadOpensTheDesignNamedInTheCommandRow)
         r.answerMessage(ModalResult::Ok);
         int enter = platform::vk::Return;
         w.Edit4KeyDown(enter);
-        ASSERT_EQ(r.shown().size(), 1u);
-        EXPECT_EQ(r.shown()[0].text, c.message);
+        EXPECT_EQ(r.shown().size(), 1u);
+        if (!r.shown().empty()) {
+            EXPECT_EQ(r.shown()[0].text, c.message);
+        }
         EXPECT_EQ(opened, c.opened);
     }
     // A click on a design puts its name there for the Open button.
@@ -540,14 +544,17 @@ TEST_F(FileManager, TypedNamesThatLeaveTheFolderAreRefused)
         {&TFileManagerForm::SpeedButtonRenameClick, "x/y.trc"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         Select("net.trc");
         (w.*c.button)();
         w.Edit4.setText(c.typed);
         DialogResponder r;
         r.answerMessage(ModalResult::Ok);
         w.SpeedButton4Click();
-        ASSERT_EQ(r.shown().size(), 1u) << c.typed;
-        EXPECT_EQ(r.shown()[0].text, "The name contains characters that cannot be used.") << c.typed;
+        EXPECT_EQ(r.shown().size(), 1u);
+        if (!r.shown().empty()) {
+            EXPECT_EQ(r.shown()[0].text, "The name contains characters that cannot be used.");
+        }
     }
     EXPECT_TRUE(saved.empty());
     EXPECT_TRUE(platform::FileExists(JoinPath(tricot, "net.trc")));
@@ -797,7 +804,7 @@ TEST_F(FileManager, KoreanAndChineseTextsAreComplete)
 {
     for (const char* language : {"English", "Korean", "Chinese"}) {
         TStringTable table;
-        ASSERT_TRUE(table.Load(DataDir, language, "FileManager")) << language;
+        EXPECT_TRUE(table.Load(DataDir, language, "FileManager")) << language;
         EXPECT_EQ(table.Count(), 20) << language;
         for (int i = 0; i < table.Count(); ++i)
             EXPECT_FALSE(table.Text(i).empty()) << language << " " << i;

@@ -16,9 +16,11 @@
 #include "lapping/forms/EditorForm.h"
 #include "lapping/forms/InputMode3DataForm.h"
 #include "pictures/Imaging.h"
+#include "pictures/PictureTestUtil.h"
 #include "platform/sys/MemoryStream.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ToolkitClipboard.h"
+#include "support/FuzzReplay.h"
 #include "support/StandInMainWindow.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +174,40 @@ TEST_F(DesignChart, LaysTheChartOutAtXOneWithTheBottomRightInView)
     EXPECT_EQ(form->ChartRuler.DPI(), 20);
     EXPECT_EQ(form->ChartRuler.StartX(), 0);
     EXPECT_EQ(form->ChartRuler.StartY(), 10);
+}
+
+TEST_F(DesignChart, APointPaperTileInTheDataFolderIsTakenOnlyWithinTheTilesBound)
+{
+    // The paper is read from cell.bmp when the background is chosen: a tile
+    // of up to 256 pixels on a side lays the chart, a larger file is passed
+    // over for the shipped or drawn tile.
+    const auto chart = [this] {
+        form->cbChartBGColor.userSelect(1);
+        form->cbChartBGColor.userSelect(0);
+        const ImageRecord& r = *form->ChartBitmap.GetHandle();
+        return std::vector<std::uint8_t>(r.row(0), r.row(0) + r.bytesPerRow * r.height);
+    };
+    const std::vector<std::uint8_t> shipped = chart();
+    using testpictures::bitmapFile;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool taken;
+    } cases[] = {
+        {"a 20 x 20 tile", bitmapFile(20, 20, 24, 0, 0, std::vector<std::uint8_t>(60 * 20, 0x40)), true},
+        {"256 x 256", bitmapFile(256, 256, 24, 0, 0, std::vector<std::uint8_t>(768 * 256, 0x40)), true},
+        {"257 x 257", bitmapFile(257, 257, 24, 0, 0, std::vector<std::uint8_t>(772 * 257, 0x40)), false},
+        {"257 x 1", bitmapFile(257, 1, 24, 0, 0, std::vector<std::uint8_t>(772, 0x40)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::WriteFileBytes(data.file("cell.bmp"), c.bytes);
+        const std::vector<std::uint8_t> laid = chart();
+        if (c.taken)
+            EXPECT_NE(laid, shipped);
+        else
+            EXPECT_EQ(laid, shipped);
+    }
 }
 
 // The shown picture is the lapping over the point paper: the shown bar, in
@@ -736,7 +772,7 @@ TEST_F(DesignChart, TheSectionOfEveryVersionComesOntoTheWindow)
         form->cbLayer2.setChecked(false);
         form->cbRepeatLayer1.setChecked(true);
         platform::MemoryStream in(Section(version));
-        ASSERT_TRUE(form->ReadSection(in));
+        EXPECT_TRUE(form->ReadSection(in));
         EXPECT_EQ(form->cbChartBGColor.itemIndex(), version >= 1 ? 2 : 0);
         EXPECT_EQ(form->Zoom, version >= 5 ? 1 : 4);
         EXPECT_EQ(form->CellWidth, version >= 5 ? 5 : 20);
@@ -749,9 +785,12 @@ TEST_F(DesignChart, TheSectionOfEveryVersionComesOntoTheWindow)
         EXPECT_EQ(bar(0).RepeatShown, version < 4 ? 1 : 0);
         // Written back as version 6 with what the window shows.
         platform::MemoryStream again;
-        ASSERT_TRUE(form->WriteSection(again));
-        EXPECT_EQ(again.bytes()[0], 6);
-        EXPECT_EQ(again.bytes()[4], version >= 1 ? 2 : 0);
+        EXPECT_TRUE(form->WriteSection(again));
+        EXPECT_GT(again.bytes().size(), 4u);
+        if (again.bytes().size() > 4u) {
+            EXPECT_EQ(again.bytes()[0], 6);
+            EXPECT_EQ(again.bytes()[4], version >= 1 ? 2 : 0);
+        }
     }
 }
 

@@ -113,7 +113,7 @@ TEST_F(EditorFormTest, TheLayerPagesAreTheEditorsHeightLess80)
     for (const int height : {671, 400}) {
         SCOPED_TRACE(height);
         editor->setClientSize(488, height);
-        ASSERT_EQ(editor->pcEditor.height(), height);
+        EXPECT_EQ(editor->pcEditor.height(), height);
         EXPECT_EQ(editor->pcLayer.height(), height - 80);
         EXPECT_EQ(editor->pcLayer.width(), 488);
     }

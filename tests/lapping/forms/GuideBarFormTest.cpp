@@ -366,8 +366,10 @@ TEST_F(GuideBarWindow, TheBoundRefusesNeedleCountsAndWarnsForRepeat)
             r.answerMessage(ModalResult::Ok);
         c.change(w);
         if (c.warns) {
-            ASSERT_FALSE(r.shown().empty());
-            EXPECT_EQ(r.shown().back().text, kOutOfBound);
+            EXPECT_FALSE(r.shown().empty());
+            if (!r.shown().empty()) {
+                EXPECT_EQ(r.shown().back().text, kOutOfBound);
+            }
         }
         if (c.repeatCount) {
             EXPECT_EQ(bar(0).Threading.size(), 92u); // carried out all the same

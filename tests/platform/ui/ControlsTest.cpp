@@ -210,13 +210,16 @@ TEST_F(Controls, TheProgramsFacesAreDrawnWithInstalledSansFaces)
     };
     ASSERT_TRUE(QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")));
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
         const auto installed = std::find_if(c.standIns.begin(), c.standIns.end(), [](const char* standIn) {
             return QFontDatabase::hasFamily(QString::fromUtf8(standIn));
         });
-        ASSERT_NE(installed, c.standIns.end()) << c.face;
+        EXPECT_NE(installed, c.standIns.end());
+        if (installed == c.standIns.end())
+            continue;
         Font f;
         f.name = c.face;
-        EXPECT_EQ(Application::ShownFace(f), *installed) << c.face;
+        EXPECT_EQ(Application::ShownFace(f), *installed);
     }
 }
 

@@ -337,7 +337,7 @@ TEST(Form, AWindowOpenedDuringAModalRunTakesClicks)
         EXPECT_EQ(result.result, ModalResult::Ok);
         EXPECT_EQ(openedDuring, 1);
         EXPECT_EQ(beforeDuring, 0);
-        ASSERT_TRUE(opened.visible());
+        EXPECT_TRUE(opened.visible());
         press.simulateSystemClick(5, 5);
         beforeButton.simulateSystemClick(5, 5);
         EXPECT_EQ(clicks, 2);

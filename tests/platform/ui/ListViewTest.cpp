@@ -39,6 +39,7 @@ TEST_F(ListViewTest, ADoubleClickOnAnItemRunsTheHandlerOnce)
 {
     form.showForm();
     for (ViewStyle s : {ViewStyle::Icon, ViewStyle::List, ViewStyle::Report}) {
+        SCOPED_TRACE(int(s));
         list.setViewStyle(s);
         int clicks = 0;
         int selectedThen = -1;
@@ -47,7 +48,7 @@ TEST_F(ListViewTest, ADoubleClickOnAnItemRunsTheHandlerOnce)
             selectedThen = list.selectedIndex();
         };
         const Point p = list.itemCenter(2);
-        ASSERT_EQ(list.itemAt(p.x, p.y), 2);
+        EXPECT_EQ(list.itemAt(p.x, p.y), 2);
         list.simulateDoubleClick(p.x, p.y);
         EXPECT_EQ(clicks, 1) << static_cast<int>(s);
         EXPECT_EQ(selectedThen, 2) << static_cast<int>(s);

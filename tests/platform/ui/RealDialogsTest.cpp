@@ -108,7 +108,7 @@ TEST_F(RealDialogs, TheOpenDialogReportsEachSelectedFileAndCancelKeepsNone)
     const QString second = folder + QStringLiteral("/lorvane-browse-2.yn");
     for (const QString& path : {first, second}) {
         QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     }
     testenv::AnswerWhenShown<QFileDialog>([first, second](QFileDialog* d) {
         // What the dialog's list says as the user clicks through it.
@@ -145,7 +145,7 @@ TEST_F(RealDialogs, MessageBoxButtonsSpeakTheLanguageAndTheTitleFits)
     const std::string title = "Lorvane CAD System 3.2.1";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
-        ASSERT_TRUE(Application::UseToolkitTranslation(c.locale));
+        EXPECT_TRUE(Application::UseToolkitTranslation(c.locale));
         EXPECT_EQ(Application::ToolkitTranslation(), c.locale);
         std::vector<std::string> texts;
         int width = 0, titleWidth = 0;

@@ -133,13 +133,18 @@ TEST_F(MetaDataWindowTest, LogoTooLargeForTheDesignFileIsRefusedWithAMessage)
     const std::string file = JoinPath(DataDir, "wide-logo.bmp");
     ASSERT_TRUE(imagefile::save(picture, file, imagefile::kBitmap, 0));
     // A PNG one pixel wider than this system's ImageMagick reads, which the
-    // message names in place of the text's %s.
+    // message names in place of the text's %s, grouped as its other numbers
+    // ("20,000"): Debian's 16,000 as "16,000".
     const std::int32_t side = LogoSideThroughImageMagick();
+    ASSERT_GE(side, 1000);
+    ASSERT_LT(side, 1'000'000);
     const std::string png = JoinPath(DataDir, "wide-logo.png");
     testenv::WriteFileBytes(png, testpictures::blackPng(std::uint32_t(side + 1), 600));
     std::string said = StringTableText(form->Strings, 23);
     ASSERT_NE(said.find("%s"), std::string::npos);
-    said.replace(said.find("%s"), 2, std::to_string(side));
+    const std::string thousands = std::to_string(side % 1000);
+    said.replace(said.find("%s"), 2,
+                 std::to_string(side / 1000) + "," + std::string(3 - thousands.size(), '0') + thousands);
     ASSERT_TRUE(form->Data.Logo->Create(5, 4, 24));
 
     for (const std::string& path : {file, png}) {

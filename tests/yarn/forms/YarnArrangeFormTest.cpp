@@ -77,8 +77,10 @@ TEST(YarnArrangeForm, BothPicturesShowFramedInBlackBesideTheBevel)
         std::uint8_t inside[3]; // blue, green, red of pixel 7
     } cases[] = {{form->Image1, {200, 140, 110}}, {form->Image2, {200, 150, 100}}};
     for (const auto& c : cases) {
-        ASSERT_EQ(c.image.pictureWidth(), 109) << c.image.name;
-        ASSERT_EQ(c.image.pictureHeight(), 100) << c.image.name;
+        EXPECT_EQ(c.image.pictureWidth(), 109) << c.image.name;
+        EXPECT_EQ(c.image.pictureHeight(), 100) << c.image.name;
+        if (c.image.pictureWidth() != 109 || c.image.pictureHeight() != 100)
+            continue;
         const auto bgr = c.image.pictureBgr();
         const auto at = [&bgr](int x, int y) { return bgr.begin() + (std::ptrdiff_t{y} * 109 + x) * 3; };
         for (const auto& [x, y] : {std::pair{0, 0}, std::pair{108, 50}, std::pair{54, 99}, std::pair{0, 50}})

@@ -174,8 +174,10 @@ TEST_F(YarnDesignFilesTest, DamagedDyedYarnIsRefusedAndTheDesignerKept)
         responder.answerMessage(platform::ModalResult::Ok);
         form->OpenYarn(path);
         EXPECT_EQ(responder.pending(), 0u) << c.name;
-        ASSERT_FALSE(responder.shown().empty());
-        EXPECT_EQ(responder.shown().back().messageKind, platform::MessageKind::Error) << c.name;
+        EXPECT_FALSE(responder.shown().empty()) << c.name;
+        if (!responder.shown().empty()) {
+            EXPECT_EQ(responder.shown().back().messageKind, platform::MessageKind::Error) << c.name;
+        }
         EXPECT_EQ(form->Yarn.Name, name) << c.name;
         EXPECT_EQ(form->Yarn.Dyed, 0) << c.name;
         EXPECT_EQ(form->ImageMade, 1) << c.name;
