@@ -83,8 +83,10 @@ public:
     // A job: BeginDoc, pictures drawn onto the first page, NewPage before each
     // further page, EndDoc. Any false result leaves the job aborted (nothing
     // reaches the printer, no file is left) and LastError naming the printer
-    // or file; a job the user cancelled (the PDF file's name not given)
-    // returns false with an empty LastError.
+    // or file, or for a file the system refused (its folder, its links, a
+    // write that failed) saying why as a refused save does; a job the user
+    // cancelled (the PDF file's name not given) returns false with an empty
+    // LastError.
     virtual bool BeginDoc() = 0;
     virtual bool NewPage() = 0;
     virtual bool EndDoc() = 0;

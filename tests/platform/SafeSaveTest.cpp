@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,25 @@ const char* NameOf(SaveError error)
     case SaveError::WriteFailed: return "write failed";
     }
     return "?";
+}
+
+// The process's umask, set for the life of the object.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+    ~Umask() { ::umask(saved_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t saved_;
+};
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st;
 }
 
 // A scratch folder with a working folder, `work`, where the saves are made,
@@ -109,6 +130,102 @@ TEST(SafeSave, AWriteBeyondTheFileSizeLimitFailsAndLeavesTheOldFile)
     EXPECT_EQ(testenv::LeftoverSaveFiles(dir.path()), "");
 }
 
+TEST(SafeSave, AWriteThatFailsWhereItsWriterDoesNotLookIsNotPutInPlace)
+{
+    testenv::ScratchFolder dir;
+    dir.write("t.dat", "old");
+    // The bytes wait in the file's buffer until the seek passes them on,
+    // past the limit; the writer looks at neither result.
+    const std::string result = testenv::RunWithFileSizeLimit(4096, [&] {
+        platform::SafeSave save(dir.file("t.dat"));
+        if (!save.isOpen())
+            return std::string("not open");
+        const std::string data(8000, 'x');
+        const bool buffered = save.file().writeBytes(data.data(), data.size());
+        (void)save.file().seek(0);
+        return std::string(buffered ? "buffered, " : "refused, ") + (save.commit() ? "saved" : "failed");
+    });
+    EXPECT_EQ(result, "buffered, failed");
+    const std::string now = dir.read("t.dat");
+    EXPECT_TRUE(now == "old") << now.size() << " bytes";
+    EXPECT_EQ(testenv::LeftoverSaveFiles(dir.path()), "");
+}
+
+TEST(SafeSave, ANewFileFollowsTheUmaskAndAReplacedOneKeepsItsMode)
+{
+    struct Case {
+        const char* name;
+        mode_t umask;
+        int before;  // the mode of the file replaced, or -1 for a new file
+        mode_t after;
+    };
+    const Case cases[] = {
+        {"new file under umask 077", 077, -1, 0600},
+        {"new file under umask 027", 027, -1, 0640},
+        {"new file under umask 022", 022, -1, 0644},
+        {"new file under umask 002", 002, -1, 0664},
+        {"new file without umask", 0, -1, 0666},
+        {"file of 0666 replaced under umask 077", 077, 0666, 0666},
+        {"file of 0600 replaced under umask 0", 0, 0600, 0600},
+        {"file of 0604 replaced under umask 022", 022, 0604, 0604},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::ScratchFolder dir;
+        if (c.before >= 0) {
+            dir.write("t.dat", "old");
+            fs::permissions(dir.file("t.dat"), fs::perms(c.before));
+        }
+        {
+            const Umask mask(c.umask);
+            EXPECT_TRUE(platform::WriteFileAtomically(dir.file("t.dat"), std::string("new")));
+        }
+        EXPECT_EQ(dir.read("t.dat"), "new");
+        EXPECT_EQ(StatOf(dir.file("t.dat")).st_mode & 07777, c.after);
+        EXPECT_EQ(testenv::LeftoverSaveFiles(dir.path()), "");
+    }
+}
+
+TEST(SafeSave, AReplacedFileKeepsItsOwnerAndGroupWhereTheProcessMayGiveThem)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
+    constexpr uid_t kOther = 4321;
+    constexpr gid_t kOtherGroup = 4322;
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool ordinaryUser;  // saved without the right to give files away
+    };
+    const Case cases[] = {
+        {"another user's file", kOther, kOtherGroup, 0664, false},
+        {"another user's set-group-id program", kOther, kOtherGroup, 02775, false},
+        {"own file of another group", 0, kOtherGroup, 0640, false},
+        // It cannot go back to its owner: the save still succeeds, the file
+        // now the saver's.
+        {"another user's file saved by an ordinary user", kOther, kOtherGroup, 0666, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::ScratchFolder dir;
+        dir.write("t.dat", "old");
+        ASSERT_EQ(::chown(dir.file("t.dat").c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(dir.file("t.dat").c_str(), c.mode), 0);
+        const auto save = [&] {
+            return std::string(platform::WriteFileAtomically(dir.file("t.dat"), std::string("new")) ? "saved" : "failed");
+        };
+        EXPECT_EQ(c.ordinaryUser ? testenv::RunWithoutPermissionOverride(save) : save(), "saved");
+        EXPECT_EQ(dir.read("t.dat"), "new");
+        const struct stat st = StatOf(dir.file("t.dat"));
+        EXPECT_EQ(st.st_uid, c.ordinaryUser ? ::geteuid() : c.owner);
+        EXPECT_EQ(st.st_gid, c.ordinaryUser ? ::getegid() : c.group);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(testenv::LeftoverSaveFiles(dir.path()), "");
+    }
+}
+
 TEST(SafeSave, ASaveThroughLinksWritesWhereTheyLeadAndKeepsThem)
 {
     // Every save goes to work/d.trc; the file there is a link.
@@ -131,6 +248,7 @@ TEST(SafeSave, ASaveThroughLinksWritesWhereTheyLeadAndKeepsThem)
         // As an editor or the shell does: the file the link names is made.
         {"link that leads nowhere yet", {{"work/d.trc", "../shared/new.trc"}}, "shared/new.trc", false},
     };
+    const Umask mask(022);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SaveFolders folders;

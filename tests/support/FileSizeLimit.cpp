@@ -91,7 +91,8 @@ std::string RunWithoutPermissionOverride(const std::function<std::string()>& bod
             __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3]{};
             if (::syscall(SYS_capget, &header, caps) != 0)
                 return;
-            const std::uint32_t overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+            const std::uint32_t overrides =
+                (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER) | (1u << CAP_CHOWN);
             // The permitted set too: access() checks the superuser against it.
             caps[0].effective &= ~overrides;
             caps[0].permitted &= ~overrides;

@@ -32,9 +32,10 @@ private:
 std::string RunWithFileSizeLimit(std::uint64_t limit, const std::function<std::string()>& body);
 
 // Runs `body` in a child process that the system holds to the permissions
-// of files and folders, as it holds an ordinary user, even when the tests
-// run as the superuser (who may write a read-only folder): the child gives
-// up the capabilities that pass over them. Reports as RunWithFileSizeLimit.
+// and owners of files and folders, as it holds an ordinary user, even when
+// the tests run as the superuser (who may write a read-only folder and give
+// a file away): the child gives up the capabilities that pass over them.
+// Reports as RunWithFileSizeLimit.
 std::string RunWithoutPermissionOverride(const std::function<std::string()>& body);
 
 // The hidden temporary files a save leaves beside its targets in `folder`

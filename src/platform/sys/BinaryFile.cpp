@@ -57,7 +57,10 @@ bool BinaryFile::close()
 {
     if (!file_)
         return true;
-    const bool ok = std::fclose(file_) == 0 && !failed_;
+    // A write the stream could not pass on, also one its positioning
+    // flushed, leaves its error mark.
+    const bool clean = !failed_ && !std::ferror(file_);
+    const bool ok = std::fclose(file_) == 0 && clean;
     file_ = nullptr;
     position_ = size_ = 0;
     return ok;
@@ -125,7 +128,7 @@ bool BinaryFile::flush()
 {
     if (!file_)
         return false;
-    if (std::fflush(file_) != 0) {
+    if (std::fflush(file_) != 0 || std::ferror(file_)) {
         failed_ = true;
         return false;
     }

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +125,42 @@ SaveError CreateError(int error)
     }
 }
 
+// Makes the hidden file ".<name>.XXXXXX" beside `file`, the X's random
+// letters and digits, opened for reading and writing with `mode` less the
+// umask (and as a folder's default access list says), as any program makes
+// a file. Its name, or empty with errno set when it cannot be made.
+std::string MakeTemporary(const std::filesystem::path& file, mode_t mode, int& fd)
+{
+    constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr int kAttempts = 100;
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+    const std::filesystem::path folder = file.parent_path();
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string hidden = '.' + file.filename().string() + '.';
+        for (int i = 0; i < 6; ++i)
+            hidden += kLetters[pick(random)];
+        std::string name = folder.empty() ? hidden : (folder / hidden).string();
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return name;
+        if (errno != EEXIST)
+            return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+// Gives the file that replaces one the old file's owner and group, so that
+// whoever could write it before still can: as far as this process may. An
+// ordinary user cannot give a file away; the group alone is kept where the
+// user belongs to it.
+void KeepOwner(int fd, const struct stat& old)
+{
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
 } // namespace
 
 SafeSave::SafeSave(std::string target) : target_(std::move(target)), written_(FileBehindLinks(target_))
@@ -134,19 +173,19 @@ SafeSave::SafeSave(std::string target) : target_(std::move(target)), written_(Fi
     const bool exists = ::stat(written_.c_str(), &st) == 0;
     if (exists && (error_ = WriteCheck(written_, st)) != SaveError::None)
         return;
-    std::filesystem::path t(written_);
-    const std::string hidden = '.' + t.filename().string() + ".XXXXXX";
-    std::string pattern = t.parent_path().empty() ? hidden : (t.parent_path() / hidden).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
+    // A new file is made as every program makes one. One that replaces a
+    // file starts private and takes that file's owner, then its mode (a
+    // change of owner drops the set-id bits).
+    int fd = -1;
+    temp_ = MakeTemporary(written_, exists ? 0600 : 0666, fd);
+    if (temp_.empty()) {
         error_ = CreateError(errno);
         return;
     }
-    temp_ = name.data();
-    // Keep the permissions of the file being replaced; new files get the usual 0644.
-    ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644);
+    if (exists) {
+        KeepOwner(fd, st);
+        ::fchmod(fd, st.st_mode & 07777);
+    }
     if (!file_.adopt(fd, temp_)) {
         std::remove(temp_.c_str());
         error_ = SaveError::CannotCreate;

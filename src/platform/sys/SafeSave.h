@@ -1,9 +1,14 @@
 #pragma once
 // Saving that never leaves a half-written file in place of a good one.
 //
-// The data goes to a temporary file in the target's folder; commit() syncs it
-// and renames it over the target. Destroying an uncommitted SafeSave removes
-// the temporary file and leaves the target as it was.
+// The data goes through file() to a temporary file in the target's folder;
+// commit() syncs it and renames it over the target, unless a write of it
+// failed, however its writer took the failure. Destroying an uncommitted
+// SafeSave removes the temporary file and leaves the target as it was.
+//
+// A new file gets the permissions every program gives one (0666 less the
+// umask); a file that is replaced keeps its permissions and, as far as the
+// process may give them, its owner and group.
 //
 // A target that is a symbolic link (or a chain of them, relative or
 // absolute) is saved where the links lead, as editors do: the file behind
@@ -41,9 +46,6 @@ public:
     const std::string& target() const { return target_; }
     // Why the save could not start, or why commit() failed.
     SaveError error() const { return error_; }
-    // The temporary file, for a writer that opens the file by its name
-    // itself (its writes are synced by commit() all the same).
-    const std::string& tempPath() const { return temp_; }
     // Makes the written data the target file; false leaves the target untouched.
     bool commit();
 

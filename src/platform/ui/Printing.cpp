@@ -1,5 +1,6 @@
 #include "platform/ui/Printing.h"
 
+#include "common/StatusCode.h"
 #include "pictures/ImageRecord.h"
 #include "platform/sys/SafeSave.h"
 #include "platform/ui/Dialogs.h"
@@ -8,9 +9,11 @@
 
 #include <algorithm>
 
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -26,6 +29,39 @@ std::optional<std::vector<std::string>>& listOverride()
 }
 
 bool isPdf(const std::string& name) { return name == kPdfPrinterName; }
+
+// A PDF document's way into its safe save's temporary file. The toolkit's
+// PDF writer goes on whatever its writes return, so the file keeps every
+// failure (a full disk, the file-size limit, an I/O error) and the save is
+// not put in place; `failed` tells it while the document is still drawn.
+class SaveDevice final : public QIODevice {
+public:
+    explicit SaveDevice(BinaryFile& file) : file_(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool failed() const { return failed_; }
+    bool seek(qint64 position) override
+    {
+        if (!file_.seek(position)) {
+            failed_ = true;
+            return false;
+        }
+        return QIODevice::seek(position);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (failed_ || size < 0 || !file_.writeBytes(data, static_cast<std::size_t>(size))) {
+            failed_ = true;
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    BinaryFile& file_;
+    bool failed_ = false;
+};
 
 // The paper whose key the settings name, or an invalid size.
 QPageSize paperOf(const std::string& key)
@@ -114,11 +150,14 @@ struct ToolkitPrinter::Impl {
     // (`runDocument`), the run's, which its jobs draw into one after the
     // other. Its printer and painter, and for a PDF file the file it goes
     // to, written under a temporary name beside it until the document ends
-    // with a page, and the pages begun in it so far.
+    // with a page, through the toolkit's PDF writer (on the printer's paper)
+    // and the save's device, and the pages begun in it so far.
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
     std::string pdfTarget;
     std::unique_ptr<SafeSave> pdfFile;
+    std::unique_ptr<SaveDevice> pdfDevice;
+    std::unique_ptr<QPdfWriter> pdfWriter;
     int pagesWritten = 0;
     bool runDocument = false;
     // The job under way and the pages it has begun in the document: its
@@ -158,11 +197,29 @@ struct ToolkitPrinter::Impl {
         return p;
     }
 
+    // What the document is drawn on: the PDF writer, else the printer.
+    QPagedPaintDevice* device() const
+    {
+        if (pdfWriter)
+            return pdfWriter.get();
+        return printer.get();
+    }
+
+    // A PDF file the system refused (its folder, its links, a write of it)
+    // is reported as every refused save is.
     std::string failure() const
     {
-        if (!pdfTarget.empty())
-            return "Cannot write the PDF file " + pdfTarget + ".";
-        return "Cannot print to " + name() + ".";
+        if (pdfTarget.empty())
+            return "Cannot print to " + name() + ".";
+        SaveError refusal = pdfFile ? pdfFile->error() : SaveError::None;
+        if (refusal == SaveError::None && pdfDevice && pdfDevice->failed())
+            refusal = SaveError::WriteFailed;
+        if (refusal != SaveError::None) {
+            const std::string text = StatusCodeText(SaveErrorStatus(refusal));
+            if (!text.empty())
+                return text;
+        }
+        return "Cannot write the PDF file " + pdfTarget + ".";
     }
 
     // The painter the current page is drawn with: the recorder's, else the
@@ -179,9 +236,12 @@ struct ToolkitPrinter::Impl {
 
     // Begins the job's next page in the document: the document's first page
     // is there from its start, every later one follows a new page.
+    // A PDF file that has already failed a write takes no further page.
     bool beginPage()
     {
-        if (pagesWritten > 0 && !printer->newPage())
+        if (pagesWritten > 0 && !device()->newPage())
+            return false;
+        if (pdfDevice && pdfDevice->failed())
             return false;
         ++pagesWritten;
         ++jobPages;
@@ -231,10 +291,15 @@ struct ToolkitPrinter::Impl {
                 dropDocument();
                 return false;
             }
-            printer->setOutputFileName(qt::toQ(pdfFile->tempPath()));
+            pdfDevice = std::make_unique<SaveDevice>(pdfFile->file());
+            pdfWriter = std::make_unique<QPdfWriter>(pdfDevice.get());
+            pdfWriter->setResolution(printer->resolution());
+            pdfWriter->setPageLayout(printer->pageLayout());
+            pdfWriter->setTitle(printer->docName());
+            pdfWriter->setCreator(printer->creator());
         }
         painter = std::make_unique<QPainter>();
-        if (!painter->begin(printer.get())) {
+        if (!painter->begin(device())) {
             error = failure();
             dropDocument();
             return false;
@@ -258,8 +323,8 @@ struct ToolkitPrinter::Impl {
                 // resolution to the device's; the pages were drawn in the
                 // device's own pixels, so that scaling is undone.
                 painter->save();
-                painter->scale(double(picture->logicalDpiX()) / printer->logicalDpiX(),
-                               double(picture->logicalDpiY()) / printer->logicalDpiY());
+                painter->scale(double(picture->logicalDpiX()) / device()->logicalDpiX(),
+                               double(picture->logicalDpiY()) / device()->logicalDpiY());
                 painter->drawPicture(0, 0, *picture);
                 painter->restore();
             }
@@ -267,12 +332,14 @@ struct ToolkitPrinter::Impl {
         return true;
     }
 
-    // Ends the document and puts a PDF file in place.
+    // Ends the document and puts a PDF file in place, only when every byte
+    // of it reached the file.
     bool finishDocument()
     {
         const bool ended = painter->end();
         painter.reset();
-        if (!ended || (pdfFile && !pdfFile->commit())) {
+        pdfWriter.reset();
+        if (!ended || (pdfDevice && pdfDevice->failed()) || (pdfFile && !pdfFile->commit())) {
             error = failure();
             dropDocument();
             return false;
@@ -299,7 +366,9 @@ struct ToolkitPrinter::Impl {
         if (painter && painter->isActive())
             painter->end();
         painter.reset();
+        pdfWriter.reset();
         printer.reset();
+        pdfDevice.reset();
         pdfFile.reset(); // removes the unfinished file
         pdfTarget.clear();
         pagesWritten = 0;
@@ -427,7 +496,7 @@ DrawContext* ToolkitPrinter::PageContext(double unitsPerInch)
         d_->failJob(true);
         return nullptr;
     }
-    d_->context = std::make_unique<PainterContext>(*page, d_->printer->resolution() / unitsPerInch);
+    d_->context = std::make_unique<PainterContext>(*page, d_->device()->logicalDpiX() / unitsPerInch);
     return d_->context.get();
 }
 

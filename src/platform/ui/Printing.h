@@ -9,9 +9,12 @@
 // none, to a file a save dialog asks for (in the default folder, named after
 // the document's name, else the job title). The PDF is saved as every file
 // of the program is (SafeSave): written beside its name and renamed into
-// place when the job ends, so an aborted job leaves no file behind. The jobs
-// of a run are drawn one after the other into one PDF document, asked for
-// once and put in place when the run ends with at least one page. A job's
+// place when the job ends, so an aborted job leaves no file behind, and a
+// document that could not be written whole (a full disk, a file-size limit)
+// leaves the earlier file as it was and is reported with the status texts
+// of every refused save. The jobs of a run are drawn one after the other
+// into one PDF document, asked for once and put in place when the run ends
+// with at least one page; a write of it that fails ends the run. A job's
 // first page is begun only when something is drawn on it, so a job that
 // fails before it drew leaves the document as it was; one that fails after
 // would leave part of itself in the document, so the run's file is then

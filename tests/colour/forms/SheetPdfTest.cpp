@@ -3,10 +3,12 @@
 #include "colour/ColourPrint.h"
 #include "colour/ColourSheetSources.h"
 #include "colour/ColourSheets.h"
+#include "common/StatusCode.h"
 #include "pictures/DravinaBitmap.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
+#include "support/FileSizeLimit.h"
 #include "support/PdfTestPrinter.h"
 #include "support/PdfTools.h"
 
@@ -127,6 +129,27 @@ TEST(SheetPdf, ThePrinterColourBookPrintsIntoOnePdfFileAskedForOnce)
     for (const auto& e : std::filesystem::directory_iterator(folder.path()))
         files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"book.pdf"});
+}
+
+TEST(SheetPdf, AColourBookPastAFileSizeLimitLeavesTheEarlierFileAndSaysSoOnce)
+{
+    ASSERT_TRUE(LoadStatusTexts(testenv::SourceDataFolder(), "English"));
+    testenv::PdfTestPrinter pdfPrinter("book.pdf");
+    const std::string earlier = "%PDF-1.4 an earlier book\n" + std::string(200000, 'b');
+    pdfPrinter.folder.write("book.pdf", earlier);
+    std::vector<SheetJob> sheets;
+    for (const PrinterSheetOrder& order : PrinterSheetRange(1, 73))
+        sheets.push_back({order.kind, order.page, order.half});
+    // The whole book takes well over a megabyte.
+    const std::string said = testenv::RunWithFileSizeLimit(100 * 1024, [&] {
+        std::string failures;
+        PrintColorSheets(sheets, SheetJobTitle(1, "1"), 1, 0, {PrinterSystemChips(), {}},
+                         [&failures](const std::string& e) { failures += e + "\n"; });
+        return failures;
+    });
+    EXPECT_EQ(said, StatusCodeText(kStatusWriteError) + "\n");
+    EXPECT_TRUE(pdfPrinter.folder.read("book.pdf") == earlier);
+    EXPECT_EQ(testenv::LeftoverSaveFiles(pdfPrinter.folder.path()), "");
 }
 
 // Where ink lies on a rendered page: the bounds of every pixel that is not

@@ -1,6 +1,7 @@
 // The printing service over the toolkit: its printer list, and jobs written
 // to PDF files (the one printer every machine has).
 
+#include "common/StatusCode.h"
 #include "pictures/DrawContext.h"
 #include "pictures/Imaging.h"
 #include "pictures/PictureDC.h"
@@ -9,7 +10,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/ReportPrinting.h"
+#include "support/FileSizeLimit.h"
 #include "support/PdfTools.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include <sys/stat.h>
@@ -34,6 +38,8 @@ protected:
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(imaging::create(picture, 16, 8, 24));
         imaging::fill(picture, 0x0000FF);
+        // A refused PDF file is reported in the texts of every refused save.
+        ASSERT_TRUE(LoadStatusTexts(testenv::SourceDataFolder(), "English"));
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
@@ -109,22 +115,24 @@ TEST_F(PdfPrinting, AJobOfTwoPagesWritesOnePdfWithTwoPages)
 
     printer.SetTitle("Printer Color Library1");
     printer.SetCopies(2);
+    const mode_t mask = ::umask(077);
     ASSERT_TRUE(printer.BeginDoc()) << printer.LastError();
     EXPECT_TRUE(printer.Printing());
     ASSERT_TRUE(printer.DrawPicture(picture, {1, 1, 161, 81}, PrintScaling::ByPrinter));
     ASSERT_TRUE(printer.NewPage());
     ASSERT_TRUE(printer.DrawPicture(picture, {1, 1, 161, 81}, PrintScaling::PreScaled));
     ASSERT_TRUE(printer.EndDoc()) << printer.LastError();
+    ::umask(mask);
     EXPECT_FALSE(printer.Printing());
 
     std::string pdf;
     ASSERT_TRUE(ReadWholeFile((folder / "sheet.pdf").string(), pdf));
     EXPECT_EQ(pdf.substr(0, 4), "%PDF");
     EXPECT_EQ(pageCount(pdf), 4); // two copies of the two pages
-    // Only the finished file is left in the folder, open to others to read
-    // as every file the program saves (not private like its temporary name).
+    // Only the finished file is left in the folder, as private as the umask
+    // makes every new file.
     EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"sheet.pdf"}));
-    EXPECT_EQ(modeOf("sheet.pdf"), 0644u);
+    EXPECT_EQ(modeOf("sheet.pdf"), 0600u);
 }
 
 TEST_F(PdfPrinting, WithoutAFileTheSaveDialogAsksAndCancelPrintsNothing)
@@ -158,8 +166,9 @@ TEST_F(PdfPrinting, AFailedOrAbortedJobLeavesNoFileAndNamesWhatFailed)
     PrinterSettings s = pdfTo("missing/x.pdf");
     printer.SetSettings(s);
     EXPECT_FALSE(printer.BeginDoc());
-    EXPECT_EQ(printer.LastError(), "Cannot write the PDF file " + unreachable + ".");
+    EXPECT_EQ(printer.LastError(), StatusCodeText(kStatusCannotOpen));
     EXPECT_FALSE(printer.Printing());
+    EXPECT_FALSE(FileExists(unreachable));
 
     // An aborted job removes what it had written.
     printer.SetSettings(pdfTo("aborted.pdf"));
@@ -560,7 +569,7 @@ TEST_F(PdfPrinting, ADeclinedOrFailedRunAsksOnceReportsOnceAndLeavesTheGoodFileA
     printer.BeginRun();
     printJob(printer, {"Sheet"});
     EXPECT_FALSE(printer.EndRun(true));
-    EXPECT_EQ(printer.LastError(), "Cannot write the PDF file " + (folder / "taken.pdf").string() + ".");
+    EXPECT_EQ(printer.LastError(), StatusCodeText(kStatusWriteError));
     std::vector<std::string> files = filesInFolder();
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"good.pdf", "taken.pdf"}));
@@ -573,6 +582,128 @@ TEST_F(PdfPrinting, ADeclinedOrFailedRunAsksOnceReportsOnceAndLeavesTheGoodFileA
     EXPECT_FALSE(printer.BeginDoc());
     EXPECT_TRUE(printer.LastError().empty());
     EXPECT_TRUE(printer.EndRun(true));
+}
+
+// A page of noise, which no compression makes smaller: 270 KB in a PDF.
+ImageRecord noisePicture()
+{
+    ImageRecord noise;
+    EXPECT_TRUE(imaging::create(noise, 300, 300, 24));
+    std::uint32_t state = 12345;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            state = state * 1664525u + 1013904223u;
+            imaging::setPixelValue(noise, x, y, imaging::valueForColor(noise, TColor(state >> 8 & 0xFFFFFF)));
+        }
+    return noise;
+}
+
+TEST_F(PdfPrinting, ADocumentThatCannotBeWrittenWholeLeavesTheEarlierFileAndSaysSoOnce)
+{
+    // Past a file-size limit, as on a full disk: a job of its own fails at
+    // its end; a run (the colour book's sheets) at the first page that
+    // cannot be written, its later jobs quiet.
+    struct Case {
+        const char* name;
+        bool run;
+        int jobs;
+        std::uint64_t limit;
+    };
+    const Case cases[] = {
+        {"a job of one page", false, 1, 4096},
+        {"a run of many jobs", true, 12, 600 * 1024},
+    };
+    const std::string good = (folder / "good.pdf").string();
+    const std::string earlier = "%PDF-1.4 earlier\n" + std::string(50000, 'e');
+    const ImageRecord noise = noisePicture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(good, std::ios::binary) << earlier;
+        const std::string said = testenv::RunWithFileSizeLimit(c.limit, [&] {
+            ToolkitPrinter printer;
+            printer.SetSettings(pdfTo("good.pdf"));
+            // Every message the printer gave, one a line.
+            std::string messages;
+            const auto note = [&] {
+                if (!printer.LastError().empty())
+                    messages += printer.LastError() + "\n";
+            };
+            if (c.run)
+                printer.BeginRun();
+            for (int job = 0; job < c.jobs; ++job) {
+                if (!printer.BeginDoc()) {
+                    note();
+                    continue;
+                }
+                DrawContext* page = printer.PageContext(100.0);
+                if (!page) {
+                    note();
+                    continue;
+                }
+                drawPage(*page, "Sheet " + std::to_string(job), RGBColor(200, 10, 10));
+                if (!printer.DrawPicture(noise, {0, 0, 900, 900}, PrintScaling::ByPrinter) || !printer.EndDoc())
+                    note();
+            }
+            if (c.run && !printer.EndRun(true))
+                note();
+            return messages;
+        });
+        EXPECT_EQ(said, StatusCodeText(kStatusWriteError) + "\n");
+        std::string now;
+        EXPECT_TRUE(ReadWholeFile(good, now));
+        EXPECT_TRUE(now == earlier) << now.size() << " bytes";
+        EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"good.pdf"}));
+    }
+}
+
+TEST_F(PdfPrinting, APdfFileTheSystemRefusesIsReportedAsEveryRefusedSave)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;  // what stands in the way, in `folder`
+        bool asOrdinaryUser;  // the superuser may write a read-only folder
+        StatusCode status;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", [](const std::filesystem::path&) {}, false, kStatusCannotOpen},
+        {"a read-only folder",
+         [](const std::filesystem::path& at) {
+             std::filesystem::create_directory(at / "missing");
+             ::chmod((at / "missing").c_str(), 0555);
+         },
+         true, kStatusFolderNotWritable},
+        {"a read-only file",
+         [](const std::filesystem::path& at) {
+             std::filesystem::create_directory(at / "missing");
+             std::ofstream(at / "missing" / "x.pdf") << "%PDF-1.4 kept";
+             ::chmod((at / "missing" / "x.pdf").c_str(), 0444);
+         },
+         false, kStatusWriteError},
+        {"links that lead round in a circle",
+         [](const std::filesystem::path& at) {
+             std::filesystem::create_directory(at / "missing");
+             std::filesystem::create_symlink("x.pdf", at / "missing" / "x.pdf");
+         },
+         false, kStatusLinkLoop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder / "missing");
+        c.make(folder);
+        const auto print = [&] {
+            ToolkitPrinter printer;
+            printer.SetSettings(pdfTo("missing/x.pdf"));
+            if (printer.BeginDoc())
+                return std::string("begun");
+            return printer.LastError();
+        };
+        EXPECT_EQ(c.asOrdinaryUser ? testenv::RunWithoutPermissionOverride(print) : print(), StatusCodeText(c.status));
+        if (std::filesystem::exists(folder / "missing")) {
+            ::chmod((folder / "missing").c_str(), 0755);
+            EXPECT_EQ(testenv::LeftoverSaveFiles((folder / "missing").string()), "");
+        }
+    }
+    std::filesystem::remove_all(folder / "missing");
 }
 
 TEST_F(PdfPrinting, LandscapeTurnsThePage)
