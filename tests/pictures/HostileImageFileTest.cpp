@@ -545,6 +545,9 @@ TEST(HostileImageFiles, AFileIsJudgedByWhatItsScansCarryBeforeItCosts)
     fillPattern(small);
     std::vector<std::uint8_t> smallJpeg;
     jpeg::encode(*small.GetHandle(), 90, smallJpeg);
+    JpegCoding greyCoding;
+    greyCoding.grey = true;
+    const std::vector<std::uint8_t> greyJpeg = encodedJpeg(*small.GetHandle(), greyCoding);
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -553,11 +556,18 @@ TEST(HostileImageFiles, AFileIsJudgedByWhatItsScansCarryBeforeItCosts)
         R expected;
     } cases[] = {
         // ImageMagick would decode the JPEG a PICT carries with none of the
-        // program's limits: 943 scans took seconds. A PICT may carry no JPEG.
-        {"a PICT of 4,096 x 3,072 carrying a JPEG of 883 scans",
-         pictCarryingJpeg(greyProgressiveJpeg(4096, 3072, scanByScanGreyScans(63)), 4096, 3072), "scans.pct", logo,
+        // program's limits: 883 scans take seconds. A PICT may carry no JPEG.
+        {"a PICT of 2,048 x 1,536 carrying a JPEG of 883 scans",
+         pictCarryingJpeg(greyProgressiveJpeg(2048, 1536, scanByScanGreyScans(63)), 2048, 1536), "scans.pct", logo,
          R::Unreadable},
         {"a PICT carrying a sound JPEG", pictCarryingJpeg(smallJpeg, 64, 48), "small.pct", logo, R::Unreadable},
+        // libtiff decodes a TIFF's JPEG strips with none of the limits but
+        // its own 100 scans: 99 scans take seconds. A strip may only be
+        // sequential, walking its blocks once.
+        {"a TIFF of 4,096 x 3,072 whose strip is a JPEG of 99 scans",
+         tiffCarryingJpeg(greyProgressiveJpeg(4096, 3072, dcHeavyGreyScans(5, 7, 9)), 4096, 3072), "scans.tif", logo,
+         R::Unreadable},
+        {"a TIFF whose strip is a sequential JPEG", tiffCarryingJpeg(greyJpeg, 64, 48), "grey.tif", logo, R::Loaded},
         // Zero bytes: a DC scan of 11,585 x 11,585 in three scans of 262 KB
         // and 40 AC scans walking it again and again (797 KB), 100 scans
         // over 8,192 x 8,192 (799 KB); the scans walk blocks far beyond

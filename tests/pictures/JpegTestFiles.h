@@ -287,4 +287,37 @@ inline std::vector<std::uint8_t> pictCarryingJpeg(const std::vector<std::uint8_t
     return f;
 }
 
+// A TIFF file of `width` x `height` in grey, little-endian, whose one strip
+// is a JPEG (compression 7, as a TIFF writer stores JPEG data).
+inline std::vector<std::uint8_t> tiffCarryingJpeg(const std::vector<std::uint8_t>& jpeg, std::uint16_t width,
+                                                  std::uint16_t height)
+{
+    std::vector<std::uint8_t> f = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const auto put = [&f](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            f.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    const std::uint16_t entries = 9;
+    const std::uint32_t strip = 8 + 2 + entries * 12 + 4;
+    put(entries, 2);
+    const auto entry = [&put](std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
+        put(tag, 2);
+        put(type, 2);
+        put(1, 4);
+        put(value, 4);
+    };
+    entry(256, 3, width);
+    entry(257, 3, height);
+    entry(258, 3, 8);
+    entry(259, 3, 7);
+    entry(262, 3, 1); // black is zero
+    entry(273, 4, strip);
+    entry(277, 3, 1);
+    entry(278, 3, height);
+    entry(279, 4, std::uint32_t(jpeg.size()));
+    put(0, 4);
+    f.insert(f.end(), jpeg.begin(), jpeg.end());
+    return f;
+}
+
 } // namespace testpictures
