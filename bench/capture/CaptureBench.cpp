@@ -4,7 +4,8 @@
 // measure objects). At 15 frames a second a conversion has 66 ms; a redraw
 // should stay within a 60 Hz frame (16 ms). Then hostile frames and picture
 // files, which must be refused at about the cost of that copy, and camera
-// photos of 24 and 48 megapixels beside a copy of their pictures.
+// photos of 24 and 48 megapixels beside a copy of their pictures, with the
+// judgement of a photo's scans beside a copy of its file.
 
 #include "capture/CaptureDrawing.h"
 #include "capture/CapturePicture.h"
@@ -208,6 +209,48 @@ void BM_HostilePngTextPicture(benchmark::State& state)
     }
 }
 
+// Files whose scans carry far less than they claim, read as the production
+// logo reads them (decoded at 1/8, 16 Mi pixels in the file unless carried):
+// a PICT holding a JPEG of 883 scans over 4,096 x 3,072, which ImageMagick
+// decoded for seconds; 797 KB of zero bytes in 43 scans over 11,585 x
+// 11,585; 68 KB of zero bytes an arithmetic decoder reads as 8,192 x 8,192.
+// Each beside a copy of its bytes: refused, a file costs about that.
+const imaging::FileBound kLogoLike{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
+                                   std::int64_t(1) << 24};
+
+void readAsLogo(benchmark::State& state, const std::vector<std::uint8_t>& file, const char* name)
+{
+    for (auto _ : state) {
+        ImageRecord picture;
+        imagefile::FileFacts facts;
+        benchmark::DoNotOptimize(imagefile::decode(file.data(), file.size(), name, picture, facts, kLogoLike));
+    }
+    state.counters["file KB"] = double(file.size()) / 1e3;
+}
+
+const std::vector<std::uint8_t>& hostileFile(int which)
+{
+    static std::vector<std::uint8_t> files[3];
+    std::vector<std::uint8_t>& f = files[which];
+    if (f.empty()) {
+        if (which == 0)
+            f = testpictures::pictCarryingJpeg(
+                testpictures::greyProgressiveJpeg(4096, 3072, testpictures::scanByScanGreyScans(63)), 4096, 3072);
+        else if (which == 1)
+            f = testpictures::greyProgressiveJpeg(11585, 11585, testpictures::dcHeavyGreyScans(3, 3, 11));
+        else
+            f = testpictures::jpegWithScanBytes(8192, 8192, testpictures::arithmeticCoding(), 68'000, false);
+    }
+    return f;
+}
+
+void BM_HostilePictJpegCopy(benchmark::State& state) { copyBytes(state, hostileFile(0)); }
+void BM_HostilePictJpegLogo(benchmark::State& state) { readAsLogo(state, hostileFile(0), "scans.pct"); }
+void BM_Hostile43ScansCopy(benchmark::State& state) { copyBytes(state, hostileFile(1)); }
+void BM_Hostile43ScansLogo(benchmark::State& state) { readAsLogo(state, hostileFile(1), "scans.jpg"); }
+void BM_HostileZeroBytesCopy(benchmark::State& state) { copyBytes(state, hostileFile(2)); }
+void BM_HostileZeroBytesLogo(benchmark::State& state) { readAsLogo(state, hostileFile(2), "zeros.jpg"); }
+
 // Camera photos as the window takes them: a 24-megapixel progressive JPEG
 // at full colour resolution and a 48-megapixel baseline one, each beside a
 // plain copy of the picture it decodes to.
@@ -230,6 +273,18 @@ void BM_Photo24ProgressiveRead(benchmark::State& state)
 {
     readCaptureJpeg(state, photoFile(false));
     state.counters["file MB"] = double(photoFile(false).size()) / 1e6;
+}
+
+// What judging a photo's scans before decoding it costs (following its
+// markers, deflating as much of its data as any limit asks), beside a copy
+// of the same bytes.
+void BM_Photo24FileCopy(benchmark::State& state) { copyBytes(state, photoFile(false)); }
+
+void BM_Photo24ScansJudged(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& file = photoFile(false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(jpeg::carriedByScans(file.data(), file.size()));
 }
 
 void BM_Photo48Copy(benchmark::State& state) { copyBytes(state, std::vector<std::uint8_t>(std::size_t(8000) * 6000 * 3)); }
@@ -301,8 +356,16 @@ BENCHMARK(BM_HostileEveryScanPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Hostile101ScansPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostileArithmeticPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostilePngTextPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostilePictJpegCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostilePictJpegLogo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Hostile43ScansCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Hostile43ScansLogo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileZeroBytesCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileZeroBytesLogo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Photo24Copy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Photo24ProgressiveRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Photo24FileCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Photo24ScansJudged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Photo48Copy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Photo48BaselineRead)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

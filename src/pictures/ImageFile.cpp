@@ -81,8 +81,8 @@ bool sizeInFile(const std::uint8_t* b, std::size_t n, const char* magickName, st
 }
 
 // Whether a picture of w x h in the file is larger than the bound takes:
-// more than any file may hold, or beyond the bound as it would be decoded
-// (a JPEG perhaps at a reduced scale).
+// more than any file may hold, more than its data carry, or beyond the
+// bound as it would be decoded (a JPEG perhaps at a reduced scale).
 bool beyondBound(const std::uint8_t* b, std::size_t n, const char* magickName, const imaging::FileBound& bound,
                  std::int32_t w, std::int32_t h)
 {
@@ -92,9 +92,13 @@ bool beyondBound(const std::uint8_t* b, std::size_t n, const char* magickName, c
     if (magickName && std::max(w, h) > magick::sideLimit())
         return true;
     std::int32_t decodedWidth = w, decodedHeight = h;
-    if (!magickName && jpeg::isJpeg(b, n) && !jpeg::readSize(b, n, decodedWidth, decodedHeight, bound))
-        return false;
-    return !bound.takes(decodedWidth, decodedHeight, static_cast<std::int64_t>(n));
+    auto carried = static_cast<std::int64_t>(n);
+    if (!magickName && jpeg::isJpeg(b, n)) {
+        if (!jpeg::readSize(b, n, decodedWidth, decodedHeight, bound))
+            return false;
+        carried = jpeg::carriedByScans(b, n);
+    }
+    return !bound.carries(std::int64_t{w} * h, carried) || !bound.takes(decodedWidth, decodedHeight, carried);
 }
 
 bool isBitmap(const std::uint8_t* b, std::size_t n) { return n >= 2 && b[0] == 'B' && b[1] == 'M'; }

@@ -43,21 +43,39 @@ struct FileBound {
     // Beyond maxPixels, up to this many pixels from a file of at least one
     // byte for every kPixelsPerFileByte of them (0: none beyond maxPixels).
     std::int64_t carriedPixels = 0;
+    // A picture of more pixels than this as its file holds it, whatever
+    // size it is decoded at, is taken only from a file of at least one byte
+    // for every kPixelsPerFileByte of them.
+    std::int64_t uncarriedPixels = kMaxFilePixels;
 
-    // The most pixels a file of `fileBytes` bytes may give.
+    // The pixels `carriedBytes` bytes stand for, one byte for every
+    // kPixelsPerFileByte of them.
+    static std::int64_t pixelsCarried(std::int64_t carriedBytes)
+    {
+        return carriedBytes > INT64_MAX / kPixelsPerFileByte ? INT64_MAX : carriedBytes * kPixelsPerFileByte;
+    }
+
+    // The most pixels a file whose picture data carry `fileBytes` bytes may
+    // give. The bytes are a file's whole but for a JPEG, where only what
+    // its scans' coded data carry counts (jpeg::carriedBytes).
     std::int64_t mostPixels(std::int64_t fileBytes) const
     {
-        const std::int64_t carried = std::min(carriedPixels, fileBytes > INT64_MAX / kPixelsPerFileByte
-                                                                 ? INT64_MAX : fileBytes * kPixelsPerFileByte);
-        return std::min(std::max(maxPixels, carried), kMaxFilePixels);
+        return std::min(std::max(maxPixels, std::min(carriedPixels, pixelsCarried(fileBytes))), kMaxFilePixels);
+    }
+
+    // True for a picture of `filePixels` pixels as its file holds it, from
+    // data that carry `fileBytes` bytes.
+    bool carries(std::int64_t filePixels, std::int64_t fileBytes) const
+    {
+        return filePixels <= uncarriedPixels || filePixels <= pixelsCarried(fileBytes);
     }
 
     // True for a picture of width x height (at least 1 x 1) within the bound,
-    // read from a file of `fileBytes` bytes.
+    // from data that carry `fileBytes` bytes (as for mostPixels).
     bool takes(std::int64_t width, std::int64_t height, std::int64_t fileBytes) const
     {
         return width >= 1 && height >= 1 && width <= maxSide && height <= maxSide
-            && width * height <= mostPixels(fileBytes);
+            && width * height <= mostPixels(fileBytes) && carries(width * height, fileBytes);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "pictures/JpegCodec.h"
 
 #include "pictures/Imaging.h"
+#include "pictures/JpegScans.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/SafeSave.h"
 
@@ -31,6 +32,8 @@ void onError(j_common_ptr info)
 
 void onMessage(j_common_ptr, int) {}
 
+void onExtraneousData(j_common_ptr info);
+
 // While decoding, data that end before the picture does fail the decode like
 // an error: libjpeg would pad the missing data with grey and report success,
 // and a few hundred bytes could then stand for a picture of gigabytes. The
@@ -48,6 +51,7 @@ void onDecodeMessage(j_common_ptr info, int level)
     case JWRN_HIT_MARKER:
     case JWRN_BOGUS_PROGRESSION:
     case JWRN_ARITH_BAD_CODE: onError(info); break;
+    case JWRN_EXTRANEOUS_DATA: onExtraneousData(info); break;
     default: break;
     }
 }
@@ -97,6 +101,12 @@ bool compressRows(const ImageRecord& record, int quality, unsigned char** buffer
     return true;
 }
 
+// Every limit below counts the bytes a file's scans carry (carriedBytes):
+// their coded data as deflate packs them, not the comments, profiles and
+// other segments around them, nor bytes after the end of the picture, nor
+// the runs of zero bytes that an arithmetic decoder reads as a flat
+// picture of any size.
+//
 // What libjpeg may allocate for one picture. A progressive or multi-scan
 // picture keeps every coefficient of the whole picture (128 bytes for each
 // 8 x 8 block of each component, so 6 bytes a pixel at full colour
@@ -106,7 +116,7 @@ bool compressRows(const ImageRecord& record, int quality, unsigned char** buffer
 // file may take kMaxJpegWorkBytes, which holds a 16-megapixel progressive
 // picture at full colour resolution (96 MiB) and a 40-megapixel one at half
 // (115 MiB), and beyond that the coefficients of a thousand pixels at full
-// colour resolution for each byte the file holds: a 24-megapixel
+// colour resolution for each byte the scans carry: a 24-megapixel
 // progressive photo of a few megabytes takes its 144 MiB, a few kilobytes
 // claiming as much do not. Beyond the limit libjpeg fails the picture with
 // its own error (it has no backing store to spill to) before it allocates
@@ -116,10 +126,10 @@ constexpr long kMaxJpegWorkBytes = 128L << 20;
 constexpr long kJpegWorkBytesPerFileByte = 6 * imaging::kPixelsPerFileByte;
 constexpr long kMaxJpegWorkBytesInAll = 1L << 30;
 
-long jpegWorkBytes(std::size_t fileBytes)
+long jpegWorkBytes(std::int64_t carried)
 {
-    const auto carried = static_cast<long>(std::min<std::size_t>(fileBytes, kMaxJpegWorkBytesInAll / kJpegWorkBytesPerFileByte));
-    return std::min(kMaxJpegWorkBytes + carried * kJpegWorkBytesPerFileByte, kMaxJpegWorkBytesInAll);
+    const auto counted = static_cast<long>(std::clamp<std::int64_t>(carried, 0, kMaxJpegWorkBytesInAll / kJpegWorkBytesPerFileByte));
+    return std::min(kMaxJpegWorkBytes + counted * kJpegWorkBytesPerFileByte, kMaxJpegWorkBytesInAll);
 }
 
 // A progressive picture's scans each walk every block of their components
@@ -128,20 +138,81 @@ long jpegWorkBytes(std::size_t fileBytes)
 // scans that walk each block four to six times. A picture may have at most
 // kMaxJpegScans scans, and its scans may walk blocks at most
 // kScanBlocksFloor times (six walks over a 16-megapixel picture at full
-// colour resolution) plus kScanBlocksPerFileByte times for each byte of the
-// file. Both are checked as each scan begins, before its data are decoded.
+// colour resolution) plus kScanBlocksPerFileByte times for each byte they
+// carry. All scans are counted from the markers before libjpeg allocates
+// anything for them, and counted again as libjpeg begins each one.
 constexpr int kMaxJpegScans = 100;
 constexpr std::int64_t kScanBlocksFloor = 6 * 3 * ((std::int64_t(1) << 24) / 64);
 constexpr std::int64_t kScanBlocksPerFileByte = 16;
+
+std::int64_t blockBudget(std::int64_t carried)
+{
+    return kScanBlocksFloor + std::clamp<std::int64_t>(carried, 0, INT32_MAX) * kScanBlocksPerFileByte;
+}
+
+// More carried bytes than the memory limit and the pixels a file may give
+// ask for; counting stops beyond them and what the walk asks.
+constexpr std::int64_t kCarriedForEveryLimit = 180'000;
+static_assert(kCarriedForEveryLimit > kMaxJpegWorkBytesInAll / kJpegWorkBytesPerFileByte
+              && kCarriedForEveryLimit > imaging::kMaxFilePixels / imaging::kPixelsPerFileByte);
+
+// The carried bytes the scans' walk asks for.
+std::int64_t carriedForWalk(const ScanLayout& layout)
+{
+    return layout.blockWalks > kScanBlocksFloor ? (layout.blockWalks - kScanBlocksFloor) / kScanBlocksPerFileByte + 1
+                                                : 0;
+}
+
+std::int64_t carriedFor(const std::uint8_t* data, const ScanLayout& layout)
+{
+    return carriedBytes(data, layout, std::max(kCarriedForEveryLimit, carriedForWalk(layout)));
+}
+
+// Counted beyond what the limits ask, for the bytes judge() lets a decoder
+// pass over.
+constexpr std::int64_t kPassedOverSlack = 1 << 16;
+
+// What libjpeg allocates besides the coefficients (rows of samples and of
+// output) stays within this.
+constexpr std::int64_t kJpegRowsSlack = 8L << 20;
+
+// What a picture is judged by: its scans, the bytes they carry, its size in
+// the file and as it is decoded, and the caller's bound.
+struct Judged {
+    imaging::FileBound bound;
+    int scans = 0;
+    std::int64_t blockWalks = 0;
+    std::int64_t carried = 0;
+    std::int64_t filePixels = 0;
+    std::int64_t width = 0, height = 0;
+
+    bool withinLimits() const
+    {
+        return scans <= kMaxJpegScans && blockWalks <= blockBudget(carried) && bound.carries(filePixels, carried)
+            && bound.takes(width, height, carried);
+    }
+};
 
 // libjpeg's progress monitor, called before each row of compressed data is
 // taken in and before each row is put out.
 struct ScanWatch {
     jpeg_progress_mgr base;
+    Judged judged;
     int scan = 0;
     std::int64_t blocks = 0;
-    std::int64_t blockBudget = 0;
 };
+
+// Bytes that a decoder passes over before a marker carry nothing: they no
+// longer count, and what is still to come is judged again without them.
+void onExtraneousData(j_common_ptr info)
+{
+    if (!info->is_decompressor || !info->progress)
+        return;
+    auto& watch = *reinterpret_cast<ScanWatch*>(info->progress);
+    watch.judged.carried -= info->err->msg_parm.i[0];
+    if (!watch.judged.withinLimits())
+        onError(info);
+}
 
 // Arithmetic-coded data may end before their scan does: the decoder then
 // takes zero bits up to the scan's end, which is how an encoder leaves out
@@ -152,9 +223,15 @@ struct ScanWatch {
 // restart interval where the interval is at most one row long. A picture
 // whose last rows are all of one colour may end early too; it cannot be
 // told from a file that claims more than it holds, and is refused with it.
+// Only the scans that first give the picture's blocks are held to this: a
+// progressive scan of AC coefficients or of refinement bits ends early
+// wherever the last rows hold no more of them, and its walk is bounded
+// with the others'.
 bool arithmeticDataEndedEarly(const jpeg_decompress_struct& info)
 {
     if (!info.arith_code || info.unread_marker == 0 || info.input_iMCU_row >= info.total_iMCU_rows)
+        return false;
+    if (info.progressive_mode && (info.Ss > 0 || info.Ah > 0))
         return false;
     const bool restart = info.unread_marker >= JPEG_RST0 && info.unread_marker <= JPEG_RST0 + 7;
     const long rowMCUs = long(info.MCUs_per_row) * (info.comps_in_scan == 1 ? info.cur_comp_info[0]->v_samp_factor : 1);
@@ -168,7 +245,7 @@ void onProgress(j_common_ptr common)
     if (info.input_scan_number != watch.scan) {
         watch.scan = info.input_scan_number;
         watch.blocks += std::int64_t(info.MCUs_per_row) * info.MCU_rows_in_scan * info.blocks_in_MCU;
-        if (watch.scan > kMaxJpegScans || watch.blocks > watch.blockBudget)
+        if (watch.scan > kMaxJpegScans || watch.blocks > blockBudget(watch.judged.carried))
             onError(common);
     }
     if (arithmeticDataEndedEarly(info))
@@ -188,6 +265,37 @@ void chooseScale(jpeg_decompress_struct& info, std::int32_t rows)
                 break;
             }
     jpeg_calc_output_dimensions(&info);
+}
+
+// Judges the whole file by its scans before libjpeg allocates anything for
+// them: false when its markers do not lead to its end, a scan gives nothing
+// new, or the file is beyond a limit.
+bool judge(const std::uint8_t* data, std::size_t size, const imaging::FileBound& bound,
+           const jpeg_decompress_struct& info, Judged& judged)
+{
+    ScanLayout layout;
+    if (!readScanLayout(data, size, layout))
+        return false;
+    judged.bound = bound;
+    judged.scans = layout.scans;
+    judged.blockWalks = layout.blockWalks;
+    judged.filePixels = std::int64_t(info.image_width) * info.image_height;
+    judged.width = info.output_width;
+    judged.height = info.output_height;
+    // Too many scans fail before their bytes are counted, and the bytes are
+    // counted only as far as a limit asks: a photo within every floor (a
+    // camera's frame, a picture of 16 Mi pixels) is not counted at all.
+    if (layout.scans > kMaxJpegScans)
+        return false;
+    std::int64_t asked = carriedForWalk(layout);
+    if (layout.coefficientBytes + kJpegRowsSlack > kMaxJpegWorkBytes)
+        asked = std::max(asked, (layout.coefficientBytes + kJpegRowsSlack - kMaxJpegWorkBytes) / kJpegWorkBytesPerFileByte + 1);
+    if (judged.filePixels > bound.uncarriedPixels || judged.width * judged.height > bound.maxPixels)
+        asked = std::max(asked, std::max(judged.filePixels, judged.width * judged.height) / imaging::kPixelsPerFileByte + 1);
+    // Counted beyond what is asked, so that the few bytes a decoder may
+    // pass over in a real photo leave it within its limits.
+    judged.carried = asked > 0 ? carriedBytes(data, layout, asked + kPassedOverSlack) : 0;
+    return judged.withinLimits();
 }
 
 // Reads the header into `width` and `height`, the size the picture decodes
@@ -219,7 +327,7 @@ bool decompress(const std::uint8_t* data, std::size_t size, const imaging::FileB
     // The sizes are checked before jpeg_start_decompress allocates its
     // buffers for them.
     if (!header || !result || std::int64_t(info.image_width) * info.image_height > imaging::kMaxFilePixels
-        || !bound.takes(info.output_width, info.output_height, static_cast<std::int64_t>(size))) {
+        || !judge(data, size, bound, info, watch.judged)) {
         jpeg_destroy_decompress(&info);
         return header && !result;
     }
@@ -227,9 +335,8 @@ bool decompress(const std::uint8_t* data, std::size_t size, const imaging::FileB
     info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     // Set after the header, so that the JPEGMEM environment variable that
     // libjpeg reads cannot raise it.
-    info.mem->max_memory_to_use = jpegWorkBytes(size);
+    info.mem->max_memory_to_use = jpegWorkBytes(watch.judged.carried);
     watch.base.progress_monitor = onProgress;
-    watch.blockBudget = kScanBlocksFloor + std::int64_t(std::min<std::size_t>(size, INT32_MAX)) * kScanBlocksPerFileByte;
     info.progress = &watch.base;
     jpeg_start_decompress(&info);
     if (info.output_width > 0x7FFFFFFF || info.output_height > 0x7FFFFFFF
@@ -309,6 +416,12 @@ bool readSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, s
     width = static_cast<std::int32_t>(w);
     height = static_cast<std::int32_t>(h);
     return true;
+}
+
+std::int64_t carriedByScans(const std::uint8_t* data, std::size_t size)
+{
+    ScanLayout layout;
+    return readScanLayout(data, size, layout) ? carriedFor(data, layout) : 0;
 }
 
 bool isJpeg(const std::uint8_t* data, std::size_t size)

@@ -21,18 +21,27 @@ int qualityForFactor(int qualityFactor);
 
 // Encodes 1, 8 or 24-bit pictures (through their palette) at quality 1 to 100.
 bool encode(const ImageRecord& record, int quality, std::vector<std::uint8_t>& out);
-// Decoding refuses, before anything is allocated, a picture of more than
-// imaging::kMaxFilePixels or one that decodes beyond the bound; a picture
-// whose progressive or multi-scan coefficients need more than libjpeg is
-// allowed (128 MiB, and 6,000 bytes more for each byte of the file) fails
-// with libjpeg's error before they are allocated. A picture fails as well
-// when its data end before it does, when a scan takes again what earlier
-// ones gave, when it has more than 100 scans or its scans walk its blocks
-// more often than its bytes carry (each scan checked before its data are
-// decoded). Where the bound allows, the picture is decoded at 1/2, 1/4 or
-// 1/8 of its size.
+// Decoding reads the markers of the whole file first and refuses, before
+// anything is allocated, a picture of more than imaging::kMaxFilePixels or
+// one beyond the bound, a file whose markers do not lead to its end marker,
+// one with a scan that gives nothing new (bits an earlier scan gave, a
+// refinement of bits none gave), with more than 100 scans, or whose scans
+// walk its blocks more often than the bytes they carry allow. The bound's
+// pixels count the bytes the scans carry (carriedByScans), not the file's.
+// A picture whose progressive or multi-scan coefficients need more than
+// libjpeg is allowed (128 MiB, and 6,000 bytes more for each byte the scans
+// carry) fails with libjpeg's error before they are allocated; a picture
+// whose data end before it does fails as it is decoded. Where the bound
+// allows, the picture is decoded at 1/2, 1/4 or 1/8 of its size.
 bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record,
             const imaging::FileBound& bound = {});
+
+// The bytes the scans of a whole JPEG file carry: their coded data as
+// deflate packs them, without the segments around them, the bytes after
+// the end marker or what repeats itself (a run of zero bytes), counted as
+// far as any bound asks (at least 180,000 bytes when there are as many);
+// 0 when the file's markers do not lead to its end.
+std::int64_t carriedByScans(const std::uint8_t* data, std::size_t size);
 
 bool saveFile(const std::string& path, const ImageRecord& record, int quality);
 bool loadFile(const std::string& path, ImageRecord& record, const imaging::FileBound& bound = {});

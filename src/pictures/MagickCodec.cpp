@@ -1,9 +1,11 @@
 #include "pictures/MagickCodec.h"
 
 #include "pictures/Imaging.h"
+#include "pictures/JpegScans.h"
 #include "platform/sys/SafeSave.h"
 
 #include <Magick++.h>
+#include <magick/policy.h>
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +31,20 @@ std::mutex& magickLock()
     return lock;
 }
 
+// The JPEG readers ImageMagick has: the program reads JPEG files itself,
+// within its own limits, while ImageMagick's reader would decode the JPEG
+// data another format carries (a PICT file's QuickTime pictures) with none
+// of them: its scans, their walks and the bytes behind them unchecked.
+constexpr const char* kNoJpegPolicy =
+    "<policymap><policy domain=\"coder\" rights=\"none\" pattern=\"{JPEG,JPG,JPE,PJPEG,JPS,JNG,MPO}\"/>"
+    "</policymap>";
+
+// Whether ImageMagick still reads JPEG data after the program's policy
+// forbade it (a policy it could not take).
+bool magickReadsJpeg = true;
+
+ReadWatch readWatch = nullptr;
+
 // Sets the limits for a picture within the bound: beyond its width, height
 // or area ImageMagick refuses the picture when it meets its header, before
 // its pixel cache is made. A picture read from a file is cached in memory
@@ -38,7 +54,14 @@ std::mutex& magickLock()
 void applyLimits(const imaging::FileBound& bound, bool cacheOnDisk, std::size_t fileBytes = 0)
 {
     static std::once_flag once;
-    std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+    std::call_once(once, [] {
+        Magick::InitializeMagick(nullptr);
+        MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+        MagickCore::SetMagickSecurityPolicy(kNoJpegPolicy, exception);
+        MagickCore::DestroyExceptionInfo(exception);
+        magickReadsJpeg = MagickCore::IsRightsAuthorized(MagickCore::CoderPolicyDomain, MagickCore::ReadPolicyRights,
+                                                         "JPEG") != MagickCore::MagickFalse;
+    });
     const auto side = static_cast<MagickCore::MagickSizeType>(std::min<std::int64_t>(bound.maxSide, kMaxSide));
     const std::int64_t pixels = bound.mostPixels(static_cast<std::int64_t>(fileBytes));
     Magick::ResourceLimits::width(side);
@@ -72,6 +95,95 @@ Magick::Blob readableBlob(const std::uint8_t* data, std::size_t size, const std:
         return Magick::Blob(png.data(), png.size());
     }
     return Magick::Blob(data, size);
+}
+
+// A TIFF file's integers in its byte order, each read only within the data.
+struct TiffBytes {
+    const std::uint8_t* data;
+    std::size_t size;
+    bool littleEndian;
+
+    bool get(std::uint64_t at, int bytes, std::uint64_t& value) const
+    {
+        if (at > size || std::uint64_t(bytes) > size - at)
+            return false;
+        value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= std::uint64_t(data[at + std::uint64_t(i)]) << (8 * (littleEndian ? i : bytes - 1 - i));
+        return true;
+    }
+};
+
+// The values of a directory entry of shorts, longs or 8-byte longs, inline
+// or where its offset points: at most one for each byte of the file.
+bool tiffValues(const TiffBytes& tiff, std::uint64_t entry, bool big, std::vector<std::uint64_t>& values)
+{
+    std::uint64_t type = 0, count = 0;
+    if (!tiff.get(entry + 2, 2, type) || !tiff.get(entry + 4, big ? 8 : 4, count))
+        return false;
+    const int bytes = type == 3 ? 2 : type == 4 ? 4 : type == 16 ? 8 : 0;
+    if (bytes == 0 || count > tiff.size)
+        return false;
+    std::uint64_t at = entry + (big ? 12 : 8);
+    if (count * std::uint64_t(bytes) > (big ? 8u : 4u) && !tiff.get(at, big ? 8 : 4, at))
+        return false;
+    values.resize(static_cast<std::size_t>(count));
+    for (std::uint64_t i = 0; i < count; ++i)
+        if (!tiff.get(at + i * std::uint64_t(bytes), bytes, values[static_cast<std::size_t>(i)]))
+            return false;
+    return true;
+}
+
+// A TIFF picture compressed as JPEG goes to libjpeg through libtiff, with
+// none of the program's limits on the scans of a progressive JPEG. So the
+// first picture of a TIFF file (the one read) may hold its strips or tiles
+// as sequential JPEG only, each walking its blocks once, as TIFF writers
+// make them; old-style JPEG (compression 6) is not read at all. True for a
+// picture not compressed as JPEG.
+bool tiffJpegSequential(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 8)
+        return true;
+    const TiffBytes tiff{data, size, data[0] == 'I'};
+    std::uint64_t version = 0, directory = 0, entries = 0;
+    tiff.get(2, 2, version);
+    const bool big = version == 43;
+    if (!tiff.get(big ? 8 : 4, big ? 8 : 4, directory) || !tiff.get(directory, big ? 8 : 2, entries))
+        return false;
+    const std::uint64_t first = directory + (big ? 8 : 2), entrySize = big ? 20 : 12;
+    if (first > size || entries > (size - first) / entrySize)
+        return false;
+    std::uint64_t compression = 1, offsetsAt = 0, countsAt = 0;
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const std::uint64_t entry = first + i * entrySize;
+        std::uint64_t tag = 0;
+        tiff.get(entry, 2, tag);
+        std::vector<std::uint64_t> values;
+        if (tag == 259 && tiffValues(tiff, entry, big, values) && !values.empty())
+            compression = values[0];
+        else if (tag == 273 || tag == 324)
+            offsetsAt = entry;
+        else if (tag == 279 || tag == 325)
+            countsAt = entry;
+    }
+    if (compression == 6)
+        return false;
+    if (compression != 7 && compression != 34892)
+        return true;
+    std::vector<std::uint64_t> offsets, counts;
+    if (offsetsAt == 0 || countsAt == 0 || !tiffValues(tiff, offsetsAt, big, offsets)
+        || !tiffValues(tiff, countsAt, big, counts) || offsets.size() != counts.size())
+        return false;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        if (counts[i] == 0)
+            continue;
+        jpeg::ScanLayout layout;
+        if (offsets[i] > size || counts[i] > size - offsets[i]
+            || !jpeg::readScanLayout(data + offsets[i], static_cast<std::size_t>(counts[i]), layout)
+            || layout.progressive)
+            return false;
+    }
+    return true;
 }
 
 std::vector<std::uint8_t> packedBgr(const ImageRecord& record)
@@ -151,7 +263,13 @@ bool decode(const std::uint8_t* data, std::size_t size, const std::string& forma
     try {
         const std::lock_guard<std::mutex> hold(magickLock());
         applyLimits(bound, false, size);
+        // A PICT file may hold its picture as JPEG data, which only a JPEG
+        // reader ImageMagick may not use takes.
+        if ((format == "PICT" && magickReadsJpeg) || (format == "TIFF" && !tiffJpegSequential(data, size)))
+            return false;
         const Magick::Blob blob = readableBlob(data, size, format);
+        if (readWatch)
+            readWatch(static_cast<const std::uint8_t*>(blob.data()), blob.length(), format);
         Magick::Image image;
         image.quiet(true);
         // The format is named, so ImageMagick reads the data with that
@@ -215,6 +333,19 @@ bool readSize(const std::uint8_t* data, std::size_t size, const std::string& for
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void watchReads(ReadWatch watch)
+{
+    const std::lock_guard<std::mutex> hold(magickLock());
+    readWatch = watch;
+}
+
+bool readsJpegData()
+{
+    const std::lock_guard<std::mutex> hold(magickLock());
+    applyLimits({}, false);
+    return magickReadsJpeg;
 }
 
 std::int32_t sideLimit()

@@ -1,7 +1,8 @@
 #pragma once
 // The raster formats we do not code ourselves (PCX, TIFF, Targa, Sun raster,
 // PICT, PNG, Photoshop), through Magick++. A PNG's compressed text and
-// colour profile chunks are left out before it is read. Before each use ImageMagick's
+// colour profile chunks are left out before it is read, and ImageMagick may
+// read no JPEG data, which a PICT file may carry. Before each use ImageMagick's
 // resource limits are set to what that use takes (sides up to 65,535 pixels,
 // at most imaging::kMaxFilePixels, and for reading a caller's bound, with
 // the pixel cache held in memory), so that a file claiming a larger picture
@@ -41,6 +42,17 @@ bool readSize(const std::uint8_t* data, std::size_t size, const std::string& for
 // copied as it is, for the reader to refuse. Data shorter than the
 // signature are copied as they are.
 std::vector<std::uint8_t> pngWithoutInflatedChunks(const std::uint8_t* data, std::size_t size);
+
+// ImageMagick is kept from reading JPEG data, which the program reads
+// itself within its own limits: a PICT file whose picture is QuickTime's
+// JPEG data fails to read. True only where the system's ImageMagick would
+// not take that rule; PICT files are then not read at all.
+bool readsJpegData();
+
+// Called with the data each decode hands to ImageMagick, for a test to see
+// what reaches it; null for none.
+using ReadWatch = void (*)(const std::uint8_t* data, std::size_t size, const std::string& format);
+void watchReads(ReadWatch watch);
 
 // The longest side ImageMagick reads here: 65,535, or less where the
 // system's ImageMagick policy holds it lower (Debian's "16KP" holds it to

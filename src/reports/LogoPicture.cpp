@@ -15,15 +15,24 @@ namespace {
 // size), then one of them and our copy of 3 bytes a pixel.
 constexpr std::int64_t kMaxLogoFilePixels = std::int64_t(12) << 20;
 
+// A picture of more pixels than this in its file (16 Mi: 4,096 x 4,096) is
+// read, as a capture picture is, only from a file that carries at least one
+// byte for every imaging::kPixelsPerFileByte of them, as a camera's photo
+// does and a few bytes claiming a huge picture do not.
+constexpr std::int64_t kUncarriedLogoFilePixels = std::int64_t(1) << 24;
+
 // A logo is read within these bounds, checked against the file's header
 // before anything is decoded: at most as wide as the widest logo the design
 // file takes at its 200 rows (kMaxLogoPixels / kLogoRows = 20,000 pixels),
 // kMaxLogoFilePixels in all, and run-length data putting at least one pixel
 // in 256. A JPEG is decoded at 1/2, 1/4 or 1/8 of its size where it keeps
 // its 200 rows, since it is scaled to them anyway, and the bound holds the
-// reduced size: a photo of any size a camera gives makes a logo.
+// reduced size: a photo of any size a camera gives makes a logo, while the
+// picture in the file is held to kUncarriedLogoFilePixels unless its data
+// carry it.
 const imaging::FileBound kLogoBound{static_cast<std::int32_t>(kMaxLogoPixels / kLogoRows),
-                                    imaging::kPhotoRunLengthSparsest, kMaxLogoFilePixels, kLogoRows};
+                                    imaging::kPhotoRunLengthSparsest, kMaxLogoFilePixels, kLogoRows, 0,
+                                    kUncarriedLogoFilePixels};
 
 } // namespace
 

@@ -15,7 +15,9 @@ enum class LogoLoad { Loaded, Unreadable, TooLarge };
 // pixel the average of the area it covers) to 200 rows, its width in
 // proportion. A file that cannot be loaded, a picture whose header claims
 // more than a logo is read from (TooLarge: over 20,000 pixels on a side, or
-// LogoSideThroughImageMagick, or 12 Mi in all, as decoded), and a logo that would still
+// LogoSideThroughImageMagick, or 12 Mi in all, as decoded, or over 16 Mi
+// in the file from data that carry less than a byte for every 1,000 of
+// them), and a logo that would still
 // be larger than the design file takes (kMaxLogoPixels, TooLarge) leave
 // `logo` as it was.
 LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo);

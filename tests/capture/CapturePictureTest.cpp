@@ -107,49 +107,47 @@ TEST(CapturePicture, HostileFilesAreRefusedBeforeTheyAreExpanded)
     }
 }
 
-// The same JPEG with comment segments after its start marker, `total`
-// bytes in all.
-std::vector<std::uint8_t> PaddedTo(const std::vector<std::uint8_t>& jpeg, std::size_t total)
-{
-    std::vector<std::uint8_t> padded(jpeg.begin(), jpeg.begin() + 2);
-    std::size_t left = total - jpeg.size();
-    while (left > 0) {
-        // A segment of at least 4 bytes; the last one takes what is left.
-        std::size_t n = std::min<std::size_t>(left, 65537);
-        if (left - n > 0 && left - n < 4)
-            n -= 4;
-        padded.insert(padded.end(), {0xFF, 0xFE, std::uint8_t((n - 2) >> 8), std::uint8_t(n - 2)});
-        padded.insert(padded.end(), n - 4, ' ');
-        left -= n;
-    }
-    padded.insert(padded.end(), jpeg.begin() + 2, jpeg.end());
-    return padded;
-}
-
-TEST(CapturePicture, BeyondSixteenMegapixelsThePictureMustBeCarriedByItsFile)
+TEST(CapturePicture, BeyondSixteenMegapixelsThePictureMustBeCarriedByItsScans)
 {
     using Read = CapturePictureRead;
-    // Beyond 16 Mi pixels, up to 64 Mi from a file of one byte for every
-    // thousand pixels: 24,000 bytes for 6,000 x 4,000, 67,109 for 8,192 x
-    // 8,192; 8,192 x 8,193 is one row too many. Each file here has no
-    // picture data: taken, it is unreadable.
+    // Beyond 16 Mi pixels, up to 64 Mi from scans that carry one byte for
+    // every thousand pixels: 24,000 bytes for 6,000 x 4,000, 67,109 for
+    // 8,192 x 8,192; 8,192 x 8,193 is one row too many. Scan data that do
+    // not repeat themselves carry about their size; comments, zero bytes
+    // and bytes after the end carry nothing. No file here holds a picture:
+    // taken, it is unreadable.
+    enum class Fill { Noise, Zeros, Comments, AfterTheEnd };
     const struct {
         std::uint16_t w, h;
         std::size_t bytes;
+        Fill fill;
         Read expected;
     } cases[] = {
-        {6000, 4000, 23'999, Read::TooLarge},
-        {6000, 4000, 24'000, Read::Unreadable},
-        {8192, 8192, 67'108, Read::TooLarge},
-        {8192, 8192, 67'109, Read::Unreadable},
-        {8192, 8193, 200'000, Read::TooLarge},
-        {4096, 4096, 0, Read::Unreadable},
+        {6000, 4000, 23'500, Fill::Noise, Read::TooLarge},
+        {6000, 4000, 24'500, Fill::Noise, Read::Unreadable},
+        {8192, 8192, 66'500, Fill::Noise, Read::TooLarge},
+        {8192, 8192, 67'700, Fill::Noise, Read::Unreadable},
+        {8192, 8193, 200'000, Fill::Noise, Read::TooLarge},
+        {4096, 4096, 0, Fill::Noise, Read::Unreadable},
+        {6000, 4000, 100'000, Fill::Zeros, Read::TooLarge},
+        {6000, 4000, 100'000, Fill::Comments, Read::TooLarge},
+        {6000, 4000, 100'000, Fill::AfterTheEnd, Read::TooLarge},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", " << c.bytes << " bytes");
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", " << c.bytes << " bytes, fill " << int(c.fill));
         const std::vector<std::uint8_t> empty = EmptyJpegClaiming(c.w, c.h);
-        const std::vector<std::uint8_t> file = c.bytes == 0 ? empty : PaddedTo(empty, c.bytes);
-        EXPECT_EQ(file.size(), c.bytes == 0 ? empty.size() : c.bytes);
+        std::vector<std::uint8_t> file;
+        switch (c.fill) {
+        case Fill::Noise:
+        case Fill::Zeros:
+            file = testpictures::jpegWithScanBytes(c.w, c.h, {}, c.bytes, c.fill == Fill::Noise);
+            break;
+        case Fill::Comments: file = testpictures::jpegPaddedTo(empty, c.bytes); break;
+        case Fill::AfterTheEnd:
+            file = empty;
+            file.resize(c.bytes, 0x55);
+            break;
+        }
         ImageRecord picture;
         EXPECT_EQ(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture), c.expected);
     }

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <string>
 
 using namespace testpictures;
 
@@ -38,6 +40,33 @@ std::vector<std::uint8_t> jpegClaiming(std::uint16_t width, std::uint16_t height
     if (scanBytes < bytes.size() - scan)
         bytes.resize(scan + scanBytes);
     return bytes;
+}
+
+// The chunk types of a PNG file in order (none for data that are not one).
+std::vector<std::string> pngChunkTypes(const std::vector<std::uint8_t>& png)
+{
+    std::vector<std::string> types;
+    for (std::size_t at = 8; png.size() >= 12 && at <= png.size() - 12;) {
+        const std::size_t length = std::size_t(png[at]) << 24 | std::size_t(png[at + 1]) << 16
+                                 | std::size_t(png[at + 2]) << 8 | png[at + 3];
+        types.emplace_back(png.begin() + std::ptrdiff_t(at + 4), png.begin() + std::ptrdiff_t(at + 8));
+        if (length > png.size() - at - 12)
+            break;
+        at += 12 + length;
+    }
+    return types;
+}
+
+// The data the last decode handed to ImageMagick.
+std::vector<std::uint8_t>& handedToMagick()
+{
+    static std::vector<std::uint8_t> bytes;
+    return bytes;
+}
+
+void keepHanded(const std::uint8_t* data, std::size_t size, const std::string&)
+{
+    handedToMagick().assign(data, data + size);
 }
 
 std::vector<std::uint8_t> withEndMarker(std::vector<std::uint8_t> bytes)
@@ -182,7 +211,7 @@ TEST(HostileImageFiles, ProgressiveCoefficientsAreHeldToLibjpegsLimit)
         const std::vector<std::uint8_t> runs = endOfBandRunJpeg(std::uint16_t(w), std::uint16_t(h));
         EXPECT_LT(runs.size(), 400u);
         std::int32_t rw = 0, rh = 0;
-        ASSERT_TRUE(jpeg::readSize(runs.data(), runs.size(), rw, rh));
+        EXPECT_TRUE(jpeg::readSize(runs.data(), runs.size(), rw, rh));
         EXPECT_EQ(rw, w);
         ImageRecord r;
         EXPECT_FALSE(jpeg::decode(runs.data(), runs.size(), r));
@@ -197,10 +226,15 @@ TEST(HostileImageFiles, ProgressiveCoefficientsAreHeldToLibjpegsLimit)
     EXPECT_EQ(imaging::pixelColor(r, 63, 47), RGBColor(128, 128, 128));
     // Beyond the first 128 MiB libjpeg may take the coefficients of a
     // thousand pixels at full colour resolution (6,000 bytes) for each byte
-    // of the file: 8,192 x 4,096 needs 192 MiB, which 303 bytes do not
-    // carry and the 196 KB of a DC scan over every block do (11,185 would).
-    const std::vector<std::uint8_t> wide = endOfBandRunJpeg(8192, 4096, true);
-    ASSERT_GT(wide.size(), 64u * 1024 * 1024 / 6000);
+    // the scans carry: 8,192 x 4,096 needs 192 MiB, which 303 bytes do not
+    // carry, nor the 196 KB of zero bits of a flat DC scan over every
+    // block, while the half megabyte of a DC scan of detail do (11,185
+    // bytes would).
+    const std::vector<std::uint8_t> flat = endOfBandRunJpeg(8192, 4096, true);
+    ASSERT_GT(flat.size(), 64u * 1024 * 1024 / 6000);
+    EXPECT_FALSE(jpeg::decode(flat.data(), flat.size(), r));
+    EXPECT_EQ(r.width, 64);
+    const std::vector<std::uint8_t> wide = endOfBandRunJpeg(8192, 4096, true, true);
     ASSERT_TRUE(jpeg::decode(wide.data(), wide.size(), r));
     EXPECT_EQ(r.width, 8192);
 }
@@ -241,9 +275,9 @@ TEST(HostileImageFiles, ProgressiveScansAreBoundedAndEachMustGiveSomethingNew)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ImageRecord r;
-        ASSERT_EQ(jpeg::decode(c.bytes.data(), c.bytes.size(), r), c.read);
+        EXPECT_EQ(jpeg::decode(c.bytes.data(), c.bytes.size(), r), c.read);
         EXPECT_EQ(r.allocated, c.read);
-        if (c.read) {
+        if (c.read && r.allocated) {
             EXPECT_EQ(imaging::pixelColor(r, r.width - 1, r.height - 1), RGBColor(128, 128, 128));
         }
     }
@@ -266,9 +300,11 @@ TEST(HostileImageFiles, ArithmeticCodedJpegsAreReadOnlyWhileTheirDataLast)
         coding.arithmetic = true;
         const std::vector<std::uint8_t> arithmetic = encodedJpeg(*b.GetHandle(), coding);
         ImageRecord r;
-        ASSERT_TRUE(jpeg::decode(arithmetic.data(), arithmetic.size(), r));
-        ASSERT_EQ(r.byteSize(), expected.byteSize());
-        EXPECT_EQ(std::memcmp(r.pixels.get(), expected.pixels.get(), std::size_t(r.byteSize())), 0);
+        EXPECT_TRUE(jpeg::decode(arithmetic.data(), arithmetic.size(), r));
+        EXPECT_EQ(r.byteSize(), expected.byteSize());
+        if (r.allocated && r.byteSize() == expected.byteSize()) {
+            EXPECT_EQ(std::memcmp(r.pixels.get(), expected.pixels.get(), std::size_t(r.byteSize())), 0);
+        }
     }
 
     const std::vector<std::uint8_t> whole = encodedJpeg(*b.GetHandle(), arithmeticCoding());
@@ -310,13 +346,15 @@ TEST(HostileImageFiles, AJpegIsDecodedReducedWhereTheBoundKeepsItsRows)
         imaging::FileBound bound;
         bound.reducedRows = c.rows;
         std::int32_t w = 0, h = 0;
-        ASSERT_TRUE(jpeg::readSize(bytes.data(), bytes.size(), w, h, bound));
+        EXPECT_TRUE(jpeg::readSize(bytes.data(), bytes.size(), w, h, bound));
         EXPECT_EQ(w, c.w);
         EXPECT_EQ(h, c.h);
         ImageRecord r;
-        ASSERT_TRUE(jpeg::decode(bytes.data(), bytes.size(), r, bound));
+        EXPECT_TRUE(jpeg::decode(bytes.data(), bytes.size(), r, bound));
         EXPECT_EQ(r.width, c.w);
         EXPECT_EQ(r.height, c.h);
+        if (r.width != c.w || r.height != c.h)
+            continue;
         const TColor c0 = imaging::pixelColor(r, c.w / 2, c.h / 2);
         EXPECT_LE(GetRValue(c0), 8);
         EXPECT_GE(GetBValue(c0), 247);
@@ -452,12 +490,18 @@ TEST(HostileImageFiles, APngIsReadWithoutItsCompressedTextAndProfile)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(magick::pngWithoutInflatedChunks(c.file.data(), c.file.size()), c.read);
     }
-    // A picture whose text inflates to 64 MB is read as its picture alone.
+    // A picture whose text inflates to 64 MB is read as its picture alone:
+    // ImageMagick is handed its header, picture and end chunks, never the
+    // text.
     const std::vector<std::uint8_t> bomb = blackPng(300, 200, zTextChunk(std::size_t(64) << 20));
     EXPECT_LT(bomb.size(), 100'000u);
     ImageRecord r;
     imagefile::FileFacts facts;
-    ASSERT_EQ(imagefile::decode(bomb.data(), bomb.size(), "bomb.png", r, facts), imagefile::LoadResult::Loaded);
+    handedToMagick().clear();
+    magick::watchReads(keepHanded);
+    EXPECT_EQ(imagefile::decode(bomb.data(), bomb.size(), "bomb.png", r, facts), imagefile::LoadResult::Loaded);
+    magick::watchReads(nullptr);
+    EXPECT_EQ(pngChunkTypes(handedToMagick()), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
     EXPECT_EQ(r.width, 300);
     EXPECT_EQ(imaging::pixelColor(r, 299, 199), clBlack);
 }
@@ -479,5 +523,140 @@ TEST(HostileImageFiles, APngWiderThanImageMagicksPolicyIsTooLargeForItsSize)
         EXPECT_EQ(result, w <= side ? imagefile::LoadResult::Loaded : imagefile::LoadResult::TooLarge);
         EXPECT_EQ(facts.width, w);
         EXPECT_EQ(facts.height, 600);
+    }
+}
+
+TEST(HostileImageFiles, AFileIsJudgedByWhatItsScansCarryBeforeItCosts)
+{
+    // The bounds of the production logo (decoded at 1/8 where that keeps
+    // 200 rows; beyond 16 Mi pixels in the file, one byte carried for every
+    // thousand) and of the capture window (64 Mi pixels from a file that
+    // carries them).
+    const imaging::FileBound logo{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
+                                  std::int64_t(1) << 24};
+    const imaging::FileBound capture{16384, imaging::kPhotoRunLengthSparsest, std::int64_t(1) << 24, 0,
+                                     std::int64_t(1) << 26};
+    const imaging::FileBound any;
+    using R = imagefile::LoadResult;
+    JpegCoding arithmetic = arithmeticCoding();
+    std::vector<std::uint8_t> flatArithmetic = jpegWithScanBytes(8192, 8192, arithmetic, 68'000, false);
+    TDravinaBitmap small;
+    small.Create(64, 48, 24);
+    fillPattern(small);
+    std::vector<std::uint8_t> smallJpeg;
+    jpeg::encode(*small.GetHandle(), 90, smallJpeg);
+    JpegCoding greyCoding;
+    greyCoding.grey = true;
+    const std::vector<std::uint8_t> greyJpeg = encodedJpeg(*small.GetHandle(), greyCoding);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* file;
+        imaging::FileBound bound;
+        R expected;
+    } cases[] = {
+        // ImageMagick would decode the JPEG a PICT carries with none of the
+        // program's limits: 883 scans take seconds. A PICT may carry no JPEG.
+        {"a PICT of 2,048 x 1,536 carrying a JPEG of 883 scans",
+         pictCarryingJpeg(greyProgressiveJpeg(2048, 1536, scanByScanGreyScans(63)), 2048, 1536), "scans.pct", logo,
+         R::Unreadable},
+        {"a PICT carrying a sound JPEG", pictCarryingJpeg(smallJpeg, 64, 48), "small.pct", logo, R::Unreadable},
+        // libtiff decodes a TIFF's JPEG strips with none of the limits but
+        // its own 100 scans: 99 scans take seconds. A strip may only be
+        // sequential, walking its blocks once.
+        {"a TIFF of 4,096 x 3,072 whose strip is a JPEG of 99 scans",
+         tiffCarryingJpeg(greyProgressiveJpeg(4096, 3072, dcHeavyGreyScans(5, 7, 9)), 4096, 3072), "scans.tif", logo,
+         R::Unreadable},
+        {"a TIFF whose strip is a sequential JPEG", tiffCarryingJpeg(greyJpeg, 64, 48), "grey.tif", logo, R::Loaded},
+        // Zero bytes: a DC scan of 11,585 x 11,585 in three scans of 262 KB
+        // and 40 AC scans walking it again and again (797 KB), 100 scans
+        // over 8,192 x 8,192 (799 KB); the scans walk blocks far beyond
+        // what they carry, which is known before the first is decoded.
+        {"797 KB of 43 scans over 11,585 x 11,585", greyProgressiveJpeg(11585, 11585, dcHeavyGreyScans(3, 3, 11)),
+         "43.jpg", any, R::Unreadable},
+        {"799 KB of 100 scans over 8,192 x 8,192", greyProgressiveJpeg(8192, 8192, dcHeavyGreyScans(6, 7, 9)),
+         "100.jpg", any, R::Unreadable},
+        // A DC scan of zero bits over 8,192 x 8,192 in colour (393 KB), 68
+        // KB of zero bytes an arithmetic decoder reads as a flat picture,
+        // the same with comments after its start, and with 3 MB after its
+        // end: none carries the picture it claims.
+        {"393 KB of a flat DC scan over 8,192 x 8,192", endOfBandRunJpeg(8192, 8192, true), "dc.jpg", capture,
+         R::TooLarge},
+        {"68 KB of zero bytes coded arithmetically over 8,192 x 8,192", flatArithmetic, "zeros.jpg", logo,
+         R::TooLarge},
+        {"the same, in the capture window", flatArithmetic, "zeros.jpg", capture, R::TooLarge},
+        {"the same headers padded with comments to 200 KB",
+         jpegPaddedTo(jpegWithScanBytes(8192, 8192, arithmetic, 0, false), 200'000), "comments.jpg", capture,
+         R::TooLarge},
+        // Half a megabyte of DC detail carries the 192 MiB of coefficients
+        // of 8,192 x 4,096 at full colour resolution.
+        {"a DC scan of detail over 8,192 x 4,096", endOfBandRunJpeg(8192, 4096, true, true), "detail.jpg", any,
+         R::Loaded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageRecord r;
+        imagefile::FileFacts facts;
+        const std::clock_t start = std::clock();
+        EXPECT_EQ(imagefile::decode(c.bytes.data(), c.bytes.size(), c.file, r, facts, c.bound), c.expected);
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        EXPECT_EQ(r.allocated, c.expected == R::Loaded);
+        // The JPEG files each cost seconds of work before, some only to be
+        // refused at last; judged from their markers, they cost a few
+        // milliseconds of the processor. The bound is an order of magnitude
+        // above that. (ImageMagick's threads spin on the processor, so the
+        // PICT files are judged by their result alone.)
+        if (c.expected != R::Loaded && jpeg::isJpeg(c.bytes.data(), c.bytes.size())) {
+            EXPECT_LT(seconds, 0.5);
+        }
+    }
+}
+
+TEST(HostileImageFiles, RealPhotosStillLoadWhateverTheirCoding)
+{
+    // A photo-like picture in each coding a camera or an editor writes,
+    // under the logo's and the capture window's bounds; one with 3 MB of
+    // something else after its end.
+    const ImageRecord photo = photoLikePicture(1536, 1024);
+    const auto coded = [&photo](bool progressive, bool fullColour, bool arithmetic, int restartRows) {
+        JpegCoding coding;
+        coding.progressive = progressive;
+        coding.fullColour = fullColour;
+        coding.arithmetic = arithmetic;
+        coding.restartRows = restartRows;
+        return encodedJpeg(photo, coding);
+    };
+    JpegCoding grey;
+    grey.grey = true;
+    std::vector<std::uint8_t> appended = coded(true, false, false, 0);
+    appended.resize(appended.size() + (std::size_t(3) << 20), 0);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"baseline 4:2:0", coded(false, false, false, 0)},
+        {"progressive 4:2:0", coded(true, false, false, 0)},
+        {"baseline 4:4:4", coded(false, true, false, 0)},
+        {"progressive 4:4:4", coded(true, true, false, 0)},
+        {"restart markers every row", coded(false, false, false, 1)},
+        {"progressive with restart markers", coded(true, false, false, 2)},
+        {"arithmetic-coded", coded(false, false, true, 0)},
+        {"arithmetic-coded progressive", coded(true, false, true, 0)},
+        {"grey", encodedJpeg(photo, grey)},
+        {"3 MB after the end", appended},
+    };
+    const imaging::FileBound logo{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
+                                  std::int64_t(1) << 24};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const imaging::FileBound& bound : {imaging::FileBound{}, logo}) {
+            ImageRecord r;
+            imagefile::FileFacts facts;
+            EXPECT_EQ(imagefile::decode(c.bytes.data(), c.bytes.size(), "photo.jpg", r, facts, bound),
+                      imagefile::LoadResult::Loaded);
+            EXPECT_EQ(facts.width, 1536);
+        }
+        // What the scans carry is about what the file holds.
+        EXPECT_GE(jpeg::carriedByScans(c.bytes.data(), c.bytes.size()), 180'000);
     }
 }

@@ -25,6 +25,10 @@ struct JpegCoding {
     // Every component at full resolution (no halved colour).
     bool fullColour = false;
     int quality = 90;
+    // A restart marker every this many rows of blocks (0: none).
+    int restartRows = 0;
+    // One grey component.
+    bool grey = false;
 };
 
 // A 24-bit picture through libjpeg's own encoder.
@@ -43,10 +47,13 @@ inline std::vector<std::uint8_t> encodedJpeg(const ImageRecord& picture, const J
     info.in_color_space = JCS_EXT_BGR;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, coding.quality, TRUE);
+    if (coding.grey)
+        jpeg_set_colorspace(&info, JCS_GRAYSCALE);
     if (coding.fullColour)
         for (int c = 0; c < 3; ++c)
             info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     info.arith_code = coding.arithmetic ? TRUE : FALSE;
+    info.restart_in_rows = coding.restartRows;
     if (coding.progressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
@@ -133,6 +140,27 @@ inline std::vector<JpegScan> scanByScanGreyScans(int coefficients)
     return scans;
 }
 
+// A greyscale progression over 1 + 14 x `bands` scans after its DC scans:
+// the DC coefficient in `dcScans` scans, one bit at a time below the first,
+// then each band of AC coefficients refined bit by bit from bit 13 down,
+// the last band being every coefficient up to 63 and refined from bit
+// `lastBandFrom`.
+inline std::vector<JpegScan> dcHeavyGreyScans(int dcScans, int bands, int lastBandFrom)
+{
+    std::vector<JpegScan> scans = {{0, 0, 0, std::uint8_t(dcScans - 1)}};
+    for (int bit = dcScans - 2; bit >= 0; --bit)
+        scans.push_back({0, 0, std::uint8_t(bit + 1), std::uint8_t(bit)});
+    for (int band = 1; band <= bands; ++band) {
+        const bool last = band == bands;
+        const std::uint8_t se = last ? 63 : std::uint8_t(band);
+        const int top = last ? lastBandFrom : 13;
+        scans.push_back({std::uint8_t(band), se, 0, std::uint8_t(top)});
+        for (int bit = top - 1; bit >= 0; --bit)
+            scans.push_back({std::uint8_t(band), se, std::uint8_t(bit + 1), std::uint8_t(bit)});
+    }
+    return scans;
+}
+
 // A greyscale progressive JPEG of `width` x `height` written by hand with
 // the scans given, whose every coefficient is zero, so that every pixel is
 // mid-grey: a DC scan takes one bit a block, an AC scan a few bytes of
@@ -172,6 +200,123 @@ inline std::vector<std::uint8_t> greyProgressiveJpeg(std::uint16_t width, std::u
         appendJpegBits(f, std::move(bits));
     }
     append({0xFF, 0xD9});
+    return f;
+}
+
+// The same JPEG with comment segments after its start marker, `total`
+// bytes in all.
+inline std::vector<std::uint8_t> jpegPaddedTo(const std::vector<std::uint8_t>& jpeg, std::size_t total)
+{
+    std::vector<std::uint8_t> padded(jpeg.begin(), jpeg.begin() + 2);
+    std::size_t left = total - jpeg.size();
+    while (left > 0) {
+        // A segment of at least 4 bytes; the last one takes what is left.
+        std::size_t n = std::min<std::size_t>(left, 65537);
+        if (left - n > 0 && left - n < 4)
+            n -= 4;
+        padded.insert(padded.end(), {0xFF, 0xFE, std::uint8_t((n - 2) >> 8), std::uint8_t(n - 2)});
+        padded.insert(padded.end(), n - 4, ' ');
+        left -= n;
+    }
+    padded.insert(padded.end(), jpeg.begin() + 2, jpeg.end());
+    return padded;
+}
+
+// The headers of a 16 x 8 picture so coded, claiming `width` x `height`,
+// then `bytes` bytes of scan data and the end marker. With `noise` the
+// data are bytes that do not repeat themselves (never 0xFF, so that no
+// marker comes in them), as coded detail is; without it they are zeros.
+inline std::vector<std::uint8_t> jpegWithScanBytes(std::uint16_t width, std::uint16_t height, const JpegCoding& coding,
+                                                   std::size_t bytes, bool noise)
+{
+    std::vector<std::uint8_t> f = jpegWithoutData(width, height, coding);
+    f.resize(f.size() - 2);
+    std::uint32_t state = 2463534242u;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        f.push_back(noise ? std::uint8_t((state >> 8) % 255) : 0);
+    }
+    f.insert(f.end(), {0xFF, 0xD9});
+    return f;
+}
+
+// A PICT file of `width` x `height` whose picture is a JPEG, as QuickTime
+// stores one: the 512-byte preamble, the picture's frame, the version 2
+// header, then the compressed-picture opcode holding a 154-byte
+// description and the JPEG, and the end opcode.
+inline std::vector<std::uint8_t> pictCarryingJpeg(const std::vector<std::uint8_t>& jpeg, std::uint16_t width,
+                                                  std::uint16_t height)
+{
+    std::vector<std::uint8_t> f(512, 0);
+    const auto put16 = [&f](std::uint32_t v) {
+        f.push_back(std::uint8_t(v >> 8));
+        f.push_back(std::uint8_t(v));
+    };
+    const auto put32 = [&put16](std::uint32_t v) {
+        put16(v >> 16);
+        put16(v & 0xFFFF);
+    };
+    const auto rect = [&put16, width, height] {
+        put16(0);
+        put16(0);
+        put16(height);
+        put16(width);
+    };
+    put16(0); // the picture's size, unused in version 2
+    rect();
+    put16(0x0011);
+    put16(0x02FF);
+    put16(0x0C00);
+    put32(0xFFFE0000u);
+    put32(0x00480000u);
+    put32(0x00480000u);
+    rect();
+    put32(0);
+    put16(0x0001); // the clip region: its size and frame
+    put16(10);
+    rect();
+    put16(0x8200);
+    put32(std::uint32_t(154 + jpeg.size()));
+    f.insert(f.end(), 154, 0);
+    f.insert(f.end(), jpeg.begin(), jpeg.end());
+    if (f.size() % 2 != 0)
+        f.push_back(0);
+    put16(0x00FF);
+    return f;
+}
+
+// A TIFF file of `width` x `height` in grey, little-endian, whose one strip
+// is a JPEG (compression 7, as a TIFF writer stores JPEG data).
+inline std::vector<std::uint8_t> tiffCarryingJpeg(const std::vector<std::uint8_t>& jpeg, std::uint16_t width,
+                                                  std::uint16_t height)
+{
+    std::vector<std::uint8_t> f = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const auto put = [&f](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            f.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    const std::uint16_t entries = 9;
+    const std::uint32_t strip = 8 + 2 + entries * 12 + 4;
+    put(entries, 2);
+    const auto entry = [&put](std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
+        put(tag, 2);
+        put(type, 2);
+        put(1, 4);
+        put(value, 4);
+    };
+    entry(256, 3, width);
+    entry(257, 3, height);
+    entry(258, 3, 8);
+    entry(259, 3, 7);
+    entry(262, 3, 1); // black is zero
+    entry(273, 4, strip);
+    entry(277, 3, 1);
+    entry(278, 3, height);
+    entry(279, 4, std::uint32_t(jpeg.size()));
+    put(0, 4);
+    f.insert(f.end(), jpeg.begin(), jpeg.end());
     return f;
 }
 

@@ -157,8 +157,10 @@ inline void appendJpegBits(std::vector<std::uint8_t>& f, std::vector<bool> bits)
 // bytes a block of each component) until the end of the file. Without
 // `dcScan` the AC scan comes before any scan of the DC coefficients, which
 // a progression may not do; with it, a DC scan of all three components
-// comes first, one bit a block.
-inline std::vector<std::uint8_t> endOfBandRunJpeg(std::uint16_t width, std::uint16_t height, bool dcScan = false)
+// comes first, one bit a block (zero bits, which carry nothing), or with
+// `noisyDc` two or three bits a block drawn at random.
+inline std::vector<std::uint8_t> endOfBandRunJpeg(std::uint16_t width, std::uint16_t height, bool dcScan = false,
+                                                  bool noisyDc = false)
 {
     std::vector<std::uint8_t> f;
     // Byte by byte: gcc 12 at -O3 takes a vector's insert of a list into a
@@ -178,13 +180,33 @@ inline std::vector<std::uint8_t> endOfBandRunJpeg(std::uint16_t width, std::uint
     for (std::uint8_t id = 1; id <= 3; ++id)
         append({id, 0x11, 0});
     const std::int64_t blocks = std::int64_t((width + 7) / 8) * ((height + 7) / 8);
-    if (dcScan) {
+    if (dcScan && !noisyDc) {
         // DC table 0: one code, "0", for a difference of 0, in every block.
         append({0xFF, 0xC4, 0, 20, 0x00, 1});
         f.insert(f.end(), 15, 0);
         f.push_back(0x00);
         append({0xFF, 0xDA, 0, 12, 3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 0, 0});
         appendBits(std::vector<bool>(static_cast<std::size_t>(blocks * 3), false));
+    } else if (dcScan) {
+        // With `noisyDc` the DC scan carries detail: DC table 0 has the
+        // codes "00" for a difference of 0 and "01" for one of 1 (then its
+        // sign bit), drawn at random for every block.
+        append({0xFF, 0xC4, 0, 21, 0x00, 0, 2});
+        f.insert(f.end(), 14, 0);
+        f.insert(f.end(), {0x00, 0x01});
+        append({0xFF, 0xDA, 0, 12, 3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 0, 0});
+        std::vector<bool> bits;
+        std::uint32_t state = 2463534242u;
+        for (std::int64_t i = 0; i < blocks * 3; ++i) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            bits.push_back(false);
+            bits.push_back((state & 1) != 0);
+            if (state & 1)
+                bits.push_back((state & 2) != 0);
+        }
+        appendBits(std::move(bits));
     }
     // AC table 0: one code, "0", for the symbol 0xE0 (a run of 2^14 plus the
     // 14 bits that follow).

@@ -82,12 +82,20 @@ TEST(LogoPicture, HostileFilesAreRefusedBeforeTheyAreDecoded)
         // end-of-band runs, each standing for hundreds of megabytes.
         {"lines.bmp", bitmapFile(16384, 8192, 8, 1, 2, lineEnds(480)), LogoLoad::TooLarge},
         {"big.png", testpictures::blackPng(6000, 6000), LogoLoad::TooLarge},
-        {"runs.jpg", testpictures::endOfBandRunJpeg(16384, 8192), LogoLoad::Unreadable},
+        // Beyond 16 Mi pixels in the file, what the scans carry must stand
+        // for the picture, whatever size it is decoded at.
+        {"runs.jpg", testpictures::endOfBandRunJpeg(16384, 8192), LogoLoad::TooLarge},
+        {"zeros.jpg", testpictures::jpegWithScanBytes(8192, 8192, testpictures::arithmeticCoding(), 68'000, false),
+         LogoLoad::TooLarge},
         // 56 KB of 883 scans, each walking 4,096 x 4,096 again.
         {"scans.jpg", testpictures::greyProgressiveJpeg(4096, 4096, testpictures::scanByScanGreyScans(63)),
          LogoLoad::Unreadable},
         // Arithmetic-coded headers claiming 11,585 x 11,585, then the end.
-        {"arithmetic.jpg", testpictures::jpegWithoutData(11585, 11585, testpictures::arithmeticCoding()), LogoLoad::Unreadable},
+        {"arithmetic.jpg", testpictures::jpegWithoutData(11585, 11585, testpictures::arithmeticCoding()), LogoLoad::TooLarge},
+        // A PICT holding the 883 scans as its picture.
+        {"scans.pct", testpictures::pictCarryingJpeg(
+            testpictures::greyProgressiveJpeg(4096, 3072, testpictures::scanByScanGreyScans(63)), 4096, 3072),
+         LogoLoad::Unreadable},
         // Within the size a logo is read from, but its codes put no pixel.
         {"empty.bmp", bitmapFile(4096, 3072, 8, 1, 2, lineEnds(480)), LogoLoad::Unreadable},
     };
