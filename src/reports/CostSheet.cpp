@@ -47,6 +47,9 @@ Element CostLabel(const std::string& name, std::int32_t left, std::int32_t top, 
     return e;
 }
 
+// The department as designed, under the table at its right.
+Element Department() { return CostLabel("QRLabel147", 938, 760, Align::Right, 1038, true); }
+
 // The money lines below the yarn total: label stem and top.
 struct MoneyLine {
     const char* stem;
@@ -115,6 +118,9 @@ constexpr std::int32_t kAcrossRules[] = {110, 150, 170, 190, 210, 370, 390, 550,
 constexpr std::int32_t kFabricFigureTop = 173;
 constexpr std::int32_t kItemTop = 413;
 
+// The line of the cost item `i` (from 0).
+std::int32_t ItemTop(std::size_t i) { return kItemTop + 20 * static_cast<std::int32_t>(i); }
+
 // The first rule across the table below `top`.
 std::int32_t RuleBelow(std::int32_t top)
 {
@@ -182,9 +188,9 @@ void BuildTotalCost(Template& t)
     add(CostLabel("qrlTC_CMT_Machine", 490, 413));
     add(CostLabel("qrlTC_ProductionCost2", 843, kProductionTop, Align::Right, kWonRight));
     add(CostLabel("qrlTC_ProductionCost2US", kDollarLeft, kProductionTop, Align::Right, kDollarRight));
-    for (int i = 1; i <= 7; ++i) {
-        const std::int32_t top = kItemTop + 20 * (i - 1);
-        const std::string n = std::to_string(i);
+    for (std::size_t i = 0; i < 7; ++i) {
+        const std::int32_t top = ItemTop(i);
+        const std::string n = std::to_string(i + 1);
         add(CostLabel("qrlTC_data" + n, 160, top));
         add(CostLabel("qrlTC_value" + n, 351, top, Align::Right, 415));
         add(CostLabel("qrlTC_value" + n + "KR", 859, top, Align::Right, kWonRight));
@@ -202,7 +208,7 @@ void BuildTotalCost(Template& t)
     add(CostLabel("qrlTC_Ratio_Title", kRatioLeft, 353, Align::Right, kRatioRight));
     add(CostLabel("qrlTC_TotalYarnCostRatio", kRatioLeft, kTotalYarnTop, Align::Right, kRatioRight));
     add(CostLabel("qrlTC_ProductionCostRatio", kRatioLeft, kProductionTop, Align::Right, kRatioRight));
-    add(CostLabel("QRLabel147", 938, 760, Align::Right, 1038, true));
+    add(Department());
 
     // The ruling: the table's frame, a rule under each group of lines and the
     // column rules of the amounts.
@@ -252,7 +258,11 @@ void FillTotalCost(ReportSheets& sheets, const SheetContext& context, const TStr
     Fit(t, "qrlTC_UsePart", 60, t.cell("qrlTC_Date").left - 8, 113, 130);
     Fit(t, "qrlTC_Code", 60, 380 - 8, 133, 150);
     Fit(t, "qrlTC_Name", 380, kTableRight - kRuleGap, 133, 150);
-    set("QRLabel147", d.metaData.Department);
+    // under the table, growing to the left from its right edge: no further
+    // than the page's middle
+    const Element department = Department();
+    FitRightLabel(t.cell(department.name), department, d.metaData.Department, kPageLong / 2, department.top,
+                  department.top + kLineHeight);
 
     // fabric data
     const double finished = d.simulation.CoursesPerCm;
@@ -305,8 +315,9 @@ void FillTotalCost(ReportSheets& sheets, const SheetContext& context, const TStr
         const std::string n = std::to_string(i + 1);
         set("qrlTC_value" + n, FormatGrouped(cost.CostItemAmount[i], 0, 10));
         set("qrlTC_data" + n, "(" + n + ") " + cost.ItemName(i));
-        // a cost item's name ends before its amount
-        const std::int32_t top = t.cell("qrlTC_data" + n).top;
+        // a cost item's name ends before its amount; its line is the designed
+        // one, not where an earlier fill's second line moved the cell
+        const std::int32_t top = ItemTop(i);
         Fit(t, "qrlTC_data" + n, 160, t.cell("qrlTC_value" + n).left - 8, top, 550);
         set("qrlTC_value" + n + "KR", Money(f.won[kItem1 + i]));
         set("qrlTC_value" + n + "US", Dollars(f.dollars[kItem1 + i]));

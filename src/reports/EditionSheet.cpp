@@ -89,6 +89,10 @@ constexpr std::int32_t kBlendTop = 408, kBlendHeadingBottom = 436;
 // block's title; the boxes of the fabric code.
 constexpr std::int32_t kPlantLeft = 629, kPlantTop = 818, kLowerTitleTop = 850;
 constexpr std::size_t kCodeBoxes = 10;
+// The department at the foot of the page as designed, and the top of its
+// room, below the lower approval boxes.
+Element Department() { return PlacedLabel("QRLabel146", 709, 1080, "회사명", Align::Right, true); }
+constexpr std::int32_t kDepartmentRoomTop = 1040;
 
 // The room of blend row r: from the rule above it to the rule below it.
 std::int32_t BlendRowTop(std::size_t r) { return r == 0 ? kBlendHeadingBottom + 1 : kBlendRowTops[r - 1] + 24; }
@@ -158,7 +162,7 @@ void BuildStandardYarnZorvik(Template& t)
     for (int i = 0; i < 5; ++i)
         add(FormLabel(lowerApproval[i], 491 + 58 * i, 978, std::to_string(i + 1)));
     add(FormLabel("QRLabel92", 351, 1001, "자   재   부"));
-    add(PlacedLabel("QRLabel146", 709, 1080, "회사명", Align::Right, true));
+    add(Department());
     // the value cells, beside their captions
     for (const ValueCell& v : kValueCells)
         add(FormLabel(v.name, v.left, v.top, " "));
@@ -228,7 +232,12 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
     setNumber("QRLabel122", FormatFixedOrDash(2, s.WalesPerInch * (1 / 2.54)));
     setNumber("QRLabel123", FormatFixedOrDash(2, s.CoursesPerCm));
     setNumber("QRLabel124", FormatGrouped((h.Cpc - s.CoursesPerCm) / s.CoursesPerCm * 100 + 100, 1) + "%");
-    set("QRLabel146", d.metaData.Department);
+    // at the foot of the page, growing to the left from its right edge: no
+    // further than the page's middle, a second line in the room below the
+    // approval boxes
+    const Element department = Department();
+    FitRightLabel(t.cell(department.name), department, d.metaData.Department, kPageShort / 2, kDepartmentRoomTop,
+                  department.top + department.height);
     // the plant manager's signature keeps to the right of the page, above
     // the lower block's title
     Element& plant = t.cell("QRLabel93");

@@ -68,14 +68,18 @@ Element ImageCell(const Tile& tile, std::shared_ptr<const Picture> picture)
     return e;
 }
 
+// The departments of the one-page sheets as designed, at the top right.
+Element SimulationDepartment() { return Bold(SheetLabel("QRLabel143", 709, 72, 44, Align::Right)); }
+Element ImageDepartment() { return Bold(SheetLabel("QRLabel145", 701, 72, 52, Align::Right)); }
+
 // The three header lines and the department, the same on both one-page sheets.
-void WriteHeader(Template& t, const char* name, const char* code, const char* date, const char* department,
+void WriteHeader(Template& t, const char* name, const char* code, const char* date, const Element& department,
                  const DesignDocument& design, const TStringTable& texts)
 {
     SetCaption(t.cell(name), StringTableText(texts, 24) + " " + PrintDesignName(design.header.FilePath));
     SetCaption(t.cell(code), StringTableText(texts, 25) + " " + design.header.FabricCode);
     SetCaption(t.cell(date), StringTableText(texts, 26) + " " + design.metaData.ProductionDate);
-    SetCaption(t.cell(department), design.metaData.Department);
+    FitHeaderDepartment(t.cell(department.name), department, design.metaData.Department);
 }
 
 } // namespace
@@ -200,6 +204,11 @@ Element DepartmentCell(const Template& simple, const std::string& department)
     return e;
 }
 
+void FitHeaderDepartment(Element& label, const Element& designed, const std::string& department)
+{
+    FitRightLabel(label, designed, department, kPageShort / 2, designed.top, designed.top + kLineHeight);
+}
+
 std::vector<std::string> BarLappingLines(const SheetContext& context, int b)
 {
     const DesignDocument& design = *context.design;
@@ -225,7 +234,7 @@ void BuildStandardTemplates(ReportSheets& sheets)
     sim.add(SheetLabel("QRLabel125", 40, 91, 40, Align::Left));
     sim.add(SheetLabel("QRLabel126", 40, 107, 40, Align::Left));
     sim.add(SheetLabel("QRLabel127", 681, 99, 72, Align::Right));
-    sim.add(Bold(SheetLabel("QRLabel143", 709, 72, 44, Align::Right)));
+    sim.add(SimulationDepartment());
     sim.add(RichCell("QRRichText3", 40, 139, 87, 71));
     sim.add(RichCell("QRRichText4", 131, 139, 65, 71));
     sim.add(RichCell("QRRichText25", 203, 139, 65, 71));
@@ -238,7 +247,7 @@ void BuildStandardTemplates(ReportSheets& sheets)
     image.add(SheetLabel("QRLabel136", 40, 107, 40, Align::Left));
     image.add(SheetLabel("QRLabel137", 672, 99, 81, Align::Right));
     image.add(SheetLabel("QRLabel138", 672, 115, 81, Align::Right));
-    image.add(Bold(SheetLabel("QRLabel145", 701, 72, 52, Align::Right)));
+    image.add(ImageDepartment());
 
     Template& data = sheets.Get("qrStandardDesign");
     data.add(Title("QRLabel59", "Design Data"));
@@ -264,7 +273,7 @@ void FillStandardSimulation(ReportSheets& sheets, const SheetContext& context, c
     t.added.clear();
     const DesignDocument& design = *context.design;
     const SimulationData& sim = design.simulation;
-    WriteHeader(t, "QRLabel125", "QRLabel126", "QRLabel127", "QRLabel143", design, texts);
+    WriteHeader(t, "QRLabel125", "QRLabel126", "QRLabel127", SimulationDepartment(), design, texts);
     t.cell("QRRichText3").lines = {"", "RAW", "SIMULATED"};
     t.cell("QRRichText4").lines = {"WPI", std::to_string(design.header.Gauge), FormatFixedOrDash(2, sim.WalesPerInch)};
     t.cell("QRRichText25").lines = {"CPC", FormatFixedOrDash(2, design.header.Cpc), FormatFixedOrDash(2, sim.CoursesPerCm)};
@@ -287,7 +296,7 @@ void FillStandardDesignImage(ReportSheets& sheets, const SheetContext& context, 
     Template& t = sheets.Get("qrStandardDesignImage");
     t.added.clear(); // tiles and numbers left from an earlier fill
     const DesignDocument& design = *context.design;
-    WriteHeader(t, "QRLabel135", "QRLabel136", "QRLabel137", "QRLabel145", design, texts);
+    WriteHeader(t, "QRLabel135", "QRLabel136", "QRLabel137", ImageDepartment(), design, texts);
     SetCaption(t.cell("QRLabel138"),
                n == 0 ? std::string() : (context.layerMode != 0 ? "GB : " : "LAYER : ") + std::to_string(n));
     if (!chart.image)

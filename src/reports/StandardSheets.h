@@ -71,6 +71,11 @@ inline constexpr std::int32_t kDepartmentRight = kPageShort - 40;
 inline constexpr std::int32_t kDepartmentRoomHeight = 26;
 Element DepartmentCell(const Template& simple, const std::string& department);
 
+// The department of the portrait sheets that set it right-aligned at the top
+// right of the header (its `designed` cell), fitted to the right half of its
+// line from its designed size at every fill.
+void FitHeaderDepartment(Element& label, const Element& designed, const std::string& department);
+
 // The cells of the templates, called once when the sheets are made.
 void BuildSimpleLandscape(Template& t);
 void BuildStandardTemplates(ReportSheets& sheets);

@@ -54,4 +54,21 @@ Element Frame(std::int32_t left, std::int32_t top, std::int32_t width, std::int3
     return e;
 }
 
+void FitRightLabel(Element& label, const Element& designed, const std::string& text, std::int32_t left,
+                   std::int32_t top, std::int32_t bottom)
+{
+    // the right edge is the one thing a fill never moves: the caption grows
+    // to the left of it, and a text the rule spreads over its room ends there
+    const std::int32_t right = label.left + label.width;
+    label.top = designed.top;
+    label.height = designed.height;
+    label.font.pixelHeight = designed.font.pixelHeight;
+    label.align = Align::Right;
+    label.autoSize = true;
+    label.linePitch = 0;
+    label.number = false;
+    SetCaption(label, text);
+    FitTableCell(label, {left, top, right, bottom});
+}
+
 } // namespace report

@@ -97,9 +97,7 @@ void YarnFill::header()
     pages.Put(std::move(date));
 
     Element department = ClonePrintLabel(source.cell("QRLabel148"));
-    SetCaption(department, design.metaData.Department);
-    // it grows to the left from the margin: no further than the page's middle
-    FitTableCell(department, {kPageShort / 2, department.top, kRightMargin, department.top + kLineHeight});
+    FitHeaderDepartment(department, source.cell("QRLabel148"), design.metaData.Department);
     pages.Put(std::move(department));
 }
 

@@ -9,7 +9,9 @@
 // - the long texts again with large and small figures: yarns of tens of
 //   thousands of grams a yard and millions of won a kilogram (a yarn's cost
 //   a yard of a billion won), cost items of billions of won, and a
-//   department, machine and plant of long names.
+//   department, machine and plant of long names;
+// - those again with a department of 60 Chinese characters, and of a long
+//   English name.
 
 #include "document/DesignDocument.h"
 #include "document/DesignSize.h"
@@ -235,6 +237,16 @@ inline std::unique_ptr<SheetDesign> LargeFiguresDesign()
     cost.CMTPerMachine = 3'500'000'000;
     d->plantName = "Gyeongbuk Gumi National Industrial Complex 3";
     EnterEnds(*d);
+    return d;
+}
+
+// The long texts and large figures with a department far longer than any
+// header has room for.
+inline std::unique_ptr<SheetDesign> LongDepartmentDesign(const std::string& name, const std::string& department)
+{
+    auto d = LargeFiguresDesign();
+    d->name = name;
+    d->design.metaData.Department = department;
     return d;
 }
 

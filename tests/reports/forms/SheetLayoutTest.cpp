@@ -325,6 +325,12 @@ TEST_F(SheetLayoutTest, NoTextRunsOverAnotherOrPastItsCellOnAnySheet)
     designs.push_back(sheets::LongestTextsDesign());
     designs.push_back(sheets::ElDesign());
     designs.push_back(sheets::LargeFiguresDesign());
+    designs.push_back(sheets::LongDepartmentDesign(
+        "a department of 60 Chinese characters",
+        "江苏恒力化纤股份有限公司经编针织事业部第二生产车间技术质量保证科产品开发研究中心华东区域销售客户服务部特种功能面料实验室"));
+    designs.push_back(sheets::LongDepartmentDesign(
+        "a long English department",
+        "Warp Knitting Division, Second Production Plant, Technical and Quality Assurance Section"));
     for (const char* languageName : {"English", "Korean", "Chinese"}) {
         sheets::Language language(languageName);
         for (auto& design : designs) {
@@ -357,4 +363,64 @@ TEST_F(SheetLayoutTest, NoTextRunsOverAnotherOrPastItsCellOnAnySheet)
     }
 }
 
+// A sheet's texts as they print: each text cell's name, text, place, size
+// and face size, one line a cell.
+std::vector<std::string> PrintedTexts(const std::vector<Page>& pages)
+{
+    std::vector<std::string> texts;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (const Element& e : pages[p].elements) {
+            if (e.kind != ElementKind::Label && e.kind != ElementKind::RichText && e.kind != ElementKind::Memo)
+                continue;
+            std::ostringstream text;
+            text << "page " << p + 1 << ", " << Describe(e) << " \"";
+            for (const std::string& line : report::PrintedLines(e))
+                text << line << "/";
+            text << "\" at " << e.left << ", " << e.top << ", " << e.width << " x " << e.height << ", "
+                 << e.font.pixelHeight << " px";
+            texts.push_back(text.str());
+        }
+    return texts;
+}
+
+// A text set smaller, put on two lines or cut in one fill (a department or a
+// cost item's name far longer than its room) leaves the next fill of the
+// same sheets printing as the first fill of a fresh set.
+TEST_F(SheetLayoutTest, AFillAfterOneOfLongTextsPrintsAsTheFirst)
+{
+    std::vector<std::vector<std::string>> first;
+    {
+        sheets::Language language("English");
+        auto design = sheets::LongNamesDesign();
+        for (const sheets::SheetCase& sheet : sheets::kSheets) {
+            first.push_back(PrintedTexts(sheet.pages(*language.form, *design)));
+            language.form->ClearPrintObjects();
+        }
+    }
+    sheets::Language language("English");
+    auto design = sheets::LongNamesDesign();
+    for (std::size_t s = 0; s < std::size(sheets::kSheets); ++s) {
+        const sheets::SheetCase& sheet = sheets::kSheets[s];
+        for (const std::string& department :
+             {std::string("江苏恒力化纤股份有限公司经编针织事业部第二生产车间技术质量保证科产品开发研究中心华东区域"),
+              std::string("Warp Knitting Division, Second Production Plant, Technical and Quality Assurance")}) {
+            auto longer = sheets::LongDepartmentDesign("a long department", department);
+            sheet.pages(*language.form, *longer);
+            language.form->ClearPrintObjects();
+        }
+        const std::vector<std::string> again = PrintedTexts(sheet.pages(*language.form, *design));
+        language.form->ClearPrintObjects();
+        std::ostringstream changed;
+        int count = 0;
+        for (std::size_t i = 0; i < std::max(again.size(), first[s].size()); ++i) {
+            const std::string before = i < first[s].size() ? first[s][i] : "(none)";
+            const std::string after = i < again.size() ? again[i] : "(none)";
+            if (before != after && ++count <= 8)
+                changed << "\n  " << before << "\n   now " << after;
+        }
+        EXPECT_EQ(count, 0) << sheet.name << ":" << changed.str();
+    }
+}
+
 } // namespace
+
