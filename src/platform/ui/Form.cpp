@@ -621,14 +621,24 @@ void Form::movedBySystem()
     // A window manager may still place a window it has just put on the
     // screen (its answers to what the toolkit asked before it was framed):
     // no user moves a window within that moment.
-    if (placedClient_ && std::chrono::steady_clock::now() - settledAt_ < kSettling)
+    if (placedClient_ && std::chrono::steady_clock::now() - settledAt_ < kSettling) {
+        // The frame may only now be known as it is.
+        keepFrameOnScreen();
         placedClient_ = Point{widget_->geometry().x(), widget_->geometry().y()};
+    }
 }
 
 void Form::settleOnScreen()
 {
     if (!widget_ || !widget_->isVisible() || widget_->testAttribute(Qt::WA_DontShowOnScreen))
         return;
+    keepFrameOnScreen();
+    settledAt_ = std::chrono::steady_clock::now();
+    placedClient_ = Point{widget_->geometry().x(), widget_->geometry().y()};
+}
+
+void Form::keepFrameOnScreen()
+{
     // Framed now: with the frame the window manager gave it, which may not
     // be the one the window was placed with, it goes wholly on the screen.
     const QRect outer = widget_->frameGeometry();
@@ -638,8 +648,6 @@ void Form::settleOnScreen()
         placedAt_.x += kept.left - outer.x();
         placedAt_.y += kept.top - outer.y();
     }
-    settledAt_ = std::chrono::steady_clock::now();
-    placedClient_ = Point{widget_->geometry().x(), widget_->geometry().y()};
 }
 
 void Form::showForm()

@@ -158,6 +158,9 @@ private:
     void settleOnScreen();
     // The window system reports the window somewhere else.
     void movedBySystem();
+    // Moves the window, if need be, so that its frame as the window system
+    // has it lies wholly on the screen.
+    void keepFrameOnScreen();
     // How long after being put on the screen a window is still the window
     // manager's to place.
     static constexpr std::chrono::milliseconds kSettling{1000};
