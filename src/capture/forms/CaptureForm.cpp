@@ -872,9 +872,7 @@ void TCaptureForm::spGridColorMouseDown(platform::MouseButton button, int x, int
     // visible, then shown modally; only OK takes its chosen colour.
     if (!PaletteForm)
         return;
-    const platform::Point at = platform::Application::CursorPos();
-    PaletteForm->setLeft(at.x);
-    PaletteForm->setTop(at.y);
+    PaletteForm->placeAt(platform::Application::CursorPos());
     const std::optional<TColor> colour = PaletteForm->PickColor();
     if (!colour)
         return;

@@ -17,6 +17,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace platform {
 
 namespace {
@@ -188,6 +191,33 @@ Rect Application::AvailableScreenArea()
         return {0, 0, ScreenWidth(), ScreenHeight()};
     const QRect a = s->availableGeometry();
     return {a.x(), a.y(), a.width(), a.height()};
+}
+
+Rect Application::KeepOnScreen(const Rect& frame)
+{
+    const QRect r(frame.left, frame.top, std::max(frame.width, 1), std::max(frame.height, 1));
+    const QScreen* holder = nullptr;
+    qint64 most = 0, nearest = std::numeric_limits<qint64>::max();
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        const QRect common = g.intersected(r);
+        const qint64 overlap = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        // How far the rectangle lies outside the screen, across and down.
+        const qint64 dx = std::max({0, g.left() - r.right(), r.left() - g.right()});
+        const qint64 dy = std::max({0, g.top() - r.bottom(), r.top() - g.bottom()});
+        const qint64 distance = dx * dx + dy * dy;
+        if (overlap > most || (most == 0 && overlap == 0 && distance < nearest)) {
+            holder = s;
+            most = overlap;
+            nearest = distance;
+        }
+    }
+    if (!holder)
+        holder = QGuiApplication::primaryScreen();
+    if (!holder)
+        return frame;
+    const QRect a = holder->availableGeometry();
+    return KeptWithin(frame, {a.x(), a.y(), a.width(), a.height()});
 }
 
 Point Application::CursorPos()

@@ -60,6 +60,11 @@ public:
     // The part of the screen windows may take: the screen less the panels
     // and docks the desktop keeps for itself.
     static Rect AvailableScreenArea();
+    // Where a window whose outer rectangle, frame included, is `frame` opens
+    // wholly on the screen that holds it: moved as little as it takes into
+    // that screen's available area. The screen that holds it is the one it
+    // overlaps most, or the one nearest to it when it lies on none.
+    static Rect KeepOnScreen(const Rect& frame);
     static Point CursorPos();
     // A cursor for the whole program while the program is busy.
     static void SetBusyCursor(Cursor cursor);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -285,7 +287,9 @@ namespace {
 
 // The set-up dialog lists the PDF file writer under the program's own name
 // for it. The toolkit lists the writer last, after the print queues, as the
-// dialog shows, and offers a file name of its own for it.
+// dialog shows, and offers a file name of its own for it. It only sets the
+// printer up, so its accept button reads as the toolkit's own OK buttons do
+// (in the program's language), not "Print".
 class PrinterSetupDialog : public QPrintDialog {
 public:
     using QPrintDialog::QPrintDialog;
@@ -295,6 +299,11 @@ public:
         QPrintDialog::setVisible(visible);
         if (!visible)
             return;
+        if (auto* buttons = findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly))
+            if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok)) {
+                const QDialogButtonBox standard(QDialogButtonBox::Ok);
+                accept->setText(standard.button(QDialogButtonBox::Ok)->text());
+            }
         auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
         if (printers && printers->count() > 0)
             printers->setItemText(printers->count() - 1, QString::fromLatin1(kPdfPrinterName));

@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QScopeGuard>
@@ -64,6 +65,34 @@ private:
     Form* form_;
 };
 
+// Runs `placed` once, when the window system has put the window on the
+// screen: the window is framed then, and where its client area lies is the
+// window system's word.
+class PlacedOnScreen : public QObject {
+public:
+    PlacedOnScreen(QObject* owner, QWindow* window, std::function<void()> placed)
+        : QObject(owner), placed_(std::move(placed))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && window->isExposed() && placed_) {
+            window->removeEventFilter(this);
+            const std::function<void()> placed = std::move(placed_);
+            placed_ = nullptr;
+            deleteLater();
+            placed();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> placed_;
+};
+
 // The window itself: menu bar over the client area, and the window events.
 class FormWidget : public QWidget {
 public:
@@ -75,6 +104,17 @@ public:
     }
 
     void setMenuBar(QMenuBar* bar) { layout_->setMenuBar(bar); }
+    // The window has just been placed and shown: once the window system has
+    // put it on the screen, the form hears of it.
+    void awaitPlacement()
+    {
+        delete placedWatch_;
+        if (QWindow* window = windowHandle())
+            placedWatch_ = new PlacedOnScreen(this, window, [this] {
+                if (form_)
+                    form_->settleOnScreen();
+            });
+    }
     QVBoxLayout* layout() const { return layout_; }
     // The form is going: the events of the widgets' own teardown (a child
     // window hidden as its frame goes) reach none of its handlers.
@@ -102,15 +142,19 @@ protected:
             QWidget::hideEvent(event);
             return;
         }
-        // Where the user left a tool window, it opens again; a window that
-        // never came onto the screen has no place of its own to keep (its
-        // position is whatever the window system last said, or nothing).
-        if (form_->kind_ == FormKind::ToolWindow && isWindow() && !event->spontaneous()
-            && !testAttribute(Qt::WA_DontShowOnScreen) && windowHandle() && windowHandle()->isExposed())
-            form_->placement_ = form_->placementNow();
+        // Where the user left a tool window, it opens again.
+        if (form_->kind_ == FormKind::ToolWindow && isWindow() && !event->spontaneous())
+            form_->placement_ = form_->currentPlacement();
         QWidget::hideEvent(event);
         if (form_->onHide)
             form_->fire(form_->onHide);
+    }
+
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        if (form_ && isWindow() && event->spontaneous())
+            form_->movedBySystem();
     }
 
     void resizeEvent(QResizeEvent* event) override
@@ -150,6 +194,7 @@ protected:
 private:
     Form* form_;
     QVBoxLayout* layout_;
+    QPointer<PlacedOnScreen> placedWatch_;
 };
 
 namespace {
@@ -323,9 +368,8 @@ Rect Form::bounds() const
 {
     Rect r = Control::bounds();
     if (kind_ == FormKind::ToolWindow && widget_ && widget_->isWindow()) {
-        // Off the screen, the window is where it is to open.
-        const bool onScreen = widget_->isVisible() && !widget_->testAttribute(Qt::WA_DontShowOnScreen);
-        const Point p = onScreen ? placementNow() : placement_;
+        // Hidden, the window is where it is to open.
+        const Point p = widget_->isVisible() ? currentPlacement() : placement_;
         r.left = p.x;
         r.top = p.y;
     }
@@ -382,13 +426,18 @@ Rect Form::openingArea() const
     return area;
 }
 
-Point Form::placementNow() const
+Point Form::currentPlacement() const
 {
-    // The frame's place, counted from the main window's client area.
-    const QWidget* host = mainClient();
-    const QPoint origin = host ? host->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
-    const QPoint p = widget_->pos() - origin;
-    return {p.x(), p.y()};
+    // A window that has not come onto the screen since it was placed (shown
+    // to the program only, or its map request lost) has no other place than
+    // the one it keeps; nor has one still where it was put.
+    if (!placedClient_)
+        return placement_;
+    const QPoint moved = widget_->geometry().topLeft() - QPoint(placedClient_->x, placedClient_->y);
+    if (moved.isNull())
+        return placement_;
+    // Moved by the user: the frame went as far as its client area did.
+    return {placedAt_.x + moved.x(), placedAt_.y + moved.y()};
 }
 
 void Form::setBounds(int left, int top, int width, int height)
@@ -498,6 +547,22 @@ void Form::centerOnScreen()
     setBounds(place.x(), place.y(), r.width, r.height);
 }
 
+void Form::placeAt(Point screen)
+{
+    if (!widget_)
+        return;
+    const Rect r = bounds();
+    if (kind_ == FormKind::ToolWindow && widget_->isWindow()) {
+        const QWidget* host = mainClient();
+        const QPoint origin = host ? host->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+        setBounds(screen.x - origin.x(), screen.y - origin.y(), r.width, r.height);
+    } else {
+        // Other windows keep their client area's place, inside the frame.
+        const Margins frame = widget_->isWindow() ? frameMargins() : Margins{};
+        setBounds(screen.x + frame.left, screen.y + frame.top, r.width, r.height);
+    }
+}
+
 void Form::setMenu(MainMenu* menu)
 {
     frame_->setMenuBar(menu ? menu->menuBar() : nullptr);
@@ -506,28 +571,82 @@ void Form::setMenu(MainMenu* menu)
 void Form::placeBeforeShowing()
 {
     // No window opens over the main window's menu bar: the frame's top,
-    // caption included, goes no higher than the main window's client area.
+    // caption included, goes no higher than the main window's client area,
+    // unless that would leave the window partly off the screen.
     QWidget* host = mainClient();
-    const int top = host && host->isVisible() && kind_ != FormKind::Borderless && kind_ != FormKind::Captionless
-                        ? host->mapToGlobal(QPoint(0, 0)).y()
-                        : std::numeric_limits<int>::min();
+    const bool framed = kind_ != FormKind::Borderless && kind_ != FormKind::Captionless;
+    const int top = host && host->isVisible() && framed ? host->mapToGlobal(QPoint(0, 0)).y()
+                                                        : std::numeric_limits<int>::min();
+    // Before the window manager has framed the window its frame is taken to
+    // be the main window's.
+    const Margins frame = framed ? frameMargins() : Margins{};
+    const QPoint origin = host ? host->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+    QPoint place; // the frame's top-left corner
+    bool byClient = false;
     if (kind_ == FormKind::ToolWindow) {
-        const QPoint origin = host ? host->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
-        const QPoint place = origin + QPoint(placement_.x, placement_.y);
-        widget_->move(place.x(), std::max(place.y(), top));
+        place = origin + QPoint(placement_.x, placement_.y);
     } else if (host && !widget_->testAttribute(Qt::WA_Moved)
                && (kind_ == FormKind::Dialog || kind_ == FormKind::Normal)) {
         const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
-        const QPoint place = area.center() - QPoint(widget_->width() / 2, widget_->height() / 2);
-        widget_->move(place.x(), std::max(place.y(), top));
-    } else if (widget_->isWindow()) {
-        // Placed by its client area, which the frame goes around; before the
-        // window manager has framed the window its frame is taken to be the
-        // main window's.
-        const Margins frame = frameMargins();
+        place = area.center() - QPoint(widget_->width() / 2, widget_->height() / 2);
+    } else {
+        // Placed by its client area, which the frame goes around.
+        place = widget_->geometry().topLeft() - QPoint(frame.left, frame.top);
+        byClient = true;
+    }
+    place.setY(std::max(place.y(), top));
+    const Rect kept = Application::KeepOnScreen({place.x(), place.y(), widget_->width() + frame.left + frame.right,
+                                                 widget_->height() + frame.top + frame.bottom});
+    if (!byClient) {
+        widget_->move(kept.left, kept.top);
+    } else {
         const QRect client = widget_->geometry();
-        if (client.top() - frame.top < top)
-            widget_->setGeometry(client.left(), top + frame.top, client.width(), client.height());
+        const QPoint at(kept.left + frame.left, kept.top + frame.top);
+        if (at != client.topLeft())
+            widget_->setGeometry(QRect(at, client.size()));
+    }
+    placedAt_ = {kept.left - origin.x(), kept.top - origin.y()};
+    placedClient_.reset();
+    // Placed again while on the screen: the window system keeps it where the
+    // toolkit has just put it.
+    const QWindow* window = widget_->windowHandle();
+    if (widget_->isVisible() && window && window->isExposed()) {
+        placedClient_ = Point{widget_->geometry().x(), widget_->geometry().y()};
+        settledAt_ = std::chrono::steady_clock::now();
+    }
+}
+
+void Form::movedBySystem()
+{
+    // A window manager may still place a window it has just put on the
+    // screen (its answers to what the toolkit asked before it was framed):
+    // no user moves a window within that moment.
+    if (placedClient_ && std::chrono::steady_clock::now() - settledAt_ < kSettling) {
+        // The frame may only now be known as it is.
+        keepFrameOnScreen();
+        placedClient_ = Point{widget_->geometry().x(), widget_->geometry().y()};
+    }
+}
+
+void Form::settleOnScreen()
+{
+    if (!widget_ || !widget_->isVisible() || widget_->testAttribute(Qt::WA_DontShowOnScreen))
+        return;
+    keepFrameOnScreen();
+    settledAt_ = std::chrono::steady_clock::now();
+    placedClient_ = Point{widget_->geometry().x(), widget_->geometry().y()};
+}
+
+void Form::keepFrameOnScreen()
+{
+    // Framed now: with the frame the window manager gave it, which may not
+    // be the one the window was placed with, it goes wholly on the screen.
+    const QRect outer = widget_->frameGeometry();
+    const Rect kept = Application::KeepOnScreen({outer.x(), outer.y(), outer.width(), outer.height()});
+    if (kept.left != outer.x() || kept.top != outer.y()) {
+        widget_->move(kept.left, kept.top);
+        placedAt_.x += kept.left - outer.x();
+        placedAt_.y += kept.top - outer.y();
     }
 }
 
@@ -557,6 +676,13 @@ void Form::showForm()
     }
     if (widget_ != frame_)
         frame_->show();
+    if (opening && widget_ == frame_ && widget_->isWindow() && kind_ != FormKind::MdiFrame) {
+        QWindow* window = widget_->windowHandle();
+        if (window && window->isExposed())
+            settleOnScreen();
+        else
+            frame_->awaitPlacement();
+    }
     bringToFront();
 }
 

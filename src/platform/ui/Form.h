@@ -17,7 +17,9 @@
 
 #include "platform/ui/Control.h"
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QEventLoop;
@@ -83,6 +85,10 @@ public:
     // Places the window, at its present size, in the middle of the screen;
     // a tool window too, whose place otherwise counts from the main window.
     void centerOnScreen();
+    // Places the window with its top-left corner, frame included, at a
+    // point of the screen; a tool window too, whose place otherwise counts
+    // from the main window.
+    void placeAt(Point screen);
     void setMenu(MainMenu* menu);
 
     // Shows and raises the window (fires OnShow when it was hidden).
@@ -141,8 +147,23 @@ private:
     void runDestroyOnce();
     // The main window's client area when this window is placed against it.
     QWidget* mainClient() const;
+    // Puts the window where it is to open, wholly on the screen that holds
+    // it, without changing the place it keeps (a tool window's saved place
+    // may lie off the screen since the main window moved).
     void placeBeforeShowing();
-    Point placementNow() const;
+    // A tool window's place as the program sees it while the window is on
+    // the screen: the saved place, until the user moves the window.
+    Point currentPlacement() const;
+    // The window system has put the window, just placed, on the screen.
+    void settleOnScreen();
+    // The window system reports the window somewhere else.
+    void movedBySystem();
+    // Moves the window, if need be, so that its frame as the window system
+    // has it lies wholly on the screen.
+    void keepFrameOnScreen();
+    // How long after being put on the screen a window is still the window
+    // manager's to place.
+    static constexpr std::chrono::milliseconds kSettling{1000};
     // Asks the window system to put the window on the screen.
     void putOnScreen();
     // Withdraws the window and puts it on the screen again, as the window
@@ -162,9 +183,19 @@ private:
     bool showQuietly_ = false; // shown without being activated
     bool showingAgain_ = false; // inside showAgain
     // A tool window's place in the main window's client area, kept while it
-    // is hidden: where it was on the screen as it was hidden, never the place
-    // of a window that did not come onto the screen.
+    // is hidden: where the user left it on the screen, never the place of a
+    // window that did not come onto the screen nor one the window only took
+    // to be wholly on the screen.
     Point placement_;
+    // Where the window was last put on the screen: its frame's top-left
+    // corner as the program asked, counted from the main window's client
+    // area as it was then, and its client area's corner as the window system
+    // then showed it. Only the window system's own figures are compared, so
+    // a window nobody moved keeps its place whatever frames the window
+    // manager draws.
+    Point placedAt_;
+    std::optional<Point> placedClient_;
+    std::chrono::steady_clock::time_point settledAt_;
 };
 
 } // namespace platform

@@ -37,6 +37,22 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
+// `r` moved as little as it takes to lie wholly inside `area`. A rectangle
+// wider or taller than the area keeps its left or top edge on the area's, so
+// that a window's caption and its top-left corner stay within reach.
+inline Rect KeptWithin(const Rect& r, const Rect& area)
+{
+    Rect kept = r;
+    auto keep = [](int start, int size, int areaStart, int areaSize) {
+        if (size >= areaSize || start < areaStart)
+            return areaStart;
+        return start + size > areaStart + areaSize ? areaStart + areaSize - size : start;
+    };
+    kept.left = keep(r.left, r.width, area.left, area.width);
+    kept.top = keep(r.top, r.height, area.top, area.height);
+    return kept;
+}
+
 enum class MouseButton { Left, Right, Middle };
 
 // Modifier and button state of a mouse or key event.

@@ -265,12 +265,16 @@ TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
 
 // A window set up while shown off the screen runs its show and hide handlers,
 // is visible to the program meanwhile, and keeps the place it had: it never
-// came onto the screen to be put anywhere.
+// came onto the screen to be put anywhere. Its saved place lies past the
+// screen's right edge, where showing it moves it (onto the screen), so a
+// window that read its place back from where it was shown would lose it.
 TEST_F(ModalOpenings, AWindowShownOffTheScreenKeepsItsPlace)
 {
     ModalTool palette;
+    const Rect area = Application::AvailableScreenArea();
+    const Point origin = main->clientOrigin();
     palette.form.showForm();
-    palette.form.setBounds(120, 90, 250, 130);
+    palette.form.setBounds(area.right() - origin.x + 40, 90, 250, 130);
     app.processMessages();
     palette.form.hideForm();
     // Hidden as the window system sees it too: a window manager may take a
@@ -278,21 +282,25 @@ TEST_F(ModalOpenings, AWindowShownOffTheScreenKeepsItsPlace)
     QWindow* window = palette.form.widget()->windowHandle();
     ProcessUntil([window] { return !window->isExposed(); }, kWindowSystemMs);
     const Rect before = palette.form.bounds();
+    ASSERT_EQ(before.left, area.right() - origin.x + 40);
     int shows = 0, hides = 0;
     palette.form.onShow = [&] { ++shows; };
     palette.form.onHide = [&] { ++hides; };
     bool visibleInside = false, exposedInside = true;
     Rect inside;
+    int shownAt = 0;
     palette.form.runShownOffScreen([&] {
         visibleInside = palette.form.visible();
         exposedInside = palette.form.widget()->windowHandle()->isExposed();
         inside = palette.form.bounds();
+        shownAt = palette.form.widget()->frameGeometry().right();
         // Sized meanwhile, as a window set up does: it stays where it was.
         palette.form.setClientHeight(palette.form.clientHeight() + 10);
     });
     app.processMessages();
     EXPECT_TRUE(visibleInside);
     EXPECT_FALSE(exposedInside);
+    EXPECT_LT(shownAt, area.right()); // shown to the program on the screen
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(hides, 1);
     EXPECT_FALSE(palette.form.visible());
@@ -315,6 +323,131 @@ TEST_F(ModalOpenings, AWindowThatNeverCameOntoTheScreenKeepsItsPlace)
     palette.form.hideForm();
     EXPECT_EQ(palette.form.bounds().left, 150);
     EXPECT_EQ(palette.form.bounds().top, 110);
+}
+
+// ---- Where a window opens, and the place it keeps ----
+
+// The window's outer rectangle, frame included, as the window system has it.
+Rect OuterOf(const Form& form)
+{
+    const QRect r = form.widget()->frameGeometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+bool Within(const Rect& r, const Rect& area)
+{
+    return r.left >= area.left && r.top >= area.top && r.right() <= area.right() && r.bottom() <= area.bottom();
+}
+
+// The main window moved so that the palette's saved place, which counts from
+// the main window's client area, falls off the screen: each opening puts the
+// palette wholly on the screen, holding the keyboard, and its saved place is
+// kept for when the main window comes back.
+TEST_F(ModalOpenings, AWindowWhoseSavedPlaceFellOffTheScreenOpensWhollyOnIt)
+{
+    const BusyThreads busy;
+    ModalTool palette;
+    const Rect area = Application::AvailableScreenArea();
+    const struct {
+        const char* name;
+        Rect mainWindow; // where the main window was moved
+        Point saved;     // the palette's place, from the main window's client area
+    } cases[] = {
+        {"past the left edge", {area.left - 500, area.top + 80, 640, 480}, {100, 60}},
+        {"past the right edge", {area.right() - 300, area.top + 80, 640, 480}, {250, 60}},
+        {"past the bottom edge", {area.left + 60, area.bottom() - 150, 640, 480}, {40, 100}},
+        {"above the top edge", {area.left + 60, area.top + 100, 640, 480}, {40, -400}},
+        {"on a screen smaller than the main window",
+         {area.left - 100, area.top - 60, area.width + 500, area.height + 400},
+         {area.width + 200, area.height + 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->setWindowState(WindowState::Normal);
+        main->setBounds(c.mainWindow.left, c.mainWindow.top, c.mainWindow.width, c.mainWindow.height);
+        app.processMessages();
+        palette.form.setBounds(c.saved.x, c.saved.y, 250, 130);
+        int failures = 0, offScreen = 0;
+        Rect outer;
+        for (int i = 0; i < 5; ++i) {
+            const bool held = OpensAndTakesAKey(palette.form, [&] {
+                QWindow* window = palette.form.widget()->windowHandle();
+                ProcessUntil([window] { return window->isExposed(); }, kWindowSystemMs);
+                outer = OuterOf(palette.form);
+                offScreen += Within(outer, area) ? 0 : 1;
+            });
+            failures += held ? 0 : 1;
+        }
+        EXPECT_EQ(failures, 0) << "of 5 openings";
+        EXPECT_EQ(offScreen, 0) << "of 5 openings; the last at " << outer << " on " << area;
+        EXPECT_EQ(palette.form.bounds().left, c.saved.x);
+        EXPECT_EQ(palette.form.bounds().top, c.saved.y);
+    }
+    main->setWindowState(WindowState::Maximized);
+}
+
+// Opening and closing a window nobody moves leaves its saved place as it
+// was, whatever the frame the window manager puts around it: a frame taller
+// or shorter than the toolkit took it to be puts the client area a few
+// pixels from where the program asked, as a real window manager does while
+// it frames the window, before the window is shown. A window the user did
+// move keeps the place it was moved to.
+TEST_F(ModalOpenings, OpeningAndClosingWithoutAMoveKeepsTheSavedPlace)
+{
+    ModalTool palette;
+    const Point saved{120, 90};
+    const struct {
+        const char* name;
+        int frameShift; // how far the framing puts the client area down
+        Point moved;    // how far the user moves the window while it is open
+    } cases[] = {
+        {"the frame the toolkit expected", 0, {}},
+        {"a caption two pixels shorter", -2, {}},
+        {"a caption two pixels taller", 2, {}},
+        {"a caption twenty pixels taller", 20, {}},
+        {"moved by the user", -2, {30, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        palette.form.setBounds(saved.x, saved.y, 250, 130);
+        // What framing does to the window, before it comes onto the screen.
+        palette.form.onShow = [&] {
+            QWidget* w = palette.form.widget();
+            w->move(w->pos() + QPoint(0, c.frameShift));
+        };
+        QWindow* window = nullptr;
+        auto userMoves = [&] {
+            window = palette.form.widget()->windowHandle();
+            ProcessUntil([&] { return window->isExposed(); }, kWindowSystemMs);
+            if (c.moved != Point{}) {
+                // A user takes a moment to reach for a window just shown;
+                // until then the window manager may still be placing it.
+                ProcessUntil([] { return false; }, 1200);
+                QWidget* w = palette.form.widget();
+                w->move(w->pos() + QPoint(c.moved.x, c.moved.y));
+                // A window manager's answers to what was asked before (the
+                // window's first place) may still come in: the move is the
+                // user's once the window system has had its say.
+                ProcessUntil([] { return false; }, kWindowSystemMs / 20);
+            }
+        };
+        int failures = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (i % 2 == 0) {
+                failures += OpensAndTakesAKey(palette.form, userMoves) ? 0 : 1;
+            } else {
+                palette.form.showForm();
+                userMoves();
+                palette.form.hideForm();
+                ProcessUntil([&] { return !window->isExposed(); }, kWindowSystemMs);
+            }
+        }
+        palette.form.onShow = nullptr;
+        EXPECT_EQ(failures, 0);
+        const Point expected{saved.x + 4 * c.moved.x, saved.y + 4 * c.moved.y};
+        EXPECT_EQ(palette.form.bounds().left, expected.x);
+        EXPECT_EQ(palette.form.bounds().top, expected.y);
+    }
 }
 
 } // namespace

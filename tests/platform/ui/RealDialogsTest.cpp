@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -80,6 +81,37 @@ TEST_F(RealDialogs, ThePrinterSetUpDialogListsThePdfWriterAsChosen)
     EXPECT_EQ(p.printerName, "PDF file");
     EXPECT_TRUE(p.landscape);
     EXPECT_EQ(p.outputFile, "");
+}
+
+// Print Setup only sets the printer up: its accept button is the toolkit's
+// OK in the program's language, whatever the dialog's own word for printing.
+TEST_F(RealDialogs, ThePrinterSetUpDialogIsAcceptedWithOk)
+{
+    const struct {
+        const char* locale;
+        std::string ok;
+    } cases[] = {
+        {"ko", "\xED\x99\x95\xEC\x9D\xB8"},    // 확인
+        {"zh_CN", "\xE7\xA1\xAE\xE5\xAE\x9A"}, // 确定
+        {"", "OK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ASSERT_TRUE(Application::UseToolkitTranslation(c.locale));
+        std::vector<std::string> accepting;
+        testenv::AnswerWhenShown<QPrintDialog>([&](QPrintDialog* d) {
+            for (const QDialogButtonBox* box : d->findChildren<QDialogButtonBox*>())
+                for (const QAbstractButton* b : box->buttons())
+                    if (box->buttonRole(const_cast<QAbstractButton*>(b)) == QDialogButtonBox::AcceptRole
+                        && b->isVisibleTo(d))
+                        accepting.push_back(b->text().toStdString());
+            d->reject();
+        });
+        PrinterSettings p{"", false};
+        EXPECT_FALSE(Dialogs::PrinterSetup(p));
+        EXPECT_EQ(accepting, std::vector<std::string>{c.ok});
+    }
+    Application::UseToolkitTranslation("");
 }
 
 TEST_F(RealDialogs, TheSaveDialogReportsTheChosenFiltersPositionFromOne)

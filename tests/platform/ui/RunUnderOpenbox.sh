@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Runs a window test program on a virtual X display of its own with openbox
 # as the window manager: the modal openings against a real window manager.
-# Skips (exit 77) where Xvfb or openbox is not installed.
+# Skips (exit 77) where Xvfb, openbox or xprop is not installed, or where
+# openbox does not come up: the table is never run without a window manager
+# and reported as passed. Everything openbox writes goes to a temporary
+# folder that is removed afterwards, none of it to the runner's home.
 #
 #   RunUnderOpenbox.sh TEST_PROGRAM [ARGUMENTS...]
 set -u
 
-for tool in Xvfb openbox; do
+for tool in Xvfb openbox xprop; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "$tool is not installed: skipped"
     exit 77
@@ -27,26 +30,36 @@ if [ -z "${number:-}" ]; then
 fi
 display=":$number"
 
-config=$(mktemp -d)
+scratch=$(mktemp -d)
 cleanup() {
   [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
   kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
-  rm -rf "$config"
+  rm -rf "$scratch"
 }
 trap cleanup EXIT
 
 unset XAUTHORITY
-DISPLAY=$display XDG_CONFIG_HOME=$config openbox >/dev/null 2>&1 &
+# openbox's home, configuration, cache and data all lie in the temporary
+# folder (it writes ~/.cache/openbox/ otherwise).
+DISPLAY=$display HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_CACHE_HOME=$scratch/cache \
+  XDG_DATA_HOME=$scratch/data openbox >/dev/null 2>&1 &
 wm=$!
 # openbox names itself on the root window once it manages the screen.
-command -v xprop >/dev/null 2>&1 || sleep 2
-for _ in $(seq 100); do
-  command -v xprop >/dev/null 2>&1 || break
+managed=
+for _ in $(seq 200); do
+  if ! kill -0 "$wm" 2>/dev/null; then
+    break
+  fi
   if DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    managed=1
     break
   fi
   sleep 0.1
 done
+if [ -z "$managed" ]; then
+  echo "openbox did not come up on $display: skipped"
+  exit 77
+fi
 
 LV_TEST_X_DISPLAY=$display "$@"
