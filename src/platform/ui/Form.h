@@ -143,8 +143,6 @@ private:
     QWidget* mainClient() const;
     void placeBeforeShowing();
     Point placementNow() const;
-    // Asks the window system to put the window on the screen.
-    void putOnScreen();
     // Withdraws the window and puts it on the screen again, as the window
     // system is to be asked, without the program seeing it hidden.
     void showAgain();
