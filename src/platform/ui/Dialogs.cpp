@@ -1,12 +1,15 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ModalRuns.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/WindowManager.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -17,6 +20,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -102,11 +107,58 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
-// The program's tool windows stay on top of the others: a dialog must come
-// above them, or it blocks the program with its buttons hidden behind one.
-void aboveToolWindows(QWidget& dialog)
+// Ends a dialog's loop when the program hides the dialog (a button of a box,
+// accept, reject, a close), but not when the run shows it again nor when it
+// is minimised.
+class EndWhenHidden : public QObject {
+public:
+    EndWhenHidden(QDialog& dialog, QEventLoop& loop) : dialog_(dialog), loop_(loop) { dialog.installEventFilter(this); }
+    ~EndWhenHidden() override { dialog_.removeEventFilter(this); }
+    EndWhenHidden(const EndWhenHidden&) = delete;
+    EndWhenHidden& operator=(const EndWhenHidden&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &dialog_ && event->type() == QEvent::Hide && !event->spontaneous() && !showingAgain)
+            loop_.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+    bool showingAgain = false;
+
+private:
+    QDialog& dialog_;
+    QEventLoop& loop_;
+};
+
+// Runs a box or a dialog of the toolkit modally as the program's own windows
+// run (ModalRun), and returns its result. The loop is its own rather than the
+// toolkit's exec(), which ends as soon as the dialog is hidden: the run may
+// have to withdraw the dialog and show it again.
+int runModally(QDialog& dialog)
 {
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QEventLoop loop;
+    EndWhenHidden ending(dialog, loop);
+    dialog.setResult(QDialog::Rejected);
+    {
+        const ModalRun run(&dialog, [&dialog, &ending] {
+            if (!dialog.isVisible())
+                return;
+            {
+                const QScopedValueRollback again(ending.showingAgain, true);
+                dialog.hide();
+                if (QWindow* window = dialog.windowHandle())
+                    WindowManager::AwaitWithdrawal(window);
+                dialog.show();
+            }
+            dialog.raise();
+            dialog.activateWindow();
+        });
+        dialog.show();
+        if (dialog.isVisible())
+            loop.exec(QEventLoop::DialogExec);
+    }
+    return dialog.result();
 }
 
 // The window manager draws a box's title in its own font, beside the
@@ -154,7 +206,6 @@ bool fileDialog(FileDialogOptions& o, bool save)
     }
     QFileDialog dlg(dialogParent(), qt::toQ(o.title), qt::toQ(o.initialDir));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    aboveToolWindows(dlg);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save)
@@ -181,7 +232,7 @@ bool fileDialog(FileDialogOptions& o, bool save)
     }
     if (!o.fileName.empty())
         dlg.selectFile(qt::toQ(o.fileName));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    if (runModally(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return false;
     o.fileName = qt::fromQ(dlg.selectedFiles().first());
     o.filterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
@@ -201,7 +252,6 @@ ModalResult Message(MessageKind kind, const std::string& text, Buttons buttons, 
         return answer ? answer->result : cancelOf(buttons);
 
     QMessageBox box(dialogParent());
-    aboveToolWindows(box);
     box.setWindowTitle(qt::toQ(cap));
     box.setText(qt::toQ(text));
     switch (kind) {
@@ -220,7 +270,7 @@ ModalResult Message(MessageKind kind, const std::string& text, Buttons buttons, 
         break;
     }
     leaveRoomForTitle(box);
-    switch (box.exec()) {
+    switch (runModally(box)) {
     case QMessageBox::Ok: return ModalResult::Ok;
     case QMessageBox::Yes: return ModalResult::Yes;
     case QMessageBox::No: return ModalResult::No;
@@ -240,12 +290,14 @@ std::optional<std::string> InputQuery(const std::string& caption, const std::str
     std::optional<DialogResponder::Answer> answer;
     if (scripted(shown, answer))
         return answer ? answer->text : std::nullopt;
-    bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), qt::toQ(caption), qt::toQ(prompt), QLineEdit::Normal,
-                                               qt::toQ(value), &ok);
-    if (!ok)
+    QInputDialog dlg(dialogParent());
+    dlg.setWindowTitle(qt::toQ(caption));
+    dlg.setLabelText(qt::toQ(prompt));
+    dlg.setTextEchoMode(QLineEdit::Normal);
+    dlg.setTextValue(qt::toQ(value));
+    if (runModally(dlg) != QDialog::Accepted)
         return std::nullopt;
-    return qt::fromQ(text);
+    return qt::fromQ(dlg.textValue());
 }
 
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& value)
@@ -261,10 +313,12 @@ bool ChooseFont(Font& font)
     if (const auto taken =
             scriptedValue({DialogResponder::Kind::Font, "Font", font.name}, &DialogResponder::Answer::font, font))
         return *taken;
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, qt::toQFont(font), dialogParent());
-    if (!ok)
+    QFontDialog dlg(dialogParent());
+    dlg.setOption(QFontDialog::DontUseNativeDialog, true);
+    dlg.setCurrentFont(qt::toQFont(font));
+    if (runModally(dlg) != QDialog::Accepted)
         return false;
+    const QFont chosen = dlg.selectedFont();
     const int charset = font.charset;
     font = qt::fromQFont(chosen, font.color);
     font.charset = charset;
@@ -276,7 +330,12 @@ bool ChooseColor(Color& color)
     if (const auto taken =
             scriptedValue({DialogResponder::Kind::Color, "Color", {}}, &DialogResponder::Answer::color, color))
         return *taken;
-    const QColor chosen = QColorDialog::getColor(qt::toQColor(color), dialogParent());
+    QColorDialog dlg(dialogParent());
+    dlg.setOption(QColorDialog::DontUseNativeDialog, true);
+    dlg.setCurrentColor(qt::toQColor(color));
+    if (runModally(dlg) != QDialog::Accepted)
+        return false;
+    const QColor chosen = dlg.selectedColor();
     if (!chosen.isValid())
         return false;
     color = qt::fromQColor(chosen);
@@ -325,12 +384,11 @@ bool PrinterSetup(PrinterSettings& settings)
     qt::applyPrinterSettings(printer, settings);
     PrinterSetupDialog dlg(&printer, dialogParent());
     dlg.setWindowTitle(QStringLiteral("Print Setup"));
-    aboveToolWindows(dlg);
     // Only the choice of printer and page: no range, no copies. The PDF file
     // writer is one of the printers: the toolkit lists it only with the
     // print-to-file option.
     dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    if (dlg.exec() != QDialog::Accepted)
+    if (runModally(dlg) != QDialog::Accepted)
         return false;
     const std::string fileBefore = settings.outputFile;
     qt::readPrinterSettings(printer, settings);

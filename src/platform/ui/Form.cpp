@@ -4,7 +4,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ModalRuns.h"
-#include "platform/ui/OnScreenWatch.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WindowManager.h"
 
@@ -672,7 +671,7 @@ void Form::showForm()
             WindowManager::AwaitWithdrawal(widget_->windowHandle());
         // Opened while a modal window runs: it takes input as that window does.
         const ModalRuns::Showing showing(opening ? widget_ : nullptr);
-        putOnScreen();
+        widget_->show();
     }
     if (widget_ != frame_)
         frame_->show();
@@ -686,12 +685,6 @@ void Form::showForm()
     bringToFront();
 }
 
-void Form::putOnScreen()
-{
-    if (widget_->isWindow())
-        widget_->setAttribute(Qt::WA_DontShowOnScreen, WindowManager::MapLost());
-    widget_->show();
-}
 
 void Form::showAgain()
 {
@@ -702,7 +695,7 @@ void Form::showAgain()
         widget_->hide();
         if (QWindow* window = widget_->windowHandle())
             WindowManager::AwaitWithdrawal(window);
-        putOnScreen();
+        widget_->show();
     }
     bringToFront();
 }
@@ -846,45 +839,14 @@ ModalResult Form::showModal()
             fire(onHide);
         return result;
     }
-    // The window it opens from: the modal window running now, or else the
-    // window the user works in.
-    const QPointer<QWidget> opener = ModalRuns::Innermost() ? ModalRuns::Innermost() : QApplication::activeWindow();
     QEventLoop loop;
     modalLoop_ = &loop;
-    frame_->setWindowModality(Qt::ApplicationModal);
-    // The tool windows stay on top of the others; a modal window below one of
-    // them would block the program with its buttons out of reach.
-    const bool raiseAboveTools = frame_->isWindow() && !frame_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if (raiseAboveTools)
-        frame_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    ModalRuns::Begin(this, widget_, opener);
-    QWindow* handle = nullptr;
-    if (frame_->isWindow()) {
-        frame_->winId();
-        handle = frame_->windowHandle();
+    {
+        const ModalRun run(widget_, [this] { showAgain(); });
+        showForm();
+        loop.exec();
+        modalLoop_ = nullptr;
     }
-    const WindowManager::KeepAbove keepAbove(handle);
-    // The run goes on only with its window on the screen to answer it. The
-    // watch starts before the window is shown: showing it can take a while
-    // on a busy machine, and the events it waits on meanwhile may already be
-    // the ones the watch must hear.
-    const OnScreenWatch onScreen(widget_, [this] { showAgain(); });
-    showForm();
-    loop.exec();
-    modalLoop_ = nullptr;
-    ModalRuns::End(this);
-    // Hidden while still modal: the toolkit lifts the block on the other
-    // windows only when a modal window hides; one made non-modal first would
-    // keep them blocked for good.
-    if (widget_)
-        widget_->hide();
-    // The keyboard goes back to the window the run opened from, which takes
-    // input again or, a modal window itself, goes on running.
-    if (opener && opener->isVisible() && opener->windowHandle() && opener->windowHandle()->isExposed())
-        opener->activateWindow();
-    frame_->setWindowModality(Qt::NonModal);
-    if (raiseAboveTools)
-        frame_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     if (modalResult_ == ModalResult::None)
         modalResult_ = ModalResult::Cancel;
     return modalResult_;

@@ -164,8 +164,6 @@ private:
     // How long after being put on the screen a window is still the window
     // manager's to place.
     static constexpr std::chrono::milliseconds kSettling{1000};
-    // Asks the window system to put the window on the screen.
-    void putOnScreen();
     // Withdraws the window and puts it on the screen again, as the window
     // system is to be asked, without the program seeing it hidden.
     void showAgain();

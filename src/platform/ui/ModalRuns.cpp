@@ -1,5 +1,6 @@
 #include "platform/ui/ModalRuns.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -12,8 +13,15 @@ namespace platform {
 namespace {
 
 struct Run {
-    const Form* form;
+    const QWidget* key; // the window, also once it is gone
     QPointer<QWidget> window;
+    QPointer<QWidget> opener;
+    // Where the keyboard belongs while the run goes on, when not in the
+    // run's own window.
+    QPointer<QWindow> keyboardHome;
+    // Set when a run inside this one ended and gave the keyboard back to
+    // keyboardHome, until the user works in a window of the run.
+    bool keyboardOwed = false;
     // The windows given a transient parent for the run, with the one each
     // had before.
     struct Adopted {
@@ -121,30 +129,99 @@ void release(const Run& run, Run* outer)
     }
 }
 
+// True when `run` lets `window` take input: its own window, and the windows
+// whose chain of transient parents reaches it. A bounded walk: a cycle of
+// parents made elsewhere ends it.
+bool letsThrough(const Run& run, const QWindow* window)
+{
+    if (!window)
+        return false;
+    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+        return true;
+    const QWindow* own = run.window ? run.window->windowHandle() : nullptr;
+    int steps = 0;
+    for (const QWindow* w = window; w && own && steps < 64; w = w->parent(QWindow::IncludeTransients), ++steps)
+        if (w == own)
+            return true;
+    return false;
+}
+
 } // namespace
 
-void ModalRuns::Begin(const Form* form, QWidget* window, QWidget* opener)
+void ModalRuns::Begin(QWidget* window, QWidget* opener)
 {
-    runs().push_back({form, window, {}});
+    runs().push_back({window, window, opener, {}, false, {}});
     if (window && !window->isVisible())
         adoptInto(runs().back(), window, opener);
 }
 
-void ModalRuns::End(const Form* form)
+void ModalRuns::End(QWidget* window)
 {
     auto& stack = runs();
     const auto it =
-        std::find_if(stack.rbegin(), stack.rend(), [form](const Run& run) { return run.form == form; });
+        std::find_if(stack.rbegin(), stack.rend(), [window](const Run& run) { return run.key == window; });
     if (it == stack.rend())
         return;
     const auto index = static_cast<std::size_t>(std::distance(it, stack.rend()) - 1);
-    release(stack[index], index > 0 ? &stack[index - 1] : nullptr);
+    Run* outer = index > 0 ? &stack[index - 1] : nullptr;
+    release(stack[index], outer);
+    // A box opened from a window the run around it took in (a confirmation
+    // asked from a colour library opened from the palette) gives the
+    // keyboard back to that window, not to the run's own.
+    if (outer && stack[index].opener) {
+        QWindow* opener = stack[index].opener->windowHandle();
+        if (letsThrough(*outer, opener)) {
+            outer->keyboardHome = opener;
+            outer->keyboardOwed = true;
+        }
+    }
     stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 QWidget* ModalRuns::Innermost()
 {
     return runs().empty() ? nullptr : runs().back().window.data();
+}
+
+QWidget* ModalRuns::OpenerFor(QWidget* active)
+{
+    QWidget* innermost = Innermost();
+    if (!innermost || (active && TakesInput(active->windowHandle())))
+        return active ? active : innermost;
+    return innermost;
+}
+
+bool ModalRuns::TakesInput(const QWindow* window)
+{
+    return runs().empty() || letsThrough(runs().back(), window);
+}
+
+QWindow* ModalRuns::KeyboardHome()
+{
+    if (runs().empty())
+        return nullptr;
+    const Run& run = runs().back();
+    QWindow* home = run.keyboardHome;
+    if (home && home->isVisible() && home->isExposed() && letsThrough(run, home))
+        return home;
+    return run.window ? run.window->windowHandle() : nullptr;
+}
+
+QWindow* ModalRuns::KeyboardOwedTo()
+{
+    if (runs().empty() || !runs().back().keyboardOwed)
+        return nullptr;
+    return KeyboardHome();
+}
+
+void ModalRuns::WorkedIn(QWindow* window)
+{
+    if (runs().empty() || !window || window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+        return;
+    if (Run& run = runs().back(); letsThrough(run, window)) {
+        run.keyboardHome = window;
+        run.keyboardOwed = false;
+    }
 }
 
 ModalRuns::Showing::Showing(QWidget* window)
@@ -171,6 +248,52 @@ ModalRuns::Showing::~Showing()
 {
     if (window_ && runParent_)
         giveTransientParent(window_, runParent_);
+}
+
+ModalRun::ModalRun(QWidget* window, std::function<void()> showAgain)
+    : key_(window), window_(window), opener_(ModalRuns::OpenerFor(QApplication::activeWindow()))
+{
+    if (!window)
+        return;
+    window->setWindowModality(Qt::ApplicationModal);
+    raisedAboveTools_ = window->isWindow() && !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (raisedAboveTools_)
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    ModalRuns::Begin(window, opener_);
+    QWindow* handle = nullptr;
+    if (window->isWindow()) {
+        window->winId();
+        handle = window->windowHandle();
+    }
+    keepAbove_.emplace(handle);
+    // The watch starts before the window is shown: showing it can take a
+    // while on a busy machine, and the events it waits on meanwhile may
+    // already be the ones the watch must hear.
+    watch_.emplace(window, std::move(showAgain));
+}
+
+ModalRun::~ModalRun()
+{
+    watch_.reset();
+    ModalRuns::End(key_);
+    // Hidden while still modal: the toolkit lifts the block on the other
+    // windows only when a modal window hides; one made non-modal first would
+    // keep them blocked for good.
+    if (window_)
+        window_->hide();
+    // The keyboard goes back to the window the run opened from, which takes
+    // input again or, a modal window itself, goes on running.
+    if (opener_ && opener_->isVisible()) {
+        QWindow* opener = opener_->window()->windowHandle();
+        if (opener && opener->isExposed())
+            WindowManager::Activate(opener);
+    }
+    keepAbove_.reset();
+    if (!window_)
+        return;
+    window_->setWindowModality(Qt::NonModal);
+    if (raisedAboveTools_)
+        window_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
 }
 
 } // namespace platform

@@ -23,24 +23,49 @@
 // tell which windows a modal window blocks, the toolkit follows the chain of
 // parents, and a cycle would keep it searching for ever.
 
+#include "platform/ui/OnScreenWatch.h"
+#include "platform/ui/WindowManager.h"
+
 #include <QPointer>
+
+#include <functional>
+#include <optional>
 
 class QWidget;
 class QWindow;
 
 namespace platform {
 
-class Form;
-
 class ModalRuns {
 public:
-    // Starts the run of `form`, whose window is `window`, not shown yet: it
+    // Starts the run of `window`, not shown yet, opened from `opener`: it
     // becomes the transient child of `opener` for the run.
-    static void Begin(const Form* form, QWidget* window, QWidget* opener);
-    // Ends the run of `form`.
-    static void End(const Form* form);
+    static void Begin(QWidget* window, QWidget* opener);
+    // Ends the run of `window`. When the run around it lets the window it was
+    // opened from take input, the keyboard belongs there again, and is owed
+    // to it.
+    static void End(QWidget* window);
     // The window of the innermost run; nullptr when none runs.
     static QWidget* Innermost();
+    // The window a run begun now opens from: `active`, the window the user
+    // works in, when it takes input; else the innermost run's window.
+    static QWidget* OpenerFor(QWidget* active);
+    // True when the innermost run lets `window` take input (it does when
+    // no run goes on): the run's own window, the windows it took in (its
+    // transient children) and the toolkit's popups.
+    static bool TakesInput(const QWindow* window);
+    // Where the keyboard belongs in the innermost run: the window of the run
+    // the user last worked in, or the one a run inside it was opened from,
+    // while it is on the screen and takes input; else the run's own window.
+    static QWindow* KeyboardHome();
+    // The window the keyboard is owed to in the innermost run: the one a
+    // run inside it that has ended was opened from, until the user works in
+    // a window of the run. A window manager that then gives the keyboard to
+    // another window of the run (its own choice of the next window) has not
+    // been asked by the user. nullptr when nothing is owed.
+    static QWindow* KeyboardOwedTo();
+    // The user pressed a key or a button in `window`.
+    static void WorkedIn(QWindow* window);
 
     // Around the showing of `window` (nullptr: a window shown already): a
     // window opening while a modal window runs is taken into the innermost
@@ -56,6 +81,31 @@ public:
     private:
         QPointer<QWindow> window_, runParent_;
     };
+};
+
+// Everything around a real modal loop, the same for the program's windows and
+// for the toolkit's boxes and dialogs: from its beginning, before the window
+// is shown, to its end, once the loop is over. The window opens from the
+// window the user works in, above the tool windows kept on top (a modal
+// window below one of them would block the program with its buttons out of
+// reach), is kept on the screen with the keyboard while it runs, and when
+// the run ends the keyboard goes back to the window it was opened from.
+class ModalRun {
+public:
+    // `showAgain` withdraws the window and puts it on the screen again
+    // without ending the run.
+    ModalRun(QWidget* window, std::function<void()> showAgain);
+    ~ModalRun();
+    ModalRun(const ModalRun&) = delete;
+    ModalRun& operator=(const ModalRun&) = delete;
+
+private:
+    QWidget* key_; // the run's window, also once it is gone
+    QPointer<QWidget> window_;
+    QPointer<QWidget> opener_;
+    bool raisedAboveTools_ = false;
+    std::optional<WindowManager::KeepAbove> keepAbove_;
+    std::optional<OnScreenWatch> watch_;
 };
 
 } // namespace platform

@@ -172,20 +172,6 @@ void WindowManager::AwaitWithdrawal(QWindow* window)
 }
 
 namespace {
-int lostMaps = 0;
-} // namespace
-
-void WindowManager::LoseMaps(int count) { lostMaps = std::max(0, count); }
-
-bool WindowManager::MapLost()
-{
-    if (lostMaps == 0)
-        return false;
-    --lostMaps;
-    return true;
-}
-
-namespace {
 
 // The X input focus: a window, None or PointerRoot; nothing when the display
 // did not answer.
@@ -198,6 +184,22 @@ std::optional<xcb_window_t> inputFocus(xcb_connection_t* connection)
     const xcb_window_t focus = reply->focus;
     std::free(reply);
     return focus;
+}
+
+// The window a window property of `window` names; nothing when it names none.
+std::optional<xcb_window_t> windowProperty(xcb_connection_t* connection, xcb_window_t window, const char* name)
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, internAtom(connection, name), XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    std::optional<xcb_window_t> id;
+    if (reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply) >= 4) {
+        xcb_window_t value = XCB_NONE;
+        std::memcpy(&value, xcb_get_property_value(reply), sizeof value);
+        id = value;
+    }
+    std::free(reply);
+    return id;
 }
 
 // The program's window whose native window is `id`; nullptr for another
@@ -283,27 +285,26 @@ bool WindowManager::KeyboardUnclaimed()
     const xcb_window_t focus = *asked;
     if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT)
         return true;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (screen && focus == screen->root)
-        return true;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
     if (!screen)
         return false;
-    // A window manager that keeps the focus on a window of its own while no
-    // window is active says so on the root window: _NET_ACTIVE_WINDOW None.
-    // Without the property the focus is some program's window.
-    xcb_get_property_reply_t* active = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, screen->root, internAtom(connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
-                         0, 1),
-        nullptr);
-    bool none = false;
-    if (active && active->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(active) >= 4) {
-        xcb_window_t id = XCB_NONE;
-        std::memcpy(&id, xcb_get_property_value(active), sizeof id);
-        none = id == XCB_NONE && !programWindow(focus);
-    }
-    std::free(active);
-    return none;
+    if (focus == screen->root)
+        return true;
+    // Otherwise the focus is on a window, and only one of the window
+    // manager's own (a window kept for the focus while no window is active,
+    // or a frame) holds it for nobody, unless the window manager names
+    // another program's window active. The window manager names its own
+    // window on the root window, and the X server gives every window of one
+    // program the same bits above the resource mask. Any other program's
+    // window, one the window manager does not manage included, holds the
+    // keyboard: the user's choice.
+    const xcb_window_t check = windowProperty(connection, screen->root, "_NET_SUPPORTING_WM_CHECK").value_or(XCB_NONE);
+    const uint32_t program = ~setup->resource_id_mask;
+    if (check == XCB_NONE || (focus & program) != (check & program))
+        return false;
+    const xcb_window_t active = windowProperty(connection, screen->root, "_NET_ACTIVE_WINDOW").value_or(XCB_NONE);
+    return active == XCB_NONE || programWindow(active) != nullptr || (active & program) == (check & program);
 }
 
 void WindowManager::Activate(QWindow* window)

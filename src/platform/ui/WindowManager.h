@@ -28,23 +28,16 @@ public:
     // manager finish withdrawing a window before mapping it again).
     static void AwaitWithdrawal(QWindow* window);
 
-    // For tests: the next `count` windows the program shows stay off the
-    // screen, shown to the program only, as though the window manager had
-    // lost their map requests.
-    static void LoseMaps(int count);
-    // True when the window about to be shown is one of those (it is counted).
-    static bool MapLost();
-
     // The program's window that holds the keyboard, as the window system
     // says: on X the input focus, which can sit on a window the toolkit
     // passed over (one a modal window blocks); elsewhere the toolkit's focus
     // window. nullptr when the keyboard is elsewhere.
     static QWindow* KeyboardWindow();
     // True when no window holds the keyboard: on X the input focus is on no
-    // window, the root window or the window manager's own, with no window
-    // active; elsewhere the toolkit has no focus window. Keys typed then are
-    // lost, whereas a keyboard in another program's window is the user's
-    // choice.
+    // window, on the root window, or on one of the window manager's own while
+    // it names no other program's window active; elsewhere the toolkit has no
+    // focus window. Keys typed then are lost, whereas a keyboard in another
+    // program's window, managed or not, is the user's choice.
     static bool KeyboardUnclaimed();
     // Gives `window` the keyboard and brings it forward. On X, while the
     // program holds the keyboard or nobody does, the focus moves at once:

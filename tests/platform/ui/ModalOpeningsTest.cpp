@@ -16,19 +16,27 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/WindowManager.h"
 #include "support/RealModalLoop.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -67,6 +75,107 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// While it lives, the next windows the program shows stay off the screen,
+// shown to the program only, as though the window manager had lost their map
+// requests; a window shown again after that comes onto the screen.
+class LostMaps : public QObject {
+public:
+    LostMaps() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LostMaps() override { QCoreApplication::instance()->removeEventFilter(this); }
+    LostMaps(const LostMaps&) = delete;
+    LostMaps& operator=(const LostMaps&) = delete;
+
+    // The next `count` windows shown are lost.
+    void lose(int count) { toLose_ = std::max(0, count); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A window's show event comes before the window system is asked to
+        // put it on the screen.
+        if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->isWindow())
+            return QObject::eventFilter(watched, event);
+        if (toLose_ > 0) {
+            --toLose_;
+            lost_.insert(widget);
+            widget->setAttribute(Qt::WA_DontShowOnScreen, true);
+        } else if (lost_.erase(widget) > 0) {
+            widget->setAttribute(Qt::WA_DontShowOnScreen, false);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int toLose_ = 0;
+    std::set<QWidget*> lost_;
+};
+
+// Another program on the same X display, with a window no window manager
+// manages (a pop-up of its own): its own connection to the display.
+class OtherProgram {
+public:
+    OtherProgram() : connection_(xcb_connect(std::getenv("DISPLAY"), nullptr))
+    {
+        if (xcb_connection_has_error(connection_))
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        window_ = xcb_generate_id(connection_);
+        const uint32_t values[] = {screen->white_pixel, 1};
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 900, 700, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(connection_, window_);
+        xcb_flush(connection_);
+    }
+    ~OtherProgram() { xcb_disconnect(connection_); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    // Gives the keyboard to the program's window, or to `id`.
+    void takeKeyboard(uint32_t id = 0)
+    {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, id ? id : window_, XCB_CURRENT_TIME);
+        sync();
+    }
+    // The window the window manager names active on the root window.
+    uint32_t activeWindowNamed()
+    {
+        const char name[] = "_NET_ACTIVE_WINDOW";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        xcb_get_property_reply_t* reply =
+            atom ? xcb_get_property_reply(connection_,
+                                          xcb_get_property(connection_, 0, screen->root, atom->atom,
+                                                           XCB_ATOM_WINDOW, 0, 1),
+                                          nullptr)
+                 : nullptr;
+        uint32_t id = 0;
+        if (reply && xcb_get_property_value_length(reply) >= 4)
+            std::memcpy(&id, xcb_get_property_value(reply), sizeof id);
+        std::free(reply);
+        std::free(atom);
+        return id;
+    }
+    bool holdsKeyboard()
+    {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        const bool holds = reply && reply->focus == window_;
+        std::free(reply);
+        return holds;
+    }
+
+private:
+    // Waits until the display has dealt with every request.
+    void sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
+
+    xcb_connection_t* connection_;
+    xcb_window_t window_ = XCB_NONE;
+};
+
 struct MainFrame : Form {
     MainFrame() : Form(FormKind::MdiFrame) { name = "TMainFrame"; }
 };
@@ -86,14 +195,16 @@ struct ModalTool {
 // How long a run may wait on the window system: a window manager on a busy
 // machine can take seconds to answer. Only a failing opening waits so long.
 constexpr int kWindowSystemMs = 8000;
+// Longer than two of a run's regular looks at the keyboard.
+constexpr int kSettleMs = 600;
 
 // Inside a run: waits until the window is on the screen with the keyboard,
 // as the window system says (for kWindowSystemMs at most), then
 // sends Escape to the window holding the keyboard. True when the window was
 // there to take it.
-bool TakesEscape(Form& form)
+bool TakesEscape(QWidget* widget)
 {
-    QWindow* window = form.widget()->windowHandle();
+    QWindow* window = widget->windowHandle();
     const QDeadlineTimer deadline(kWindowSystemMs);
     for (;;) {
         // The keyboard is looked at once per turn: the window manager may
@@ -123,10 +234,10 @@ void ProcessUntil(const std::function<bool()>& done, int ms)
 // Gives `blocked`, a window the run blocks, the keyboard as a user would by
 // clicking it or restoring it, and waits until the window system has dealt
 // with it (the keyboard left `running`, or a moment passed).
-void ActivateBlocked(QWidget* blocked, Form& running)
+void ActivateBlocked(QWidget* blocked, QWidget* running)
 {
     blocked->activateWindow();
-    QWindow* window = running.widget()->windowHandle();
+    QWindow* window = running->windowHandle();
     ProcessUntil([window] { return WindowManager::KeyboardWindow() != window; }, kWindowSystemMs / 8);
 }
 
@@ -140,11 +251,7 @@ protected:
         opener.showForm();
         app.processMessages();
     }
-    ~ModalOpenings() override
-    {
-        WindowManager::LoseMaps(0);
-        app.destroyForms();
-    }
+    ~ModalOpenings() override { app.destroyForms(); }
 
     // Runs `window` modally once; true when it came onto the screen, took
     // the Escape and ended with it.
@@ -156,15 +263,48 @@ protected:
             [&](Form& f) {
                 if (inside)
                     inside();
-                there = TakesEscape(f);
+                there = TakesEscape(f.widget());
             },
             20, 3 * kWindowSystemMs);
         return there && !run.endedByWatchdog && run.result == ModalResult::Cancel && !window.inModalLoop();
     }
 
+    // Opens a message box for real from the window the user works in, as
+    // the program asks a question; `inside` runs while it is up. True when
+    // the box came onto the screen with the keyboard, took the Escape and
+    // ended with it.
+    bool BoxOpensAndTakesAKey(const std::function<void()>& inside = {})
+    {
+        const bool strict = Dialogs::StrictHeadless();
+        Dialogs::SetStrictHeadless(false);
+        bool there = false, endedByWatchdog = false;
+        QTimer user, watchdog;
+        user.setSingleShot(true);
+        watchdog.setSingleShot(true);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (inside)
+                    inside();
+                there = TakesEscape(box);
+            }
+        });
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                endedByWatchdog = true;
+                box->done(QMessageBox::Abort);
+            }
+        });
+        user.start(20);
+        watchdog.start(3 * kWindowSystemMs);
+        const ModalResult result = Dialogs::Message(MessageKind::Confirmation, "Delete the file?", Buttons::OkCancel);
+        Dialogs::SetStrictHeadless(strict);
+        return there && !endedByWatchdog && result == ModalResult::Cancel;
+    }
+
     Application& app = *Application::Instance();
     MainFrame* main = nullptr;
     Form opener{FormKind::ToolWindow};
+    LostMaps lostMaps;
 };
 
 TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
@@ -173,6 +313,14 @@ TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
     ModalTool palette;
     ModalTool inner;
     inner.form.setBounds(360, 200, 220, 110);
+    ModalTool library;
+    library.form.setBounds(520, 300, 220, 110);
+    const auto minimiseAndRestore = [&] {
+        main->setWindowState(WindowState::Minimized);
+        app.processMessages();
+        main->setWindowState(WindowState::Maximized);
+        app.processMessages();
+    };
     const struct {
         const char* name;
         int openings;
@@ -180,14 +328,7 @@ TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
         std::function<bool()> open;    // one opening, true when it held
     } cases[] = {
         {"plain", 20, {}, {}},
-        {"after the main window was minimised and restored", 20,
-         [&] {
-             main->setWindowState(WindowState::Minimized);
-             app.processMessages();
-             main->setWindowState(WindowState::Maximized);
-             app.processMessages();
-         },
-         {}},
+        {"after the main window was minimised and restored", 20, minimiseAndRestore, {}},
         {"after the window was moved", 20,
          [&, step = 0]() mutable {
              step = (step + 1) % 5;
@@ -215,9 +356,9 @@ TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
              return outerHeld && innerHeld;
          }},
         {"the main window activated during the run", 20, {},
-         [&] { return OpensAndTakesAKey(palette.form, [&] { ActivateBlocked(main->widget(), palette.form); }); }},
+         [&] { return OpensAndTakesAKey(palette.form, [&] { ActivateBlocked(main->widget(), palette.form.widget()); }); }},
         {"the opener activated during the run", 20, {},
-         [&] { return OpensAndTakesAKey(palette.form, [&] { ActivateBlocked(opener.widget(), palette.form); }); }},
+         [&] { return OpensAndTakesAKey(palette.form, [&] { ActivateBlocked(opener.widget(), palette.form.widget()); }); }},
         {"the main window minimised and restored during the run", 20, {},
          [&] {
              return OpensAndTakesAKey(palette.form, [&] {
@@ -225,27 +366,82 @@ TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
                  main->setWindowState(WindowState::Minimized);
                  ProcessUntil([window] { return !window->isExposed(); }, kWindowSystemMs / 8);
                  main->setWindowState(WindowState::Maximized);
-                 ActivateBlocked(main->widget(), palette.form);
+                 ActivateBlocked(main->widget(), palette.form.widget());
              });
          }},
         {"the outer window activated during a nested run", 5, {},
          [&] {
              bool innerHeld = false;
              const bool outerHeld = OpensAndTakesAKey(palette.form, [&] {
-                 innerHeld = OpensAndTakesAKey(inner.form, [&] { ActivateBlocked(palette.form.widget(), inner.form); });
+                 innerHeld = OpensAndTakesAKey(inner.form, [&] { ActivateBlocked(palette.form.widget(), inner.form.widget()); });
              });
              return outerHeld && innerHeld;
          }},
-        {"its map request lost", 3, [] { WindowManager::LoseMaps(1); }, {}},
-        {"its map request lost twice", 2, [] { WindowManager::LoseMaps(2); }, {}},
+        {"its map request lost", 3, [&] { lostMaps.lose(1); }, {}},
+        {"its map request lost twice", 2, [&] { lostMaps.lose(2); }, {}},
         {"the inner window's map request lost", 2, {},
          [&] {
              bool innerHeld = false;
              const bool outerHeld = OpensAndTakesAKey(palette.form, [&] {
-                 WindowManager::LoseMaps(1);
+                 lostMaps.lose(1);
                  innerHeld = OpensAndTakesAKey(inner.form);
              });
              return outerHeld && innerHeld;
+         }},
+        // A box during a run, and the boxes of their own.
+        {"a box opened from a window the run took in gives that window the keyboard back", 8, {},
+         [&] {
+             bool libraryHeld = false, boxHeld = false, backHeld = false;
+             const bool paletteHeld = OpensAndTakesAKey(palette.form, [&] {
+                 library.form.showForm();
+                 QWidget* widget = library.form.widget();
+                 QWindow* window = widget->windowHandle();
+                 const auto onLibrary = [window] { return WindowManager::KeyboardWindow() == window; };
+                 // The user works in it: it holds the keyboard, and the
+                 // program has heard so.
+                 const auto workedIn = [&] { return onLibrary() && QApplication::activeWindow() == widget; };
+                 const auto workIn = [&] {
+                     widget->activateWindow();
+                     ProcessUntil(workedIn, kWindowSystemMs);
+                 };
+                 workIn();
+                 // A window manager may still move the keyboard a while
+                 // after it put a window on the screen.
+                 ProcessUntil([] { return false; }, kSettleMs);
+                 if (!workedIn())
+                     workIn();
+                 libraryHeld = workedIn();
+                 boxHeld = BoxOpensAndTakesAKey();
+                 ProcessUntil(onLibrary, kWindowSystemMs);
+                 // It stays there while the run goes on looking at the
+                 // keyboard.
+                 ProcessUntil([] { return false; }, kSettleMs);
+                 backHeld = onLibrary();
+                 library.form.hideForm();
+             });
+             return paletteHeld && libraryHeld && boxHeld && backHeld;
+         }},
+        {"a message box after the main window was minimised and restored", 10, minimiseAndRestore,
+         [&] { return BoxOpensAndTakesAKey(); }},
+        {"the main window minimised and restored while a message box is up", 5, {},
+         [&] {
+             return BoxOpensAndTakesAKey([&] {
+                 QWidget* box = QApplication::activeModalWidget();
+                 QWindow* window = box->windowHandle();
+                 main->setWindowState(WindowState::Minimized);
+                 ProcessUntil([window] { return !window->isExposed(); }, kWindowSystemMs / 8);
+                 main->setWindowState(WindowState::Maximized);
+                 ActivateBlocked(main->widget(), box);
+             });
+         }},
+        {"a message box during the run, the main window activated", 5, {},
+         [&] {
+             bool boxHeld = false;
+             const bool paletteHeld = OpensAndTakesAKey(palette.form, [&] {
+                 boxHeld = BoxOpensAndTakesAKey(
+                     [&] { ActivateBlocked(main->widget(), QApplication::activeModalWidget()); });
+             });
+             return paletteHeld && boxHeld;
          }},
     };
     for (const auto& c : cases) {
@@ -261,6 +457,40 @@ TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
         EXPECT_FALSE(Application::ModalWindowActive());
         EXPECT_TRUE(main->widget()->isVisible());
     }
+}
+
+// A window of another program that no window manager manages (a pop-up of
+// its own) holds the keyboard for that program, also while a modal window
+// runs and the window manager names no window active: it is not a keyboard
+// left on no window, which the run would take.
+TEST_F(ModalOpenings, AnotherProgramsWindowHoldsTheKeyboardForThatProgram)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "another program needs a display of the X window system";
+    OtherProgram other;
+    ModalTool palette;
+    bool taken = false, unclaimed = true;
+    const bool held = OpensAndTakesAKey(palette.form, [&] {
+        QWindow* window = palette.form.widget()->windowHandle();
+        ProcessUntil([window] { return WindowManager::KeyboardWindow() == window; }, kWindowSystemMs);
+        // A window manager may give the keyboard back to a window of its own
+        // choice soon after: the look counts when the other program held
+        // the keyboard before and after it.
+        for (int tries = 0; tries < 5 && !taken; ++tries) {
+            other.takeKeyboard();
+            // Once the window manager has heard of it.
+            ProcessUntil([&] { return other.activeWindowNamed() != window->winId(); }, kWindowSystemMs / 8);
+            if (!other.holdsKeyboard())
+                continue;
+            unclaimed = WindowManager::KeyboardUnclaimed();
+            taken = other.holdsKeyboard();
+        }
+        // The user clicks the palette again.
+        other.takeKeyboard(static_cast<uint32_t>(window->winId()));
+    });
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(unclaimed);
 }
 
 // A window set up while shown off the screen runs its show and hide handlers,
@@ -315,7 +545,7 @@ TEST_F(ModalOpenings, AWindowThatNeverCameOntoTheScreenKeepsItsPlace)
 {
     ModalTool palette;
     palette.form.setBounds(150, 110, 250, 130);
-    WindowManager::LoseMaps(1);
+    lostMaps.lose(1);
     palette.form.showForm();
     app.processMessages();
     ASSERT_FALSE(palette.form.widget()->windowHandle()->isExposed());
@@ -451,3 +681,5 @@ TEST_F(ModalOpenings, OpeningAndClosingWithoutAMoveKeepsTheSavedPlace)
 }
 
 } // namespace
+
+
