@@ -67,16 +67,23 @@ void SimpleFill::header()
     pages.Put(std::move(title));
     pages.y += titleHeight + kTitleGap;
 
-    Element name = label("QRLabel2", text(24) + " " + PrintDesignName(design.header.FilePath));
+    // the name up to the department, the code up to the date, the date
+    // from its place to the right margin
+    Element name = ClonePrintLabel(source.cell("QRLabel2"));
     name.top = pages.y;
     const std::int32_t nameHeight = name.height;
+    FitHeaderLeftText(name, name, text(24) + " " + PrintDesignName(design.header.FilePath),
+                      source.cell("QRLabel141").left - kHeaderGap);
     pages.Put(std::move(name));
     pages.y += nameHeight;
 
-    Element code = label("QRLabel60", text(25) + " " + design.header.FabricCode);
-    Element date = label("QRLabel58", text(26) + " " + design.metaData.ProductionDate);
+    Element code = ClonePrintLabel(source.cell("QRLabel60"));
+    Element date = ClonePrintLabel(source.cell("QRLabel58"));
     code.top = date.top = pages.y;
     const std::int32_t dateHeight = date.height;
+    FitLabel(date, date, text(26) + " " + design.metaData.ProductionDate,
+             {date.left, date.top, kDepartmentRight, date.top + kLineHeight});
+    FitHeaderLeftText(code, code, text(25) + " " + design.header.FabricCode, date.left - kHeaderGap);
     pages.Put(std::move(code));
     pages.Put(std::move(date));
     pages.y += dateHeight + kGap;

@@ -68,18 +68,45 @@ Element ImageCell(const Tile& tile, std::shared_ptr<const Picture> picture)
     return e;
 }
 
-// The departments of the one-page sheets as designed, at the top right.
-Element SimulationDepartment() { return Bold(SheetLabel("QRLabel143", 709, 72, 44, Align::Right)); }
-Element ImageDepartment() { return Bold(SheetLabel("QRLabel145", 701, 72, 52, Align::Right)); }
-
-// The three header lines and the department, the same on both one-page sheets.
-void WriteHeader(Template& t, const char* name, const char* code, const char* date, const Element& department,
-                 const DesignDocument& design, const TStringTable& texts)
+// The header of a one-page sheet as designed: the name and code lines at the
+// left margin, the date at the right between them, the department above it.
+struct OnePageHeader {
+    Element name, code, date, department;
+};
+OnePageHeader SimulationHeader()
 {
-    SetCaption(t.cell(name), StringTableText(texts, 24) + " " + PrintDesignName(design.header.FilePath));
-    SetCaption(t.cell(code), StringTableText(texts, 25) + " " + design.header.FabricCode);
-    SetCaption(t.cell(date), StringTableText(texts, 26) + " " + design.metaData.ProductionDate);
-    FitHeaderDepartment(t.cell(department.name), department, design.metaData.Department);
+    return {SheetLabel("QRLabel125", 40, 91, 40, Align::Left), SheetLabel("QRLabel126", 40, 107, 40, Align::Left),
+            SheetLabel("QRLabel127", 681, 99, 72, Align::Right),
+            Bold(SheetLabel("QRLabel143", 709, 72, 44, Align::Right))};
+}
+OnePageHeader ImageHeader()
+{
+    return {SheetLabel("QRLabel135", 40, 91, 40, Align::Left), SheetLabel("QRLabel136", 40, 107, 40, Align::Left),
+            SheetLabel("QRLabel137", 672, 99, 81, Align::Right),
+            Bold(SheetLabel("QRLabel145", 701, 72, 52, Align::Right))};
+}
+
+void AddHeader(Template& t, const OnePageHeader& h)
+{
+    for (const Element* e : {&h.name, &h.code, &h.date, &h.department})
+        t.add(*e);
+}
+
+// The three header lines and the department, the same on both one-page
+// sheets: the date and the department fitted to the right half of their
+// lines, the name and the code to the room left of the date, the code also
+// left of `codeEnd` (another cell on its line).
+void WriteHeader(Template& t, const OnePageHeader& h, std::int32_t codeEnd, const DesignDocument& design,
+                 const TStringTable& texts)
+{
+    Element& date = t.cell(h.date.name);
+    FitHeaderRightText(date, h.date, StringTableText(texts, 26) + " " + design.metaData.ProductionDate);
+    FitHeaderLeftText(t.cell(h.name.name), h.name,
+                      StringTableText(texts, 24) + " " + PrintDesignName(design.header.FilePath),
+                      date.left - kHeaderGap);
+    FitHeaderLeftText(t.cell(h.code.name), h.code, StringTableText(texts, 25) + " " + design.header.FabricCode,
+                      std::min(date.left, codeEnd) - kHeaderGap);
+    FitHeaderRightText(t.cell(h.department.name), h.department, design.metaData.Department);
 }
 
 } // namespace
@@ -204,9 +231,14 @@ Element DepartmentCell(const Template& simple, const std::string& department)
     return e;
 }
 
-void FitHeaderDepartment(Element& label, const Element& designed, const std::string& department)
+void FitHeaderRightText(Element& label, const Element& designed, const std::string& text)
 {
-    FitRightLabel(label, designed, department, kPageShort / 2, designed.top, designed.top + kLineHeight);
+    FitRightLabel(label, designed, text, kPageShort / 2, designed.top, designed.top + kLineHeight);
+}
+
+void FitHeaderLeftText(Element& label, const Element& designed, const std::string& text, std::int32_t right)
+{
+    FitLabel(label, designed, text, {designed.left, designed.top, right, designed.top + kLineHeight});
 }
 
 std::vector<std::string> BarLappingLines(const SheetContext& context, int b)
@@ -231,10 +263,7 @@ void BuildStandardTemplates(ReportSheets& sheets)
 {
     Template& sim = sheets.Get("qrStandardSimulation");
     sim.add(Title("QRLabel18", "Simulation Data"));
-    sim.add(SheetLabel("QRLabel125", 40, 91, 40, Align::Left));
-    sim.add(SheetLabel("QRLabel126", 40, 107, 40, Align::Left));
-    sim.add(SheetLabel("QRLabel127", 681, 99, 72, Align::Right));
-    sim.add(SimulationDepartment());
+    AddHeader(sim, SimulationHeader());
     sim.add(RichCell("QRRichText3", 40, 139, 87, 71));
     sim.add(RichCell("QRRichText4", 131, 139, 65, 71));
     sim.add(RichCell("QRRichText25", 203, 139, 65, 71));
@@ -243,11 +272,8 @@ void BuildStandardTemplates(ReportSheets& sheets)
 
     Template& image = sheets.Get("qrStandardDesignImage");
     image.add(Title("QRLabel134", "Design Image"));
-    image.add(SheetLabel("QRLabel135", 40, 91, 40, Align::Left));
-    image.add(SheetLabel("QRLabel136", 40, 107, 40, Align::Left));
-    image.add(SheetLabel("QRLabel137", 672, 99, 81, Align::Right));
+    AddHeader(image, ImageHeader());
     image.add(SheetLabel("QRLabel138", 672, 115, 81, Align::Right));
-    image.add(ImageDepartment());
 
     Template& data = sheets.Get("qrStandardDesign");
     data.add(Title("QRLabel59", "Design Data"));
@@ -273,7 +299,7 @@ void FillStandardSimulation(ReportSheets& sheets, const SheetContext& context, c
     t.added.clear();
     const DesignDocument& design = *context.design;
     const SimulationData& sim = design.simulation;
-    WriteHeader(t, "QRLabel125", "QRLabel126", "QRLabel127", SimulationDepartment(), design, texts);
+    WriteHeader(t, SimulationHeader(), kPageShort, design, texts);
     t.cell("QRRichText3").lines = {"", "RAW", "SIMULATED"};
     t.cell("QRRichText4").lines = {"WPI", std::to_string(design.header.Gauge), FormatFixedOrDash(2, sim.WalesPerInch)};
     t.cell("QRRichText25").lines = {"CPC", FormatFixedOrDash(2, design.header.Cpc), FormatFixedOrDash(2, sim.CoursesPerCm)};
@@ -296,9 +322,10 @@ void FillStandardDesignImage(ReportSheets& sheets, const SheetContext& context, 
     Template& t = sheets.Get("qrStandardDesignImage");
     t.added.clear(); // tiles and numbers left from an earlier fill
     const DesignDocument& design = *context.design;
-    WriteHeader(t, "QRLabel135", "QRLabel136", "QRLabel137", ImageDepartment(), design, texts);
-    SetCaption(t.cell("QRLabel138"),
-               n == 0 ? std::string() : (context.layerMode != 0 ? "GB : " : "LAYER : ") + std::to_string(n));
+    // the layer line stands at the right of the code's line
+    Element& layer = t.cell("QRLabel138");
+    SetCaption(layer, n == 0 ? std::string() : (context.layerMode != 0 ? "GB : " : "LAYER : ") + std::to_string(n));
+    WriteHeader(t, ImageHeader(), layer.left, design, texts);
     if (!chart.image)
         return;
     const std::vector<Tile> tiles = DesignImageTiles(chart.image->Width, chart.image->Height);
@@ -350,14 +377,19 @@ void FillStandardDesign(ReportSheets& sheets, const SheetContext& context, const
     title.top = pages.y;
     pages.y += title.height + 20;
     pages.Put(std::move(title));
-    Element name = label(source, "QRLabel128", text(24) + " " + PrintDesignName(design.header.FilePath));
+    // the name up to the department, the code up to the date
+    Element name = ClonePrintLabel(source.cell("QRLabel128"));
     name.top = pages.y;
     pages.y += name.height;
+    FitHeaderLeftText(name, name, text(24) + " " + PrintDesignName(design.header.FilePath),
+                      simple.cell("QRLabel141").left - kHeaderGap);
     pages.Put(std::move(name));
-    Element code = label(source, "QRLabel129", text(22) + " " + design.header.FabricCode);
-    Element date = label(source, "QRLabel130", text(26) + " " + meta.ProductionDate);
+    Element code = ClonePrintLabel(source.cell("QRLabel129"));
+    Element date = ClonePrintLabel(source.cell("QRLabel130"));
     code.top = date.top = pages.y;
     pages.y += date.height + kGap;
+    FitHeaderRightText(date, date, text(26) + " " + meta.ProductionDate);
+    FitHeaderLeftText(code, code, text(22) + " " + design.header.FabricCode, date.left - kHeaderGap);
     pages.Put(std::move(code));
     pages.Put(std::move(date));
     pages.Put(DepartmentCell(simple, meta.Department));

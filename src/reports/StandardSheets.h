@@ -71,10 +71,17 @@ inline constexpr std::int32_t kDepartmentRight = kPageShort - 40;
 inline constexpr std::int32_t kDepartmentRoomHeight = 26;
 Element DepartmentCell(const Template& simple, const std::string& department);
 
-// The department of the portrait sheets that set it right-aligned at the top
-// right of the header (its `designed` cell), fitted to the right half of its
-// line from its designed size at every fill.
-void FitHeaderDepartment(Element& label, const Element& designed, const std::string& department);
+// A text set right-aligned at the right of a portrait header's line (a
+// department, a date) from its `designed` cell, fitted to the right half of
+// that line from its designed size at every fill.
+void FitHeaderRightText(Element& label, const Element& designed, const std::string& text);
+// The room kept free between two texts on one line of a header.
+inline constexpr std::int32_t kHeaderGap = 8;
+// A text set left-aligned at the left margin of a portrait header's line (the
+// design name, the fabric code) from its `designed` cell, fitted to its line
+// up to `right` (the next cell on the line less kHeaderGap, or the margin)
+// from its designed size at every fill.
+void FitHeaderLeftText(Element& label, const Element& designed, const std::string& text, std::int32_t right);
 
 // The cells of the templates, called once when the sheets are made.
 void BuildSimpleLandscape(Template& t);

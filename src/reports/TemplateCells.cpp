@@ -54,21 +54,36 @@ Element Frame(std::int32_t left, std::int32_t top, std::int32_t width, std::int3
     return e;
 }
 
+void FitLabel(Element& label, const Element& designed, const std::string& text, const CellRoom& room)
+{
+    const std::int32_t top = designed.top, height = designed.height, size = designed.font.pixelHeight;
+    const Align align = designed.align;
+    label.top = top;
+    label.height = height;
+    label.font.pixelHeight = size;
+    label.align = align;
+    label.autoSize = true;
+    label.linePitch = 0;
+    label.number = false;
+    // the edge the caption grows from is the room's, whatever an earlier fill left
+    label.width = 0;
+    switch (align) {
+    case Align::Left: label.left = room.left; break;
+    case Align::Right: label.left = room.right; break;
+    case Align::Centre: label.left = room.left + (room.right - room.left) / 2; break;
+    }
+    SetCaption(label, text);
+    FitTableCell(label, room);
+}
+
 void FitRightLabel(Element& label, const Element& designed, const std::string& text, std::int32_t left,
                    std::int32_t top, std::int32_t bottom)
 {
     // the right edge is the one thing a fill never moves: the caption grows
     // to the left of it, and a text the rule spreads over its room ends there
-    const std::int32_t right = label.left + label.width;
-    label.top = designed.top;
-    label.height = designed.height;
-    label.font.pixelHeight = designed.font.pixelHeight;
-    label.align = Align::Right;
-    label.autoSize = true;
-    label.linePitch = 0;
-    label.number = false;
-    SetCaption(label, text);
-    FitTableCell(label, {left, top, right, bottom});
+    Element rightAligned = designed;
+    rightAligned.align = Align::Right;
+    FitLabel(label, rightAligned, text, {left, top, label.left + label.width, bottom});
 }
 
 } // namespace report

@@ -80,24 +80,26 @@ void YarnFill::header()
     pages.y += title.height + kTitleGap;
     pages.Put(std::move(title));
 
+    // the department stands on the line above the name's: the name has its
+    // line to the right margin, the code up to the date
     Element name = ClonePrintLabel(source.cell("QRLabel131"));
-    SetCaption(name, text(24) + " " + PrintDesignName(design.header.FilePath));
     name.top = pages.y;
     pages.y += name.height;
+    FitHeaderLeftText(name, name, text(24) + " " + PrintDesignName(design.header.FilePath), kDepartmentRight);
     pages.Put(std::move(name));
 
     Element code = ClonePrintLabel(source.cell("QRLabel132"));
-    SetCaption(code, text(25) + " " + design.header.FabricCode);
     code.top = pages.y;
     Element date = ClonePrintLabel(source.cell("QRLabel133"));
-    SetCaption(date, text(26) + " " + design.metaData.ProductionDate);
     date.top = pages.y;
     pages.y += date.height + kGap;
+    FitHeaderRightText(date, date, text(26) + " " + design.metaData.ProductionDate);
+    FitHeaderLeftText(code, code, text(25) + " " + design.header.FabricCode, date.left - kHeaderGap);
     pages.Put(std::move(code));
     pages.Put(std::move(date));
 
     Element department = ClonePrintLabel(source.cell("QRLabel148"));
-    FitHeaderDepartment(department, source.cell("QRLabel148"), design.metaData.Department);
+    FitHeaderRightText(department, source.cell("QRLabel148"), design.metaData.Department);
     pages.Put(std::move(department));
 }
 

@@ -11,7 +11,9 @@
 //   a yard of a billion won), cost items of billions of won, and a
 //   department, machine and plant of long names;
 // - those again with a department of 60 Chinese characters, and of a long
-//   English name.
+//   English name;
+// - those again with a file name, a fabric code and a date longer than
+//   their header lines, in English and in Chinese.
 
 #include "document/DesignDocument.h"
 #include "document/DesignSize.h"
@@ -248,6 +250,42 @@ inline std::unique_ptr<SheetDesign> LongDepartmentDesign(const std::string& name
     d->name = name;
     d->design.metaData.Department = department;
     return d;
+}
+
+// The long texts and large figures with a file name, a fabric code and a
+// production date (a free text, here written out) longer than any header
+// line has room for.
+inline std::unique_ptr<SheetDesign> LongHeaderDesign(const std::string& name, const std::string& fileName,
+                                                     const std::string& code, const std::string& date)
+{
+    auto d = LargeFiguresDesign();
+    d->name = name;
+    d->design.header.FilePath = "/home/mill/designs/" + fileName + ".trc";
+    d->design.header.FabricCode = code;
+    d->design.metaData.ProductionDate = date;
+    return d;
+}
+
+// A file name of 150 characters with a fabric code of 90, in English; and in
+// Chinese a file name of 82 characters (250 bytes with its extension, near
+// the 255 a file name may have) with a fabric code of 47.
+inline std::vector<std::unique_ptr<SheetDesign>> LongHeaderDesigns()
+{
+    std::vector<std::unique_ptr<SheetDesign>> designs;
+    designs.push_back(LongHeaderDesign(
+        "a file name of 150 characters and a long fabric code",
+        // no repeated phrase, so that a part of a name is never its start too
+        "Powernet 2024 Gold Stripe every 24 wales, heat set 190C 45s, washed at 40C, third trial run for the "
+        "spring collection of the Gumi plant on machine 7-B",
+        "PN-2024-GS-0117-HS190C-45S-W40C-SPRING-COLLECTION-GUMI-PLANT-M7-TRIAL3-APPROVED-BY-QA-TEAM",
+        "27 May 2024, night shift, third trial run on machine 7"));
+    designs.push_back(LongHeaderDesign(
+        "a Chinese file name and fabric code",
+        "江苏恒力经编弹力网眼布金色条纹每二十四纵行一条热定型一百九十度四十五秒水洗四十度第三次试织样品"
+        "华东区域客户专用订单二零二四年五月二十七日夜班经编车间二号机第七号机台",
+        "恒力-经编-弹力网眼-金色条纹-二零二四-第三批-试织样品-零一一七-热定型-一百九十度-水洗",
+        "二零二四年五月二十七日（星期一）夜班第三次试织，经编车间二号机"));
+    return designs;
 }
 
 inline std::unique_ptr<SheetDesign> ElDesign()

@@ -1,4 +1,4 @@
-// Every printed sheet and listing as a mill reads it: on five designs and in
+// Every printed sheet and listing as a mill reads it: on every design of SheetDesigns.h and in
 // the three languages, no text of a page runs over another text or through a
 // rule, none runs past its cell (no line of a text cell is lost, no word cut),
 // no text or picture past the paper, no text of the design is cut without
@@ -8,6 +8,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/ToolkitGlyphs.h"
+#include "reports/ReportTexts.h"
 
 #include "SheetCases.h"
 #include "../InstalledGlyphs.h"
@@ -331,6 +332,8 @@ TEST_F(SheetLayoutTest, NoTextRunsOverAnotherOrPastItsCellOnAnySheet)
     designs.push_back(sheets::LongDepartmentDesign(
         "a long English department",
         "Warp Knitting Division, Second Production Plant, Technical and Quality Assurance Section"));
+    for (auto& design : sheets::LongHeaderDesigns())
+        designs.push_back(std::move(design));
     for (const char* languageName : {"English", "Korean", "Chinese"}) {
         sheets::Language language(languageName);
         for (auto& design : designs) {
@@ -342,8 +345,10 @@ TEST_F(SheetLayoutTest, NoTextRunsOverAnotherOrPastItsCellOnAnySheet)
             for (std::size_t i = 0; i < 7; ++i)
                 if (design->design.cost.ItemName(i).size() >= 12)
                     texts.push_back(design->design.cost.ItemName(i));
+            std::string designName = report::PrintDesignName(design->design.header.FilePath);
             for (const std::string* t : {&design->design.metaData.Department, &design->design.metaData.MachineName,
-                                         &design->plantName})
+                                         &design->plantName, &designName, &design->design.header.FabricCode,
+                                         &design->design.metaData.ProductionDate})
                 if (t->size() >= 12)
                     texts.push_back(*t);
             for (const sheets::SheetCase& sheet : sheets::kSheets) {
@@ -383,8 +388,9 @@ std::vector<std::string> PrintedTexts(const std::vector<Page>& pages)
     return texts;
 }
 
-// A text set smaller, put on two lines or cut in one fill (a department or a
-// cost item's name far longer than its room) leaves the next fill of the
+// A text set smaller, put on two lines or cut in one fill (a department, a
+// file name, a fabric code or a cost item's name far longer than its room)
+// leaves the next fill of the
 // same sheets printing as the first fill of a fresh set.
 TEST_F(SheetLayoutTest, AFillAfterOneOfLongTextsPrintsAsTheFirst)
 {
@@ -401,11 +407,13 @@ TEST_F(SheetLayoutTest, AFillAfterOneOfLongTextsPrintsAsTheFirst)
     auto design = sheets::LongNamesDesign();
     for (std::size_t s = 0; s < std::size(sheets::kSheets); ++s) {
         const sheets::SheetCase& sheet = sheets::kSheets[s];
+        std::vector<std::unique_ptr<sheets::SheetDesign>> longer = sheets::LongHeaderDesigns();
         for (const std::string& department :
              {std::string("江苏恒力化纤股份有限公司经编针织事业部第二生产车间技术质量保证科产品开发研究中心华东区域"),
-              std::string("Warp Knitting Division, Second Production Plant, Technical and Quality Assurance")}) {
-            auto longer = sheets::LongDepartmentDesign("a long department", department);
-            sheet.pages(*language.form, *longer);
+              std::string("Warp Knitting Division, Second Production Plant, Technical and Quality Assurance")})
+            longer.push_back(sheets::LongDepartmentDesign("a long department", department));
+        for (auto& other : longer) {
+            sheet.pages(*language.form, *other);
             language.form->ClearPrintObjects();
         }
         const std::vector<std::string> again = PrintedTexts(sheet.pages(*language.form, *design));
