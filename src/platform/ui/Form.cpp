@@ -634,16 +634,39 @@ void Form::settleOnScreen()
     keepFrameOnScreen();
     settledAt_ = std::chrono::steady_clock::now();
     placedClient_ = Point{widget_->geometry().x(), widget_->geometry().y()};
+    // The window manager may yet draw another frame, or write its widths
+    // late, without moving the window: the frame is looked at again until
+    // the window is the user's.
+    if (!settleTimer_) {
+        settleTimer_ = new QTimer(widget_);
+        settleTimer_->setInterval(kSettlingLook);
+        QObject::connect(settleTimer_, &QTimer::timeout, widget_, [this] {
+            if (!widget_->isVisible() || !placedClient_
+                || std::chrono::steady_clock::now() - settledAt_ >= kSettling) {
+                settleTimer_->stop();
+                return;
+            }
+            movedBySystem();
+        });
+    }
+    settleTimer_->start();
 }
 
 void Form::keepFrameOnScreen()
 {
     // Framed now: with the frame the window manager gave it, which may not
     // be the one the window was placed with, it goes wholly on the screen.
-    const QRect outer = widget_->frameGeometry();
+    // The frame is the one the window manager says it drew now; the toolkit
+    // may still hold widths it learnt before.
+    const QRect client = widget_->geometry();
+    QRect outer = widget_->frameGeometry();
+    if (const std::optional<Margins> frame = WindowManager::FrameExtents(widget_->windowHandle()))
+        outer = client.adjusted(-frame->left, -frame->top, frame->right, frame->bottom);
     const Rect kept = Application::KeepOnScreen({outer.x(), outer.y(), outer.width(), outer.height()});
     if (kept.left != outer.x() || kept.top != outer.y()) {
-        widget_->move(kept.left, kept.top);
+        // Moved by its client area: where a window manager puts a frame
+        // asked for by its corner differs among them by a border's width.
+        widget_->setGeometry(client.translated(kept.left - outer.x(), kept.top - outer.y()));
         placedAt_.x += kept.left - outer.x();
         placedAt_.y += kept.top - outer.y();
     }

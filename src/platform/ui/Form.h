@@ -24,6 +24,7 @@
 
 class QEventLoop;
 class QMdiArea;
+class QTimer;
 
 namespace platform {
 
@@ -164,6 +165,8 @@ private:
     // How long after being put on the screen a window is still the window
     // manager's to place.
     static constexpr std::chrono::milliseconds kSettling{1000};
+    // How often the frame is looked at in that moment.
+    static constexpr std::chrono::milliseconds kSettlingLook{50};
     // Withdraws the window and puts it on the screen again, as the window
     // system is to be asked, without the program seeing it hidden.
     void showAgain();
@@ -194,6 +197,7 @@ private:
     Point placedAt_;
     std::optional<Point> placedClient_;
     std::chrono::steady_clock::time_point settledAt_;
+    ::QTimer* settleTimer_ = nullptr;
 };
 
 } // namespace platform

@@ -171,6 +171,28 @@ void WindowManager::AwaitWithdrawal(QWindow* window)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+std::optional<Margins> WindowManager::FrameExtents(QWindow* window)
+{
+    const X11Window w = x11Window(window);
+    if (!w)
+        return std::nullopt;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        w.connection,
+        xcb_get_property(w.connection, 0, w.id, internAtom(w.connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL,
+                         0, 4),
+        nullptr);
+    std::optional<Margins> extents;
+    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32
+        && xcb_get_property_value_length(reply) >= 16) {
+        // Left, right, top, bottom.
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        const auto width = [](uint32_t n) { return static_cast<int>(std::min<uint32_t>(n, 4096)); };
+        extents = Margins{width(v[0]), width(v[2]), width(v[1]), width(v[3])};
+    }
+    std::free(reply);
+    return extents;
+}
+
 namespace {
 
 // The X input focus: a window, None or PointerRoot; nothing when the display

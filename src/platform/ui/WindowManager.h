@@ -12,8 +12,11 @@
 // stay off the screen altogether while it runs modally and blocks the
 // program (the modal run shows such a window again, OnScreenWatch).
 
+#include "platform/ui/Types.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
 class QWindow;
@@ -27,6 +30,12 @@ public:
     // asked before (the X conventions ask a program to let the window
     // manager finish withdrawing a window before mapping it again).
     static void AwaitWithdrawal(QWindow* window);
+    // The widths of the frame the window manager has put around `window`
+    // now, as it last wrote them on the window; nothing when it has written
+    // none. The toolkit keeps the first widths it learnt and hears of no
+    // later change, and a window manager may write them only after it has
+    // put the window on the screen.
+    static std::optional<Margins> FrameExtents(QWindow* window);
 
     // The program's window that holds the keyboard, as the window system
     // says: on X the input focus, which can sit on a window the toolkit
