@@ -80,17 +80,43 @@ public:
 
 using Links = std::vector<std::pair<std::string, std::string>>;
 
-// `count` links, the first at `first`, each naming the next (work/hop1,
-// work/hop2, ...) and the last naming `end`.
-Links Chain(const std::string& first, int count, const std::string& end)
+std::string Repeated(const std::string& text, int count)
 {
+    std::string repeated;
+    for (int i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// `count` links, the first at `first`, each naming the next (work/hop1,
+// work/hop2, ...) and the last naming `end` (from work). With `dots`, each
+// names it absolutely, through work and that many "./" after it.
+Links Chain(const std::string& first, int count, const std::string& end, int dots = 0)
+{
+    const auto from = [dots](const std::string& name) {
+        return dots == 0 ? name : "@/work/" + Repeated("./", dots) + name;
+    };
     Links links;
     std::string at = first;
     for (int i = 1; i < count; ++i) {
-        links.emplace_back(at, "hop" + std::to_string(i));
+        links.emplace_back(at, from("hop" + std::to_string(i)));
         at = "work/hop" + std::to_string(i);
     }
-    links.emplace_back(at, end);
+    links.emplace_back(at, from(end));
+    return links;
+}
+
+// Folder links work/lib0 to work/lib`depth`, each but the last naming the
+// next one twice, through the folder it leads to and back ("lib1/../work/lib1"),
+// the last naming the shared folder.
+Links DoublingLinks(int depth)
+{
+    Links links;
+    for (int i = 0; i < depth; ++i) {
+        const std::string next = "lib" + std::to_string(i + 1);
+        links.emplace_back("work/lib" + std::to_string(i), next + "/../work/" + next);
+    }
+    links.emplace_back("work/lib" + std::to_string(depth), "../shared");
     return links;
 }
 
@@ -186,42 +212,76 @@ TEST(SafeSave, ANewFileFollowsTheUmaskAndAReplacedOneKeepsItsMode)
     }
 }
 
-TEST(SafeSave, AReplacedFileKeepsItsOwnerAndGroupWhereTheProcessMayGiveThem)
+TEST(SafeSave, AReplacedFileKeepsItsOwnerAndGroupWhereTheProcessMayGiveThemAndItsSetIdBitsOnlyWithThem)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser can give a file to another user";
     constexpr uid_t kOther = 4321;
     constexpr gid_t kOtherGroup = 4322;
+    // An ordinary user of its own group.
+    constexpr uid_t kUser = 65534;
+    constexpr gid_t kUserGroup = 65534;
+    enum class Saver {
+        Superuser,
+        SuperuserWithoutOverride,  // without the rights to give files away
+        OrdinaryUser,              // kUser
+    };
     struct Case {
         const char* name;
+        Saver saver;
         uid_t owner;
         gid_t group;
         mode_t mode;
-        bool ordinaryUser;  // saved without the right to give files away
+        // After the save: the owner and group (-1: the saver's) and the mode.
+        int ownerAfter;
+        int groupAfter;
+        mode_t modeAfter;
     };
     const Case cases[] = {
-        {"another user's file", kOther, kOtherGroup, 0664, false},
-        {"another user's set-group-id program", kOther, kOtherGroup, 02775, false},
-        {"own file of another group", 0, kOtherGroup, 0640, false},
+        {"another user's file", Saver::Superuser, kOther, kOtherGroup, 0664, kOther, kOtherGroup, 0664},
+        {"another user's set-user-id and set-group-id program", Saver::Superuser, kOther, kOtherGroup, 06775, kOther,
+         kOtherGroup, 06775},
+        {"own file of another group", Saver::Superuser, 0, kOtherGroup, 0640, 0, kOtherGroup, 0640},
         // It cannot go back to its owner: the save still succeeds, the file
-        // now the saver's.
-        {"another user's file saved by an ordinary user", kOther, kOtherGroup, 0666, true},
+        // now the saver's, and it no longer runs as anyone else.
+        {"another user's file saved without the right to give it back", Saver::SuperuserWithoutOverride, kOther,
+         kOtherGroup, 0666, -1, -1, 0666},
+        {"another user's set-user-id and set-group-id program saved without the right to give it back",
+         Saver::SuperuserWithoutOverride, kOther, kOtherGroup, 06777, -1, -1, 0777},
+        {"another user's set-user-id and set-group-id program saved by an ordinary user", Saver::OrdinaryUser, kOther,
+         kOtherGroup, 06777, -1, -1, 0777},
+        {"another user's set-group-id program of the ordinary user's group", Saver::OrdinaryUser, kOther, kUserGroup,
+         06777, -1, kUserGroup, 02777},
+        {"the ordinary user's own set-user-id program of another group", Saver::OrdinaryUser, kUser, kOtherGroup, 06777,
+         kUser, -1, 04777},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testenv::ScratchFolder dir;
+        // The ordinary user may make files in the folder and replace them.
+        fs::permissions(dir.path(), fs::perms(0777));
         dir.write("t.dat", "old");
         ASSERT_EQ(::chown(dir.file("t.dat").c_str(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(dir.file("t.dat").c_str(), c.mode), 0);
+        // Who saved, and what: "uid:gid saved".
         const auto save = [&] {
-            return std::string(platform::WriteFileAtomically(dir.file("t.dat"), std::string("new")) ? "saved" : "failed");
+            const bool saved = platform::WriteFileAtomically(dir.file("t.dat"), std::string("new"));
+            return std::to_string(::geteuid()) + ":" + std::to_string(::getegid()) + (saved ? " saved" : " failed");
         };
-        EXPECT_EQ(c.ordinaryUser ? testenv::RunWithoutPermissionOverride(save) : save(), "saved");
+        std::string result;
+        switch (c.saver) {
+        case Saver::Superuser: result = save(); break;
+        case Saver::SuperuserWithoutOverride: result = testenv::RunWithoutPermissionOverride(save); break;
+        case Saver::OrdinaryUser: result = testenv::RunAsUser(kUser, kUserGroup, save); break;
+        }
+        const uid_t saverUid = c.saver == Saver::OrdinaryUser ? kUser : ::geteuid();
+        const gid_t saverGid = c.saver == Saver::OrdinaryUser ? kUserGroup : ::getegid();
+        EXPECT_EQ(result, std::to_string(saverUid) + ":" + std::to_string(saverGid) + " saved");
         EXPECT_EQ(dir.read("t.dat"), "new");
         const struct stat st = StatOf(dir.file("t.dat"));
-        EXPECT_EQ(st.st_uid, c.ordinaryUser ? ::geteuid() : c.owner);
-        EXPECT_EQ(st.st_gid, c.ordinaryUser ? ::getegid() : c.group);
-        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(st.st_uid, c.ownerAfter < 0 ? saverUid : uid_t(c.ownerAfter));
+        EXPECT_EQ(st.st_gid, c.groupAfter < 0 ? saverGid : gid_t(c.groupAfter));
+        EXPECT_EQ(st.st_mode & 07777, c.modeAfter) << std::oct << (st.st_mode & 07777);
         EXPECT_EQ(testenv::LeftoverSaveFiles(dir.path()), "");
     }
 }
@@ -331,8 +391,23 @@ TEST(SafeSave, LinksThatGoRoundInACircleOrAreTooManyAreRefusedAndSaySo)
         {"circle at the end of 30 links",
          Chain("work/d.trc", 30, "round1") + Links{{"work/round1", "round2"}, {"work/round2", "round1"}}, "work/d.trc",
          SaveError::LinkLoop},
+        // The path grows by a link's whole text at every step: answered at
+        // once, whatever the text's length.
+        {"link through itself by 100 names", {{"work/d.trc", "d.trc" + Repeated("/x", 99)}}, "work/d.trc",
+         SaveError::LinkLoop},
+        {"link through itself by 2,000 names", {{"work/d.trc", "d.trc" + Repeated("/x", 1999)}}, "work/d.trc",
+         SaveError::LinkLoop},
+        {"two links through each other by 2,000 names",
+         {{"work/d.trc", "e.trc" + Repeated("/x", 1999)}, {"work/e.trc", "d.trc" + Repeated("/x", 1999)}},
+         "work/d.trc", SaveError::LinkLoop},
         {"chain of 41 links", Chain("work/d.trc", 41, "../shared/d.trc"), "work/d.trc", SaveError::TooManyLinks},
         {"chain of 41 folder links", Chain("work/lib", 41, "../shared"), "work/lib/d.trc", SaveError::TooManyLinks},
+        {"chain of 41 links of 1,000 names each", Chain("work/d.trc", 41, "../shared/d.trc", 998), "work/d.trc",
+         SaveError::TooManyLinks},
+        // Each folder link names the next twice: the path ends, after more
+        // than a billion steps were each link followed every time.
+        {"folder links that each name the next twice, 30 deep", DoublingLinks(30), "work/lib0/d.trc",
+         SaveError::TooManyLinks},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <grp.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -98,6 +99,17 @@ std::string RunWithoutPermissionOverride(const std::function<std::string()>& bod
             caps[0].permitted &= ~overrides;
             caps[0].inheritable &= ~overrides;
             ::syscall(SYS_capset, &header, caps);
+        },
+        body);
+}
+
+std::string RunAsUser(uid_t uid, gid_t gid, const std::function<std::string()>& body)
+{
+    return RunInChild(
+        [uid, gid] {
+            // The groups first: once the user is given up, they can no longer be.
+            if (::setgroups(1, &gid) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+                ::_exit(3);
         },
         body);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/types.h>
 
 namespace testenv {
 
@@ -37,6 +38,13 @@ std::string RunWithFileSizeLimit(std::uint64_t limit, const std::function<std::s
 // a file away): the child gives up the capabilities that pass over them.
 // Reports as RunWithFileSizeLimit.
 std::string RunWithoutPermissionOverride(const std::function<std::string()>& body);
+
+// Runs `body` in a child process as the user `uid` in the group `gid` and
+// no other, as that user runs a program: without the superuser's rights to
+// give files away and to keep set-id bits of a group not the user's. Reports
+// as RunWithFileSizeLimit; "exited with 3" when the user cannot be taken on
+// (a process that is not the superuser's).
+std::string RunAsUser(uid_t uid, gid_t gid, const std::function<std::string()>& body);
 
 // The hidden temporary files a save leaves beside its targets in `folder`
 // (".name.XXXXXX"), by name.

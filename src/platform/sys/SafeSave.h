@@ -8,7 +8,8 @@
 //
 // A new file gets the permissions every program gives one (0666 less the
 // umask); a file that is replaced keeps its permissions and, as far as the
-// process may give them, its owner and group.
+// process may give them, its owner and group: its set-user-id bit only with
+// its owner, its set-group-id bit only with its group.
 //
 // A target that is a symbolic link (or a chain of them, relative or
 // absolute) is saved where the links lead, as editors do: the file behind
@@ -19,6 +20,8 @@
 #include "platform/sys/BinaryFile.h"
 
 #include <cstdint>
+#include <optional>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,8 @@ private:
     std::string written_;  // the file behind the target's links
     std::string temp_;
     BinaryFile file_;
+    int fd_ = -1;                 // file_'s descriptor while it is open
+    std::optional<mode_t> mode_;  // the replaced file's mode, given at commit
     SaveError error_ = SaveError::None;
     bool committed_ = false;
 };
