@@ -55,8 +55,9 @@ endfunction()
 function(lv_bench name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
-  # The benchmarks share the tests' helpers: sample designs, made files, scratch folders.
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # The benchmarks share the tests' helpers (sample designs, made files,
+  # scratch folders) and their own (floors and ratios).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/bench)
   lv_set_warnings(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()

@@ -13,11 +13,11 @@
 #include "platform/sys/SafeSave.h"
 #include "support/ScratchFolder.h"
 
+#include "FloorRatio.h"
+
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
-#include <map>
 #include <memory>
 
 namespace {
@@ -43,33 +43,8 @@ std::string Folder()
 std::string DesignPath(int mode) { return Folder() + "/design" + std::to_string(mode) + ".trc"; }
 std::string FloorPath(int mode) { return Folder() + "/floor" + std::to_string(mode) + ".bin"; }
 
-// Seconds per iteration of the last run of each benchmark, for the ratios.
-std::map<std::string, double>& Seconds()
-{
-    static std::map<std::string, double> seconds;
-    return seconds;
-}
-
-template <class F>
-void Timed(benchmark::State& state, const std::string& key, F body)
-{
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        const auto end = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    Seconds()[key] = total / static_cast<double>(state.iterations());
-}
-
-void Ratio(benchmark::State& state, const std::string& key, const std::string& floorKey)
-{
-    if (Seconds().count(floorKey))
-        state.counters["ratio"] = Seconds()[key] / Seconds()[floorKey];
-}
+using benchfloor::Ratio;
+using benchfloor::Timed;
 
 void BM_SaveFloor(benchmark::State& state)
 {
