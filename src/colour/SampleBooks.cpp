@@ -4,7 +4,12 @@
 #include "colour/ColourBooks.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -82,4 +87,21 @@ bool WriteSampleBooks(const std::string& folder, int pagesPerBook)
         textilePt.Pages.push_back(std::move(page));
     }
     return standard.Save() && textile.Save() && thousand.Save() && textilePt.Save();
+}
+
+bool MakeSampleBooks(const std::string& folder, int pagesPerBook, std::string& error)
+{
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        error = "cannot make the folder " + folder + ": " + made.message();
+        return false;
+    }
+    if (WriteSampleBooks(folder, pagesPerBook))
+        return true;
+    error = "could not write the sample books into " + folder;
+    // The reason a save gives most often: a folder that takes no files.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        error += std::string(": ") + std::strerror(errno);
+    return false;
 }

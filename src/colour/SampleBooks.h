@@ -15,3 +15,8 @@
 #include <string>
 
 bool WriteSampleBooks(const std::string& folder, int pagesPerBook = 0);
+
+// Makes `folder` and every folder above it that is missing, then writes the
+// books into it. False with `error` saying what could not be done, in the
+// system's words where it gives a reason.
+bool MakeSampleBooks(const std::string& folder, int pagesPerBook, std::string& error);

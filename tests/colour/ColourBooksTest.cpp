@@ -5,11 +5,13 @@
 #include "colour/ColourBooks.h"
 #include "colour/SampleBooks.h"
 #include "platform/sys/MemoryStream.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
@@ -301,6 +303,52 @@ TEST(ColourBooks, SampleBooksSaveAndReadBack)
     TStandardColor nowhere(folder.file("no/such/Standard.dvk"));
     nowhere.Pages = standard.Pages;
     EXPECT_FALSE(nowhere.Save());
+}
+
+TEST(ColourBooks, MakingTheSampleBooksMakesTheirFolderOrSaysWhyItCannot)
+{
+    // In a scratch folder that holds a file, "plain", and a folder that
+    // takes nothing, "closed" ("@" stands for the scratch folder).
+    struct Case {
+        const char* name;
+        std::string folder;
+        bool asOrdinaryUser;  // the superuser may write a read-only folder
+        std::string said;     // empty when the books are made
+    };
+    const Case cases[] = {
+        {"a folder whose parents are missing", "share/Harnick/Lorvane/color", false, ""},
+        {"a folder that is there", "there", false, ""},
+        {"a folder under a file", "plain/color", false, "cannot make the folder @/plain/color: Not a directory"},
+        {"a file in its place", "plain", false, "cannot make the folder @/plain: Not a directory"},
+        {"a folder under one that takes none", "closed/color", true,
+         "cannot make the folder @/closed/color: Permission denied"},
+        {"a folder that takes no files", "closed", true,
+         "could not write the sample books into @/closed: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::ScratchFolder scratch;
+        scratch.write("plain", "a file");
+        std::filesystem::create_directory(scratch.file("there"));
+        std::filesystem::create_directory(scratch.file("closed"));
+        std::filesystem::permissions(scratch.file("closed"), std::filesystem::perms(0555));
+        const std::string folder = scratch.file(c.folder);
+        const auto make = [&] {
+            std::string error;
+            return MakeSampleBooks(folder, 2, error) ? std::string() : error;
+        };
+        const std::string said = c.asOrdinaryUser ? testenv::RunWithoutPermissionOverride(make) : make();
+        std::string expected = c.said;
+        if (const auto at = expected.find('@'); at != std::string::npos)
+            expected.replace(at, 1, scratch.path());
+        EXPECT_EQ(said, expected);
+        if (c.said.empty())
+            for (const char* name : {"Standard.dvk", "Textile.dvk", "Thousand.ptc", "Textile.ptc"}) {
+                TStandardColor book(folder + "/" + name);
+                EXPECT_NE(book.LoadState(), BookLoad::Missing) << name;
+            }
+        std::filesystem::permissions(scratch.file("closed"), std::filesystem::perms(0755));
+    }
 }
 
 // ---- the printer colour system -----------------------------------------------------------------
