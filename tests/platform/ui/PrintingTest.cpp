@@ -602,16 +602,19 @@ TEST_F(PdfPrinting, ADocumentThatCannotBeWrittenWholeLeavesTheEarlierFileAndSays
 {
     // Past a file-size limit, as on a full disk: a job of its own fails at
     // its end; a run (the colour book's sheets) at the first page that
-    // cannot be written, its later jobs quiet.
+    // cannot be written, its later jobs refused and quiet.
     struct Case {
         const char* name;
         bool run;
         int jobs;
         std::uint64_t limit;
+        // What became of each job: "D" drawn to its end, "!" failed and
+        // said so, "-" refused without a word; then how the run ended.
+        const char* journal;
     };
     const Case cases[] = {
-        {"a job of one page", false, 1, 4096},
-        {"a run of many jobs", true, 12, 600 * 1024},
+        {"a job of one page", false, 1, 4096, "^!$"},
+        {"a run of many jobs", true, 12, 600 * 1024, "^D+!-+, ended quietly$"},
     };
     const std::string good = (folder / "good.pdf").string();
     const std::string earlier = "%PDF-1.4 earlier\n" + std::string(50000, 'e');
@@ -622,9 +625,11 @@ TEST_F(PdfPrinting, ADocumentThatCannotBeWrittenWholeLeavesTheEarlierFileAndSays
         const std::string said = testenv::RunWithFileSizeLimit(c.limit, [&] {
             ToolkitPrinter printer;
             printer.SetSettings(pdfTo("good.pdf"));
-            // Every message the printer gave, one a line.
+            // The journal, then every message the printer gave, one a line.
+            std::string journal;
             std::string messages;
             const auto note = [&] {
+                journal += printer.LastError().empty() ? "-" : "!";
                 if (!printer.LastError().empty())
                     messages += printer.LastError() + "\n";
             };
@@ -643,12 +648,22 @@ TEST_F(PdfPrinting, ADocumentThatCannotBeWrittenWholeLeavesTheEarlierFileAndSays
                 drawPage(*page, "Sheet " + std::to_string(job), RGBColor(200, 10, 10));
                 if (!printer.DrawPicture(noise, {0, 0, 900, 900}, PrintScaling::ByPrinter) || !printer.EndDoc())
                     note();
+                else
+                    journal += "D";
             }
-            if (c.run && !printer.EndRun(true))
-                note();
-            return messages;
+            if (c.run) {
+                const bool ended = printer.EndRun(true);
+                journal += std::string(ended ? ", ended" : ", failed at the end") +
+                           (printer.LastError().empty() ? " quietly" : " saying so");
+                if (!printer.LastError().empty())
+                    messages += printer.LastError() + "\n";
+            }
+            return journal + "\n" + messages;
         });
-        EXPECT_EQ(said, StatusCodeText(kStatusWriteError) + "\n");
+        const std::string::size_type lines = said.find('\n');
+        const std::string journal = said.substr(0, lines);
+        EXPECT_TRUE(std::regex_match(journal, std::regex(c.journal))) << journal;
+        EXPECT_EQ(lines == std::string::npos ? said : said.substr(lines + 1), StatusCodeText(kStatusWriteError) + "\n");
         std::string now;
         EXPECT_TRUE(ReadWholeFile(good, now));
         EXPECT_TRUE(now == earlier) << now.size() << " bytes";
