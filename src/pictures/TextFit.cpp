@@ -53,6 +53,21 @@ struct Fitter {
         return places[lo];
     }
 
+    // `text` kept at `size` where it fits, else set smaller: at the largest
+    // size down to `smallest` at which it fits, or at `smallest` (or `size`
+    // when that is smaller) where it fits at none.
+    FittedText smallerToFit(std::int32_t size, std::int32_t smallest, const std::string& text) const
+    {
+        FittedText fitted{size, {text}, TextFit::Kept};
+        if (widthAt(size, text) <= width)
+            return fitted;
+        fitted.fit = TextFit::Smaller;
+        smallest = std::min(smallest, size);
+        while (fitted.size > smallest && widthAt(fitted.size, text) > width)
+            --fitted.size;
+        return fitted;
+    }
+
     // The size, `size` or below it down to 1, at which `text` fits; 0 when
     // it fits at none.
     std::int32_t sizeFor(std::int32_t size, const std::string& text) const
@@ -185,13 +200,7 @@ FittedText FitText(const std::string& given, bool unbreakable, std::int32_t size
     // Blanks at the end print nothing: a text that does not fit with them is
     // measured without them, as every cut and break drops them too.
     const std::string text = TrimRight(given);
-    FittedText fitted{size, {text}, TextFit::Kept};
-    if (fitter.widthAt(size, text) <= width)
-        return fitted;
-    fitted.fit = TextFit::Smaller;
-    smallest = std::min(smallest, size);
-    while (fitted.size > smallest && fitter.widthAt(fitted.size, text) > width)
-        --fitted.size;
+    FittedText fitted = fitter.smallerToFit(size, smallest, text);
     if (fitter.widthAt(fitted.size, text) <= width)
         return fitted;
     if (unbreakable) {
@@ -226,13 +235,7 @@ FittedText FitPathLine(const std::string& before, const std::string& path, const
 {
     const Fitter fitter{measure, width};
     const std::string whole = before + path + after;
-    FittedText fitted{size, {whole}, TextFit::Kept};
-    if (fitter.widthAt(size, whole) <= width)
-        return fitted;
-    fitted.fit = TextFit::Smaller;
-    smallest = std::min(smallest, size);
-    while (fitted.size > smallest && fitter.widthAt(fitted.size, whole) > width)
-        --fitted.size;
+    FittedText fitted = fitter.smallerToFit(size, smallest, whole);
     if (fitter.widthAt(fitted.size, whole) <= width)
         return fitted;
     fitted.fit = TextFit::Cut;
