@@ -143,18 +143,32 @@ void CentredLine(TCanvas& canvas, int width, int y, const std::string& text)
     canvas.TextOut((width - canvas.TextWidth(text)) / 2, y, text);
 }
 
+namespace {
+
+// Texts measured on the canvas at a size of its font; the size is left
+// changed, for the caller to set back.
+TextMeasure CanvasMeasure(TCanvas& canvas)
+{
+    return {[&canvas](std::int32_t size, const std::string& s) {
+                canvas.Font.size = size;
+                return canvas.TextWidth(s);
+            },
+            [&canvas](std::int32_t size) {
+                canvas.Font.size = size;
+                return canvas.TextHeight("Ag");
+            }};
+}
+
+const char* const kFooterBefore = "---   ";
+
+std::string FooterAfter(int page) { return "   ---       << " + std::to_string(page) + " >>"; }
+
+} // namespace
+
 void DrawFittedText(TCanvas& canvas, const TRect& box, const std::string& text, int smallest)
 {
     const int wanted = canvas.Font.size;
-    const TextMeasure measure{[&canvas](std::int32_t size, const std::string& s) {
-                                  canvas.Font.size = size;
-                                  return canvas.TextWidth(s);
-                              },
-                              [&canvas](std::int32_t size) {
-                                  canvas.Font.size = size;
-                                  return canvas.TextHeight("Ag");
-                              }};
-    const FittedText fitted = FitText(text, false, wanted, smallest, box.Width(), box.Height(), measure);
+    const FittedText fitted = FitText(text, false, wanted, smallest, box.Width(), box.Height(), CanvasMeasure(canvas));
     if (canvas.Brush.Style != BrushStyle::Clear)
         canvas.FillRect(box);
     const BrushStyle style = canvas.Brush.Style;
@@ -170,9 +184,26 @@ void DrawFittedText(TCanvas& canvas, const TRect& box, const std::string& text, 
     canvas.Font.size = wanted;
 }
 
-std::string LibraryPageFooter(const std::string& name, int page)
+std::string LibraryPageFooter(const std::string& name, int page) { return kFooterBefore + name + FooterAfter(page); }
+
+void DrawLibraryPageFooter(TCanvas& canvas, int width, int y, int bottom, const std::string& name, int page,
+                           int smallest)
 {
-    return "---   " + name + "   ---       << " + std::to_string(page) + " >>";
+    const int wanted = canvas.Font.size;
+    const int room = width - 2 * kSheetMargin;
+    const FittedText fitted =
+        FitPathLine(kFooterBefore, name, FooterAfter(page), wanted, smallest, room, CanvasMeasure(canvas));
+    canvas.Font.size = fitted.size;
+    const std::string& line = fitted.lines.front();
+    canvas.Brush.Style = BrushStyle::Solid;
+    canvas.Brush.Color = clWhite;
+    // raised where its descenders would pass the sheet's foot, the edge of
+    // the printable area, with a pixel to spare (as the printer colour
+    // book's page number has) for the rounding of a face's descent and for
+    // the faces that draw what the sheet's face has no glyphs for
+    const int top = std::min(y, bottom - 1 - canvas.TextHeight(line));
+    canvas.TextOut(kSheetMargin + (room - canvas.TextWidth(line)) / 2, top, line);
+    canvas.Font.size = wanted;
 }
 
 void SheetSize(const PrinterPage& page, int dpi, std::int32_t& width, std::int32_t& height)

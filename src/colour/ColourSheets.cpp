@@ -4,6 +4,7 @@
 #include "pictures/Canvas.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/Printer.h"
+#include "pictures/TextFit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -317,20 +318,6 @@ TRect ChartSheetGrid::Label(int column, int row) const
 }
 
 ChartSheetGrid ChartSheetGridFor(int width, int height) { return {(width - 20) / 17, (height - 80) / 16}; }
-
-namespace {
-
-// The length in bytes of the UTF-8 character that starts at `at`: its lead
-// byte and the continuation bytes after it.
-std::size_t CharacterLength(const std::string& text, std::size_t at)
-{
-    std::size_t end = at + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        ++end;
-    return end - at;
-}
-
-} // namespace
 
 int FittingFontSize(TCanvas& canvas, const std::string& text, int size, int width)
 {

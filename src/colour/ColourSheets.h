@@ -167,7 +167,8 @@ int FittingFontSize(TCanvas& canvas, const std::string& text, int size, int widt
 // its font: three values of three digits, each the face's widest digit.
 std::string WidestCmyText(TCanvas& canvas, const char* format);
 
-// The first `count` characters of a UTF-8 text, never a character cut in two.
+// The first `count` characters of a UTF-8 text as a reader sees them
+// (CharacterLength), never a character cut in two.
 std::string FirstCharacters(const std::string& text, std::size_t count);
 // The lines a text is cut into for a label `width` wide: each line takes
 // characters while its width stays within `width`, the character that would

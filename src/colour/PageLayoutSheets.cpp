@@ -97,6 +97,6 @@ bool DrawPclSheet(TCanvas& canvas, int y0, int width, int height, const TPclBook
         }
     }
     setFont(canvas, "MS Serif", 15, kBlue);
-    CentredLine(canvas, width, y0 + height - 20, LibraryPageFooter(o.bookName, s));
+    DrawLibraryPageFooter(canvas, width, y0 + height - 20, y0 + height, o.bookName, s, kSmallestLabelSize);
     return true;
 }

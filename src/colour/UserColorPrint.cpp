@@ -66,7 +66,7 @@ bool DrawUserLibraryPage(TCanvas& canvas, const std::vector<TUserColorEntry>& en
         }
     canvas.Font.size = 15;
     canvas.Font.color = kBlue;
-    CentredLine(canvas, width, height - 20, LibraryPageFooter(path, page));
+    DrawLibraryPageFooter(canvas, width, height - 20, height, path, page, kSmallestLabelSize);
     return true;
 }
 

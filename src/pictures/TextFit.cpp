@@ -2,32 +2,12 @@
 
 #include "platform/sys/Utf8.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
-
-// Code points that belong to the character before them: combining marks,
-// joiners, variation selectors, the vowels and finals of a Hangul syllable
-// written in jamo, tone and sound marks, emoji modifiers and tags. A small
-// fixed rule rather than the toolkit's segmentation, so that the domain
-// code that cuts, breaks and boxes characters needs no toolkit and every
-// one of them agrees where a character ends.
-bool ExtendsCharacter(char32_t c)
-{
-    static const struct { char32_t first, last; } ranges[] = {
-        {0x0300, 0x036F},   {0x0483, 0x0489},   {0x0591, 0x05BD},   {0x0610, 0x061A},   {0x064B, 0x065F},
-        {0x0E31, 0x0E31},   {0x0E34, 0x0E3A},   {0x0E47, 0x0E4E},   {0x1160, 0x11FF},   {0x1AB0, 0x1AFF},
-        {0x1DC0, 0x1DFF},   {0x200C, 0x200D},   {0x20D0, 0x20FF},   {0x302A, 0x302F},   {0x3099, 0x309A},
-        {0xD7B0, 0xD7FF},   {0xFE00, 0xFE0F},   {0xFE20, 0xFE2F},   {0x1F3FB, 0x1F3FF}, {0xE0020, 0xE007F},
-        {0xE0100, 0xE01EF},
-    };
-    for (const auto& r : ranges)
-        if (c >= r.first && c <= r.last)
-            return true;
-    return false;
-}
-
-constexpr char32_t kZeroWidthJoiner = 0x200D;
 
 // The byte offsets at which `text` may be cut: 0, the end of every
 // character, and the text's length.
@@ -73,6 +53,21 @@ struct Fitter {
         return places[lo];
     }
 
+    // `text` kept at `size` where it fits, else set smaller: at the largest
+    // size down to `smallest` at which it fits, or at `smallest` (or `size`
+    // when that is smaller) where it fits at none.
+    FittedText smallerToFit(std::int32_t size, std::int32_t smallest, const std::string& text) const
+    {
+        FittedText fitted{size, {text}, TextFit::Kept};
+        if (widthAt(size, text) <= width)
+            return fitted;
+        fitted.fit = TextFit::Smaller;
+        smallest = std::min(smallest, size);
+        while (fitted.size > smallest && widthAt(fitted.size, text) > width)
+            --fitted.size;
+        return fitted;
+    }
+
     // The size, `size` or below it down to 1, at which `text` fits; 0 when
     // it fits at none.
     std::int32_t sizeFor(std::int32_t size, const std::string& text) const
@@ -94,6 +89,32 @@ struct Fitter {
             return widthAt(size, kCutMark) <= width ? std::string(kCutMark) : std::string();
         }
         return TrimRight(text.substr(0, longestFit(size, text, kCutMark))) + kCutMark;
+    }
+
+    // `before`, `part` with the mark in place of characters of its middle,
+    // and `after`: the most characters of `part` that leave the line within
+    // the width, its start and its end kept in equal shares (the start one
+    // more). None when not even the mark alone fits between the two.
+    std::optional<std::string> elideMiddle(std::int32_t size, const std::string& before, const std::string& part,
+                                           const std::string& after) const
+    {
+        const std::vector<std::size_t> places = CutPlaces(part);
+        const std::size_t count = places.size() - 1;
+        const auto line = [&](std::size_t kept) {
+            const std::size_t head = (kept + 1) / 2, tail = kept / 2;
+            return before + part.substr(0, places[head]) + kCutMark + part.substr(places[count - tail]) + after;
+        };
+        if (widthAt(size, line(0)) > width)
+            return std::nullopt;
+        std::size_t lo = 0, hi = count > 0 ? count - 1 : 0; // line(lo) fits; a character at least is left out
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi + 1) / 2;
+            if (widthAt(size, line(mid)) <= width)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return line(lo);
     }
 
     // A run of "#" across the width; set smaller where not one fits.
@@ -137,14 +158,23 @@ std::size_t CharacterLength(const std::string& text, std::size_t pos)
 {
     if (pos >= text.size())
         return 0;
-    const platform::Utf8CodePoint cp = platform::DecodeUtf8(text, pos);
-    std::size_t length = cp.length;
-    bool joined = cp.value == kZeroWidthJoiner;
+    const platform::Utf8CodePoint first = platform::DecodeUtf8(text, pos);
+    if (first.value == platform::kNoCodePoint)
+        return first.length;
+    // The extended grapheme clusters of Unicode's text segmentation, as
+    // utf8proc tells where they break: the state carries what a pair of
+    // regional indicators (a flag) and a joined emoji sequence need.
+    utf8proc_int32_t state = 0;
+    auto before = static_cast<utf8proc_int32_t>(first.value);
+    std::size_t length = first.length;
     while (pos + length < text.size()) {
         const platform::Utf8CodePoint next = platform::DecodeUtf8(text, pos + length);
-        if (!joined && !ExtendsCharacter(next.value))
+        if (next.value == platform::kNoCodePoint)
             break;
-        joined = next.value == kZeroWidthJoiner;
+        const auto after = static_cast<utf8proc_int32_t>(next.value);
+        if (utf8proc_grapheme_break_stateful(before, after, &state))
+            break;
+        before = after;
         length += next.length;
     }
     return length;
@@ -161,17 +191,16 @@ std::vector<std::string> Characters(const std::string& text, std::size_t most)
     return out;
 }
 
-FittedText FitText(const std::string& text, bool unbreakable, std::int32_t size, std::int32_t smallest,
+FittedText FitText(const std::string& given, bool unbreakable, std::int32_t size, std::int32_t smallest,
                    std::int32_t width, std::int32_t height, const TextMeasure& measure)
 {
     const Fitter fitter{measure, width};
-    FittedText fitted{size, {text}, TextFit::Kept};
-    if (fitter.widthAt(size, text) <= width)
-        return fitted;
-    fitted.fit = TextFit::Smaller;
-    smallest = std::min(smallest, size);
-    while (fitted.size > smallest && fitter.widthAt(fitted.size, text) > width)
-        --fitted.size;
+    if (fitter.widthAt(size, given) <= width)
+        return {size, {given}, TextFit::Kept};
+    // Blanks at the end print nothing: a text that does not fit with them is
+    // measured without them, as every cut and break drops them too.
+    const std::string text = TrimRight(given);
+    FittedText fitted = fitter.smallerToFit(size, smallest, text);
     if (fitter.widthAt(fitted.size, text) <= width)
         return fitted;
     if (unbreakable) {
@@ -198,5 +227,33 @@ FittedText FitText(const std::string& text, bool unbreakable, std::int32_t size,
     }
     fitted.fit = TextFit::Cut;
     fitted.lines = {fitter.cutWithMark(fitted.size, text)};
+    return fitted;
+}
+
+FittedText FitPathLine(const std::string& before, const std::string& path, const std::string& after,
+                       std::int32_t size, std::int32_t smallest, std::int32_t width, const TextMeasure& measure)
+{
+    const Fitter fitter{measure, width};
+    const std::string whole = before + path + after;
+    FittedText fitted = fitter.smallerToFit(size, smallest, whole);
+    if (fitter.widthAt(fitted.size, whole) <= width)
+        return fitted;
+    fitted.fit = TextFit::Cut;
+    // The mark stands for folders in the middle of the path, the file's name
+    // kept whole; a name too long even alone loses the middle of the path.
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::optional<std::string> line;
+    if (nameStart > 0)
+        line = fitter.elideMiddle(fitted.size, before, path.substr(0, nameStart), path.substr(nameStart) + after);
+    if (!line)
+        line = fitter.elideMiddle(fitted.size, before, path, after);
+    if (!line) {
+        // not even the mark between the two at the floor: smaller still
+        const std::string least = before + kCutMark + after;
+        fitted.size = std::max<std::int32_t>(1, fitter.sizeFor(fitted.size, least));
+        line = fitter.widthAt(fitted.size, least) <= width ? least : std::string();
+    }
+    fitted.lines = {*line};
     return fitted;
 }

@@ -43,17 +43,34 @@ struct FittedText {
 //   takes a second line (broken at a blank where one fits, else between
 //   characters), the second one cut with the mark when still too wide;
 // - else it is cut at the width and ends with the mark.
-// A cut never splits a character (CharacterLength). Where not even the mark
+// Blanks at the end of a text that does not fit with them print nothing:
+// they are left out of every measure and of the lines, so a text that fits
+// without them is kept. A cut never splits a character (CharacterLength).
+// Where not even the mark
 // or one "#" fits at the floor, they are set smaller still, so that the box
 // never shows nothing or a text past its edge; a box too narrow for them at
 // any size shows nothing.
 FittedText FitText(const std::string& text, bool unbreakable, std::int32_t size, std::int32_t smallest,
                    std::int32_t width, std::int32_t height, const TextMeasure& measure);
 
-// The byte length of the character as a reader sees it (a code point with
-// the combining marks, joined code points and variation selectors that
-// belong to it) that starts at `pos` of the UTF-8 `text`; a byte that starts
-// no valid sequence is a character of its own; 0 at or past the end.
+// Fits one line of `before`, a file's `path` and `after` (a page's footer
+// naming its library) into `width`: kept where it fits; else set smaller,
+// down to `smallest`; else, at that size, the mark stands for characters in
+// the middle of the path's folders, as few as may be, the file's name kept
+// whole, or, where not even the name fits, for the middle of the whole
+// path. `before` and `after` are never cut: where they do not fit with the
+// mark alone, the line is set smaller still, and shows nothing when it fits
+// at no size.
+FittedText FitPathLine(const std::string& before, const std::string& path, const std::string& after,
+                       std::int32_t size, std::int32_t smallest, std::int32_t width, const TextMeasure& measure);
+
+// The byte length of the character as a reader sees it that starts at `pos`
+// of the UTF-8 `text`: an extended grapheme cluster of Unicode's text
+// segmentation (a letter with its combining marks, a Hangul syllable written
+// in jamo, a flag's two regional indicators, an emoji sequence joined by
+// zero-width joiners, with its modifiers and variation selectors); a byte
+// that starts no valid sequence is a character of its own; 0 at or past the
+// end.
 std::size_t CharacterLength(const std::string& text, std::size_t pos);
 
 // `text` cut into its characters, at most `most` of them.

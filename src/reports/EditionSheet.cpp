@@ -89,6 +89,9 @@ constexpr std::int32_t kBlendTop = 408, kBlendHeadingBottom = 436;
 // block's title; the boxes of the fabric code.
 constexpr std::int32_t kPlantLeft = 629, kPlantTop = 818, kLowerTitleTop = 850;
 constexpr std::size_t kCodeBoxes = 10;
+constexpr std::int32_t kCodeBoxPitch = 27, kYarnCodeLeft = 101;
+// The fabric code's boxes in the lower block's second row.
+constexpr std::int32_t kFabricCodeLeft = 52, kFabricCodeTop = 927, kFabricCodeRowTop = 911, kFabricCodeRowBottom = 960;
 // The department at the foot of the page as designed, and the top of its
 // room, below the lower approval boxes.
 Element Department() { return PlacedLabel("QRLabel146", 709, 1080, "회사명", Align::Right, true); }
@@ -286,8 +289,18 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
             sums.push_back(share[j]);
         }
     const auto order = LargestFirst(sums);
-    const auto addLabel = [&t](std::int32_t left, std::int32_t top, const std::string& caption) {
-        t.addJobCell(PlacedLabel("", left, top, caption, Align::Left));
+    // one box a character as a reader sees it, an accent with its letter; a
+    // character the face draws wider than its box (a joined sequence drawn
+    // as several glyphs) is fitted to it, the gap before the next box kept
+    const auto addCodeBoxes = [&t](const std::string& text, std::int32_t left, std::int32_t top, std::int32_t roomTop,
+                                   std::int32_t roomBottom) {
+        const auto boxes = Characters(text, kCodeBoxes);
+        for (std::size_t c = 0; c < boxes.size(); ++c) {
+            const std::int32_t boxLeft = left + kCodeBoxPitch * static_cast<std::int32_t>(c);
+            Element& cell = t.addJobCell(PlacedLabel("", boxLeft, top, "", Align::Left));
+            SetCaption(cell, boxes[c]);
+            FitTableCell(cell, {boxLeft, roomTop, boxLeft + kCodeBoxPitch - kRoomGap, roomBottom});
+        }
     };
     // a name or share centred between the rules of its column, fitted to
     // the column when wider
@@ -300,22 +313,15 @@ void FillStandardYarnZorvik(ReportSheets& sheets, const SheetContext& context, c
         cell.number = number;
         FitTableCell(cell, {left + kRoomGap, BlendRowTop(r), right - kRoomGap, BlendRowBottom(r)});
     };
-    // one box a character as a reader sees it, an accent with its letter
-    const auto characters = [](const std::string& text) { return Characters(text, kCodeBoxes); };
     for (std::size_t r = 0; r < order.size() && r < kEditionSheetYarnRows; ++r) {
         const std::size_t j = inUse[order[r]];
         const Yarn& yarn = *yarns[j];
-        const std::int32_t top = kBlendRowTops[r];
-        const auto code = characters(yarn.Code);
-        for (std::size_t c = 0; c < code.size(); ++c)
-            addLabel(101 + 27 * static_cast<std::int32_t>(c), top, code[c]);
+        addCodeBoxes(yarn.Code, kYarnCodeLeft, kBlendRowTops[r], BlendRowTop(r), BlendRowBottom(r));
         if (!yarn.Name.empty())
             addCentred(kNameLeft, kNameRight, r, yarn.Name);
         addCentred(kNameRight, kShareRight, r, FormatFixedOrDash(2, share[j]) + "%", true);
     }
-    const auto code = characters(h.FabricCode);
-    for (std::size_t c = 0; c < code.size(); ++c)
-        addLabel(52 + 27 * static_cast<std::int32_t>(c), 927, code[c]);
+    addCodeBoxes(h.FabricCode, kFabricCodeLeft, kFabricCodeTop, kFabricCodeRowTop, kFabricCodeRowBottom);
 }
 
 } // namespace report

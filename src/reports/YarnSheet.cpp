@@ -12,6 +12,9 @@
 #include "reports/TemplateCells.h"
 #include "reports/YarnTexts.h"
 
+#include <algorithm>
+#include <array>
+
 namespace report {
 
 namespace {
@@ -20,7 +23,7 @@ constexpr std::int32_t kTitleGap = 20;
 constexpr std::int32_t kGap = 10;
 constexpr std::int32_t kTableGap = 20;
 constexpr std::int32_t kRunColumns = 4;
-constexpr std::int32_t kColumnGap = 4;                  // kept free before the next column of the yarn table
+constexpr std::int32_t kColumnGap = 4;                  // kept free between the columns of the tables
 constexpr std::int32_t kRightMargin = kPageShort - 38;  // the 10 mm margin of the templates
 
 struct UseColumn {
@@ -36,6 +39,29 @@ constexpr UseColumn kUseColumns[11] = {
     {"QRRichText48", 586, 51, Align::Right}, {"QRRichText49", 638, 57, Align::Right},
     {"QRRichText58", 697, 56, Align::Right},
 };
+
+// The room of each column of the yarn use table. The table has no rules
+// between its columns, so its texts keep the column gap from each other: a
+// left-aligned column's text ends the gap before the next column starts, a
+// right-aligned one's begins the gap after the room of the column before it
+// ends.
+struct UseRoom {
+    std::int32_t left, right;
+};
+std::array<UseRoom, 11> UseColumnRooms()
+{
+    std::array<UseRoom, 11> rooms{};
+    for (std::size_t c = 0; c < rooms.size(); ++c) {
+        const UseColumn& column = kUseColumns[c];
+        UseRoom& room = rooms[c];
+        room = {column.left, column.left + column.width};
+        if (column.align == Align::Left && c + 1 < rooms.size())
+            room.right = std::min(room.right, kUseColumns[c + 1].left - kColumnGap);
+        if (column.align == Align::Right && c > 0)
+            room.left = std::max(room.left, rooms[c - 1].right + kColumnGap);
+    }
+    return rooms;
+}
 
 struct YarnFill {
     const SheetContext& context;
@@ -186,6 +212,7 @@ void YarnFill::useTable()
         }
         pages.y = top + headerHeight;
     }
+    const std::array<UseRoom, 11> rooms = UseColumnRooms();
     double total = 0;
     for (const auto& use : design.layer.YarnUses) {
         const Yarn* yarn = yarnOf(use->YarnIndex);
@@ -211,7 +238,8 @@ void YarnFill::useTable()
                 e.lines = {values[c]};
             e.top = top;
             e.height = kLineHeight;
-            FitTableCell(e, {e.left, top, e.left + e.width, top + kLineHeight});
+            const UseRoom& room = rooms[static_cast<std::size_t>(c)];
+            FitTableCell(e, {room.left, top, room.right, top + kLineHeight});
             pages.Put(std::move(e));
         }
         pages.y = top + kLineHeight;
@@ -221,7 +249,7 @@ void YarnFill::useTable()
     const std::int32_t top = pages.PlaceOnPage(kLineHeight);
     sum.top = top;
     sum.height = kLineHeight;
-    FitTableCell(sum, {sum.left, top, sum.left + sum.width, top + kLineHeight});
+    FitTableCell(sum, {rooms[10].left, top, rooms[10].right, top + kLineHeight});
     pages.Put(std::move(sum));
     pages.y = top + kTableGap;
 }

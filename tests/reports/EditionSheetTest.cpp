@@ -180,6 +180,47 @@ TEST_F(EditionSheetTest, AWeightIsSetSmallerAndNeverBroken)
     sheets.ClearPrintObjects();
 }
 
+// A code prints one box a character as a reader sees it, every 27 units; a
+// character the face draws wider than its box (a sequence joined by
+// zero-width joiners, drawn as several glyphs where the face has no glyph
+// for the whole) is set smaller to fit it, or shows the mark, so that no
+// glyph reaches the next box: each stays 3 units before it.
+TEST_F(EditionSheetTest, ACharacterWiderThanItsCodeBoxIsFittedToIt)
+{
+    samples::ScaledGlyphs scaled; // a byte is half the pixel height wide: the form's 12 pixels give 6 a byte
+    const std::string heart = "\xE2\x9D\xA4\xEF\xB8\x8F";     // a heart and its emoji selector: 6 bytes
+    const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"; // 18
+    const std::string flag = "\xF0\x9F\x87\xB0\xF0\x9F\x87\xB7"; // two regional indicators: 8 bytes
+    const std::string code = "A" + heart + family + flag + "B";
+    addYarn(code, 100);
+    design.header.FabricCode = code;
+    report::FillStandardYarnZorvik(sheets, context, "");
+    const struct { std::string caption; std::int32_t pixels; } boxes[] = {
+        {"A", 12},
+        {heart, 8},                    // 24 wide at 8 pixels
+        {report::kCutMark, 7},         // 63 wide even at the smallest size, 7 pixels
+        {report::kCutMark, 7},         // 28
+        {"B", 12},
+    };
+    const struct { const char* name; std::int32_t left, top, bottom; } rows[] = {
+        {"yarn code", 101, 437, 467}, {"fabric code", 52, 911, 960}};
+    for (const auto& row : rows) {
+        std::vector<const Element*> cells;
+        for (const auto& e : sheets.Get("qrStandardYarnZorvik").added)
+            if (e.top >= row.top && e.top < row.bottom && e.left >= row.left && e.left < row.left + 270)
+                cells.push_back(&e);
+        ASSERT_EQ(cells.size(), std::size(boxes)) << row.name;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const Element& e = *cells[c];
+            const std::int32_t box = row.left + 27 * static_cast<std::int32_t>(c);
+            EXPECT_EQ(e.caption, boxes[c].caption) << row.name << " " << c;
+            EXPECT_EQ(e.font.pixelHeight, boxes[c].pixels) << row.name << " " << c;
+            EXPECT_GE(e.left, box) << row.name << " " << c;
+            EXPECT_LE(e.left + report::TextWidth(e.font, e.caption), box + 24) << row.name << " " << c;
+        }
+    }
+}
+
 TEST_F(EditionSheetTest, AtMostTwelveRowsStayInTheTable)
 {
     for (int i = 0; i < 14; ++i)

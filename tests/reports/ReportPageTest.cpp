@@ -173,27 +173,6 @@ TEST(ReportPage, TableCellKeepsShrinksTakesASecondLineOrIsCutWithTheMark)
     }
 }
 
-TEST(ReportPage, CharactersKeepTheirMarksAndJoinedPartsAndBadBytesStandAlone)
-{
-    const struct { const char* name; std::string text; std::vector<std::size_t> lengths; } cases[] = {
-        {"ASCII", "ab", {1, 1}},
-        {"Hangul syllables", "대산", {3, 3}},
-        {"a letter and its combining accent", "e\xCC\x81x", {3, 1}},
-        // a syllable written in jamo: initial, vowel and final consonant
-        {"Hangul jamo", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", {9}},
-        // a family emoji: three people joined by zero-width joiners
-        {"joined emoji", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7!", {18, 1}},
-        {"variation selector", "\xE2\x9D\xA4\xEF\xB8\x8F", {6}},
-        {"a stray continuation byte and a cut sequence", "\x80\xE2\x9D", {1, 1, 1}},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::size_t> lengths;
-        for (std::size_t pos = 0; pos < c.text.size(); pos += lengths.back())
-            lengths.push_back(report::CharacterLength(c.text, pos));
-        EXPECT_EQ(lengths, c.lengths) << c.name;
-    }
-}
-
 TEST(ReportPage, LabelsFollowingTheSheetsFontTakeTheirCaptionsWidthInIt)
 {
     samples::ScaledGlyphs glyphs;

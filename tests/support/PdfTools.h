@@ -1,15 +1,17 @@
 #pragma once
 // What a PDF file holds, read back with poppler's command-line tools
-// (poppler-utils, which the scripts install): its text, its fonts and its
-// pages rendered to pictures.
+// (poppler-utils, which the scripts install): its text and its words' places,
+// its fonts and its pages rendered to pictures.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testenv {
@@ -37,6 +39,40 @@ inline std::string PdfText(const std::string& pdf, int page = 0)
     if (page > 0)
         range = " -f " + std::to_string(page) + " -l " + std::to_string(page);
     return CommandOutput("pdftotext" + range + " '" + pdf + "' - 2>/dev/null");
+}
+
+// A word of a page's text and its box in points from the page's top left,
+// as pdftotext -bbox reads them.
+struct PdfWord {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    std::string text;
+};
+
+inline std::vector<PdfWord> PdfWords(const std::string& pdf, int page)
+{
+    const std::string out = CommandOutput("pdftotext -bbox -f " + std::to_string(page) + " -l " +
+                                          std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
+    std::vector<PdfWord> words;
+    const std::string open = "<word xMin=\"";
+    for (std::size_t at = out.find(open); at != std::string::npos; at = out.find(open, at + 1)) {
+        PdfWord w;
+        const char* p = out.c_str() + at + open.size();
+        char* end = nullptr;
+        w.left = std::strtod(p, &end);
+        w.top = std::strtod(std::strchr(end, '=') + 2, &end);
+        w.right = std::strtod(std::strchr(end, '=') + 2, &end);
+        w.bottom = std::strtod(std::strchr(end, '=') + 2, &end);
+        const std::size_t textStart = out.find('>', static_cast<std::size_t>(end - out.c_str())) + 1;
+        const std::size_t textEnd = out.find("</word>", textStart);
+        w.text = out.substr(textStart, textEnd - textStart);
+        // the few entities pdftotext writes
+        for (const auto& [entity, c] : {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"},
+                                        {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
+            for (std::size_t e = w.text.find(entity); e != std::string::npos; e = w.text.find(entity, e + 1))
+                w.text.replace(e, std::strlen(entity), c);
+        words.push_back(std::move(w));
+    }
+    return words;
 }
 
 // pdffonts' table of the fonts the file uses.

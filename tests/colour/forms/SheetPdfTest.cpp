@@ -3,7 +3,10 @@
 #include "colour/ColourPrint.h"
 #include "colour/ColourSheetSources.h"
 #include "colour/ColourSheets.h"
+#include "colour/PageLayoutSheets.h"
+#include "colour/UserColorPrint.h"
 #include "common/StatusCode.h"
+#include "pictures/TextFit.h"
 #include "pictures/DravinaBitmap.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Dialogs.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <unordered_map>
@@ -225,6 +229,105 @@ TEST(SheetPdf, EveryColourSheetStandsInsideThePrintableAreaOfThePaper)
             EXPECT_LT(red.left, margin + 6);
         }
     }
+}
+
+// A path of `length` characters: folders of `folder` (its characters
+// repeated, a "/" between folders) and the file's `name`.
+std::string PathOf(const std::string& folder, const std::string& name, std::size_t length)
+{
+    const std::size_t nameLength = Characters(name, name.size()).size();
+    const std::vector<std::string> pattern = Characters(folder + "/", folder.size() + 1);
+    std::string path = "/";
+    for (std::size_t n = 1; n + 1 + nameLength < length; ++n)
+        path += n + 2 + nameLength == length && pattern[(n - 1) % pattern.size()] == "/"
+                    ? pattern.front()
+                    : pattern[(n - 1) % pattern.size()];
+    return path + "/" + name;
+}
+
+std::string WithoutBlanks(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+// The footer of a user colour library's page and of a page-layout book's
+// sheet, with paths of 60, 150 and 300 characters in Latin, Korean and
+// Chinese, read back from the PDF: the page number and the file's name
+// whole, the path whole or cut with the mark, every word between the
+// sheet's margins of 24 pixels, and nothing within 10 points of the paper's
+// foot (the printable area's edge, which the printer colour book keeps).
+TEST(SheetPdf, ALibraryPagesFooterKeepsToItsMarginsWithItsNameAndPageWhole)
+{
+    ASSERT_TRUE(testenv::PopplerInstalled()) << "poppler-utils is needed (scripts/install-deps.sh)";
+    testenv::PdfTestPrinter pdfPrinter;
+    std::int32_t w = 0, h = 0;
+    SheetSize(pdfPrinter.printer.Page(), kSheetDpi, w, h);
+    const double paperWidth = 595.28, paperHeight = 841.89, edge = 10.0;
+    const double margin = edge + kSheetMargin * 72.0 / kSheetDpi;
+    const struct { const char* script; std::string folder, name; } scripts[] = {
+        {"Latin", "colour libraries of the Gumi plant", "spring collection 2024.ucl"},
+        {"Korean", "경편직물 색상 자료실", "봄 신상품 색상표.ucl"},
+        {"Chinese", "经编面料色卡资料库", "春季新品色卡.ucl"},
+    };
+    std::vector<TUserColorEntry> entries(3);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].Color = RGBQUAD{std::uint8_t(40 * i), 90, 200, 0};
+    for (const auto& script : scripts)
+        for (const std::size_t length : {60u, 150u, 300u})
+            for (const bool book : {false, true}) {
+                const std::string path = PathOf(script.folder, script.name, length);
+                ASSERT_EQ(Characters(path, path.size()).size(), length);
+                const std::string file = pdfPrinter.folder.file(std::string(script.script) + std::to_string(length) +
+                                                                (book ? "book" : "library") + ".pdf");
+                SCOPED_TRACE(file);
+                PrinterSettings settings = pdfPrinter.printer.Settings();
+                settings.outputFile = file;
+                pdfPrinter.printer.SetSettings(settings);
+                if (book) {
+                    PclSheetOptions options;
+                    options.bookName = path;
+                    options.lineHeight = PclChipLineHeight();
+                    ASSERT_TRUE(PrintSheet(w, h, "DTP Color Library", 1, kSheetDpi, 0, [&](TCanvas& canvas) {
+                        return DrawPclSheet(canvas, 0, w, h, TPclBook{}, 0, 1, options);
+                    }));
+                } else {
+                    ASSERT_TRUE(PrintUserLibrary(entries, path, 0, 1, 0));
+                }
+                // the footer: the words of the page's lowest line
+                const std::vector<testenv::PdfWord> words = testenv::PdfWords(file, 1);
+                ASSERT_FALSE(words.empty());
+                double lowest = 0;
+                for (const auto& word : words)
+                    lowest = std::max(lowest, word.top);
+                std::string footer;
+                for (const auto& word : words) {
+                    if (word.top < lowest - 2)
+                        continue;
+                    footer += word.text;
+                    EXPECT_GE(word.left, margin - 0.5) << word.text;
+                    EXPECT_LE(word.right, paperWidth - margin + 0.5) << word.text;
+                    EXPECT_LE(word.bottom, paperHeight - edge) << word.text;
+                }
+                const std::string shown = WithoutBlanks(footer);
+                EXPECT_EQ(shown.rfind("---<<1>>"), shown.size() - 8) << footer;
+                EXPECT_EQ(shown.rfind("---", 0), 0u) << footer;
+                EXPECT_NE(shown.find(WithoutBlanks(script.name) + "---"), std::string::npos) << footer;
+                const bool cut = shown.find(kCutMark) != std::string::npos;
+                EXPECT_TRUE(cut || shown.find(WithoutBlanks(path)) != std::string::npos) << footer;
+                if (length == 60) {
+                    EXPECT_FALSE(cut) << footer;
+                }
+                // and its ink, which ends where the printable area does
+                const testenv::PdfRaster page = testenv::RenderPdfPage(file, 1, kSheetDpi);
+                ASSERT_GT(page.height, 0);
+                int inkBottom = 0;
+                for (int y = 0; y < page.height; ++y)
+                    for (int x = 0; x < page.width; ++x)
+                        if (page.at(x, y) != 0xFFFFFF)
+                            inkBottom = y + 1;
+                EXPECT_LE(inkBottom, page.height - edge * kSheetDpi / 72 + 1);
+            }
 }
 
 TEST(SheetPdf, DecliningTheFileEndsTheRangeWithoutAFurtherQuestionOrMessage)

@@ -8,8 +8,8 @@
 //   lines per bar and an mm/rack value that changes every few courses;
 // - the long texts again with large and small figures: yarns of tens of
 //   thousands of grams a yard and millions of won a kilogram (a yarn's cost
-//   a yard of a billion won), cost items of billions of won, and a
-//   department, machine and plant of long names;
+//   a yard of a billion won), the largest ends a beam and in all, cost items
+//   of billions of won, and a department, machine and plant of long names;
 // - those again with a department of 60 Chinese characters, and of a long
 //   English name;
 // - those again with a file name, a fabric code and a date longer than
@@ -239,6 +239,17 @@ inline std::unique_ptr<SheetDesign> LargeFiguresDesign()
     cost.CMTPerMachine = 3'500'000'000;
     d->plantName = "Gyeongbuk Gumi National Industrial Complex 3";
     EnterEnds(*d);
+    // the largest ends the composition window takes, 999,999 a beam and
+    // beams up to 2,147,483,647 ends in all, put in after the weights were
+    // worked out from the ends above: the weights of two billion ends would
+    // print as "#", as no fabric's do
+    auto& uses = design.layer.YarnUses;
+    const struct { std::int32_t use, beam, total; } ends[] = {{999'999, 99, 98'999'901}, {999'999, 2'147, 2'146'997'853}};
+    for (std::size_t i = 0; i < uses.size() && i < std::size(ends); ++i) {
+        uses[i]->Use = ends[i].use;
+        uses[i]->Beam = ends[i].beam;
+        uses[i]->Total = ends[i].total;
+    }
     return d;
 }
 

@@ -2,7 +2,8 @@
 // the three languages, no text of a page runs over another text or through a
 // rule, none runs past its cell (no line of a text cell is lost, no word cut),
 // no text or picture past the paper, no text of the design is cut without
-// the mark, and no figure is split over two lines, cut or shown as "#".
+// the mark, no figure is split over two lines, cut or shown as "#", and a
+// figure keeps the column gap from its neighbours where no rule parts them.
 // Texts are measured with the toolkit's measure in the faces the program
 // prints with, chosen as at start-up.
 
@@ -195,6 +196,9 @@ void BreaksAFigure(const Element& e, const std::vector<std::string>& printed, st
     }
 }
 
+// The room the tables keep free between their columns, in page units.
+constexpr std::int32_t kColumnGap = 4;
+
 // What is wrong with a page: each fault one line of text. `texts` are the
 // design's free texts (names, codes, makers) that a cell may not cut without
 // the mark.
@@ -279,6 +283,26 @@ std::vector<std::string> PageFaults(const Page& page, const std::vector<std::str
                                  " runs through \"" + l.text + "\" (" + Describe(*l.cell) + ")");
                 break;
             }
+    // a figure keeps the tables' column gap from the texts beside it on its
+    // line, unless a rule stands between them
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t j = 0; j < lines.size(); ++j) {
+            const PrintedLine& a = lines[i];
+            const PrintedLine& b = lines[j];
+            if (a.cell == b.cell || !(a.cell->number || b.cell->number) || a.box.right > b.box.left ||
+                std::max(a.box.top, b.box.top) >= std::min(a.box.bottom, b.box.bottom) ||
+                b.box.left - a.box.right >= kColumnGap)
+                continue;
+            const Box between{a.box.right, std::max(a.box.top, b.box.top), b.box.left,
+                              std::min(a.box.bottom, b.box.bottom)};
+            if (std::none_of(ink.begin(), ink.end(), [&between](const Box& r) {
+                    return r.left >= between.left && r.right <= between.right && r.top < between.bottom &&
+                           r.bottom > between.top;
+                }))
+                faults.push_back("\"" + a.text + "\" (" + Describe(*a.cell) + ") and \"" + b.text + "\" (" +
+                                 Describe(*b.cell) + ") stand " + std::to_string(b.box.left - a.box.right) +
+                                 " units apart");
+        }
     for (const Element& e : page.elements)
         if (e.kind == ElementKind::Image &&
             (e.left < paper.left || e.top < paper.top || e.left + e.width > paper.right ||
