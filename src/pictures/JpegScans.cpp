@@ -28,6 +28,8 @@ struct Component {
 struct Frame {
     bool seen = false;
     bool progressive = false;
+    // The components of the first scan (0 before it).
+    int firstScanCount = 0;
     std::int64_t width = 0, height = 0;
     int maxH = 1, maxV = 1;
     int count = 0;
@@ -136,6 +138,8 @@ bool readScanHeader(const std::uint8_t* s, std::size_t length, Frame& frame, Sca
             inScan[std::size_t(i)]->scanned = true;
         }
     }
+    if (frame.firstScanCount == 0)
+        frame.firstScanCount = count;
     if (count == 1)
         layout.blockWalks += inScan[0]->widthInBlocks * inScan[0]->heightInBlocks;
     else
@@ -212,7 +216,7 @@ bool readScanLayout(const std::uint8_t* data, std::size_t size, ScanLayout& layo
     layout.width = static_cast<std::int32_t>(frame.width);
     layout.height = static_cast<std::int32_t>(frame.height);
     layout.progressive = frame.progressive;
-    if (layout.scans > 1)
+    if (frame.progressive || frame.firstScanCount < frame.count)
         for (int i = 0; i < frame.count; ++i)
             layout.coefficientBytes += frame.components[std::size_t(i)].keptBlocks * 128;
     return true;

@@ -6,6 +6,7 @@
 #include "pictures/DravinaBitmap.h"
 #include "pictures/ImageFile.h"
 #include "pictures/JpegCodec.h"
+#include "pictures/JpegScans.h"
 #include "pictures/JpegTestFiles.h"
 #include "pictures/MagickCodec.h"
 #include "pictures/PictureTestUtil.h"
@@ -237,6 +238,22 @@ TEST(HostileImageFiles, ProgressiveCoefficientsAreHeldToLibjpegsLimit)
     const std::vector<std::uint8_t> wide = endOfBandRunJpeg(8192, 4096, true, true);
     ASSERT_TRUE(jpeg::decode(wide.data(), wide.size(), r));
     EXPECT_EQ(r.width, 8192);
+    // libjpeg keeps the coefficients of a progressive picture of one scan as
+    // well: the DC scan of detail alone is held to the same limit, and
+    // carries it.
+    // (The file up to the AC scan's table, the last table marker: coded
+    // data hold no marker.)
+    std::size_t acTable = wide.size() - 2;
+    while (acTable > 0 && !(wide[acTable] == 0xFF && wide[acTable + 1] == 0xC4))
+        --acTable;
+    std::vector<std::uint8_t> dcAlone(wide.begin(), wide.begin() + std::ptrdiff_t(acTable));
+    dcAlone.insert(dcAlone.end(), {0xFF, 0xD9});
+    jpeg::ScanLayout layout;
+    ASSERT_TRUE(jpeg::readScanLayout(dcAlone.data(), dcAlone.size(), layout));
+    ASSERT_EQ(layout.scans, 1);
+    ImageRecord one;
+    ASSERT_TRUE(jpeg::decode(dcAlone.data(), dcAlone.size(), one));
+    EXPECT_EQ(one.width, 8192);
 }
 
 TEST(HostileImageFiles, ProgressiveScansAreBoundedAndEachMustGiveSomethingNew)
