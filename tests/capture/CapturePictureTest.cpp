@@ -172,6 +172,54 @@ TEST(CapturePicture, ACamerasProgressivePhotoAtFullColourResolutionIsRead)
     }
 }
 
+TEST(CapturePicture, CmykAndYcckFilesAreReadInTheColoursOfTheSamePictureAsRgb)
+{
+    using Inks = testpictures::JpegCoding::Inks;
+    const ImageRecord patches = testpictures::colourPatchPicture(256, 192);
+    const auto read = [&patches](Inks inks, ImageRecord& picture) {
+        testpictures::JpegCoding coding;
+        coding.inks = inks;
+        const std::vector<std::uint8_t> file = testpictures::encodedJpeg(patches, coding);
+        return ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture);
+    };
+    ImageRecord expected;
+    ASSERT_EQ(read(Inks::None, expected), CapturePictureRead::Read);
+    for (const Inks inks : {Inks::Cmyk, Inks::Ycck}) {
+        SCOPED_TRACE(int(inks));
+        ImageRecord picture;
+        ASSERT_EQ(read(inks, picture), CapturePictureRead::Read);
+        ASSERT_EQ(picture.width, 256);
+        ASSERT_EQ(picture.bitsPerPixel, 24);
+        for (std::size_t i = 0; i < testpictures::patchColours().size(); ++i) {
+            const auto [x, y] = testpictures::patchCentre(i, 256, 192);
+            const TColor got = imaging::pixelColor(picture, x, y), want = imaging::pixelColor(expected, x, y);
+            EXPECT_NEAR(GetRValue(got), GetRValue(want), 10) << "patch " << i;
+            EXPECT_NEAR(GetGValue(got), GetGValue(want), 10) << "patch " << i;
+            EXPECT_NEAR(GetBValue(got), GetBValue(want), 10) << "patch " << i;
+        }
+    }
+}
+
+TEST(CapturePicture, AProgressiveCmykPhotoOfOneScanIsHeldToTheLimitItsScanCarries)
+{
+    // 4,096 x 4,096 in inks at full resolution, one DC scan: libjpeg keeps
+    // its 128 MiB of coefficients, more than any file may have it take,
+    // which the scan's detail carries. Counted as one scan and nothing
+    // kept, libjpeg refused it.
+    const ImageRecord photo = testpictures::photoLikePicture(4096, 4096);
+    testpictures::JpegCoding coding;
+    coding.inks = testpictures::JpegCoding::Inks::Cmyk;
+    coding.fullColour = true;
+    coding.progressive = true;
+    coding.scans = {{4, {0, 1, 2, 3}, 0, 0, 0, 0}};
+    const std::vector<std::uint8_t> file = testpictures::encodedJpeg(photo, coding);
+    ImageRecord picture;
+    ASSERT_EQ(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture), CapturePictureRead::Read);
+    EXPECT_EQ(picture.width, 4096);
+    const TColor read = imaging::pixelColor(picture, 2000, 2000), made = imaging::pixelColor(photo, 2000, 2000);
+    EXPECT_NEAR(GetGValue(read), GetGValue(made), 40);
+}
+
 TEST(CapturePicture, PalettePicturesBecomeTwentyFourBitsAndTheContentNamesTheReader)
 {
     // Index 1 of a two-entry grey palette is white.
