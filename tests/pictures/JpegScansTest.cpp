@@ -84,10 +84,13 @@ Markers colourFrame() { return Markers{}.frame(64, 48, {{1, 0x22}, {2, 0x11}, {3
 Bytes soundSequential() { return colourFrame().sequentialScan({1, 2, 3}).end(); }
 Markers greyProgressive() { return Markers{}.progressiveFrame(64, 48, {{1, 0x11}}); }
 
+// Read from a copy of exactly its size, so that a read past its end is one
+// past the block the sanitizers watch.
 bool layoutReads(const Bytes& f)
 {
+    const Bytes exact(f);
     jpeg::ScanLayout layout;
-    return jpeg::readScanLayout(f.data(), f.size(), layout);
+    return jpeg::readScanLayout(exact.data(), exact.size(), layout);
 }
 
 } // namespace
@@ -97,6 +100,8 @@ TEST(JpegScans, EachRuleOfTheMarkerWalkRefusesItsFile)
     Bytes noEnd = soundSequential();
     noEnd.resize(noEnd.size() - 2);
     const Bytes sound = soundSequential();
+    Bytes commentFirst = sound;
+    commentFirst[1] = 0xFE;
     Bytes cutSegment = colourFrame().f;
     cutSegment.resize(cutSegment.size() - 3);
     const struct {
@@ -108,13 +113,17 @@ TEST(JpegScans, EachRuleOfTheMarkerWalkRefusesItsFile)
         {"fill bytes before markers and standalone markers between them",
          colourFrame().raw({0xFF, 0xFF, 0xFF, 0x01, 0xFF, 0xD3}).sequentialScan({1, 2, 3}).raw({0xFF}).end(), true},
         {"no start marker", Bytes(sound.begin() + 2, sound.end()), false},
-        {"a second start marker", colourFrame().raw({0xFF, 0xD8}).sequentialScan({1, 2, 3}).end(), false},
+        {"a comment marker in place of the start marker", commentFirst, false},
+        {"a second start marker, then what reads as a segment",
+         colourFrame().raw({0xFF, 0xD8, 0x00, 0x04, 0x00, 0x00}).sequentialScan({1, 2, 3}).end(), false},
         {"no end marker", noEnd, false},
+        // Read past its end only without the check (which a sanitizer sees).
         {"a segment cut short by the end of the data", cutSegment, false},
         {"a segment length of 1", colourFrame().raw({0xFF, 0xFE, 0, 1}).sequentialScan({1, 2, 3}).end(), false},
         // The frame header.
-        {"a second frame header", colourFrame().frame(64, 48, {{1, 0x11}}).sequentialScan({1, 2, 3}).end(), false},
-        {"a frame header of 5 bytes", Markers{}.segment(0xC0, {8, 0, 48, 0, 64}).sequentialScan({1}).end(), false},
+        {"a second frame header, the same as the first",
+         colourFrame().frame(64, 48, {{1, 0x22}, {2, 0x11}, {3, 0x11}}).sequentialScan({1, 2, 3}).end(), false},
+        {"a frame header of 5 bytes at the end of the data", Markers{}.segment(0xC0, {8, 0, 48, 0, 64}).f, false},
         {"a height of 0 (to come in a DNL marker)", Markers{}.frame(64, 0, {{1, 0x11}}).sequentialScan({1}).end(),
          false},
         {"a width of 0", Markers{}.frame(0, 48, {{1, 0x11}}).sequentialScan({1}).end(), false},
@@ -133,6 +142,8 @@ TEST(JpegScans, EachRuleOfTheMarkerWalkRefusesItsFile)
         {"a scan header longer than its components",
          colourFrame().segment(0xDA, {1, 1, 0, 0, 63, 0, 0}).end(), false},
         {"a scan of a component the frame lacks", colourFrame().sequentialScan({1, 2, 4}).end(), false},
+        {"a scan of the one component a grey frame lacks",
+         Markers{}.frame(64, 48, {{1, 0x11}}).sequentialScan({2}).end(), false},
         {"a scan naming one component twice", colourFrame().sequentialScan({1, 1, 2}).end(), false},
         {"a frame repeating an identifier, each scanned once",
          Markers{}.frame(64, 48, {{1, 0x11}, {1, 0x11}}).sequentialScan({1, 1}).end(), true},
@@ -256,9 +267,25 @@ TEST(JpegScans, TheCheckBeforeDecodingHoldsTheScansAndTheBound)
     // every thousand, up to 64 Mi.
     const imaging::FileBound capture{16384, imaging::kPhotoRunLengthSparsest, std::int64_t(1) << 24, 0,
                                      std::int64_t(1) << 26};
+    // The production logo's: decoded at 1/8 where that keeps 200 rows,
+    // beyond 16 Mi pixels in the file one byte carried for every thousand.
+    const imaging::FileBound logo{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
+                                  std::int64_t(1) << 24};
     const imaging::FileBound any;
+    // A bound that takes any picture at 1/8 from any file: only the most
+    // pixels any file may hold is left to refuse one.
+    imaging::FileBound eighth;
+    eighth.reducedRows = 1;
+    eighth.uncarriedPixels = INT64_MAX;
     const ImageRecord photo = photoLikePicture(64, 48);
     const Bytes photoJpeg = encodedJpeg(photo, {});
+    JpegCoding grey;
+    grey.grey = true;
+    const auto greyClaiming = [&](std::uint16_t w, std::uint16_t h) {
+        Bytes b = encodedJpeg(photo, grey);
+        claimJpegSize(b, w, h);
+        return b;
+    };
     const struct {
         const char* name;
         Bytes bytes;
@@ -275,14 +302,16 @@ TEST(JpegScans, TheCheckBeforeDecodingHoldsTheScansAndTheBound)
         {"a flat DC scan over 8,192 x 4,096, more than any file may hold without its bytes",
          endOfBandRunJpeg(8192, 4096, true), capture, false},
         {"a DC scan of detail over 8,192 x 4,096", endOfBandRunJpeg(8192, 4096, true, true), capture, true},
+        {"a flat DC scan over 6,000 x 4,000 for a logo at 1/8", endOfBandRunJpeg(6000, 4000, true), logo, false},
+        {"a DC scan of detail over 6,000 x 4,000 for a logo at 1/8", endOfBandRunJpeg(6000, 4000, true, true), logo,
+         true},
         {"a photo", photoJpeg, any, true},
         {"the photo, 63 pixels on a side allowed", photoJpeg, imaging::FileBound{63}, false},
         {"the photo, 64 pixels on a side allowed", photoJpeg, imaging::FileBound{64}, true},
-        {"the photo claiming 65,500 x 65,500", [&] {
-             Bytes b = photoJpeg;
-             claimJpegSize(b, 65500, 65500);
-             return b;
-         }(), any, false},
+        // 128 Mi pixels at most in the file, whatever size it decodes at:
+        // a grey photo claiming 65,500 x 2,100 (137.6 M) and x 2,000.
+        {"a grey photo claiming 65,500 x 2,100", greyClaiming(65500, 2100), eighth, false},
+        {"a grey photo claiming 65,500 x 2,000", greyClaiming(65500, 2000), eighth, true},
         {"a bitmap", bitmapFile(2, 2, 24, 0, 0, Bytes(16)), any, false},
     };
     for (const auto& c : cases) {
