@@ -282,6 +282,12 @@ TEST(CapturePictureCorpus, DISABLED_WriteSeedCorpus)
     seed("seed-jpeg-883-scans", true, testpictures::greyProgressiveJpeg(4096, 4096, testpictures::scanByScanGreyScans(63)));
     seed("seed-jpeg-arithmetic", true, testpictures::encodedJpeg(RealPicture(16, 8), testpictures::arithmeticCoding()));
     seed("seed-jpeg-arithmetic-empty-claim", true, EmptyJpegClaiming(4096, 4096, true));
+    testpictures::JpegCoding inks;
+    inks.inks = testpictures::JpegCoding::Inks::Cmyk;
+    seed("seed-jpeg-cmyk", true, testpictures::encodedJpeg(testpictures::colourPatchPicture(16, 12), inks));
+    inks.inks = testpictures::JpegCoding::Inks::Ycck;
+    inks.progressive = true;
+    seed("seed-jpeg-ycck-progressive", true, testpictures::encodedJpeg(testpictures::colourPatchPicture(16, 12), inks));
 }
 
 } // namespace
