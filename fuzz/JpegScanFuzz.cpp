@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -23,15 +24,17 @@ constexpr std::int64_t kComparedPixels = std::int64_t(1) << 18;
 struct Errors {
     jpeg_error_mgr base;
     std::jmp_buf jump;
-    int warnings = 0;
+    bool ranOut = false;
 };
 
 void onError(j_common_ptr info) { std::longjmp(reinterpret_cast<Errors*>(info->err)->jump, 1); }
 
+// Corrupt data leave the scans as they are; data that run out make libjpeg
+// end the file where they do.
 void onMessage(j_common_ptr info, int level)
 {
-    if (level < 0)
-        ++reinterpret_cast<Errors*>(info->err)->warnings;
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<Errors*>(info->err)->ranOut = true;
 }
 
 // What libjpeg saw of the file: its scans and the blocks they walk,
@@ -53,7 +56,7 @@ void onProgress(j_common_ptr common)
 }
 
 struct Decoded {
-    bool whole = false; // decoded to its end without an error or a warning
+    bool whole = false; // decoded to its end marker without an error
     bool header = false;
     JDIMENSION width = 0, height = 0;
     bool progressive = false, keptWhole = false;
@@ -93,7 +96,7 @@ void decodeAlone(const std::uint8_t* data, std::size_t size, JSAMPLE* row, Decod
         jpeg_read_scanlines(&info, rows, 1);
     }
     jpeg_finish_decompress(&info);
-    out.whole = errors.warnings == 0;
+    out.whole = !errors.ranOut;
     jpeg_destroy_decompress(&info);
 }
 

@@ -8,6 +8,6 @@
 
 // Reads the scans' layout and judges the file under a few bounds; aborts
 // where the layout does not hold together or, for a small picture that
-// libjpeg decodes without a word of warning, where libjpeg's scans, their
-// walk over the blocks or its keeping of the whole picture differ from it.
+// libjpeg decodes to its end marker, where libjpeg's scans, their walk over
+// the blocks or its keeping of the whole picture differ from it.
 void RunJpegScanInput(const std::uint8_t* data, std::size_t size);

@@ -114,16 +114,15 @@ bool compressRows(const ImageRecord& record, int quality, unsigned char** buffer
 // at the usual half and 8 for inks at full resolution) from
 // jpeg_start_decompress to its last scan, allocated from the frame header
 // alone; a few hundred bytes of end-of-band runs reach every block of a
-// picture of 16,384 x 8,192. So any
-// file may take kMaxJpegWorkBytes, which holds a 16-megapixel progressive
-// picture at full colour resolution (96 MiB) and a 40-megapixel one at half
-// (115 MiB), and beyond that the coefficients of a thousand pixels at full
-// colour resolution for each byte the scans carry: a 24-megapixel
-// progressive photo of a few megabytes takes its 144 MiB, a few kilobytes
-// claiming as much do not. Beyond the limit libjpeg fails the picture with
-// its own error (it has no backing store to spill to) before it allocates
-// the coefficients; a baseline picture needs only a few rows and is not
-// held by it.
+// picture of 16,384 x 8,192. So any file may take kMaxJpegWorkBytes, which
+// holds a 16-megapixel progressive picture at full colour resolution (96
+// MiB) and a 40-megapixel one at half (115 MiB), and beyond that the
+// coefficients of a thousand pixels at full colour resolution for each byte
+// the scans carry: a 24-megapixel progressive photo of a few megabytes
+// takes its 144 MiB, a few kilobytes claiming as much do not. Beyond the
+// limit libjpeg fails the picture with its own error (it has no backing
+// store to spill to) before it allocates the coefficients; a baseline
+// picture needs only a few rows and is not held by it.
 constexpr long kMaxJpegWorkBytes = 128L << 20;
 constexpr long kJpegWorkBytesPerFileByte = 6 * imaging::kPixelsPerFileByte;
 constexpr long kMaxJpegWorkBytesInAll = 1L << 30;
@@ -450,7 +449,8 @@ bool readSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, s
               const imaging::FileBound& bound)
 {
     JDIMENSION w = 0, h = 0;
-    if (!isJpeg(data, size) || !decompress(data, size, bound, Stage::Header, &w, &h, nullptr) || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+    if (!isJpeg(data, size) || !decompress(data, size, bound, Stage::Header, &w, &h, nullptr) || w > 0x7FFFFFFF
+        || h > 0x7FFFFFFF)
         return false;
     width = static_cast<std::int32_t>(w);
     height = static_cast<std::int32_t>(h);
