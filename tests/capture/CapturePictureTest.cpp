@@ -190,13 +190,7 @@ TEST(CapturePicture, CmykAndYcckFilesAreReadInTheColoursOfTheSamePictureAsRgb)
         ASSERT_EQ(read(inks, picture), CapturePictureRead::Read);
         ASSERT_EQ(picture.width, 256);
         ASSERT_EQ(picture.bitsPerPixel, 24);
-        for (std::size_t i = 0; i < testpictures::patchColours().size(); ++i) {
-            const auto [x, y] = testpictures::patchCentre(i, 256, 192);
-            const TColor got = imaging::pixelColor(picture, x, y), want = imaging::pixelColor(expected, x, y);
-            EXPECT_NEAR(GetRValue(got), GetRValue(want), 10) << "patch " << i;
-            EXPECT_NEAR(GetGValue(got), GetGValue(want), 10) << "patch " << i;
-            EXPECT_NEAR(GetBValue(got), GetBValue(want), 10) << "patch " << i;
-        }
+        EXPECT_LE(testpictures::worstPatchDifference(picture, expected), 10);
     }
 }
 
@@ -276,9 +270,7 @@ TEST(CapturePictureCorpus, DISABLED_WriteSeedCorpus)
     seed("seed-jpeg-progressive-dc-runs", true, testpictures::endOfBandRunJpeg(64, 48, true));
     // Scans beyond what may be walked: 101 of a small picture and every
     // scan a progression may have over 4,096 x 4,096.
-    std::vector<testpictures::JpegScan> hundredAndOne = testpictures::scanByScanGreyScans(7);
-    hundredAndOne.insert(hundredAndOne.end(), {{8, 8, 0, 13}, {8, 8, 13, 12}});
-    seed("seed-jpeg-101-scans", true, testpictures::greyProgressiveJpeg(64, 64, hundredAndOne));
+    seed("seed-jpeg-101-scans", true, testpictures::greyProgressiveJpeg(64, 64, testpictures::hundredGreyScans(true)));
     seed("seed-jpeg-883-scans", true, testpictures::greyProgressiveJpeg(4096, 4096, testpictures::scanByScanGreyScans(63)));
     seed("seed-jpeg-arithmetic", true, testpictures::encodedJpeg(RealPicture(16, 8), testpictures::arithmeticCoding()));
     seed("seed-jpeg-arithmetic-empty-claim", true, EmptyJpegClaiming(4096, 4096, true));

@@ -262,10 +262,7 @@ TEST(HostileImageFiles, ProgressiveScansAreBoundedAndEachMustGiveSomethingNew)
     // blocks (six walks over a 16-megapixel picture at full colour
     // resolution) and 16 more for each byte of the file; a DC scan takes
     // 32 KB, an AC scan 27 bytes.
-    std::vector<JpegScan> hundred = scanByScanGreyScans(7); // 1 + 7 x 14
-    hundred.push_back({8, 8, 0, 13});
-    std::vector<JpegScan> hundredAndOne = hundred;
-    hundredAndOne.push_back({8, 8, 13, 12});
+    const std::vector<JpegScan> hundred = hundredGreyScans(), hundredAndOne = hundredGreyScans(true);
     std::vector<JpegScan> refinedTwice = standardGreyScans();
     refinedTwice.push_back({1, 63, 1, 0});
     std::vector<JpegScan> dcRefinedTwice = standardGreyScans();

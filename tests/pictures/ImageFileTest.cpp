@@ -284,13 +284,7 @@ TEST(JpegCodec, InksAreReadAsTheColoursTheyLeave)
             EXPECT_EQ(r.bitsPerPixel, 24);
             ASSERT_EQ(r.width, expected.width);
             ASSERT_EQ(r.height, expected.height);
-            for (std::size_t i = 0; i < testpictures::patchColours().size(); ++i) {
-                const auto [x, y] = testpictures::patchCentre(i, r.width, r.height);
-                const TColor got = imaging::pixelColor(r, x, y), want = imaging::pixelColor(expected, x, y);
-                EXPECT_NEAR(GetRValue(got), GetRValue(want), 10) << "patch " << i;
-                EXPECT_NEAR(GetGValue(got), GetGValue(want), 10) << "patch " << i;
-                EXPECT_NEAR(GetBValue(got), GetBValue(want), 10) << "patch " << i;
-            }
+            EXPECT_LE(testpictures::worstPatchDifference(r, expected), 10);
         }
     }
 }

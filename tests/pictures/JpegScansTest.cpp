@@ -253,10 +253,6 @@ TEST(JpegScans, TheCheckBeforeDecodingHoldsTheScansAndTheBound)
     // 4,096 x 4,096 in grey: 262,144 blocks. Its scans may walk 4,718,592
     // blocks (18 times each) and 16 more for each byte they carry; these
     // carry next to nothing (zero bits and end-of-band runs).
-    std::vector<JpegScan> hundred = scanByScanGreyScans(7); // 1 + 7 x 14
-    hundred.push_back({8, 8, 0, 13});
-    std::vector<JpegScan> hundredAndOne = hundred;
-    hundredAndOne.push_back({8, 8, 13, 12});
     // The DC scan and coefficient 1 bit by bit (15 scans), then 3 or 4
     // scans of the rest: 18 and 19 walks.
     std::vector<JpegScan> eighteen = scanByScanGreyScans(1);
@@ -292,8 +288,8 @@ TEST(JpegScans, TheCheckBeforeDecodingHoldsTheScansAndTheBound)
         imaging::FileBound bound;
         bool passes;
     } cases[] = {
-        {"100 scans, each giving new bits", greyProgressiveJpeg(64, 64, hundred), any, true},
-        {"101 scans, each giving new bits", greyProgressiveJpeg(64, 64, hundredAndOne), any, false},
+        {"100 scans, each giving new bits", greyProgressiveJpeg(64, 64, hundredGreyScans()), any, true},
+        {"101 scans, each giving new bits", greyProgressiveJpeg(64, 64, hundredGreyScans(true)), any, false},
         {"a scan that gives nothing new", greyProgressiveJpeg(64, 64, {{0, 0, 0, 0}, {0, 0, 0, 0}}), any, false},
         {"18 scans of 4,096 x 4,096", greyProgressiveJpeg(4096, 4096, eighteen), any, true},
         {"19 scans of 4,096 x 4,096", greyProgressiveJpeg(4096, 4096, nineteen), any, false},
@@ -365,11 +361,6 @@ TEST(JpegScanCorpus, DISABLED_WriteSeedCorpus)
     coding.fullColour = true;
     seed("seed-full-colour", coding);
     testenv::WriteFileBytes(kFuzzFolder + "/corpus/seed-small", encodedJpeg(photoLikePicture(8, 8), {}));
-    testenv::WriteFileBytes(kFuzzFolder + "/corpus/seed-grey-100-scans",
-                            greyProgressiveJpeg(16, 16, [] {
-                                std::vector<JpegScan> scans = scanByScanGreyScans(7);
-                                scans.push_back({8, 8, 0, 13});
-                                return scans;
-                            }()));
+    testenv::WriteFileBytes(kFuzzFolder + "/corpus/seed-grey-100-scans", greyProgressiveJpeg(16, 16, hundredGreyScans()));
     testenv::WriteFileBytes(kFuzzFolder + "/corpus/seed-end-of-band-runs", endOfBandRunJpeg(64, 48, true));
 }

@@ -186,6 +186,20 @@ inline std::pair<std::int32_t, std::int32_t> patchCentre(std::size_t i, std::int
             std::int32_t((2 * std::int64_t(i / 4) + 1) * height / 6)};
 }
 
+// The largest difference of red, green or blue between two pictures of one
+// size at the centres of colourPatchPicture's patches.
+inline int worstPatchDifference(const ImageRecord& a, const ImageRecord& b)
+{
+    int worst = 0;
+    for (std::size_t i = 0; i < patchColours().size(); ++i) {
+        const auto [x, y] = patchCentre(i, a.width, a.height);
+        const TColor p = imaging::pixelColor(a, x, y), q = imaging::pixelColor(b, x, y);
+        worst = std::max({worst, std::abs(GetRValue(p) - GetRValue(q)), std::abs(GetGValue(p) - GetGValue(q)),
+                          std::abs(GetBValue(p) - GetBValue(q))});
+    }
+    return worst;
+}
+
 // One scan of a greyscale progressive JPEG: its spectral band Ss..Se and
 // its successive approximation bits Ah, Al.
 struct JpegScan {
@@ -211,6 +225,17 @@ inline std::vector<JpegScan> scanByScanGreyScans(int coefficients)
         for (int bit = 12; bit >= 0; --bit)
             scans.push_back({std::uint8_t(k), std::uint8_t(k), std::uint8_t(bit + 1), std::uint8_t(bit)});
     }
+    return scans;
+}
+
+// A progression of 100 scans over a small picture, each giving new bits
+// (the most a file may have), or of 101 with `oneMore`.
+inline std::vector<JpegScan> hundredGreyScans(bool oneMore = false)
+{
+    std::vector<JpegScan> scans = scanByScanGreyScans(7); // 1 + 7 x 14
+    scans.push_back({8, 8, 0, 13});
+    if (oneMore)
+        scans.push_back({8, 8, 13, 12});
     return scans;
 }
 

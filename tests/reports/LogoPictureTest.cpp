@@ -183,13 +183,7 @@ TEST(LogoPicture, CmykAndYcckFilesMakeTheLogoOfTheSamePictureAsRgb)
         ASSERT_EQ(load(inks, logo), LogoLoad::Loaded);
         ASSERT_EQ(logo.Width, 300);
         ASSERT_EQ(logo.Height, 200);
-        for (std::size_t i = 0; i < testpictures::patchColours().size(); ++i) {
-            const auto [x, y] = testpictures::patchCentre(i, 300, 200);
-            const TColor got = logo.GetPixel(x, y), want = expected.GetPixel(x, y);
-            EXPECT_NEAR(GetRValue(got), GetRValue(want), 10) << "patch " << i;
-            EXPECT_NEAR(GetGValue(got), GetGValue(want), 10) << "patch " << i;
-            EXPECT_NEAR(GetBValue(got), GetBValue(want), 10) << "patch " << i;
-        }
+        EXPECT_LE(testpictures::worstPatchDifference(*logo.GetHandle(), *expected.GetHandle()), 10);
     }
 }
 
