@@ -107,21 +107,22 @@ bool compressRows(const ImageRecord& record, int quality, unsigned char** buffer
 // the runs of zero bytes that an arithmetic decoder reads as a flat
 // picture of any size.
 //
-// What libjpeg may allocate for one picture. A progressive or multi-scan
-// picture keeps every coefficient of the whole picture (128 bytes for each
-// 8 x 8 block of each component, so 6 bytes a pixel at full colour
-// resolution and 3 at the usual half) from jpeg_start_decompress to its last
-// scan, allocated from the frame header alone; a few hundred bytes of
-// end-of-band runs reach every block of a picture of 16,384 x 8,192. So any
-// file may take kMaxJpegWorkBytes, which holds a 16-megapixel progressive
-// picture at full colour resolution (96 MiB) and a 40-megapixel one at half
-// (115 MiB), and beyond that the coefficients of a thousand pixels at full
-// colour resolution for each byte the scans carry: a 24-megapixel
-// progressive photo of a few megabytes takes its 144 MiB, a few kilobytes
-// claiming as much do not. Beyond the limit libjpeg fails the picture with
-// its own error (it has no backing store to spill to) before it allocates
-// the coefficients; a baseline picture needs only a few rows and is not
-// held by it.
+// What libjpeg may allocate for one picture. A progressive picture, of one
+// scan or many, and a sequential one whose first scan leaves out a component
+// keep every coefficient of the whole picture (128 bytes for each 8 x 8
+// block of each component, so 6 bytes a pixel at full colour resolution, 3
+// at the usual half and 8 for inks at full resolution) from
+// jpeg_start_decompress to its last scan, allocated from the frame header
+// alone; a few hundred bytes of end-of-band runs reach every block of a
+// picture of 16,384 x 8,192. So any file may take kMaxJpegWorkBytes, which
+// holds a 16-megapixel progressive picture at full colour resolution (96
+// MiB) and a 40-megapixel one at half (115 MiB), and beyond that the
+// coefficients of a thousand pixels at full colour resolution for each byte
+// the scans carry: a 24-megapixel progressive photo of a few megabytes
+// takes its 144 MiB, a few kilobytes claiming as much do not. Beyond the
+// limit libjpeg fails the picture with its own error (it has no backing
+// store to spill to) before it allocates the coefficients; a baseline
+// picture needs only a few rows and is not held by it.
 constexpr long kMaxJpegWorkBytes = 128L << 20;
 constexpr long kJpegWorkBytesPerFileByte = 6 * imaging::kPixelsPerFileByte;
 constexpr long kMaxJpegWorkBytesInAll = 1L << 30;
@@ -252,6 +253,26 @@ void onProgress(j_common_ptr common)
         onError(common);
 }
 
+// A row of inks (cyan, magenta, yellow, black) as blue-green-red bytes,
+// each colour the light its ink and the black leave. Adobe's programs, and
+// ImageMagick and libjpeg after them, store inks inverted (255 for no ink)
+// and say so with their marker; a file without it holds them as they are.
+void inksToBgr(const JSAMPLE* inks, JDIMENSION width, bool inverted, std::uint8_t* out)
+{
+    const auto light = [inverted](unsigned ink, unsigned black) {
+        if (!inverted) {
+            ink = 255 - ink;
+            black = 255 - black;
+        }
+        return std::uint8_t((ink * black + 127) / 255);
+    };
+    for (JDIMENSION x = 0; x < width; ++x, inks += 4, out += 3) {
+        out[0] = light(inks[2], inks[3]);
+        out[1] = light(inks[1], inks[3]);
+        out[2] = light(inks[0], inks[3]);
+    }
+}
+
 // Chooses the smallest scale of 1/8, 1/4, 1/2 and 1 that leaves the picture
 // at least `rows` rows, and works out the size it decodes at.
 void chooseScale(jpeg_decompress_struct& info, std::int32_t rows)
@@ -298,14 +319,18 @@ bool judge(const std::uint8_t* data, std::size_t size, const imaging::FileBound&
     return judged.withinLimits();
 }
 
+// How far decompress goes: the header, the check of the whole file before
+// anything is allocated for its picture, or the picture.
+enum class Stage { Header, Check, Picture };
+
 // Reads the header into `width` and `height`, the size the picture decodes
-// at under the bound; then, when `result` is given, the picture in the file
-// holds at most imaging::kMaxFilePixels and the decoded size is within the
-// bound, makes `result` of that size and decodes into it. False for data
-// that do not begin as a JPEG picture, and with a result asked for, for a
-// size beyond the bound or data that fail.
-bool decompress(const std::uint8_t* data, std::size_t size, const imaging::FileBound& bound, JDIMENSION* width,
-                JDIMENSION* height, ImageRecord* result)
+// at under the bound; then, past the header stage, checks that the picture
+// in the file holds at most imaging::kMaxFilePixels and judges the file;
+// then, at the picture stage, makes `result` of the decoded size and
+// decodes into it. False for data that do not begin as a JPEG picture, and
+// past the header stage, for a file judged beyond a limit or data that fail.
+bool decompress(const std::uint8_t* data, std::size_t size, const imaging::FileBound& bound, Stage stage,
+                JDIMENSION* width, JDIMENSION* height, ImageRecord* result)
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
@@ -326,13 +351,18 @@ bool decompress(const std::uint8_t* data, std::size_t size, const imaging::FileB
     *height = header ? info.output_height : 0;
     // The sizes are checked before jpeg_start_decompress allocates its
     // buffers for them.
-    if (!header || !result || std::int64_t(info.image_width) * info.image_height > imaging::kMaxFilePixels
-        || !judge(data, size, bound, info, watch.judged)) {
+    const bool passed = header
+                     && (stage == Stage::Header
+                         || (std::int64_t(info.image_width) * info.image_height <= imaging::kMaxFilePixels
+                             && judge(data, size, bound, info, watch.judged)));
+    if (!passed || stage != Stage::Picture) {
         jpeg_destroy_decompress(&info);
-        return header && !result;
+        return passed;
     }
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
-    info.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    // libjpeg gives a picture of inks (YCCK ones made CMYK) only as inks.
+    const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = grey ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_EXT_BGR;
     // Set after the header, so that the JPEGMEM environment variable that
     // libjpeg reads cannot raise it.
     info.mem->max_memory_to_use = jpegWorkBytes(watch.judged.carried);
@@ -345,9 +375,17 @@ bool decompress(const std::uint8_t* data, std::size_t size, const imaging::FileB
         jpeg_destroy_decompress(&info);
         return false;
     }
+    // A row of inks is taken from libjpeg's pool, which goes with it, after
+    // the coefficients are allocated within their limit.
+    JSAMPARRAY inkRow = inks ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                         info.output_width * 4, 1)
+                             : nullptr;
     while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[1] = {result->row(info.output_scanline)};
+        std::uint8_t* row = result->row(info.output_scanline);
+        JSAMPROW rows[1] = {inks ? inkRow[0] : row};
         jpeg_read_scanlines(&info, rows, 1);
+        if (inks)
+            inksToBgr(inkRow[0], info.output_width, info.saw_Adobe_marker, row);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -387,7 +425,7 @@ bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record, con
         return false;
     ImageRecord result;
     JDIMENSION width = 0, height = 0;
-    if (!decompress(data, size, bound, &width, &height, &result))
+    if (!decompress(data, size, bound, Stage::Picture, &width, &height, &result))
         return false;
     imaging::takeOver(record, result);
     return true;
@@ -411,11 +449,18 @@ bool readSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, s
               const imaging::FileBound& bound)
 {
     JDIMENSION w = 0, h = 0;
-    if (!isJpeg(data, size) || !decompress(data, size, bound, &w, &h, nullptr) || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+    if (!isJpeg(data, size) || !decompress(data, size, bound, Stage::Header, &w, &h, nullptr) || w > 0x7FFFFFFF
+        || h > 0x7FFFFFFF)
         return false;
     width = static_cast<std::int32_t>(w);
     height = static_cast<std::int32_t>(h);
     return true;
+}
+
+bool passesScanCheck(const std::uint8_t* data, std::size_t size, const imaging::FileBound& bound)
+{
+    JDIMENSION width = 0, height = 0;
+    return isJpeg(data, size) && decompress(data, size, bound, Stage::Check, &width, &height, nullptr);
 }
 
 std::int64_t carriedByScans(const std::uint8_t* data, std::size_t size)

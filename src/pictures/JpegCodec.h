@@ -1,6 +1,7 @@
 #pragma once
 // JPEG files through libjpeg: baseline encoding of a picture and decoding to
-// 24 bits (colour) or 8 bits with a grey palette (greyscale files).
+// 24 bits (colour, and inks: CMYK and YCCK files made RGB) or 8 bits with a
+// grey palette (greyscale files).
 
 #include "pictures/ImageRecord.h"
 #include "pictures/Imaging.h"
@@ -28,13 +29,22 @@ bool encode(const ImageRecord& record, int quality, std::vector<std::uint8_t>& o
 // refinement of bits none gave), with more than 100 scans, or whose scans
 // walk its blocks more often than the bytes they carry allow. The bound's
 // pixels count the bytes the scans carry (carriedByScans), not the file's.
-// A picture whose progressive or multi-scan coefficients need more than
+// A picture whose coefficients libjpeg keeps whole (a progressive one, a
+// sequential one whose first scan leaves out a component) and need more than
 // libjpeg is allowed (128 MiB, and 6,000 bytes more for each byte the scans
 // carry) fails with libjpeg's error before they are allocated; a picture
 // whose data end before it does fails as it is decoded. Where the bound
 // allows, the picture is decoded at 1/2, 1/4 or 1/8 of its size.
 bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record,
             const imaging::FileBound& bound = {});
+
+// The check decode makes of a whole file from its header and markers
+// before libjpeg allocates anything for its picture: false for a file it
+// refuses so (a picture of more than imaging::kMaxFilePixels or beyond the
+// bound, markers that do not lead to the end marker, a scan that gives
+// nothing new, more than 100 scans, scans that walk the blocks more often
+// than what they carry allows).
+bool passesScanCheck(const std::uint8_t* data, std::size_t size, const imaging::FileBound& bound = {});
 
 // The bytes the scans of a whole JPEG file carry: their coded data as
 // deflate packs them, without the segments around them, the bytes after

@@ -28,6 +28,8 @@ struct Component {
 struct Frame {
     bool seen = false;
     bool progressive = false;
+    // The components of the first scan (0 before it).
+    int firstScanCount = 0;
     std::int64_t width = 0, height = 0;
     int maxH = 1, maxV = 1;
     int count = 0;
@@ -52,8 +54,9 @@ bool readFrame(std::uint8_t marker, const std::uint8_t* s, std::size_t length, F
     frame.height = bigEndian16(s + 1);
     frame.width = bigEndian16(s + 3);
     frame.count = s[5];
-    // A height of 0 would come later in a DNL marker, which is not taken.
-    if (frame.width == 0 || frame.height == 0 || frame.count < 1 || frame.count > kMaxComponents
+    // A height of 0 would come later in a DNL marker, which is not taken. (A
+    // frame of no components is refused by its scans, which name one.)
+    if (frame.width == 0 || frame.height == 0 || frame.count > kMaxComponents
         || length != 6 + 3 * std::size_t(frame.count))
         return false;
     for (int i = 0; i < frame.count; ++i) {
@@ -90,7 +93,7 @@ bool givesNewBits(Component* const* inScan, int count, int ss, int se, int ah, i
         Component& c = *inScan[i];
         if (ss > 0 && c.givenTo[0] < 0)
             return false;
-        for (int k = ss; k <= se; ++k) {
+        for (int k = ss; k <= se && k < 64; ++k) {
             const int given = c.givenTo[std::size_t(k)];
             if (ah == 0 ? given >= 0 : given != ah)
                 return false;
@@ -100,9 +103,11 @@ bool givesNewBits(Component* const* inScan, int count, int ss, int se, int ah, i
     return true;
 }
 
+// A scan before the frame header names components the frame does not have
+// yet.
 bool readScanHeader(const std::uint8_t* s, std::size_t length, Frame& frame, ScanLayout& layout)
 {
-    if (!frame.seen || length < 1)
+    if (length < 1)
         return false;
     const int count = s[0];
     if (count < 1 || count > kMaxComponents || length != 4 + 2 * std::size_t(count))
@@ -136,6 +141,8 @@ bool readScanHeader(const std::uint8_t* s, std::size_t length, Frame& frame, Sca
             inScan[std::size_t(i)]->scanned = true;
         }
     }
+    if (frame.firstScanCount == 0)
+        frame.firstScanCount = count;
     if (count == 1)
         layout.blockWalks += inScan[0]->widthInBlocks * inScan[0]->heightInBlocks;
     else
@@ -212,7 +219,7 @@ bool readScanLayout(const std::uint8_t* data, std::size_t size, ScanLayout& layo
     layout.width = static_cast<std::int32_t>(frame.width);
     layout.height = static_cast<std::int32_t>(frame.height);
     layout.progressive = frame.progressive;
-    if (layout.scans > 1)
+    if (frame.progressive || frame.firstScanCount < frame.count)
         for (int i = 0; i < frame.count; ++i)
             layout.coefficientBytes += frame.components[std::size_t(i)].keptBlocks * 128;
     return true;

@@ -15,8 +15,11 @@ struct ScanLayout {
     std::int32_t height = 0;
     bool progressive = false;
     int scans = 0;
-    // What a decoder keeps of a picture read in more than one scan: every
-    // coefficient of every block (128 bytes a block), 0 for one scan.
+    // What a decoder keeps of the whole picture while it reads it: every
+    // coefficient of every block (128 bytes a block) of a progressive file,
+    // however few scans it has, and of a sequential one whose first scan
+    // leaves out a component (more scans are to come); 0 for a sequential
+    // file whose first scan has every component, which is decoded row by row.
     std::int64_t coefficientBytes = 0;
     // The blocks the scans walk in all, counted as a decoder walks them: a
     // scan of one component walks that component's blocks, an interleaved

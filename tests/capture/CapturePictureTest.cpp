@@ -172,6 +172,48 @@ TEST(CapturePicture, ACamerasProgressivePhotoAtFullColourResolutionIsRead)
     }
 }
 
+TEST(CapturePicture, CmykAndYcckFilesAreReadInTheColoursOfTheSamePictureAsRgb)
+{
+    using Inks = testpictures::JpegCoding::Inks;
+    const ImageRecord patches = testpictures::colourPatchPicture(256, 192);
+    const auto read = [&patches](Inks inks, ImageRecord& picture) {
+        testpictures::JpegCoding coding;
+        coding.inks = inks;
+        const std::vector<std::uint8_t> file = testpictures::encodedJpeg(patches, coding);
+        return ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture);
+    };
+    ImageRecord expected;
+    ASSERT_EQ(read(Inks::None, expected), CapturePictureRead::Read);
+    for (const Inks inks : {Inks::Cmyk, Inks::Ycck}) {
+        SCOPED_TRACE(int(inks));
+        ImageRecord picture;
+        ASSERT_EQ(read(inks, picture), CapturePictureRead::Read);
+        ASSERT_EQ(picture.width, 256);
+        ASSERT_EQ(picture.bitsPerPixel, 24);
+        EXPECT_LE(testpictures::worstPatchDifference(picture, expected), 10);
+    }
+}
+
+TEST(CapturePicture, AProgressiveCmykPhotoOfOneScanIsHeldToTheLimitItsScanCarries)
+{
+    // 4,096 x 4,096 in inks at full resolution, one DC scan: libjpeg keeps
+    // its 128 MiB of coefficients, more than any file may have it take,
+    // which the scan's detail carries. Counted as one scan and nothing
+    // kept, libjpeg refused it.
+    const ImageRecord photo = testpictures::photoLikePicture(4096, 4096);
+    testpictures::JpegCoding coding;
+    coding.inks = testpictures::JpegCoding::Inks::Cmyk;
+    coding.fullColour = true;
+    coding.progressive = true;
+    coding.scans = {{4, {0, 1, 2, 3}, 0, 0, 0, 0}};
+    const std::vector<std::uint8_t> file = testpictures::encodedJpeg(photo, coding);
+    ImageRecord picture;
+    ASSERT_EQ(ReadCapturePicture(file.data(), file.size(), CapturePictureKind::Jpeg, picture), CapturePictureRead::Read);
+    EXPECT_EQ(picture.width, 4096);
+    const TColor read = imaging::pixelColor(picture, 2000, 2000), made = imaging::pixelColor(photo, 2000, 2000);
+    EXPECT_NEAR(GetGValue(read), GetGValue(made), 40);
+}
+
 TEST(CapturePicture, PalettePicturesBecomeTwentyFourBitsAndTheContentNamesTheReader)
 {
     // Index 1 of a two-entry grey palette is white.
@@ -228,12 +270,16 @@ TEST(CapturePictureCorpus, DISABLED_WriteSeedCorpus)
     seed("seed-jpeg-progressive-dc-runs", true, testpictures::endOfBandRunJpeg(64, 48, true));
     // Scans beyond what may be walked: 101 of a small picture and every
     // scan a progression may have over 4,096 x 4,096.
-    std::vector<testpictures::JpegScan> hundredAndOne = testpictures::scanByScanGreyScans(7);
-    hundredAndOne.insert(hundredAndOne.end(), {{8, 8, 0, 13}, {8, 8, 13, 12}});
-    seed("seed-jpeg-101-scans", true, testpictures::greyProgressiveJpeg(64, 64, hundredAndOne));
+    seed("seed-jpeg-101-scans", true, testpictures::greyProgressiveJpeg(64, 64, testpictures::hundredGreyScans(true)));
     seed("seed-jpeg-883-scans", true, testpictures::greyProgressiveJpeg(4096, 4096, testpictures::scanByScanGreyScans(63)));
     seed("seed-jpeg-arithmetic", true, testpictures::encodedJpeg(RealPicture(16, 8), testpictures::arithmeticCoding()));
     seed("seed-jpeg-arithmetic-empty-claim", true, EmptyJpegClaiming(4096, 4096, true));
+    testpictures::JpegCoding inks;
+    inks.inks = testpictures::JpegCoding::Inks::Cmyk;
+    seed("seed-jpeg-cmyk", true, testpictures::encodedJpeg(testpictures::colourPatchPicture(16, 12), inks));
+    inks.inks = testpictures::JpegCoding::Inks::Ycck;
+    inks.progressive = true;
+    seed("seed-jpeg-ycck-progressive", true, testpictures::encodedJpeg(testpictures::colourPatchPicture(16, 12), inks));
 }
 
 } // namespace

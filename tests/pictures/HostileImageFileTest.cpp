@@ -6,6 +6,7 @@
 #include "pictures/DravinaBitmap.h"
 #include "pictures/ImageFile.h"
 #include "pictures/JpegCodec.h"
+#include "pictures/JpegScans.h"
 #include "pictures/JpegTestFiles.h"
 #include "pictures/MagickCodec.h"
 #include "pictures/PictureTestUtil.h"
@@ -237,6 +238,22 @@ TEST(HostileImageFiles, ProgressiveCoefficientsAreHeldToLibjpegsLimit)
     const std::vector<std::uint8_t> wide = endOfBandRunJpeg(8192, 4096, true, true);
     ASSERT_TRUE(jpeg::decode(wide.data(), wide.size(), r));
     EXPECT_EQ(r.width, 8192);
+    // libjpeg keeps the coefficients of a progressive picture of one scan as
+    // well: the DC scan of detail alone is held to the same limit, and
+    // carries it.
+    // (The file up to the AC scan's table, the last table marker: coded
+    // data hold no marker.)
+    std::size_t acTable = wide.size() - 2;
+    while (acTable > 0 && !(wide[acTable] == 0xFF && wide[acTable + 1] == 0xC4))
+        --acTable;
+    std::vector<std::uint8_t> dcAlone(wide.begin(), wide.begin() + std::ptrdiff_t(acTable));
+    dcAlone.insert(dcAlone.end(), {0xFF, 0xD9});
+    jpeg::ScanLayout layout;
+    ASSERT_TRUE(jpeg::readScanLayout(dcAlone.data(), dcAlone.size(), layout));
+    ASSERT_EQ(layout.scans, 1);
+    ImageRecord one;
+    ASSERT_TRUE(jpeg::decode(dcAlone.data(), dcAlone.size(), one));
+    EXPECT_EQ(one.width, 8192);
 }
 
 TEST(HostileImageFiles, ProgressiveScansAreBoundedAndEachMustGiveSomethingNew)
@@ -245,10 +262,7 @@ TEST(HostileImageFiles, ProgressiveScansAreBoundedAndEachMustGiveSomethingNew)
     // blocks (six walks over a 16-megapixel picture at full colour
     // resolution) and 16 more for each byte of the file; a DC scan takes
     // 32 KB, an AC scan 27 bytes.
-    std::vector<JpegScan> hundred = scanByScanGreyScans(7); // 1 + 7 x 14
-    hundred.push_back({8, 8, 0, 13});
-    std::vector<JpegScan> hundredAndOne = hundred;
-    hundredAndOne.push_back({8, 8, 13, 12});
+    const std::vector<JpegScan> hundred = hundredGreyScans(), hundredAndOne = hundredGreyScans(true);
     std::vector<JpegScan> refinedTwice = standardGreyScans();
     refinedTwice.push_back({1, 63, 1, 0});
     std::vector<JpegScan> dcRefinedTwice = standardGreyScans();

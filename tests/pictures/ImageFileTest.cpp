@@ -2,6 +2,7 @@
 #include "pictures/DravinaBitmap.h"
 #include "pictures/ImageFile.h"
 #include "pictures/JpegCodec.h"
+#include "pictures/JpegTestFiles.h"
 #include "pictures/PictureTestUtil.h"
 #include "platform/sys/MemoryStream.h"
 #include "support/FuzzReplay.h"
@@ -243,6 +244,49 @@ TEST(JpegCodec, QualityFactorAndRoundTripWithinATolerance)
     std::fill(bytes.begin() + 20, bytes.end(), 0xFF);
     ImageRecord broken;
     EXPECT_FALSE(jpeg::decode(bytes.data(), bytes.size(), broken));
+}
+
+TEST(JpegCodec, InksAreReadAsTheColoursTheyLeave)
+{
+    // The same patches of colour as light (RGB) and as inks: stored inverted
+    // under Adobe's marker, as ImageMagick and Adobe's programs write them,
+    // coded as YCCK, or as they are without the marker. Each decodes to 24
+    // bits near the colours the RGB file gives, at the full size and at the
+    // reduced sizes a logo is read at.
+    using Inks = testpictures::JpegCoding::Inks;
+    const ImageRecord patches = testpictures::colourPatchPicture(128, 96);
+    const auto coded = [&patches](Inks inks, bool progressive) {
+        testpictures::JpegCoding coding;
+        coding.inks = inks;
+        coding.progressive = progressive;
+        return testpictures::encodedJpeg(patches, coding);
+    };
+    const std::vector<std::uint8_t> light = coded(Inks::None, false);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"CMYK", coded(Inks::Cmyk, false)},
+        {"CMYK, progressive", coded(Inks::Cmyk, true)},
+        {"YCCK", coded(Inks::Ycck, false)},
+        {"YCCK, progressive", coded(Inks::Ycck, true)},
+        {"CMYK without Adobe's marker", coded(Inks::PlainCmyk, false)},
+    };
+    for (const std::int32_t rows : {0, 24}) {
+        imaging::FileBound bound;
+        bound.reducedRows = rows;
+        ImageRecord expected;
+        ASSERT_TRUE(jpeg::decode(light.data(), light.size(), expected, bound));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << rows << " rows kept");
+            ImageRecord r;
+            ASSERT_TRUE(jpeg::decode(c.bytes.data(), c.bytes.size(), r, bound));
+            EXPECT_EQ(r.bitsPerPixel, 24);
+            ASSERT_EQ(r.width, expected.width);
+            ASSERT_EQ(r.height, expected.height);
+            EXPECT_LE(testpictures::worstPatchDifference(r, expected), 10);
+        }
+    }
 }
 
 TEST(ImageFile, EveryFormatIsWrittenAndReadableBack)

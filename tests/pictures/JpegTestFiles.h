@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -29,7 +30,31 @@ struct JpegCoding {
     int restartRows = 0;
     // One grey component.
     bool grey = false;
+    // Inks in place of light: cyan, magenta, yellow and black (the least
+    // black that makes the colour), stored as ImageMagick and Adobe's
+    // programs store them, inverted under Adobe's marker (Cmyk), coded as
+    // luminance, colour differences and black (Ycck), or as they are without
+    // the marker (PlainCmyk).
+    enum class Inks { None, Cmyk, Ycck, PlainCmyk } inks = Inks::None;
+    // The scans of a progressive file (empty: libjpeg's own progression),
+    // as libjpeg's scan script gives them.
+    std::vector<jpeg_scan_info> scans;
 };
+
+// A row of blue-green-red pixels as inverted inks (255: no ink), the black
+// as much as the lightest of the three lets.
+inline void bgrToInvertedInks(const std::uint8_t* bgr, std::int32_t width, std::uint8_t* inks)
+{
+    for (std::int32_t x = 0; x < width; ++x, bgr += 3, inks += 4) {
+        const int r = bgr[2], g = bgr[1], b = bgr[0];
+        const int light = std::max({r, g, b});
+        inks[3] = std::uint8_t(light);
+        for (int i = 0; i < 3; ++i) {
+            const int v = i == 0 ? r : i == 1 ? g : b;
+            inks[i] = std::uint8_t(light == 0 ? 255 : (v * 255 + light / 2) / light);
+        }
+    }
+}
 
 // A 24-bit picture through libjpeg's own encoder.
 inline std::vector<std::uint8_t> encodedJpeg(const ImageRecord& picture, const JpegCoding& coding)
@@ -43,22 +68,39 @@ inline std::vector<std::uint8_t> encodedJpeg(const ImageRecord& picture, const J
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(picture.width);
     info.image_height = static_cast<JDIMENSION>(picture.height);
-    info.input_components = 3;
-    info.in_color_space = JCS_EXT_BGR;
+    const bool inks = coding.inks != JpegCoding::Inks::None;
+    info.input_components = inks ? 4 : 3;
+    info.in_color_space = inks ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, coding.quality, TRUE);
     if (coding.grey)
         jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+    if (coding.inks == JpegCoding::Inks::Ycck)
+        jpeg_set_colorspace(&info, JCS_YCCK);
+    if (coding.inks == JpegCoding::Inks::PlainCmyk)
+        info.write_Adobe_marker = FALSE;
     if (coding.fullColour)
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < info.num_components; ++c)
             info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     info.arith_code = coding.arithmetic ? TRUE : FALSE;
     info.restart_in_rows = coding.restartRows;
     if (coding.progressive)
         jpeg_simple_progression(&info);
+    if (coding.progressive && !coding.scans.empty()) {
+        info.scan_info = coding.scans.data();
+        info.num_scans = int(coding.scans.size());
+    }
+    std::vector<std::uint8_t> inkRow(inks ? std::size_t(picture.width) * 4 : 0);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW rows[1] = {const_cast<JSAMPROW>(picture.row(info.next_scanline))};
+        if (inks) {
+            bgrToInvertedInks(rows[0], picture.width, inkRow.data());
+            if (coding.inks == JpegCoding::Inks::PlainCmyk)
+                for (std::uint8_t& v : inkRow)
+                    v = std::uint8_t(255 - v);
+            rows[0] = inkRow.data();
+        }
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
@@ -112,6 +154,52 @@ inline ImageRecord photoLikePicture(std::int32_t width, std::int32_t height)
     return r;
 }
 
+// The colours of colourPatchPicture, left to right and then the next row:
+// the inks' own, their mixtures, light and dark, and the browns and pinks
+// of yarns.
+inline const std::vector<TColor>& patchColours()
+{
+    static const std::vector<TColor> colours = {
+        RGBColor(220, 30, 30),  RGBColor(30, 180, 60),   RGBColor(30, 60, 200),  RGBColor(0, 200, 220),
+        RGBColor(240, 220, 20), RGBColor(255, 255, 255), RGBColor(0, 0, 0),      RGBColor(128, 128, 128),
+        RGBColor(150, 90, 40),  RGBColor(240, 150, 180), RGBColor(200, 40, 160), RGBColor(60, 40, 90)};
+    return colours;
+}
+
+// A picture of `width` x `height` in 4 x 3 patches of patchColours().
+inline ImageRecord colourPatchPicture(std::int32_t width, std::int32_t height)
+{
+    ImageRecord r;
+    imaging::create(r, width, height, 24);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            imaging::setPixelValue(r, x, y,
+                                   imaging::valueForColor(r, patchColours()[std::size_t(y * 3 / height * 4 + x * 4 / width)]));
+    return r;
+}
+
+// Where patch `i` of colourPatchPicture's patches lies in a picture of
+// `width` x `height`: its centre.
+inline std::pair<std::int32_t, std::int32_t> patchCentre(std::size_t i, std::int32_t width, std::int32_t height)
+{
+    return {std::int32_t((2 * std::int64_t(i % 4) + 1) * width / 8),
+            std::int32_t((2 * std::int64_t(i / 4) + 1) * height / 6)};
+}
+
+// The largest difference of red, green or blue between two pictures of one
+// size at the centres of colourPatchPicture's patches.
+inline int worstPatchDifference(const ImageRecord& a, const ImageRecord& b)
+{
+    int worst = 0;
+    for (std::size_t i = 0; i < patchColours().size(); ++i) {
+        const auto [x, y] = patchCentre(i, a.width, a.height);
+        const TColor p = imaging::pixelColor(a, x, y), q = imaging::pixelColor(b, x, y);
+        worst = std::max({worst, std::abs(GetRValue(p) - GetRValue(q)), std::abs(GetGValue(p) - GetGValue(q)),
+                          std::abs(GetBValue(p) - GetBValue(q))});
+    }
+    return worst;
+}
+
 // One scan of a greyscale progressive JPEG: its spectral band Ss..Se and
 // its successive approximation bits Ah, Al.
 struct JpegScan {
@@ -137,6 +225,17 @@ inline std::vector<JpegScan> scanByScanGreyScans(int coefficients)
         for (int bit = 12; bit >= 0; --bit)
             scans.push_back({std::uint8_t(k), std::uint8_t(k), std::uint8_t(bit + 1), std::uint8_t(bit)});
     }
+    return scans;
+}
+
+// A progression of 100 scans over a small picture, each giving new bits
+// (the most a file may have), or of 101 with `oneMore`.
+inline std::vector<JpegScan> hundredGreyScans(bool oneMore = false)
+{
+    std::vector<JpegScan> scans = scanByScanGreyScans(7); // 1 + 7 x 14
+    scans.push_back({8, 8, 0, 13});
+    if (oneMore)
+        scans.push_back({8, 8, 13, 12});
     return scans;
 }
 

@@ -162,6 +162,31 @@ TEST(LogoPicture, ACamerasProgressivePhotoAtFullColourResolutionMakesALogo)
     EXPECT_EQ(logo.Height, 200);
 }
 
+TEST(LogoPicture, CmykAndYcckFilesMakeTheLogoOfTheSamePictureAsRgb)
+{
+    // 600 x 400, decoded at 1/2 and scaled to 300 x 200.
+    using Inks = testpictures::JpegCoding::Inks;
+    testenv::ScratchFolder folder;
+    const ImageRecord patches = testpictures::colourPatchPicture(600, 400);
+    const auto load = [&](Inks inks, TDravinaBitmap& logo) {
+        testpictures::JpegCoding coding;
+        coding.inks = inks;
+        const std::string file = folder.file("logo.jpg");
+        testenv::WriteFileBytes(file, testpictures::encodedJpeg(patches, coding));
+        return LoadLogoPicture(file, logo);
+    };
+    TDravinaBitmap expected;
+    ASSERT_EQ(load(Inks::None, expected), LogoLoad::Loaded);
+    for (const Inks inks : {Inks::Cmyk, Inks::Ycck}) {
+        SCOPED_TRACE(int(inks));
+        TDravinaBitmap logo;
+        ASSERT_EQ(load(inks, logo), LogoLoad::Loaded);
+        ASSERT_EQ(logo.Width, 300);
+        ASSERT_EQ(logo.Height, 200);
+        EXPECT_LE(testpictures::worstPatchDifference(*logo.GetHandle(), *expected.GetHandle()), 10);
+    }
+}
+
 TEST(LogoPicture, APngWiderThanImageMagickReadsIsTooLargeNotPassedOver)
 {
     // 1.4 KB of 18,000 x 600: within the logo's 20,000 on a side, beyond

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kLogoFilter = 22; // MetaData: the picture filter of the logo dialog
 constexpr int kLogoTooLarge = 23; // MetaData: a picture too large for a logo
+constexpr int kLogoUnreadable = 24; // MetaData: a file that cannot be read as a picture
 
 // Says what a logo is read from, with the side ImageMagick's policy allows
 // for the formats read through it in place of the text's %s, its thousands
@@ -266,13 +267,20 @@ void TMetaDataForm::btnLogoImageClick()
         options.filter = "Pictures (*.bmp *.jpg *.jpeg)|*.bmp;*.jpg;*.jpeg";
     if (!platform::Dialogs::OpenFile(options))
         return;
-    // A file that cannot be loaded is passed over; one too large for the
-    // design file is refused with a word why. Either way the logo stays.
+    // A file that cannot be read, and one too large for the design file, is
+    // refused with a word why, as the capture window refuses a picture; the
+    // logo stays as it was.
     if (!Data.Logo)
         return;
     switch (LoadLogoPicture(options.fileName, *Data.Logo)) {
     case LogoLoad::Loaded: showLogo(); break;
-    case LogoLoad::Unreadable: break;
+    case LogoLoad::Unreadable: {
+        std::string said = StringTableText(Strings, kLogoUnreadable);
+        if (said.empty())
+            said = "The picture cannot be read.";
+        platform::Dialogs::Message(platform::MessageKind::Error, said + "\n" + options.fileName);
+        break;
+    }
     case LogoLoad::TooLarge:
         platform::Dialogs::Message(platform::MessageKind::Warning, LogoTooLargeText(StringTableText(Strings, kLogoTooLarge)));
         break;

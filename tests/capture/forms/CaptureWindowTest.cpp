@@ -13,6 +13,7 @@
 #include "pictures/BmpCodec.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
+#include "pictures/JpegTestFiles.h"
 #include "pictures/PictureClipboard.h"
 #include "pictures/PictureTestUtil.h"
 #include "platform/sys/IniFile.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ToolkitClipboard.h"
 #include "platform/ui/ToolkitGlyphs.h"
 #include "pictures/TextGlyphs.h"
+#include "support/FuzzReplay.h"
 #include "support/RealModalLoop.h"
 #include "support/StandInMainWindow.h"
 
@@ -412,6 +414,22 @@ TEST_F(CaptureWindow, LoadByFilterCancelAndFailure)
     EXPECT_EQ(form->Picture.Width, 20);
     EXPECT_TRUE(form->Measures.Objects.empty());
     EXPECT_EQ(form->lbInfo.caption(), "0");
+    // A CMYK file, as ImageMagick writes one, shows its colours.
+    testpictures::JpegCoding inks;
+    inks.inks = testpictures::JpegCoding::Inks::Cmyk;
+    const std::string cmyk = data.file("inks.jpg");
+    testenv::WriteFileBytes(cmyk, testpictures::encodedJpeg(testpictures::colourPatchPicture(64, 48), inks));
+    {
+        DialogResponder answers;
+        answers.answerOpenFile(cmyk, 2);
+        form->pmLoadImage.click();
+        EXPECT_EQ(answers.shown().size(), 1u);
+    }
+    ASSERT_EQ(form->CleanPicture.Width, 64);
+    const TColor red = Shown(8, 8);
+    EXPECT_NEAR(GetRValue(red), 220, 12);
+    EXPECT_NEAR(GetGValue(red), 30, 12);
+    EXPECT_NEAR(GetBValue(red), 30, 12);
 }
 
 TEST_F(CaptureWindow, PictureBeyondTheWindowsBoundIsRefusedWithAMessage)

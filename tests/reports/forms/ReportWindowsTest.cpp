@@ -14,6 +14,7 @@
 #include "reports/YarnUses.h"
 #include "platform/sys/FileSystem.h"
 #include "common/StatusCode.h"
+#include "pictures/JpegTestFiles.h"
 #include "pictures/PictureTestUtil.h"
 #include "support/FuzzReplay.h"
 #include "support/StandInMainWindow.h"
@@ -157,6 +158,43 @@ TEST_F(MetaDataWindowTest, LogoTooLargeForTheDesignFileIsRefusedWithAMessage)
         EXPECT_EQ(form->Data.Logo->Width, 5); // the logo the design had
         EXPECT_EQ(form->Data.Logo->Height, 4);
     }
+}
+
+TEST_F(MetaDataWindowTest, ALogoFileThatCannotBeReadIsRefusedWithAMessageAndACmykOneLoads)
+{
+    // What the capture window says of a picture it cannot read, with the
+    // file: a file that is no picture, a JPEG cut short, a missing file.
+    const std::string text = StringTableText(form->Strings, 24);
+    EXPECT_EQ(text, "The picture cannot be read.");
+    const ImageRecord patches = testpictures::colourPatchPicture(64, 48);
+    testpictures::JpegCoding cmyk;
+    cmyk.inks = testpictures::JpegCoding::Inks::Cmyk;
+    const std::vector<std::uint8_t> inks = testpictures::encodedJpeg(patches, cmyk);
+    const std::string notes = JoinPath(DataDir, "notes.jpg"), cut = JoinPath(DataDir, "cut.jpg");
+    testenv::WriteFileBytes(notes, {'n', 'o', 't', 'e', 's'});
+    testenv::WriteFileBytes(cut, std::vector<std::uint8_t>(inks.begin(), inks.begin() + std::ptrdiff_t(inks.size() / 2)));
+    ASSERT_TRUE(form->Data.Logo->Create(5, 4, 24));
+    for (const std::string& path : {notes, cut, JoinPath(DataDir, "none.jpg")}) {
+        SCOPED_TRACE(path);
+        DialogResponder r;
+        r.answerOpenFile(path).answerMessage(ModalResult::Ok);
+        form->btnLogoImage.click();
+        ASSERT_EQ(r.shown().size(), 2u); // the open dialog, then the message
+        EXPECT_EQ(r.shown()[1].messageKind, platform::MessageKind::Error);
+        EXPECT_EQ(r.shown()[1].text, text + "\n" + path);
+        EXPECT_EQ(form->Data.Logo->Width, 5); // the logo the design had
+    }
+    // The same picture whole, in inks as ImageMagick writes them.
+    const std::string whole = JoinPath(DataDir, "inks.jpg");
+    testenv::WriteFileBytes(whole, inks);
+    DialogResponder r;
+    r.answerOpenFile(whole);
+    form->btnLogoImage.click();
+    EXPECT_EQ(r.shown().size(), 1u);
+    ASSERT_EQ(form->Data.Logo->Width, 64);
+    const TColor red = form->Data.Logo->GetPixel(8, 8);
+    EXPECT_NEAR(GetRValue(red), 220, 12);
+    EXPECT_NEAR(GetGValue(red), 30, 12);
 }
 
 // ----- Composition window -----------------------------------------------------------------------
