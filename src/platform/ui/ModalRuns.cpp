@@ -55,7 +55,8 @@ QWidget* widgetOf(const QWindow* window)
     if (!window)
         return nullptr;
     const QWidgetList tops = QApplication::topLevelWidgets();
-    const auto it = std::find_if(tops.begin(), tops.end(), [window](const QWidget* w) { return w->windowHandle() == window; });
+    const auto it =
+        std::find_if(tops.begin(), tops.end(), [window](const QWidget* w) { return w->windowHandle() == window; });
     return it == tops.end() ? nullptr : *it;
 }
 

@@ -16,7 +16,9 @@
 // manager to unlearn when a run ends. (It hears of a transient parent when a
 // window is shown.) The modal window itself belongs to the window it opens
 // from, for the toolkit and the window manager alike, so that it opens above
-// that window.
+// that window: the window the user worked in last, which is kept for every
+// run and for the program outside them, and which gets the keyboard back
+// when the modal window's run ends.
 //
 // No window is made the transient parent of one of its own ancestors (a
 // modal window's opener shown again while the window runs stays blocked): to

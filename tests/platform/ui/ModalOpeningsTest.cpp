@@ -498,7 +498,9 @@ TEST_F(ModalOpenings, ABoxEndsWithTheKeyboardInTheWindowTheUserWorkedIn)
     save.setBounds(10, 10, 80, 25);
     list.showForm();
     QWindow* listWindow = list.widget()->windowHandle();
-    const auto keyboardOn = [](QWindow* window) { return [window] { return WindowManager::KeyboardWindow() == window; }; };
+    const auto keyboardOn = [](QWindow* window) {
+        return [window] { return WindowManager::KeyboardWindow() == window; };
+    };
     // The keyboard where it belongs, and still there once the window system
     // and the run have had their say.
     const auto keyboardStaysOn = [&](QWindow* window) {

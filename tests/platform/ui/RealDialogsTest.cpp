@@ -222,7 +222,9 @@ TEST_F(RealDialogs, AnOpenerDeletedWhileADialogRunsLeavesItCancelled)
         std::function<bool()> cancelled; // opens the dialog; true when it reads as cancelled
     } cases[] = {
         {"message box",
-         [] { return Dialogs::Message(MessageKind::Confirmation, "Save?", Buttons::YesNoCancel) == ModalResult::Cancel; }},
+         [] {
+             return Dialogs::Message(MessageKind::Confirmation, "Save?", Buttons::YesNoCancel) == ModalResult::Cancel;
+         }},
         {"input box", [] { return !Dialogs::InputQuery("UPLOAD", "Set new upload url", "http://").has_value(); }},
         {"open dialog",
          [&] {
