@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/ModalRuns.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/sys/Process.h"
@@ -76,6 +77,7 @@ Application::Application(int& argc, char** argv)
     substituteLatinFaces();
     app_ = std::make_unique<QApplication>(argc, argv);
     substituteCjkFaces();
+    userWatch_ = ModalRuns::WatchTheUser();
     // The main window's close ends the program, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QApplication;
+class QObject;
 class QTranslator;
 
 namespace platform {
@@ -102,6 +103,8 @@ private:
     void adopt(Form* form);
 
     std::unique_ptr<QApplication> app_;
+    // Where the user works, for the window a box opens from (ModalRuns).
+    std::unique_ptr<QObject> userWatch_;
     std::unique_ptr<QTranslator> toolkitTexts_; // goes before the application
     std::string toolkitLocale_;
     std::string title_;

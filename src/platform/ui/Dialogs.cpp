@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QWindow>
@@ -102,24 +103,51 @@ ModalResult cancelOf(Buttons buttons)
     return buttons == Buttons::Ok ? ModalResult::Ok : buttons == Buttons::YesNo ? ModalResult::No : ModalResult::Cancel;
 }
 
-QWidget* dialogParent()
-{
-    return QApplication::activeWindow();
-}
+// The window a box or dialog opens from, its parent for the toolkit.
+QWidget* dialogParent() { return ModalRuns::Opener(); }
+
+// A box or dialog of the toolkit, on the heap and a child of the window it
+// opens from, as the toolkit's own getters keep theirs: were that window
+// deleted while the dialog runs, the toolkit would delete the dialog with it,
+// and a dialog on the stack would then be deleted twice. Once it is gone it
+// reads as cancelled.
+template <class D>
+class OwnedDialog {
+public:
+    explicit OwnedDialog(D* dialog) : dialog_(dialog) {}
+    ~OwnedDialog() { delete dialog_.data(); }
+    OwnedDialog(const OwnedDialog&) = delete;
+    OwnedDialog& operator=(const OwnedDialog&) = delete;
+
+    D* operator->() const { return dialog_.data(); }
+    D* get() const { return dialog_.data(); }
+    bool alive() const { return !dialog_.isNull(); }
+
+private:
+    QPointer<D> dialog_;
+};
 
 // Ends a dialog's loop when the program hides the dialog (a button of a box,
-// accept, reject, a close), but not when the run shows it again nor when it
-// is minimised.
+// accept, reject, a close) or deletes it, but not when the run shows it again
+// nor when it is minimised.
 class EndWhenHidden : public QObject {
 public:
-    EndWhenHidden(QDialog& dialog, QEventLoop& loop) : dialog_(dialog), loop_(loop) { dialog.installEventFilter(this); }
-    ~EndWhenHidden() override { dialog_.removeEventFilter(this); }
+    EndWhenHidden(QDialog* dialog, QEventLoop& loop) : dialog_(dialog), loop_(loop)
+    {
+        dialog->installEventFilter(this);
+        connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    }
+    ~EndWhenHidden() override
+    {
+        if (dialog_)
+            dialog_->removeEventFilter(this);
+    }
     EndWhenHidden(const EndWhenHidden&) = delete;
     EndWhenHidden& operator=(const EndWhenHidden&) = delete;
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &dialog_ && event->type() == QEvent::Hide && !event->spontaneous() && !showingAgain)
+        if (watched == dialog_ && event->type() == QEvent::Hide && !event->spontaneous() && !showingAgain)
             loop_.quit();
         return QObject::eventFilter(watched, event);
     }
@@ -127,38 +155,43 @@ public:
     bool showingAgain = false;
 
 private:
-    QDialog& dialog_;
+    QPointer<QDialog> dialog_;
     QEventLoop& loop_;
 };
 
 // Runs a box or a dialog of the toolkit modally as the program's own windows
-// run (ModalRun), and returns its result. The loop is its own rather than the
-// toolkit's exec(), which ends as soon as the dialog is hidden: the run may
-// have to withdraw the dialog and show it again.
-int runModally(QDialog& dialog)
+// run (ModalRun), and returns its result, Rejected when the dialog was
+// deleted meanwhile. The loop is its own rather than the toolkit's exec(),
+// which ends as soon as the dialog is hidden: the run may have to withdraw
+// the dialog and show it again.
+int runModally(QDialog* dialog)
 {
+    const QPointer<QDialog> held(dialog);
     QEventLoop loop;
     EndWhenHidden ending(dialog, loop);
-    dialog.setResult(QDialog::Rejected);
+    dialog->setResult(QDialog::Rejected);
     {
-        const ModalRun run(&dialog, [&dialog, &ending] {
-            if (!dialog.isVisible())
+        const ModalRun run(dialog, [held, &ending] {
+            if (!held || !held->isVisible())
                 return;
             {
                 const QScopedValueRollback again(ending.showingAgain, true);
-                dialog.hide();
-                if (QWindow* window = dialog.windowHandle())
+                held->hide();
+                if (QWindow* window = held->windowHandle())
                     WindowManager::AwaitWithdrawal(window);
-                dialog.show();
+                if (held)
+                    held->show();
             }
-            dialog.raise();
-            dialog.activateWindow();
+            if (!held)
+                return;
+            held->raise();
+            held->activateWindow();
         });
-        dialog.show();
-        if (dialog.isVisible())
+        dialog->show();
+        if (held && held->isVisible())
             loop.exec(QEventLoop::DialogExec);
     }
-    return dialog.result();
+    return held ? held->result() : QDialog::Rejected;
 }
 
 // The window manager draws a box's title in its own font, beside the
@@ -204,38 +237,39 @@ bool fileDialog(FileDialogOptions& o, bool save)
             o.filterIndex = answer->filterIndex;
         return true;
     }
-    QFileDialog dlg(dialogParent(), qt::toQ(o.title), qt::toQ(o.initialDir));
-    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const OwnedDialog dlg(new QFileDialog(dialogParent(), qt::toQ(o.title), qt::toQ(o.initialDir)));
+    QFileDialog* d = dlg.get();
+    d->setOption(QFileDialog::DontUseNativeDialog, true);
+    d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save)
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+        d->setOption(QFileDialog::DontConfirmOverwrite, true);
     const QStringList filters = filterList(o.filter);
     if (!filters.isEmpty()) {
-        dlg.setNameFilters(filters);
-        dlg.selectNameFilter(filters.value(std::max(0, o.filterIndex - 1)));
+        d->setNameFilters(filters);
+        d->selectNameFilter(filters.value(std::max(0, o.filterIndex - 1)));
     }
     if (!o.defaultExt.empty()) {
         const auto suffixFor = [&o](int index) {
             return qt::toQ(Dialogs::DefaultExtensionFor(o.filter, index, o.defaultExt));
         };
-        dlg.setDefaultSuffix(suffixFor(o.filterIndex));
-        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, &filters, suffixFor](const QString& f) {
-            dlg.setDefaultSuffix(suffixFor(static_cast<int>(filters.indexOf(f)) + 1));
+        d->setDefaultSuffix(suffixFor(o.filterIndex));
+        QObject::connect(d, &QFileDialog::filterSelected, d, [d, &filters, suffixFor](const QString& f) {
+            d->setDefaultSuffix(suffixFor(static_cast<int>(filters.indexOf(f)) + 1));
         });
     }
     if (!save && o.onSelectionChange) {
-        QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, [&o](const QString& path) {
+        QObject::connect(d, &QFileDialog::currentChanged, d, [&o](const QString& path) {
             if (!path.isEmpty())
                 o.onSelectionChange(qt::fromQ(path));
         });
     }
     if (!o.fileName.empty())
-        dlg.selectFile(qt::toQ(o.fileName));
-    if (runModally(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        d->selectFile(qt::toQ(o.fileName));
+    if (runModally(d) != QDialog::Accepted || !dlg.alive() || dlg->selectedFiles().isEmpty())
         return false;
-    o.fileName = qt::fromQ(dlg.selectedFiles().first());
-    o.filterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    o.fileName = qt::fromQ(dlg->selectedFiles().first());
+    o.filterIndex = static_cast<int>(filters.indexOf(dlg->selectedNameFilter())) + 1;
     return true;
 }
 
@@ -251,26 +285,26 @@ ModalResult Message(MessageKind kind, const std::string& text, Buttons buttons, 
     if (scripted(shown, answer))
         return answer ? answer->result : cancelOf(buttons);
 
-    QMessageBox box(dialogParent());
-    box.setWindowTitle(qt::toQ(cap));
-    box.setText(qt::toQ(text));
+    const OwnedDialog box(new QMessageBox(dialogParent()));
+    box->setWindowTitle(qt::toQ(cap));
+    box->setText(qt::toQ(text));
     switch (kind) {
-    case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
-    case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageKind::Confirmation: box.setIcon(QMessageBox::Question); break;
-    case MessageKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageKind::Error: box->setIcon(QMessageBox::Critical); break;
+    case MessageKind::Warning: box->setIcon(QMessageBox::Warning); break;
+    case MessageKind::Information: box->setIcon(QMessageBox::Information); break;
+    case MessageKind::Confirmation: box->setIcon(QMessageBox::Question); break;
+    case MessageKind::Plain: box->setIcon(QMessageBox::NoIcon); break;
     }
     switch (buttons) {
-    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case Buttons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    leaveRoomForTitle(box);
-    switch (runModally(box)) {
+    leaveRoomForTitle(*box.get());
+    switch (runModally(box.get())) {
     case QMessageBox::Ok: return ModalResult::Ok;
     case QMessageBox::Yes: return ModalResult::Yes;
     case QMessageBox::No: return ModalResult::No;
@@ -290,14 +324,14 @@ std::optional<std::string> InputQuery(const std::string& caption, const std::str
     std::optional<DialogResponder::Answer> answer;
     if (scripted(shown, answer))
         return answer ? answer->text : std::nullopt;
-    QInputDialog dlg(dialogParent());
-    dlg.setWindowTitle(qt::toQ(caption));
-    dlg.setLabelText(qt::toQ(prompt));
-    dlg.setTextEchoMode(QLineEdit::Normal);
-    dlg.setTextValue(qt::toQ(value));
-    if (runModally(dlg) != QDialog::Accepted)
+    const OwnedDialog dlg(new QInputDialog(dialogParent()));
+    dlg->setWindowTitle(qt::toQ(caption));
+    dlg->setLabelText(qt::toQ(prompt));
+    dlg->setTextEchoMode(QLineEdit::Normal);
+    dlg->setTextValue(qt::toQ(value));
+    if (runModally(dlg.get()) != QDialog::Accepted || !dlg.alive())
         return std::nullopt;
-    return qt::fromQ(dlg.textValue());
+    return qt::fromQ(dlg->textValue());
 }
 
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& value)
@@ -313,12 +347,12 @@ bool ChooseFont(Font& font)
     if (const auto taken =
             scriptedValue({DialogResponder::Kind::Font, "Font", font.name}, &DialogResponder::Answer::font, font))
         return *taken;
-    QFontDialog dlg(dialogParent());
-    dlg.setOption(QFontDialog::DontUseNativeDialog, true);
-    dlg.setCurrentFont(qt::toQFont(font));
-    if (runModally(dlg) != QDialog::Accepted)
+    const OwnedDialog dlg(new QFontDialog(dialogParent()));
+    dlg->setOption(QFontDialog::DontUseNativeDialog, true);
+    dlg->setCurrentFont(qt::toQFont(font));
+    if (runModally(dlg.get()) != QDialog::Accepted || !dlg.alive())
         return false;
-    const QFont chosen = dlg.selectedFont();
+    const QFont chosen = dlg->selectedFont();
     const int charset = font.charset;
     font = qt::fromQFont(chosen, font.color);
     font.charset = charset;
@@ -330,12 +364,12 @@ bool ChooseColor(Color& color)
     if (const auto taken =
             scriptedValue({DialogResponder::Kind::Color, "Color", {}}, &DialogResponder::Answer::color, color))
         return *taken;
-    QColorDialog dlg(dialogParent());
-    dlg.setOption(QColorDialog::DontUseNativeDialog, true);
-    dlg.setCurrentColor(qt::toQColor(color));
-    if (runModally(dlg) != QDialog::Accepted)
+    const OwnedDialog dlg(new QColorDialog(dialogParent()));
+    dlg->setOption(QColorDialog::DontUseNativeDialog, true);
+    dlg->setCurrentColor(qt::toQColor(color));
+    if (runModally(dlg.get()) != QDialog::Accepted || !dlg.alive())
         return false;
-    const QColor chosen = dlg.selectedColor();
+    const QColor chosen = dlg->selectedColor();
     if (!chosen.isValid())
         return false;
     color = qt::fromQColor(chosen);
@@ -382,13 +416,14 @@ bool PrinterSetup(PrinterSettings& settings)
         return *taken;
     QPrinter printer;
     qt::applyPrinterSettings(printer, settings);
-    PrinterSetupDialog dlg(&printer, dialogParent());
+    const OwnedDialog held(new PrinterSetupDialog(&printer, dialogParent()));
+    PrinterSetupDialog& dlg = *held.get();
     dlg.setWindowTitle(QStringLiteral("Print Setup"));
     // Only the choice of printer and page: no range, no copies. The PDF file
     // writer is one of the printers: the toolkit lists it only with the
     // print-to-file option.
     dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    if (runModally(dlg) != QDialog::Accepted)
+    if (runModally(&dlg) != QDialog::Accepted || !held.alive())
         return false;
     const std::string fileBefore = settings.outputFile;
     qt::readPrinterSettings(printer, settings);

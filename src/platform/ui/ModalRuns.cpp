@@ -1,6 +1,9 @@
 #include "platform/ui/ModalRuns.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -34,6 +37,27 @@ std::vector<Run>& runs()
 {
     static std::vector<Run> stack;
     return stack;
+}
+
+// The program outside every run: where the keyboard belongs when no run
+// goes on (it has no window and takes in none).
+Run& outside()
+{
+    static Run level{};
+    return level;
+}
+
+// The innermost run, or the program outside every run.
+Run& innermostLevel() { return runs().empty() ? outside() : runs().back(); }
+
+QWidget* widgetOf(const QWindow* window)
+{
+    if (!window)
+        return nullptr;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    const auto it =
+        std::find_if(tops.begin(), tops.end(), [window](const QWidget* w) { return w->windowHandle() == window; });
+    return it == tops.end() ? nullptr : *it;
 }
 
 QWindow* handleOf(QWidget* widget)
@@ -136,7 +160,7 @@ bool letsThrough(const Run& run, const QWindow* window)
 {
     if (!window)
         return false;
-    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip || &run == &outside())
         return true;
     const QWindow* own = run.window ? run.window->windowHandle() : nullptr;
     int steps = 0;
@@ -167,12 +191,14 @@ void ModalRuns::End(QWidget* window)
     release(stack[index], outer);
     // A box opened from a window the run around it took in (a confirmation
     // asked from a colour library opened from the palette) gives the
-    // keyboard back to that window, not to the run's own.
-    if (outer && stack[index].opener) {
+    // keyboard back to that window, not to the run's own; the last run to
+    // end gives it back to the window it was opened from.
+    Run& around = outer ? *outer : outside();
+    if (stack[index].opener) {
         QWindow* opener = stack[index].opener->windowHandle();
-        if (letsThrough(*outer, opener)) {
-            outer->keyboardHome = opener;
-            outer->keyboardOwed = true;
+        if (letsThrough(around, opener)) {
+            around.keyboardHome = opener;
+            around.keyboardOwed = true;
         }
     }
     stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(index));
@@ -183,12 +209,14 @@ QWidget* ModalRuns::Innermost()
     return runs().empty() ? nullptr : runs().back().window.data();
 }
 
-QWidget* ModalRuns::OpenerFor(QWidget* active)
+QWidget* ModalRuns::Opener()
 {
-    QWidget* innermost = Innermost();
-    if (!innermost || (active && TakesInput(active->windowHandle())))
-        return active ? active : innermost;
-    return innermost;
+    const Run& level = innermostLevel();
+    QWindow* home = level.keyboardHome;
+    if (home && home->isVisible() && letsThrough(level, home))
+        if (QWidget* widget = widgetOf(home))
+            return widget;
+    return runs().empty() ? QApplication::activeWindow() : Innermost();
 }
 
 bool ModalRuns::TakesInput(const QWindow* window)
@@ -216,13 +244,50 @@ QWindow* ModalRuns::KeyboardOwedTo()
 
 void ModalRuns::WorkedIn(QWindow* window)
 {
-    if (runs().empty() || !window || window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+    if (!window || window->type() == Qt::Popup || window->type() == Qt::ToolTip)
         return;
-    if (Run& run = runs().back(); letsThrough(run, window)) {
-        run.keyboardHome = window;
-        run.keyboardOwed = false;
+    if (Run& level = innermostLevel(); letsThrough(level, window)) {
+        level.keyboardHome = window;
+        level.keyboardOwed = false;
     }
 }
+
+void ModalRuns::KeyboardCameTo(QWindow* window)
+{
+    if (!window || window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+        return;
+    if (Run& level = innermostLevel(); !level.keyboardOwed && letsThrough(level, window))
+        level.keyboardHome = window;
+}
+
+namespace {
+
+// Hears the user's keys and clicks and the keyboard's moves for ModalRuns.
+class UserWatch : public QObject {
+public:
+    UserWatch()
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* window) {
+            ModalRuns::KeyboardCameTo(window);
+        });
+    }
+    ~UserWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    UserWatch(const UserWatch&) = delete;
+    UserWatch& operator=(const UserWatch&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && watched->isWindowType())
+            ModalRuns::WorkedIn(static_cast<QWindow*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QObject> ModalRuns::WatchTheUser() { return std::make_unique<UserWatch>(); }
 
 ModalRuns::Showing::Showing(QWidget* window)
 {
@@ -251,7 +316,7 @@ ModalRuns::Showing::~Showing()
 }
 
 ModalRun::ModalRun(QWidget* window, std::function<void()> showAgain)
-    : key_(window), window_(window), opener_(ModalRuns::OpenerFor(QApplication::activeWindow()))
+    : key_(window), window_(window), opener_(ModalRuns::Opener())
 {
     if (!window)
         return;
@@ -282,11 +347,13 @@ ModalRun::~ModalRun()
     if (window_)
         window_->hide();
     // The keyboard goes back to the window the run opened from, which takes
-    // input again or, a modal window itself, goes on running.
-    if (opener_ && opener_->isVisible()) {
-        QWindow* opener = opener_->window()->windowHandle();
-        if (opener && opener->isExposed())
-            WindowManager::Activate(opener);
+    // input again or, a modal window itself, goes on running; with that
+    // window gone, to where a run begun now would open from.
+    QWidget* back = opener_ ? opener_.data() : ModalRuns::Opener();
+    if (back && back->isVisible()) {
+        QWindow* handle = back->window()->windowHandle();
+        if (handle && handle->isExposed())
+            WindowManager::Activate(handle);
     }
     keepAbove_.reset();
     if (!window_)

@@ -16,7 +16,9 @@
 // manager to unlearn when a run ends. (It hears of a transient parent when a
 // window is shown.) The modal window itself belongs to the window it opens
 // from, for the toolkit and the window manager alike, so that it opens above
-// that window.
+// that window: the window the user worked in last, which is kept for every
+// run and for the program outside them, and which gets the keyboard back
+// when the modal window's run ends.
 //
 // No window is made the transient parent of one of its own ancestors (a
 // modal window's opener shown again while the window runs stays blocked): to
@@ -29,8 +31,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QObject;
 class QWidget;
 class QWindow;
 
@@ -47,16 +51,22 @@ public:
     static void End(QWidget* window);
     // The window of the innermost run; nullptr when none runs.
     static QWidget* Innermost();
-    // The window a run begun now opens from: `active`, the window the user
-    // works in, when it takes input; else the innermost run's window.
-    static QWidget* OpenerFor(QWidget* active);
+    // The window a run begun now opens from, and the box its toolkit
+    // parent: the window the user worked in last in the innermost run (or,
+    // with none, in the program) while it is on the screen and takes input;
+    // else the innermost run's window, or with none the active window. The
+    // active window alone would not do: it is empty between two boxes until
+    // the window system has given the first one's opener the keyboard back,
+    // and it follows a click on a window a run blocks.
+    static QWidget* Opener();
     // True when the innermost run lets `window` take input (it does when
     // no run goes on): the run's own window, the windows it took in (its
     // transient children) and the toolkit's popups.
     static bool TakesInput(const QWindow* window);
     // Where the keyboard belongs in the innermost run: the window of the run
-    // the user last worked in, or the one a run inside it was opened from,
-    // while it is on the screen and takes input; else the run's own window.
+    // the user last worked in or that last had the keyboard, or the one a
+    // run inside it was opened from, while it is on the screen and takes
+    // input; else the run's own window.
     static QWindow* KeyboardHome();
     // The window the keyboard is owed to in the innermost run: the one a
     // run inside it that has ended was opened from, until the user works in
@@ -66,6 +76,14 @@ public:
     static QWindow* KeyboardOwedTo();
     // The user pressed a key or a button in `window`.
     static void WorkedIn(QWindow* window);
+    // The window system gave `window` the keyboard. It becomes the keyboard's
+    // home in the innermost run (or, with none, in the program) when it
+    // takes input there, unless the keyboard is owed elsewhere.
+    static void KeyboardCameTo(QWindow* window);
+    // While it lives, the user's keys and clicks and the keyboard's moves
+    // are heard in every window of the program, with a run going on or
+    // not. The application object keeps one.
+    static std::unique_ptr<QObject> WatchTheUser();
 
     // Around the showing of `window` (nullptr: a window shown already): a
     // window opening while a modal window runs is taken into the innermost

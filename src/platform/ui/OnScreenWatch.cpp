@@ -50,12 +50,9 @@ bool OnScreenWatch::eventFilter(QObject* watched, QEvent* event)
     if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && watched->isWindowType()
         && ModalRuns::Innermost() == widget_) {
         // The user at work in a window of the run: the keyboard belongs
-        // there, and is passed on at once again.
-        auto* window = static_cast<QWindow*>(watched);
-        if (ModalRuns::TakesInput(window)) {
-            ModalRuns::WorkedIn(window);
+        // there (ModalRuns hears of it too), and is passed on at once again.
+        if (ModalRuns::TakesInput(static_cast<QWindow*>(watched)))
             passesInARow_ = 0;
-        }
     }
     if (watched != window_ || (type != QEvent::Expose && type != QEvent::WindowStateChange))
         return QObject::eventFilter(watched, event);

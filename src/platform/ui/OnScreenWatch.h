@@ -19,7 +19,8 @@
 // the screen. A keyboard the window manager left on no window at all is taken
 // the same way; one in another program's window is the user's choice and
 // stays there. The keyboard goes where it belongs in the run: to the window
-// of the run the user last worked in, or to the one a box that has just
+// of the run the user last worked in or that last had the keyboard, or to
+// the one a box that has just
 // ended was opened from, as long as it takes input (ModalRuns); else to the
 // modal window. After a box has ended, the keyboard is passed back to that
 // window from any other window of the run as well, until the user works in

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -269,11 +270,12 @@ protected:
         return there && !run.endedByWatchdog && run.result == ModalResult::Cancel && !window.inModalLoop();
     }
 
-    // Opens a message box for real from the window the user works in, as
-    // the program asks a question; `inside` runs while it is up. True when
-    // the box came onto the screen with the keyboard, took the Escape and
-    // ended with it.
-    bool BoxOpensAndTakesAKey(const std::function<void()>& inside = {})
+    // Opens a box for real with `open`, which says whether its result read
+    // as cancelled; `inside` runs while it is up. True when the box came
+    // onto the screen with the keyboard, took the Escape and ended with it.
+    // `openedFrom`, when given, learns the box's parent.
+    bool BoxTakesAKey(const std::function<bool()>& open, const std::function<void()>& inside = {},
+                      QWidget** openedFrom = nullptr)
     {
         const bool strict = Dialogs::StrictHeadless();
         Dialogs::SetStrictHeadless(false);
@@ -282,23 +284,44 @@ protected:
         user.setSingleShot(true);
         watchdog.setSingleShot(true);
         QObject::connect(&user, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                if (openedFrom)
+                    *openedFrom = box->parentWidget();
                 if (inside)
                     inside();
                 there = TakesEscape(box);
             }
         });
         QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 endedByWatchdog = true;
-                box->done(QMessageBox::Abort);
+                box->done(QDialog::Rejected);
             }
         });
         user.start(20);
         watchdog.start(3 * kWindowSystemMs);
-        const ModalResult result = Dialogs::Message(MessageKind::Confirmation, "Delete the file?", Buttons::OkCancel);
+        const bool cancelled = open();
         Dialogs::SetStrictHeadless(strict);
-        return there && !endedByWatchdog && result == ModalResult::Cancel;
+        return there && !endedByWatchdog && cancelled;
+    }
+
+    // A message box opened for real from the window the user works in, as
+    // the program asks a question.
+    bool BoxOpensAndTakesAKey(const std::function<void()>& inside = {}, QWidget** openedFrom = nullptr)
+    {
+        return BoxTakesAKey(
+            [] {
+                return Dialogs::Message(MessageKind::Confirmation, "Delete the file?", Buttons::OkCancel)
+                       == ModalResult::Cancel;
+            },
+            inside, openedFrom);
+    }
+
+    // An input box opened for real, as the program asks for a text.
+    bool InputBoxOpensAndTakesAKey(const std::function<void()>& inside = {}, QWidget** openedFrom = nullptr)
+    {
+        return BoxTakesAKey([] { return !Dialogs::InputQuery("UPLOAD", "Set new upload url", "http://").has_value(); },
+                            inside, openedFrom);
     }
 
     Application& app = *Application::Instance();
@@ -457,6 +480,77 @@ TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
         EXPECT_FALSE(Application::ModalWindowActive());
         EXPECT_TRUE(main->widget()->isVisible());
     }
+}
+
+// A box ends with the keyboard in the window the user worked in last, and
+// opens from it (its parent, which it opens over): a window that holds the
+// keyboard, or one clicked while another holds it, as a right click on the
+// yarn list while the main window has the keyboard; and a box that follows a
+// box at once opens from the same window, as the upload's address follows its
+// question, although the toolkit's active window is empty until the window
+// system has given the first box's opener the keyboard back. A click on the
+// main window, which the box blocks, changes none of it.
+TEST_F(ModalOpenings, ABoxEndsWithTheKeyboardInTheWindowTheUserWorkedIn)
+{
+    Form list(FormKind::ToolWindow);
+    list.setBounds(420, 160, 260, 150);
+    Button save(&list, "Save");
+    save.setBounds(10, 10, 80, 25);
+    list.showForm();
+    QWindow* listWindow = list.widget()->windowHandle();
+    const auto keyboardOn = [](QWindow* window) {
+        return [window] { return WindowManager::KeyboardWindow() == window; };
+    };
+    // The keyboard where it belongs, and still there once the window system
+    // and the run have had their say.
+    const auto keyboardStaysOn = [&](QWindow* window) {
+        ProcessUntil(keyboardOn(window), kWindowSystemMs);
+        ProcessUntil([] { return false; }, kSettleMs);
+        return keyboardOn(window)();
+    };
+    const auto giveKeyboard = [&](Form& form) {
+        form.widget()->activateWindow();
+        ProcessUntil(keyboardOn(form.widget()->windowHandle()), kWindowSystemMs);
+    };
+    const auto clickBlockedMain = [&] { ActivateBlocked(main->widget(), QApplication::activeModalWidget()); };
+    const struct {
+        const char* name;
+        bool clickedWithoutTheKeyboard; // the list clicked while the main window holds the keyboard
+        std::function<void()> duringFirst, duringSecond;
+        bool second; // a second box follows the first at once
+    } cases[] = {
+        {"one box", false, {}, {}, false},
+        {"one box, the list clicked while the main window has the keyboard", true, {}, {}, false},
+        {"a box after a box", false, {}, {}, true},
+        {"a box after a box, the list clicked while the main window has the keyboard", true, {}, {}, true},
+        {"a box after a box, the main window clicked during the first", false, clickBlockedMain, {}, true},
+        {"a box after a box, the main window clicked during the second", false, {}, clickBlockedMain, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int failures = 0, astray = 0, openedElsewhere = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (c.clickedWithoutTheKeyboard) {
+                giveKeyboard(*main);
+                save.simulateSystemClick(5, 5);
+            } else {
+                giveKeyboard(list);
+            }
+            QWidget* firstFrom = nullptr;
+            QWidget* secondFrom = list.widget();
+            bool held = BoxOpensAndTakesAKey(c.duringFirst, &firstFrom);
+            if (c.second)
+                held = InputBoxOpensAndTakesAKey(c.duringSecond, &secondFrom) && held;
+            failures += held ? 0 : 1;
+            astray += keyboardStaysOn(listWindow) ? 0 : 1;
+            openedElsewhere += firstFrom == list.widget() && secondFrom == list.widget() ? 0 : 1;
+        }
+        EXPECT_EQ(failures, 0) << "of 3";
+        EXPECT_EQ(astray, 0) << "of 3 ended with the keyboard elsewhere";
+        EXPECT_EQ(openedElsewhere, 0) << "of 3 opened from another window";
+        EXPECT_FALSE(Application::ModalWindowActive());
+    }
+    list.hideForm();
 }
 
 // A window of another program that no window manager manages (a pop-up of

@@ -2,6 +2,7 @@
 // by a timer as a user would answer them; afterwards nothing stays modal.
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
@@ -18,10 +19,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -205,6 +209,84 @@ TEST_F(RealDialogs, MessageBoxButtonsSpeakTheLanguageAndTheTitleFits)
     EXPECT_FALSE(Application::UseToolkitTranslation("xx"));
     EXPECT_EQ(Application::ToolkitTranslation(), "");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
+}
+
+// A box or dialog belongs to the window it opens from; when that window is
+// deleted while it runs (it closes itself on a timer, say), the dialog goes
+// with it, the program goes on, and the dialog reads as cancelled.
+TEST_F(RealDialogs, AnOpenerDeletedWhileADialogRunsLeavesItCancelled)
+{
+    const std::string folder = QDir::tempPath().toStdString();
+    const struct {
+        const char* name;
+        std::function<bool()> cancelled; // opens the dialog; true when it reads as cancelled
+    } cases[] = {
+        {"message box",
+         [] {
+             return Dialogs::Message(MessageKind::Confirmation, "Save?", Buttons::YesNoCancel) == ModalResult::Cancel;
+         }},
+        {"input box", [] { return !Dialogs::InputQuery("UPLOAD", "Set new upload url", "http://").has_value(); }},
+        {"open dialog",
+         [&] {
+             FileDialogOptions o;
+             o.initialDir = folder;
+             o.filter = "Yarn Files(*.yn)|*.yn";
+             return !Dialogs::OpenFile(o);
+         }},
+        {"save dialog",
+         [&] {
+             FileDialogOptions o;
+             o.initialDir = folder;
+             o.fileName = "Noname1";
+             o.defaultExt = "yn";
+             o.filter = "Yarn Files(*.yn)|*.yn";
+             return !Dialogs::SaveFile(o) && o.fileName == "Noname1";
+         }},
+        {"font dialog",
+         [] {
+             Font font;
+             font.name = "Arial";
+             return !Dialogs::ChooseFont(font) && font.name == "Arial";
+         }},
+        {"colour dialog",
+         [] {
+             Color c = colors::White;
+             return !Dialogs::ChooseColor(c) && c == colors::White;
+         }},
+        {"printer set-up dialog",
+         [] {
+             PrinterSettings p{"", true};
+             return !Dialogs::PrinterSetup(p) && p.landscape;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The window the user works in: clicked, and holding the keyboard.
+        auto opener = std::make_unique<Form>(FormKind::Normal);
+        Button button(opener.get(), "Open");
+        button.setBounds(10, 10, 80, 25);
+        opener->setBounds(100, 100, 300, 200);
+        opener->showForm();
+        opener->widget()->activateWindow();
+        button.simulateSystemClick(5, 5);
+        QApplication::processEvents();
+        const QWidget* openerWidget = opener->widget();
+        const QWidget* openedFrom = nullptr;
+        bool deletedWithIt = false;
+        testenv::AnswerWhenShown<QDialog>([&](QDialog* d) {
+            openedFrom = d->parentWidget();
+            const QPointer<QDialog> dialog(d);
+            opener.reset();
+            deletedWithIt = dialog.isNull();
+            if (dialog) // not the opener's child: ended so that the test goes on
+                dialog->reject();
+        });
+        EXPECT_TRUE(c.cancelled());
+        EXPECT_EQ(openedFrom, openerWidget);
+        EXPECT_TRUE(deletedWithIt);
+        EXPECT_EQ(opener, nullptr);
+        EXPECT_FALSE(Application::ModalWindowActive());
+    }
 }
 
 TEST_F(RealDialogs, APopupMenuAtTheMouseRunsTheChosenItem)

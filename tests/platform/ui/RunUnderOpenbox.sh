@@ -5,11 +5,19 @@
 # openbox does not come up: the table is never run without a window manager
 # and reported as passed. Everything openbox writes goes to a temporary
 # folder that is removed afterwards, none of it to the runner's home.
+# With --without-window-manager the display has no window manager at all, as
+# a bare X session has: the program alone moves the keyboard there.
 #
-#   RunUnderOpenbox.sh TEST_PROGRAM [ARGUMENTS...]
+#   RunUnderOpenbox.sh [--without-window-manager] TEST_PROGRAM [ARGUMENTS...]
 set -u
 
-for tool in Xvfb openbox xprop; do
+window_manager=openbox
+if [ "${1:-}" = "--without-window-manager" ]; then
+  window_manager=
+  shift
+fi
+
+for tool in Xvfb $window_manager xprop; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "$tool is not installed: skipped"
     exit 77
@@ -40,6 +48,10 @@ cleanup() {
 trap cleanup EXIT
 
 unset XAUTHORITY
+if [ -z "$window_manager" ]; then
+  LV_TEST_X_DISPLAY=$display "$@"
+  exit
+fi
 # openbox's home, configuration, cache and data all lie in the temporary
 # folder (it writes ~/.cache/openbox/ otherwise).
 DISPLAY=$display HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_CACHE_HOME=$scratch/cache \
