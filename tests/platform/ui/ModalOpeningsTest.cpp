@@ -647,8 +647,8 @@ TEST_F(ModalOpenings, AWindowWhoseSavedPlaceFellOffTheScreenOpensWhollyOnIt)
         }
         EXPECT_EQ(failures, 0) << "of 5 openings";
         EXPECT_EQ(offScreen, 0) << "of 5 openings; the last at " << outer << " on " << area;
-        EXPECT_EQ(elsewhere, 0) << "of 5 openings; the last at " << outer << ", not at (" << expected.x << ", "
-                                << expected.y << ")";
+        EXPECT_EQ(elsewhere, 0) << "of 5 openings; the last at (" << outer.left << ", " << outer.top << "), not at ("
+                                << expected.x << ", " << expected.y << ")";
         EXPECT_EQ(palette.form.bounds().left, c.saved.x);
         EXPECT_EQ(palette.form.bounds().top, c.saved.y);
     }
@@ -697,7 +697,7 @@ TEST_F(ModalOpenings, OnTwoScreensAWindowOpensOnTheOneThatHoldsMostOfItsPlace)
         });
         EXPECT_TRUE(held);
         EXPECT_TRUE(exposed);
-        EXPECT_TRUE(Within(outer, c.screen)) << outer << " on " << c.screen;
+        EXPECT_TRUE(Within(outer, c.screen)) << "at (" << outer.left << ", " << outer.top << ")";
         const Point expected =
             CornerAgainst(c.across, c.downEdge, {origin.x + saved.x, origin.y + saved.y}, outer, c.screen, origin);
         EXPECT_EQ(outer.left, expected.x);
@@ -864,10 +864,11 @@ TEST_F(ModalOpenings, TheFirstOpeningStandsAtTheSavedPlaceAsTheLaterOnes)
         const Point origin = main->clientOrigin();
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(i == 0 ? "first opening" : "second opening");
-            EXPECT_EQ(outer[i].left, origin.x + c.saved.x) << outer[i];
-            EXPECT_EQ(outer[i].top, origin.y + c.saved.y) << outer[i];
+            EXPECT_EQ(outer[i].left, origin.x + c.saved.x);
+            EXPECT_EQ(outer[i].top, origin.y + c.saved.y);
         }
-        EXPECT_EQ(client[0], client[1]);
+        EXPECT_EQ(client[0].x, client[1].x);
+        EXPECT_EQ(client[0].y, client[1].y);
         EXPECT_EQ(palette.form.bounds().left, c.saved.x);
         EXPECT_EQ(palette.form.bounds().top, c.saved.y);
     }
