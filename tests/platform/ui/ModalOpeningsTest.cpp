@@ -598,12 +598,11 @@ Point CornerAgainst(Edge across, Edge down, Point place, const Rect& outer, cons
 // The main window moved so that the palette's saved place, which counts from
 // the main window's client area, falls off the screen: each opening puts the
 // palette wholly on the screen, nearest to that place (as far across or down
-// as it had to go, no further), holding the keyboard, and its saved place is
-// kept for when the main window comes back.
+// as it had to go, no further), holding the keyboard, from its first opening
+// on, and its saved place is kept for when the main window comes back.
 TEST_F(ModalOpenings, AWindowWhoseSavedPlaceFellOffTheScreenOpensWhollyOnIt)
 {
     const BusyThreads busy;
-    ModalTool palette;
     const Rect area = Application::AvailableScreenArea();
     const struct {
         const char* name;
@@ -623,9 +622,13 @@ TEST_F(ModalOpenings, AWindowWhoseSavedPlaceFellOffTheScreenOpensWhollyOnIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ModalTool palette; // its first opening, whose frame nobody knew, among the others
         main->setWindowState(WindowState::Normal);
         main->setBounds(c.mainWindow.left, c.mainWindow.top, c.mainWindow.width, c.mainWindow.height);
-        app.processMessages();
+        // Moved as the window system has it: the palette's place counts from there.
+        QWidget* mainWidget = main->widget();
+        ProcessUntil([&] { return mainWidget->geometry().topLeft() == QPoint(c.mainWindow.left, c.mainWindow.top); },
+                     kWindowSystemMs);
         palette.form.setBounds(c.saved.x, c.saved.y, 250, 130);
         int failures = 0, offScreen = 0, elsewhere = 0;
         Rect outer;
