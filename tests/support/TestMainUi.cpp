@@ -24,10 +24,19 @@ int main(int argc, char** argv)
         ::setenv("DISPLAY", display, 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     } else {
+        // LV_TEST_SCREENS=2 puts a second screen of the same size right of
+        // the first, for the tests of windows on two screens.
+        const char* screens = std::getenv("LV_TEST_SCREENS");
+        const int count = screens && std::string(screens) == "2" ? 2 : 1;
         const std::string screen = std::string(std::getenv("HOME")) + "/offscreen-screen.json";
-        std::ofstream(screen) << "{\"screens\": [{\"name\": \"TestScreen\", \"x\": 0, \"y\": 0, \"width\": "
-                              << testenv::kScreenWidth << ", \"height\": " << testenv::kScreenHeight
-                              << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+        std::ofstream json(screen);
+        json << "{\"screens\": [";
+        for (int i = 0; i < count; ++i)
+            json << (i ? ", " : "") << "{\"name\": \"TestScreen" << i << "\", \"x\": " << i * testenv::kScreenWidth
+                 << ", \"y\": 0, \"width\": " << testenv::kScreenWidth << ", \"height\": " << testenv::kScreenHeight
+                 << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}";
+        json << "]}\n";
+        json.close();
         ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).c_str(), 1);
     }
     ::testing::InitGoogleTest(&argc, argv);

@@ -24,6 +24,7 @@
 #include <QWindow>
 
 #include <limits>
+#include <map>
 
 namespace platform {
 
@@ -388,6 +389,13 @@ Rect Form::frameBounds() const
 
 namespace {
 
+// The frame a window manager last drew around a window of each kind.
+std::map<FormKind, Margins>& framesDrawn()
+{
+    static std::map<FormKind, Margins> frames;
+    return frames;
+}
+
 Margins marginsOf(const QWidget* w)
 {
     if (!w || !w->isWindow() || !w->isVisible())
@@ -404,6 +412,8 @@ Margins Form::frameMargins() const
     const Margins own = marginsOf(widget_);
     if (own != Margins{})
         return own;
+    if (const auto drawn = framesDrawn().find(kind_); drawn != framesDrawn().end() && widget_ && widget_->isWindow())
+        return drawn->second;
     const Application* app = Application::Instance();
     const Form* main = app ? app->mainForm() : nullptr;
     if (!main || main == this || !widget_ || !widget_->isWindow())
@@ -576,8 +586,8 @@ void Form::placeBeforeShowing()
     const bool framed = kind_ != FormKind::Borderless && kind_ != FormKind::Captionless;
     const int top = host && host->isVisible() && framed ? host->mapToGlobal(QPoint(0, 0)).y()
                                                         : std::numeric_limits<int>::min();
-    // Before the window manager has framed the window its frame is taken to
-    // be the main window's.
+    // Before the window manager has framed the window its frame is the one
+    // it last drew around a window of this kind, or the main window's.
     const Margins frame = framed ? frameMargins() : Margins{};
     const QPoint origin = host ? host->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
     QPoint place; // the frame's top-left corner
@@ -596,15 +606,16 @@ void Form::placeBeforeShowing()
     place.setY(std::max(place.y(), top));
     const Rect kept = Application::KeepOnScreen({place.x(), place.y(), widget_->width() + frame.left + frame.right,
                                                  widget_->height() + frame.top + frame.bottom});
-    if (!byClient) {
-        widget_->move(kept.left, kept.top);
-    } else {
-        const QRect client = widget_->geometry();
-        const QPoint at(kept.left + frame.left, kept.top + frame.top);
-        if (at != client.topLeft())
-            widget_->setGeometry(QRect(at, client.size()));
-    }
+    // Always put by its client area, inside the frame as far as it is known:
+    // window managers differ on where a frame asked for by its corner goes
+    // (some put the client area there on a window's first showing), and the
+    // frame's corner is made right once the frame drawn is known.
+    widget_->setGeometry(QRect(QPoint(kept.left + frame.left, kept.top + frame.top), widget_->size()));
     placedAt_ = {kept.left - origin.x(), kept.top - origin.y()};
+    placedOrigin_ = {origin.x(), origin.y()};
+    wantedFrame_.reset();
+    if (!byClient)
+        wantedFrame_ = Point{place.x(), place.y()};
     placedClient_.reset();
     // Placed again while on the screen: the window system keeps it where the
     // toolkit has just put it.
@@ -622,7 +633,7 @@ void Form::movedBySystem()
     // no user moves a window within that moment.
     if (placedClient_ && std::chrono::steady_clock::now() - settledAt_ < kSettling) {
         // The frame may only now be known as it is.
-        keepFrameOnScreen();
+        putFrameInPlace();
         placedClient_ = Point{widget_->geometry().x(), widget_->geometry().y()};
     }
 }
@@ -631,7 +642,7 @@ void Form::settleOnScreen()
 {
     if (!widget_ || !widget_->isVisible() || widget_->testAttribute(Qt::WA_DontShowOnScreen))
         return;
-    keepFrameOnScreen();
+    putFrameInPlace();
     settledAt_ = std::chrono::steady_clock::now();
     placedClient_ = Point{widget_->geometry().x(), widget_->geometry().y()};
     // The window manager may yet draw another frame, or write its widths
@@ -652,23 +663,30 @@ void Form::settleOnScreen()
     settleTimer_->start();
 }
 
-void Form::keepFrameOnScreen()
+void Form::putFrameInPlace()
 {
     // Framed now: with the frame the window manager gave it, which may not
-    // be the one the window was placed with, it goes wholly on the screen.
-    // The frame is the one the window manager says it drew now; the toolkit
-    // may still hold widths it learnt before.
+    // be the one the window was placed with, its frame goes where it was to
+    // open, wholly on the screen. The frame is the one the window manager
+    // says it drew now; the toolkit may still hold widths it learnt before.
     const QRect client = widget_->geometry();
     QRect outer = widget_->frameGeometry();
-    if (const std::optional<Margins> frame = WindowManager::FrameExtents(widget_->windowHandle()))
+    if (const std::optional<Margins> frame = WindowManager::FrameExtents(widget_->windowHandle())) {
         outer = client.adjusted(-frame->left, -frame->top, frame->right, frame->bottom);
-    const Rect kept = Application::KeepOnScreen({outer.x(), outer.y(), outer.width(), outer.height()});
+        framesDrawn()[kind_] = *frame;
+    }
+    const QPoint from = wantedFrame_ ? QPoint(wantedFrame_->x, wantedFrame_->y) : outer.topLeft();
+    const Rect kept = Application::KeepOnScreen({from.x(), from.y(), outer.width(), outer.height()});
     if (kept.left != outer.x() || kept.top != outer.y()) {
         // Moved by its client area: where a window manager puts a frame
         // asked for by its corner differs among them by a border's width.
         widget_->setGeometry(client.translated(kept.left - outer.x(), kept.top - outer.y()));
-        placedAt_.x += kept.left - outer.x();
-        placedAt_.y += kept.top - outer.y();
+        if (wantedFrame_) {
+            placedAt_ = {kept.left - placedOrigin_.x, kept.top - placedOrigin_.y};
+        } else {
+            placedAt_.x += kept.left - outer.x();
+            placedAt_.y += kept.top - outer.y();
+        }
     }
 }
 

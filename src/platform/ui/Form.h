@@ -63,8 +63,9 @@ public:
     // bounds().
     Rect frameBounds() const;
     // The widths of the frame the window manager puts around this window.
-    // Before the window has been framed, the main window's frame stands in
-    // for it (one window manager frames them alike); zero without frames.
+    // Before the window has been framed, the frame it last drew around a
+    // window of the same kind stands in for it, or else the main window's
+    // (one window manager frames them alike); zero without frames.
     Margins frameMargins() const;
     // Where this window may open, frame included: the available screen area
     // below the main window's menu bar.
@@ -160,8 +161,10 @@ private:
     // The window system reports the window somewhere else.
     void movedBySystem();
     // Moves the window, if need be, so that its frame as the window system
-    // has it lies wholly on the screen.
-    void keepFrameOnScreen();
+    // has it stands where the window was to open (a window placed by its
+    // client area: where it is), kept wholly on the screen that holds most
+    // of it.
+    void putFrameInPlace();
     // How long after being put on the screen a window is still the window
     // manager's to place.
     static constexpr std::chrono::milliseconds kSettling{1000};
@@ -196,6 +199,11 @@ private:
     // manager draws.
     Point placedAt_;
     std::optional<Point> placedClient_;
+    // Where the frame's top-left corner was to go on the screen before it
+    // was kept on the screen, for a window not placed by its client area;
+    // and the main window's client corner it was counted from then.
+    std::optional<Point> wantedFrame_;
+    Point placedOrigin_;
     std::chrono::steady_clock::time_point settledAt_;
     ::QTimer* settleTimer_ = nullptr;
 };

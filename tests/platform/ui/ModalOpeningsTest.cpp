@@ -29,6 +29,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -651,10 +653,13 @@ TEST_F(ModalOpenings, AWindowThatNeverCameOntoTheScreenKeepsItsPlace)
 
 // ---- Where a window opens, and the place it keeps ----
 
-// The window's outer rectangle, frame included, as the window system has it.
+// The window's outer rectangle, frame included, as the window system has it:
+// the frame the window manager says it drew, where it says one.
 Rect OuterOf(const Form& form)
 {
-    const QRect r = form.widget()->frameGeometry();
+    QRect r = form.widget()->frameGeometry();
+    if (const std::optional<Margins> frame = WindowManager::FrameExtents(form.widget()->windowHandle()))
+        r = form.widget()->geometry().adjusted(-frame->left, -frame->top, frame->right, frame->bottom);
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
@@ -663,51 +668,140 @@ bool Within(const Rect& r, const Rect& area)
     return r.left >= area.left && r.top >= area.top && r.right() <= area.right() && r.bottom() <= area.bottom();
 }
 
+// Where a window whose place lies partly off the screen opens, across and
+// down: where its place says, or against the low or the high edge of the
+// screen, or at the main window's client area (below the menu bar).
+enum class Edge { Place, Low, High, MainClient };
+
+// The corner of a window of `outer`'s size that is to open with its frame's
+// corner at `place`, against the edges `across` and `down` of `area`.
+Point CornerAgainst(Edge across, Edge down, Point place, const Rect& outer, const Rect& area, Point mainClient)
+{
+    const auto at = [](Edge edge, int wanted, int low, int high, int mainClient) {
+        switch (edge) {
+        case Edge::Low: return low;
+        case Edge::High: return high;
+        case Edge::MainClient: return mainClient;
+        default: return wanted;
+        }
+    };
+    return {at(across, place.x, area.left, area.right() - outer.width, mainClient.x),
+            at(down, place.y, area.top, area.bottom() - outer.height, mainClient.y)};
+}
+
 // The main window moved so that the palette's saved place, which counts from
 // the main window's client area, falls off the screen: each opening puts the
-// palette wholly on the screen, holding the keyboard, and its saved place is
-// kept for when the main window comes back.
+// palette wholly on the screen, nearest to that place (as far across or down
+// as it had to go, no further), holding the keyboard, from its first opening
+// on, and its saved place is kept for when the main window comes back.
 TEST_F(ModalOpenings, AWindowWhoseSavedPlaceFellOffTheScreenOpensWhollyOnIt)
 {
     const BusyThreads busy;
-    ModalTool palette;
     const Rect area = Application::AvailableScreenArea();
     const struct {
         const char* name;
         Rect mainWindow; // where the main window was moved
         Point saved;     // the palette's place, from the main window's client area
+        Edge across, down;
     } cases[] = {
-        {"past the left edge", {area.left - 500, area.top + 80, 640, 480}, {100, 60}},
-        {"past the right edge", {area.right() - 300, area.top + 80, 640, 480}, {250, 60}},
-        {"past the bottom edge", {area.left + 60, area.bottom() - 150, 640, 480}, {40, 100}},
-        {"above the top edge", {area.left + 60, area.top + 100, 640, 480}, {40, -400}},
+        {"past the left edge", {area.left - 500, area.top + 80, 640, 480}, {100, 60}, Edge::Low, Edge::Place},
+        {"past the right edge", {area.right() - 300, area.top + 80, 640, 480}, {250, 60}, Edge::High, Edge::Place},
+        {"past the bottom edge", {area.left + 60, area.bottom() - 150, 640, 480}, {40, 100}, Edge::Place, Edge::High},
+        {"above the top edge", {area.left + 60, area.top + 100, 640, 480}, {40, -400}, Edge::Place, Edge::MainClient},
+        {"above the top, the main window higher still",
+         {area.left + 30, area.top - 320, 640, 480}, {120, 244}, Edge::Place, Edge::Low},
         {"on a screen smaller than the main window",
          {area.left - 100, area.top - 60, area.width + 500, area.height + 400},
-         {area.width + 200, area.height + 100}},
+         {area.width + 200, area.height + 100}, Edge::High, Edge::High},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ModalTool palette; // its first opening, whose frame nobody knew, among the others
         main->setWindowState(WindowState::Normal);
         main->setBounds(c.mainWindow.left, c.mainWindow.top, c.mainWindow.width, c.mainWindow.height);
-        app.processMessages();
+        // Moved as the window system has it: the palette's place counts from there.
+        QWidget* mainWidget = main->widget();
+        ProcessUntil([&] { return mainWidget->geometry().topLeft() == QPoint(c.mainWindow.left, c.mainWindow.top); },
+                     kWindowSystemMs);
         palette.form.setBounds(c.saved.x, c.saved.y, 250, 130);
-        int failures = 0, offScreen = 0;
+        int failures = 0, offScreen = 0, elsewhere = 0;
         Rect outer;
+        Point expected;
         for (int i = 0; i < 5; ++i) {
             const bool held = OpensAndTakesAKey(palette.form, [&] {
                 QWindow* window = palette.form.widget()->windowHandle();
                 ProcessUntil([window] { return window->isExposed(); }, kWindowSystemMs);
+                // The window manager has had its say on the frame.
+                ProcessUntil([] { return false; }, kSettleMs);
                 outer = OuterOf(palette.form);
                 offScreen += Within(outer, area) ? 0 : 1;
+                const Point origin = main->clientOrigin();
+                expected = CornerAgainst(c.across, c.down, {origin.x + c.saved.x, origin.y + c.saved.y}, outer,
+                                         area, origin);
+                elsewhere += Point{outer.left, outer.top} == expected ? 0 : 1;
             });
             failures += held ? 0 : 1;
         }
         EXPECT_EQ(failures, 0) << "of 5 openings";
         EXPECT_EQ(offScreen, 0) << "of 5 openings; the last at " << outer << " on " << area;
+        EXPECT_EQ(elsewhere, 0) << "of 5 openings; the last at (" << outer.left << ", " << outer.top << "), not at ("
+                                << expected.x << ", " << expected.y << ")";
         EXPECT_EQ(palette.form.bounds().left, c.saved.x);
         EXPECT_EQ(palette.form.bounds().top, c.saved.y);
     }
     main->setWindowState(WindowState::Maximized);
+}
+
+// On two screens side by side (the offscreen screens of the ctest that sets
+// LV_TEST_SCREENS=2; skipped on one screen), a window goes wholly onto the
+// screen that holds most of its place, nearest to that place: never onto the
+// main window's screen because that one holds the main window.
+TEST_F(ModalOpenings, OnTwoScreensAWindowOpensOnTheOneThatHoldsMostOfItsPlace)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        GTEST_SKIP() << "one screen";
+    const QRect l = screens[0]->availableGeometry(), r = screens[1]->availableGeometry();
+    ASSERT_EQ(r.left(), l.right() + 1) << "the second screen lies right of the first";
+    const Rect left{l.x(), l.y(), l.width(), l.height()}, right{r.x(), r.y(), r.width(), r.height()};
+    ModalTool palette;
+    const struct {
+        const char* name;
+        int fromRightScreen; // the place's left, from the right screen's left edge
+        int down;            // its top, from the main window's client area
+        const Rect& screen;  // where it is to open
+        Edge across, downEdge;
+    } cases[] = {
+        {"wholly on the right screen", 100, 120, right, Edge::Place, Edge::Place},
+        {"across the border, mostly on the right", -60, 120, right, Edge::Low, Edge::Place},
+        {"past the right screen's right edge", right.width - 100, 120, right, Edge::High, Edge::Place},
+        {"past the right screen's bottom", 300, right.height - 60, right, Edge::Place, Edge::High},
+        {"across the border, mostly on the left", -200, 120, left, Edge::High, Edge::Place},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Point origin = main->clientOrigin();
+        const Point saved{right.left + c.fromRightScreen - origin.x, c.down};
+        palette.form.setBounds(saved.x, saved.y, 250, 130);
+        Rect outer;
+        bool exposed = false;
+        const bool held = OpensAndTakesAKey(palette.form, [&] {
+            QWindow* window = palette.form.widget()->windowHandle();
+            ProcessUntil([window] { return window->isExposed(); }, kWindowSystemMs);
+            exposed = window->isExposed();
+            ProcessUntil([] { return false; }, kSettleMs);
+            outer = OuterOf(palette.form);
+        });
+        EXPECT_TRUE(held);
+        EXPECT_TRUE(exposed);
+        EXPECT_TRUE(Within(outer, c.screen)) << "at (" << outer.left << ", " << outer.top << ")";
+        const Point expected =
+            CornerAgainst(c.across, c.downEdge, {origin.x + saved.x, origin.y + saved.y}, outer, c.screen, origin);
+        EXPECT_EQ(outer.left, expected.x);
+        EXPECT_EQ(outer.top, expected.y);
+        EXPECT_EQ(palette.form.bounds().left, saved.x);
+        EXPECT_EQ(palette.form.bounds().top, saved.y);
+    }
 }
 
 // Opening and closing a window nobody moves leaves its saved place as it
@@ -771,6 +865,109 @@ TEST_F(ModalOpenings, OpeningAndClosingWithoutAMoveKeepsTheSavedPlace)
         const Point expected{saved.x + 4 * c.moved.x, saved.y + 4 * c.moved.y};
         EXPECT_EQ(palette.form.bounds().left, expected.x);
         EXPECT_EQ(palette.form.bounds().top, expected.y);
+    }
+}
+
+// Stands for a window manager that writes the widths of a window's frame
+// only after it has put the window on the screen, or draws another frame
+// then: writes them on the window from a connection of its own to the X
+// display, as the window manager does. Nothing without an X display.
+class LateFrame {
+public:
+    LateFrame()
+        : connection_(QGuiApplication::platformName() == "xcb" ? xcb_connect(std::getenv("DISPLAY"), nullptr)
+                                                                : nullptr)
+    {
+    }
+    ~LateFrame()
+    {
+        if (connection_)
+            xcb_disconnect(connection_);
+    }
+    LateFrame(const LateFrame&) = delete;
+    LateFrame& operator=(const LateFrame&) = delete;
+
+    bool available() const { return connection_ && !xcb_connection_has_error(connection_); }
+
+    void write(QWindow* window, const Margins& frame)
+    {
+        const char name[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
+        if (!atom)
+            return;
+        // Left, right, top, bottom.
+        const uint32_t widths[] = {uint32_t(frame.left), uint32_t(frame.right), uint32_t(frame.top),
+                                   uint32_t(frame.bottom)};
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                            atom->atom, XCB_ATOM_CARDINAL, 32, 4, widths);
+        std::free(atom);
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
+private:
+    xcb_connection_t* connection_;
+};
+
+// A tool window opens with its frame's corner at its saved place from its
+// first opening on, as every later opening does, whatever frame the window
+// manager draws: the one it draws as it maps the window (a new window, whose
+// frame nobody knew, against one whose frame the toolkit has learnt), or
+// another whose widths it writes only after the window is on the screen
+// (under a real window manager only), which the window's first second
+// looks at again.
+TEST_F(ModalOpenings, TheFirstOpeningStandsAtTheSavedPlaceAsTheLaterOnes)
+{
+    LateFrame late;
+    // The main window as the window manager has framed it: the places count
+    // from its client area.
+    QWindow* mainWindow = main->widget()->windowHandle();
+    ProcessUntil([mainWindow] { return mainWindow->isExposed(); }, kWindowSystemMs);
+    ProcessUntil([] { return false; }, kSettleMs);
+    const struct {
+        const char* name;
+        std::optional<Margins> lateFrame; // written a moment after the window came onto the screen
+        Point saved;
+    } cases[] = {
+        {"the frame drawn as the window is mapped", std::nullopt, {300, 120}},
+        {"the same, near the main window's top", std::nullopt, {40, 0}},
+        {"a caption of 40 written late", Margins{3, 40, 3, 3}, {300, 120}},
+        {"a wide border written late", Margins{9, 28, 9, 9}, {300, 120}},
+        {"no frame written late", Margins{}, {300, 120}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.lateFrame && !late.available())
+            continue; // frame widths are read only from an X window manager
+        ModalTool palette; // a window never shown
+        palette.form.setBounds(c.saved.x, c.saved.y, 250, 130);
+        Rect outer[2];
+        Point client[2];
+        int failures = 0;
+        for (int i = 0; i < 2; ++i) {
+            failures += OpensAndTakesAKey(palette.form, [&] {
+                QWindow* window = palette.form.widget()->windowHandle();
+                ProcessUntil([window] { return window->isExposed(); }, kWindowSystemMs);
+                if (c.lateFrame) {
+                    ProcessUntil([] { return false; }, 150);
+                    late.write(window, *c.lateFrame);
+                }
+                ProcessUntil([] { return false; }, kSettleMs);
+                outer[i] = OuterOf(palette.form);
+                client[i] = palette.form.clientOrigin();
+            }) ? 0 : 1;
+        }
+        EXPECT_EQ(failures, 0);
+        const Point origin = main->clientOrigin();
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "first opening" : "second opening");
+            EXPECT_EQ(outer[i].left, origin.x + c.saved.x);
+            EXPECT_EQ(outer[i].top, origin.y + c.saved.y);
+        }
+        EXPECT_EQ(client[0].x, client[1].x);
+        EXPECT_EQ(client[0].y, client[1].y);
+        EXPECT_EQ(palette.form.bounds().left, c.saved.x);
+        EXPECT_EQ(palette.form.bounds().top, c.saved.y);
     }
 }
 
