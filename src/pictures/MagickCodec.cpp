@@ -224,7 +224,7 @@ TiffCheck checkTiff(const std::uint8_t* data, std::size_t size)
         return TiffCheck::Refused;
     for (std::size_t i = 0; i < offsets.size(); ++i) {
         jpeg::ScanLayout layout;
-        if (counts[i] == 0 || offsets[i] > size || counts[i] > size - offsets[i]
+        if (offsets[i] > size || counts[i] > size - offsets[i]
             || !jpeg::readScanLayout(data + offsets[i], static_cast<std::size_t>(counts[i]), layout)
             || layout.progressive)
             return TiffCheck::Refused;

@@ -3,6 +3,7 @@
 #include "pictures/ImageFile.h"
 #include "pictures/Imaging.h"
 #include "pictures/MagickCodec.h"
+#include "platform/sys/FileSystem.h"
 
 #include <algorithm>
 #include "reports/ProductionFigures.h"
@@ -38,9 +39,18 @@ const imaging::FileBound kLogoBound{static_cast<std::int32_t>(kMaxLogoPixels / k
 
 LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo)
 {
+    std::string contents;
+    if (!platform::ReadWholeFile(path, contents))
+        return LogoLoad::Unreadable;
+    return LoadLogoPicture(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size(), path, logo);
+}
+
+LogoLoad LoadLogoPicture(const std::uint8_t* data, std::size_t bytes, const std::string& fileName,
+                         TDravinaBitmap& logo)
+{
     ImageRecord picture;
     imagefile::FileFacts file;
-    switch (imagefile::load(path, picture, file, kLogoBound)) {
+    switch (imagefile::decode(data, bytes, fileName, picture, file, kLogoBound)) {
     case imagefile::LoadResult::Loaded: break;
     case imagefile::LoadResult::TooLarge: return LogoLoad::TooLarge;
     case imagefile::LoadResult::Unreadable: return LogoLoad::Unreadable;

@@ -7,6 +7,9 @@
 #include "pictures/JpegTestFiles.h"
 #include "pictures/MagickCodec.h"
 #include "pictures/PictureTestUtil.h"
+#include "support/FuzzReplay.h"
+
+#include "../../fuzz/TiffCheckFuzz.h"
 
 #include <Magick++.h>
 #include <gtest/gtest.h>
@@ -228,6 +231,10 @@ TEST(MagickReads, ATiffIsReadOnlyWhereEveryStripLibtiffWouldDecodeIsSequentialJp
         {"Compression as SLONG", compressionAs(9, 1, le(7, 4)), false, true},
         {"Compression as LONG8, beyond the directory", compressionAs(16, 1, le(7, 8)), false, true},
         {"Compression as LONG8 in a BigTIFF", compressionAs(16, 1, le(7, 8)), true, true},
+        // libtiff fails the directory on these; a check reading them as no
+        // compression would let the file through to whatever it does.
+        {"Compression as ASCII", compressionAs(2, 1, {'7', 0}), false, false},
+        {"Compression of 65,543 as LONG", compressionAs(4, 1, le(65543, 4)), false, false},
         // libtiff takes the first of two values; nothing writes two.
         {"Compression of two values, none then JPEG", compressionAs(3, 2, joined({le(1, 2), le(7, 2)})), false, false},
         {"Compression twice, none then JPEG", twice(259, le(1, 2), le(7, 2)), false, false},
@@ -305,4 +312,9 @@ TEST(MagickReads, TiffsOfTheOtherCompressionsStillLoad)
         EXPECT_EQ(r.width, 320);
         EXPECT_EQ(facts.bits, c.palette ? 8 : 24);
     }
+}
+
+TEST(TiffCheckCorpus, SeedsAndFoundCrashesAreReadByLibtiffAsTheCheckJudgedThem)
+{
+    EXPECT_GE(testenv::ReplayFuzzInputs(LV_TIFF_CHECK_FUZZ_DIR, RunTiffCheckInput), 20);
 }
