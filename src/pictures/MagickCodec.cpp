@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace magick {
@@ -87,16 +89,6 @@ bool isPng(const std::uint8_t* data, std::size_t size)
     return size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1A\n", 8) == 0;
 }
 
-// The data ImageMagick is given for a file of a format.
-Magick::Blob readableBlob(const std::uint8_t* data, std::size_t size, const std::string& format)
-{
-    if (format == "PNG" && isPng(data, size)) {
-        const std::vector<std::uint8_t> png = pngWithoutInflatedChunks(data, size);
-        return Magick::Blob(png.data(), png.size());
-    }
-    return Magick::Blob(data, size);
-}
-
 // A TIFF file's integers in its byte order, each read only within the data.
 struct TiffBytes {
     const std::uint8_t* data;
@@ -114,77 +106,133 @@ struct TiffBytes {
     }
 };
 
-// The values of a directory entry of shorts, longs or 8-byte longs, inline
-// or where its offset points: at most one for each byte of the file.
-bool tiffValues(const TiffBytes& tiff, std::uint64_t entry, bool big, std::vector<std::uint64_t>& values)
+// One entry of a TIFF directory: where it lies and what it says of its
+// values.
+struct TiffEntry {
+    std::uint64_t at = 0;
+    std::uint64_t type = 0;
+    std::uint64_t count = 0;
+};
+
+// The bytes of one value of a TIFF type; 0 for a type not read here.
+int tiffTypeBytes(std::uint64_t type)
 {
-    std::uint64_t type = 0, count = 0;
-    if (!tiff.get(entry + 2, 2, type) || !tiff.get(entry + 4, big ? 8 : 4, count))
+    switch (type) {
+    case 1: case 6: return 1;   // BYTE, SBYTE
+    case 3: case 8: return 2;   // SHORT, SSHORT
+    case 4: case 9: return 4;   // LONG, SLONG
+    case 16: case 17: return 8; // LONG8, SLONG8
+    default: return 0;
+    }
+}
+
+bool tiffTypeSigned(std::uint64_t type) { return type == 6 || type == 8 || type == 9 || type == 17; }
+
+// The values of a directory entry of one of the integer types `accepted`
+// takes, inline or where its offset points, every one within the data; false
+// for a negative value of a signed type.
+template <class Accepted>
+bool tiffValues(const TiffBytes& tiff, const TiffEntry& entry, bool big, Accepted accepted,
+                std::vector<std::uint64_t>& values)
+{
+    const int bytes = tiffTypeBytes(entry.type);
+    if (bytes == 0 || !accepted(entry.type) || entry.count > tiff.size / std::uint64_t(bytes))
         return false;
-    const int bytes = type == 3 ? 2 : type == 4 ? 4 : type == 16 ? 8 : 0;
-    if (bytes == 0 || count > tiff.size)
+    std::uint64_t at = entry.at + (big ? 12 : 8);
+    if (entry.count * std::uint64_t(bytes) > (big ? 8u : 4u) && !tiff.get(at, big ? 8 : 4, at))
         return false;
-    std::uint64_t at = entry + (big ? 12 : 8);
-    if (count * std::uint64_t(bytes) > (big ? 8u : 4u) && !tiff.get(at, big ? 8 : 4, at))
-        return false;
-    values.resize(static_cast<std::size_t>(count));
-    for (std::uint64_t i = 0; i < count; ++i)
-        if (!tiff.get(at + i * std::uint64_t(bytes), bytes, values[static_cast<std::size_t>(i)]))
+    values.resize(static_cast<std::size_t>(entry.count));
+    for (std::uint64_t i = 0; i < entry.count; ++i) {
+        std::uint64_t& value = values[static_cast<std::size_t>(i)];
+        if (!tiff.get(at + i * std::uint64_t(bytes), bytes, value))
             return false;
+        if (tiffTypeSigned(entry.type) && (value >> (8 * bytes - 1)) != 0)
+            return false;
+    }
     return true;
 }
 
-// A TIFF picture compressed as JPEG goes to libjpeg through libtiff, with
-// none of the program's limits on the scans of a progressive JPEG. So the
-// first picture of a TIFF file (the one read) may hold its strips or tiles
-// as sequential JPEG only, each walking its blocks once, as TIFF writers
-// make them; old-style JPEG (compression 6) is not read at all. True for a
-// picture not compressed as JPEG.
-bool tiffJpegSequential(const std::uint8_t* data, std::size_t size)
+} // namespace
+
+// libtiff reads the first directory's Compression as one value of any
+// integer type that fits 16 bits (and fails the directory on any other type
+// or value); the first of two entries of a tag is the one it keeps; where
+// the strips' byte counts are missing, or the one strip's count is 0, it
+// works them out from the file; offsets and counts past those a directory
+// gives are 0. So a picture compressed as JPEG is read here only from a
+// directory that gives each tag read once, its compression as one value,
+// and offsets and counts of the same number, each strip or tile of at least
+// one byte and wholly within the file; the rest is refused, whatever
+// libtiff would make of it.
+TiffCheck checkTiff(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 8)
-        return true;
+    if (!data || size < 8 || !((data[0] == 'I' && data[1] == 'I') || (data[0] == 'M' && data[1] == 'M')))
+        return TiffCheck::Refused;
     const TiffBytes tiff{data, size, data[0] == 'I'};
     std::uint64_t version = 0, directory = 0, entries = 0;
     tiff.get(2, 2, version);
+    if (version != 42 && version != 43)
+        return TiffCheck::Refused;
     const bool big = version == 43;
     if (!tiff.get(big ? 8 : 4, big ? 8 : 4, directory) || !tiff.get(directory, big ? 8 : 2, entries))
-        return false;
+        return TiffCheck::Refused;
     const std::uint64_t first = directory + (big ? 8 : 2), entrySize = big ? 20 : 12;
     if (first > size || entries > (size - first) / entrySize)
-        return false;
-    std::uint64_t compression = 1, offsetsAt = 0, countsAt = 0;
+        return TiffCheck::Refused;
+    // The entries of the tags read: compression, strip and tile offsets and
+    // byte counts.
+    constexpr std::uint64_t kTags[] = {259, 273, 279, 324, 325};
+    TiffEntry found[std::size(kTags)];
     for (std::uint64_t i = 0; i < entries; ++i) {
-        const std::uint64_t entry = first + i * entrySize;
+        TiffEntry entry;
+        entry.at = first + i * entrySize;
         std::uint64_t tag = 0;
-        tiff.get(entry, 2, tag);
-        std::vector<std::uint64_t> values;
-        if (tag == 259 && tiffValues(tiff, entry, big, values) && !values.empty())
-            compression = values[0];
-        else if (tag == 273 || tag == 324)
-            offsetsAt = entry;
-        else if (tag == 279 || tag == 325)
-            countsAt = entry;
-    }
-    if (compression == 6)
-        return false;
-    if (compression != 7 && compression != 34892)
-        return true;
-    std::vector<std::uint64_t> offsets, counts;
-    if (offsetsAt == 0 || countsAt == 0 || !tiffValues(tiff, offsetsAt, big, offsets)
-        || !tiffValues(tiff, countsAt, big, counts) || offsets.size() != counts.size())
-        return false;
-    for (std::size_t i = 0; i < offsets.size(); ++i) {
-        if (counts[i] == 0)
+        tiff.get(entry.at, 2, tag);
+        const auto which = std::find(std::begin(kTags), std::end(kTags), tag);
+        if (which == std::end(kTags))
             continue;
+        TiffEntry& slot = found[which - std::begin(kTags)];
+        if (slot.at != 0)
+            return TiffCheck::Refused;
+        tiff.get(entry.at + 2, 2, entry.type);
+        tiff.get(entry.at + 4, big ? 8 : 4, entry.count);
+        slot = entry;
+    }
+    const TiffEntry &compressionEntry = found[0], &stripOffsets = found[1], &stripCounts = found[2],
+                    &tileOffsets = found[3], &tileCounts = found[4];
+    std::uint64_t compression = 1;
+    if (compressionEntry.at != 0) {
+        std::vector<std::uint64_t> values;
+        if (compressionEntry.count != 1
+            || !tiffValues(tiff, compressionEntry, big, [](std::uint64_t) { return true; }, values)
+            || values[0] > 0xFFFF)
+            return TiffCheck::Refused;
+        compression = values[0];
+    }
+    // Old-style JPEG is not read at all.
+    if (compression == 6)
+        return TiffCheck::Refused;
+    if (compression != 7 && compression != 34892)
+        return TiffCheck::NotJpeg;
+    if ((stripOffsets.at != 0) == (tileOffsets.at != 0) || (stripCounts.at != 0) == (tileCounts.at != 0))
+        return TiffCheck::Refused;
+    const auto unsignedType = [](std::uint64_t type) { return type == 3 || type == 4 || type == 16; };
+    std::vector<std::uint64_t> offsets, counts;
+    if (!tiffValues(tiff, stripOffsets.at != 0 ? stripOffsets : tileOffsets, big, unsignedType, offsets)
+        || !tiffValues(tiff, stripCounts.at != 0 ? stripCounts : tileCounts, big, unsignedType, counts)
+        || offsets.empty() || offsets.size() != counts.size())
+        return TiffCheck::Refused;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
         jpeg::ScanLayout layout;
         if (offsets[i] > size || counts[i] > size - offsets[i]
             || !jpeg::readScanLayout(data + offsets[i], static_cast<std::size_t>(counts[i]), layout)
             || layout.progressive)
-            return false;
+            return TiffCheck::Refused;
     }
-    return true;
+    return TiffCheck::SequentialJpeg;
 }
+
+namespace {
 
 std::vector<std::uint8_t> packedBgr(const ImageRecord& record)
 {
@@ -202,17 +250,23 @@ std::vector<std::uint8_t> packedBgr(const ImageRecord& record)
 
 } // namespace
 
-std::vector<std::uint8_t> pngWithoutInflatedChunks(const std::uint8_t* data, std::size_t size)
+std::optional<std::vector<std::uint8_t>> pngWithoutInflatedChunks(const std::uint8_t* data, std::size_t size)
 {
     if (!data || size < 8)
         return std::vector<std::uint8_t>(data, data + (data ? size : 0));
     std::vector<std::uint8_t> out(data, data + 8);
     out.reserve(size);
     std::size_t at = 8;
-    while (size - at >= 12) {
+    while (at < size) {
+        // The PNG reader takes a chunk's length and type, then allocates
+        // the length before it reads the data: a cut chunk or one whose
+        // length runs past the data would have it allocate what no byte of
+        // the file carries.
+        if (size - at < 12)
+            return std::nullopt;
         const std::size_t length = bigEndian32(data + at);
-        if (length > size - at - 12)
-            break;
+        if (length > 0x7FFFFFFF || length > size - at - 12)
+            return std::nullopt;
         const std::uint8_t* type = data + at + 4;
         const bool inflated = std::memcmp(type, "zTXt", 4) == 0 || std::memcmp(type, "iTXt", 4) == 0
                            || std::memcmp(type, "iCCP", 4) == 0;
@@ -220,11 +274,25 @@ std::vector<std::uint8_t> pngWithoutInflatedChunks(const std::uint8_t* data, std
             out.insert(out.end(), data + at, data + at + 12 + length);
         at += 12 + length;
         if (std::memcmp(type, "IEND", 4) == 0)
-            return out;
+            break;
     }
-    out.insert(out.end(), data + at, data + size);
     return out;
 }
+
+namespace {
+
+// The data ImageMagick is given for a file of a format; none for a PNG whose
+// chunks do not lie within the data.
+Magick::Blob readableBlob(const std::uint8_t* data, std::size_t size, const std::string& format)
+{
+    if (format == "PNG" && isPng(data, size)) {
+        const std::optional<std::vector<std::uint8_t>> png = pngWithoutInflatedChunks(data, size);
+        return png ? Magick::Blob(png->data(), png->size()) : Magick::Blob();
+    }
+    return Magick::Blob(data, size);
+}
+
+} // namespace
 
 bool saveFile(const std::string& path, const ImageRecord& record, const std::string& format)
 {
@@ -265,9 +333,11 @@ bool decode(const std::uint8_t* data, std::size_t size, const std::string& forma
         applyLimits(bound, false, size);
         // A PICT file may hold its picture as JPEG data, which only a JPEG
         // reader ImageMagick may not use takes.
-        if ((format == "PICT" && magickReadsJpeg) || (format == "TIFF" && !tiffJpegSequential(data, size)))
+        if ((format == "PICT" && magickReadsJpeg) || (format == "TIFF" && checkTiff(data, size) == TiffCheck::Refused))
             return false;
         const Magick::Blob blob = readableBlob(data, size, format);
+        if (blob.length() == 0)
+            return false;
         if (readWatch)
             readWatch(static_cast<const std::uint8_t*>(blob.data()), blob.length(), format);
         Magick::Image image;

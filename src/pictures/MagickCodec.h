@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,25 @@ bool readSize(const std::uint8_t* data, std::size_t size, const std::string& for
 // megabyte of zTXt may inflate to a gigabyte. The program keeps neither text
 // nor profile, so decode and readSize read a PNG as this gives it: without
 // those chunks, the others copied whole as their lengths give them, up to
-// the end chunk; from a length that runs past the data on, the rest is
-// copied as it is, for the reader to refuse. Data shorter than the
-// signature are copied as they are.
-std::vector<std::uint8_t> pngWithoutInflatedChunks(const std::uint8_t* data, std::size_t size);
+// the end chunk. The PNG reader allocates a chunk's length before it reads
+// its data, so every chunk must lie wholly within the data: none (the file
+// is refused) where a chunk's length runs past the end, or a piece of a
+// chunk is left before the end chunk; what the reader allocates for a chunk
+// is then never more than the file holds. Data shorter than the signature
+// are copied as they are.
+std::optional<std::vector<std::uint8_t>> pngWithoutInflatedChunks(const std::uint8_t* data, std::size_t size);
+
+// How the first picture of a TIFF file would be read: libtiff hands a
+// picture compressed as JPEG to libjpeg with none of the program's limits on
+// the scans of a progressive JPEG, so its strips or tiles may only be
+// sequential JPEG, each walking its blocks once, as TIFF writers make them.
+// The directory is read as libtiff reads it, and a file whose reading by
+// libtiff is not sure (a tag given twice, a compression of another count or
+// type, a strip's byte count of 0 or missing, a strip past the end) is
+// refused when it may be JPEG; old-style JPEG (compression 6) is not read at
+// all. decode reads no TIFF the check refuses.
+enum class TiffCheck { Refused, NotJpeg, SequentialJpeg };
+TiffCheck checkTiff(const std::uint8_t* data, std::size_t size);
 
 // ImageMagick is kept from reading JPEG data, which the program reads
 // itself within its own limits: a PICT file whose picture is QuickTime's

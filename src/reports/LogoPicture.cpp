@@ -3,6 +3,7 @@
 #include "pictures/ImageFile.h"
 #include "pictures/Imaging.h"
 #include "pictures/MagickCodec.h"
+#include "platform/sys/FileSystem.h"
 
 #include <algorithm>
 #include "reports/ProductionFigures.h"
@@ -10,9 +11,17 @@
 namespace {
 
 // The most pixels of a picture a logo is read from (12 Mi: 4,096 x 3,072, a
-// phone's 4,032 x 3,024). Read through ImageMagick a picture may take two of
-// its pixel caches of 10 bytes a pixel while it is read (252 MB at this
-// size), then one of them and our copy of 3 bytes a pixel.
+// phone's 4,032 x 3,024). Read through ImageMagick, a picture's pixel caches
+// (two of up to 10 bytes a pixel while some readers decode) are held in
+// memory to 252 MB at this size by the resource limits set for every read,
+// with nothing mapped or spilled to disk: a read that would need more fails,
+// it does not end the program. What a format's reader allocates besides its
+// caches is outside those limits: measured with ImageMagick 6.9.11 at 4,000 x
+// 3,000, a whole load, with the file's bytes, ImageMagick's copy of them and
+// our copy of 3 bytes a pixel, peaks at about 700 MB for a PICT (630 MB for
+// one of flat white of 570 KB), 420 MB for a Photoshop file of 16 bits a
+// sample, 360 MB for a PCX and 170 to 280 MB for a PNG, TIFF, Photoshop file
+// of 8 bits, Targa or Sun raster.
 constexpr std::int64_t kMaxLogoFilePixels = std::int64_t(12) << 20;
 
 // A picture of more pixels than this in its file (16 Mi: 4,096 x 4,096) is
@@ -38,9 +47,18 @@ const imaging::FileBound kLogoBound{static_cast<std::int32_t>(kMaxLogoPixels / k
 
 LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo)
 {
+    std::string contents;
+    if (!platform::ReadWholeFile(path, contents))
+        return LogoLoad::Unreadable;
+    return LoadLogoPicture(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size(), path, logo);
+}
+
+LogoLoad LoadLogoPicture(const std::uint8_t* data, std::size_t bytes, const std::string& fileName,
+                         TDravinaBitmap& logo)
+{
     ImageRecord picture;
     imagefile::FileFacts file;
-    switch (imagefile::load(path, picture, file, kLogoBound)) {
+    switch (imagefile::decode(data, bytes, fileName, picture, file, kLogoBound)) {
     case imagefile::LoadResult::Loaded: break;
     case imagefile::LoadResult::TooLarge: return LogoLoad::TooLarge;
     case imagefile::LoadResult::Unreadable: return LogoLoad::Unreadable;

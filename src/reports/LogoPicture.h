@@ -3,6 +3,8 @@
 
 #include "pictures/DravinaBitmap.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Makes `logo` a copy of the picture (1, 8 or 24 bits); false when it
@@ -21,6 +23,10 @@ enum class LogoLoad { Loaded, Unreadable, TooLarge };
 // be larger than the design file takes (kMaxLogoPixels, TooLarge) leave
 // `logo` as it was.
 LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo);
+// The same for a file's bytes held in memory; `fileName` tells the formats
+// that have no signature (Targa, PICT) by its extension.
+LogoLoad LoadLogoPicture(const std::uint8_t* data, std::size_t bytes, const std::string& fileName,
+                         TDravinaBitmap& logo);
 
 // The longest side a logo is read from in the formats read through
 // ImageMagick (PNG, TIFF and the others besides bitmaps and JPEG): 20,000,

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
 using namespace testpictures;
@@ -491,14 +492,15 @@ TEST(HostileImageFiles, APngIsReadWithoutItsCompressedTextAndProfile)
     const std::vector<std::uint8_t> signatureOnly(plain.begin(), plain.begin() + 10);
     const struct {
         const char* name;
-        std::vector<std::uint8_t> file, read;
+        std::vector<std::uint8_t> file;
+        std::optional<std::vector<std::uint8_t>> read;
     } cases[] = {
         {"text kept, compressed text and profile left out", blackPng(8, 8, both), blackPng(8, 8, text)},
         {"only compressed chunks", blackPng(8, 8, inflated), plain},
         {"nothing after the end chunk", afterEnd, plain},
-        {"a length past the end: the rest as it is", cut, cut},
-        {"the signature and two bytes", signatureOnly, signatureOnly},
-        {"three bytes", {0x89, 'P', 'N'}, {0x89, 'P', 'N'}},
+        {"a length past the end: refused", cut, std::nullopt},
+        {"the signature and two bytes: a cut chunk", signatureOnly, std::nullopt},
+        {"three bytes", {0x89, 'P', 'N'}, std::vector<std::uint8_t>{0x89, 'P', 'N'}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,6 +14,8 @@
 #include "support/FuzzReplay.h"
 #include "support/TestEnv.h"
 
+#include "../../fuzz/LogoPictureFuzz.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -208,3 +210,8 @@ TEST(LogoPicture, APngWiderThanImageMagickReadsIsTooLargeNotPassedOver)
 }
 
 } // namespace
+
+TEST(LogoPictureCorpus, SeedsAndFoundCrashesLoadWithoutHarm)
+{
+    EXPECT_GE(testenv::ReplayFuzzInputs(std::string(LV_FUZZ_DIR) + "/logo-pictures", RunLogoPictureInput), 20);
+}

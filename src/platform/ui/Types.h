@@ -3,6 +3,7 @@
 // alignment. No toolkit types appear here.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace platform {
@@ -18,9 +19,10 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// Readable test output.
-template <class Stream>
-Stream& operator<<(Stream& out, const Rect& r)
+// Readable test output. For a standard stream alone: an overload for any
+// stream is as good a match as the test framework's own for any value, and
+// clang will not choose between them.
+inline std::ostream& operator<<(std::ostream& out, const Rect& r)
 {
     out << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
     return out;
