@@ -10,7 +10,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev qt6-translations-l10n libxcb1-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n libxcb1-dev libxcb-xinerama0-dev
   # Qt's CMake package looks for xkbcommon on every configure and says
   # "Could NOT find XKB" without it; nothing here uses it.
   libxkbcommon-dev

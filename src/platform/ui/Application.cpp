@@ -3,6 +3,7 @@
 #include "platform/ui/ModalRuns.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/WindowManager.h"
 #include "platform/sys/Process.h"
 
 #include <QApplication>
@@ -197,11 +198,38 @@ Rect Application::AvailableScreenArea()
 
 Rect Application::KeepOnScreen(const Rect& frame)
 {
-    const QRect r(frame.left, frame.top, std::max(frame.width, 1), std::max(frame.height, 1));
-    const QScreen* holder = nullptr;
-    qint64 most = 0, nearest = std::numeric_limits<qint64>::max();
+    std::vector<Screen> screens;
+    const auto rect = [](const QRect& r) { return Rect{r.x(), r.y(), r.width(), r.height()}; };
+    const QScreen* primary = QGuiApplication::primaryScreen();
     for (const QScreen* s : QGuiApplication::screens()) {
-        const QRect g = s->geometry();
+        // The primary screen first: it takes a window that lies on none and
+        // is as near to several.
+        const Screen screen{rect(s->geometry()), rect(s->availableGeometry())};
+        if (s == primary)
+            screens.insert(screens.begin(), screen);
+        else
+            screens.push_back(screen);
+    }
+    // A monitor the toolkit was not told of (the display lists it only
+    // through Xinerama) is a screen too, all of it free for windows.
+    for (const Rect& monitor : WindowManager::Monitors()) {
+        const QRect m(monitor.left, monitor.top, monitor.width, monitor.height);
+        const bool known = std::any_of(screens.begin(), screens.end(), [&](const Screen& s) {
+            return m.intersects(QRect(s.geometry.left, s.geometry.top, s.geometry.width, s.geometry.height));
+        });
+        if (!known)
+            screens.push_back({monitor, monitor});
+    }
+    return KeepOnScreen(frame, screens);
+}
+
+Rect Application::KeepOnScreen(const Rect& frame, const std::vector<Screen>& screens)
+{
+    const QRect r(frame.left, frame.top, std::max(frame.width, 1), std::max(frame.height, 1));
+    const Screen* holder = nullptr;
+    qint64 most = 0, nearest = std::numeric_limits<qint64>::max();
+    for (const Screen& s : screens) {
+        const QRect g(s.geometry.left, s.geometry.top, s.geometry.width, s.geometry.height);
         const QRect common = g.intersected(r);
         const qint64 overlap = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
         // How far the rectangle lies outside the screen, across and down.
@@ -209,17 +237,14 @@ Rect Application::KeepOnScreen(const Rect& frame)
         const qint64 dy = std::max({0, g.top() - r.bottom(), r.top() - g.bottom()});
         const qint64 distance = dx * dx + dy * dy;
         if (overlap > most || (most == 0 && overlap == 0 && distance < nearest)) {
-            holder = s;
+            holder = &s;
             most = overlap;
             nearest = distance;
         }
     }
     if (!holder)
-        holder = QGuiApplication::primaryScreen();
-    if (!holder)
         return frame;
-    const QRect a = holder->availableGeometry();
-    return KeptWithin(frame, {a.x(), a.y(), a.width(), a.height()});
+    return KeptWithin(frame, holder->available);
 }
 
 Point Application::CursorPos()

@@ -66,6 +66,12 @@ public:
     // that screen's available area. The screen that holds it is the one it
     // overlaps most, or the one nearest to it when it lies on none.
     static Rect KeepOnScreen(const Rect& frame);
+    // The same, among the given screens.
+    struct Screen {
+        Rect geometry;
+        Rect available;
+    };
+    static Rect KeepOnScreen(const Rect& frame, const std::vector<Screen>& screens);
     static Point CursorPos();
     // A cursor for the whole program while the program is busy.
     static void SetBusyCursor(Cursor cursor);

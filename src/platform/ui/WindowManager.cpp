@@ -10,6 +10,7 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
+#include <xcb/xinerama.h>
 
 #include <algorithm>
 #include <chrono>
@@ -191,6 +192,35 @@ std::optional<Margins> WindowManager::FrameExtents(QWindow* window)
     }
     std::free(reply);
     return extents;
+}
+
+std::vector<Rect> WindowManager::Monitors()
+{
+    xcb_connection_t* connection = x11Connection();
+    std::vector<Rect> monitors;
+    if (!connection)
+        return monitors;
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_xinerama_id);
+    if (!extension || !extension->present)
+        return monitors;
+    xcb_xinerama_is_active_reply_t* active =
+        xcb_xinerama_is_active_reply(connection, xcb_xinerama_is_active(connection), nullptr);
+    const bool on = active && active->state;
+    std::free(active);
+    if (!on)
+        return monitors;
+    xcb_xinerama_query_screens_reply_t* reply =
+        xcb_xinerama_query_screens_reply(connection, xcb_xinerama_query_screens(connection), nullptr);
+    if (!reply)
+        return monitors;
+    const xcb_xinerama_screen_info_t* info = xcb_xinerama_query_screens_screen_info(reply);
+    const int count = xcb_xinerama_query_screens_screen_info_length(reply);
+    for (int i = 0; i < count; ++i) {
+        if (info[i].width > 0 && info[i].height > 0)
+            monitors.push_back({info[i].x_org, info[i].y_org, info[i].width, info[i].height});
+    }
+    std::free(reply);
+    return monitors;
 }
 
 namespace {

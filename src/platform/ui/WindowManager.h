@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QObject;
 class QWindow;
@@ -36,6 +37,12 @@ public:
     // later change, and a window manager may write them only after it has
     // put the window on the screen.
     static std::optional<Margins> FrameExtents(QWindow* window);
+    // The monitors of the X display as its Xinerama extension gives them.
+    // Some X servers with several monitors list only the first through the
+    // extension the toolkit reads its screens from, though the root window
+    // spans them all: this says where the others are. Empty where the
+    // display has no such extension, or on another window system.
+    static std::vector<Rect> Monitors();
 
     // The program's window that holds the keyboard, as the window system
     // says: on X the input focus, which can sit on a window the toolkit

@@ -462,3 +462,31 @@ TEST(Form, EscapeEndsTheRealModalLoop)
 }
 
 } // namespace
+
+// Two monitors side by side, the left one with a panel along its foot.
+TEST(ScreenChoice, AWindowGoesToTheNearestPlaceWhollyOnTheScreenThatHoldsMostOfIt)
+{
+    const Application::Screen left{{0, 0, 1280, 1024}, {0, 0, 1280, 990}};
+    const Application::Screen right{{1280, 0, 1280, 1024}, {1280, 0, 1280, 1024}};
+    struct Row {
+        const char* name;
+        Rect frame;
+        Point expected;
+    };
+    const Row rows[] = {
+        {"wholly on the right one", {2070, 314, 248, 134}, {2070, 314}},
+        {"mostly on the right one", {1200, 100, 248, 134}, {1280, 100}},
+        {"mostly on the left one", {1100, 100, 248, 134}, {1032, 100}},
+        {"above the right one", {2000, -200, 248, 134}, {2000, 0}},
+        {"on the left one's panel", {300, 950, 248, 134}, {300, 856}},
+        {"past the right one's edge", {2700, 500, 248, 134}, {2312, 500}},
+        {"above the left one, on neither", {100, -500, 248, 134}, {100, 0}},
+    };
+    for (const Row& row : rows) {
+        const Rect kept = Application::KeepOnScreen(row.frame, {left, right});
+        EXPECT_EQ(kept.left, row.expected.x) << row.name;
+        EXPECT_EQ(kept.top, row.expected.y) << row.name;
+        EXPECT_EQ(kept.width, row.frame.width) << row.name;
+        EXPECT_EQ(kept.height, row.frame.height) << row.name;
+    }
+}
