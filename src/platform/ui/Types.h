@@ -3,6 +3,7 @@
 // alignment. No toolkit types appear here.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace platform {
@@ -18,12 +19,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// Readable test output.
-template <class Stream>
-Stream& operator<<(Stream& out, const Rect& r)
+// Readable test output. A plain std::ostream rather than any stream type:
+// a template over every left-hand side would compete with the stream
+// adaptors' own templates (a test framework's message builder, for one) and
+// make `message << rect` ambiguous.
+inline std::ostream& operator<<(std::ostream& out, const Rect& r)
 {
-    out << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
-    return out;
+    return out << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
 }
 
 // The widths of a window's frame on each side (caption bar included in top).
