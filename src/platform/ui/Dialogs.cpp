@@ -155,7 +155,10 @@ public:
     bool showingAgain = false;
 
 private:
-    QPointer<QDialog> dialog_;
+    // Held as a plain object: the dialog's own teardown still sends it events
+    // once it is no longer a dialog, and a guard of the dialog's type would
+    // cast it to one to compare it.
+    QPointer<QObject> dialog_;
     QEventLoop& loop_;
 };
 
