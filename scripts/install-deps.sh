@@ -2,14 +2,16 @@
 # Installs the Debian 12 packages that building and testing need.
 # Idempotent: apt runs only when a package is missing.
 #
-# Options add the tools of the optional scripts:
-#   --fuzz      clang and its run-time libraries, for the fuzz targets (-DLV_FUZZ=ON)
+# clang is among them: continuous integration compiles everything with it as
+# well. Options add the tools of the optional scripts:
+#   --fuzz      clang's run-time libraries, for the fuzz targets (-DLV_FUZZ=ON)
+#               and the sanitizer build
 #   --pictures  ImageMagick's command-line tools, for scripts/make-pictures.sh
 #   --all       both
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential clang cmake ninja-build pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n libxcb1-dev libxcb-xinerama0-dev
   # Qt's CMake package looks for xkbcommon on every configure and says
   # "Could NOT find XKB" without it; nothing here uses it.
@@ -23,9 +25,9 @@ packages=(
 
 for option in "$@"; do
   case "$option" in
-    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --fuzz) packages+=(libclang-rt-14-dev) ;;
     --pictures) packages+=(imagemagick) ;;
-    --all) packages+=(clang libclang-rt-14-dev imagemagick) ;;
+    --all) packages+=(libclang-rt-14-dev imagemagick) ;;
     *) echo "unknown option: $option (known: --fuzz, --pictures, --all)" >&2; exit 2 ;;
   esac
 done

@@ -223,6 +223,9 @@ void TMain::FormCreate()
     setFont(f);
     ApplyProgramFontToControls();
     LoadLanguageTable(CommonStrings, "Common");
+    // The printer set-up dialog is the toolkit's; the texts its translations
+    // lack (the title, the PDF file writer's name) come from the Common table.
+    platform::Dialogs::SetPrinterSetupTexts(StringTableText(CommonStrings, 89), StringTableText(CommonStrings, 90));
     LoadLanguageTable(MessageStrings, "Message");
     LoadStatusTexts(LanguageFolder(), LanguageName);
     LoadLanguageTable(Strings, "Main");

@@ -449,11 +449,37 @@ TEST_F(MainWindowTest, TheAboutBoxsLinkOpensTheAddressInTheDesktopsOpener)
     }
 }
 
+// The toolkit's own texts follow the language, and so does Print Setup, whose
+// title and name for the PDF file writer the toolkit's translations lack.
 TEST_F(MainWindowTest, TheToolkitsOwnTextsFollowTheLanguage)
 {
-    writeEnvironment("Environment", "Language", "Korean");
-    start();
-    EXPECT_EQ(platform::Application::ToolkitTranslation(), "ko");
+    const struct {
+        const char* language;
+        const char* locale;
+        std::string title, pdfPrinter;
+    } cases[] = {
+        {"Korean", "ko", "\xEC\x9D\xB8\xEC\x87\x84 \xEC\x84\xA4\xEC\xA0\x95",
+         "PDF \xED\x8C\x8C\xEC\x9D\xBC"}, // 인쇄 설정, PDF 파일
+        {"Chinese", "zh_CN", "\xE6\x89\x93\xE5\x8D\xB0\xE8\xAE\xBE\xE7\xBD\xAE",
+         "PDF \xE6\x96\x87\xE4\xBB\xB6"}, // 打印设置, PDF 文件
+        {"English", "", "Print Setup", "PDF file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        writeEnvironment("Environment", "Language", c.language);
+        start();
+        EXPECT_EQ(platform::Application::ToolkitTranslation(), c.locale);
+        platform::DialogResponder r;
+        r.answerPrinterSetup(std::nullopt);
+        PrinterSettings settings{kPdfPrinterName, false};
+        EXPECT_FALSE(platform::Dialogs::PrinterSetup(settings));
+        EXPECT_EQ(r.shown().size(), 1u);
+        if (!r.shown().empty()) {
+            EXPECT_EQ(r.shown()[0].caption, c.title);
+            EXPECT_EQ(r.shown()[0].text, c.pdfPrinter);
+        }
+        stop();
+    }
 }
 
 TEST_F(MainWindowTest, ChineseGivesLabelsAndButtonsTheChineseFaceButNotTheFields)

@@ -39,6 +39,7 @@ protected:
         ResetEditionQuery();
         // A start in Korean or Chinese left the toolkit's texts in that language.
         platform::Application::UseToolkitTranslation("");
+        platform::Dialogs::SetPrinterSetupTexts("", "");
     }
 
     void start() { CreateStartupWindows(*platform::Application::Instance()); }

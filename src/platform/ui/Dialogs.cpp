@@ -155,7 +155,10 @@ public:
     bool showingAgain = false;
 
 private:
-    QPointer<QDialog> dialog_;
+    // Held as a plain object: the dialog's own teardown still sends it events
+    // once it is no longer a dialog, and a guard of the dialog's type would
+    // cast it to one to compare it.
+    QPointer<QObject> dialog_;
     QEventLoop& loop_;
 };
 
@@ -378,6 +381,14 @@ bool ChooseColor(Color& color)
 
 namespace {
 
+// The set-up dialog's own texts in the program's language; empty for English.
+std::string printerSetupTitle, pdfPrinterText;
+
+QString textOr(const std::string& text, const char* english)
+{
+    return text.empty() ? QString::fromLatin1(english) : qt::toQ(text);
+}
+
 // The set-up dialog lists the PDF file writer under the program's own name
 // for it. The toolkit lists the writer last, after the print queues, as the
 // dialog shows, and offers a file name of its own for it. It only sets the
@@ -399,7 +410,7 @@ public:
             }
         auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
         if (printers && printers->count() > 0)
-            printers->setItemText(printers->count() - 1, QString::fromLatin1(kPdfPrinterName));
+            printers->setItemText(printers->count() - 1, textOr(pdfPrinterText, kPdfPrinterName));
         if (const auto* file = findChild<QLineEdit*>(QStringLiteral("filename")))
             offeredFile = qt::fromQ(file->text());
     }
@@ -411,14 +422,19 @@ public:
 
 bool PrinterSetup(PrinterSettings& settings)
 {
-    if (const auto taken = scriptedValue({DialogResponder::Kind::PrinterSetup, "Print Setup", settings.printerName},
+    const QString title = textOr(printerSetupTitle, "Print Setup");
+    // The printer as the dialog lists it.
+    const std::string listed = settings.printerName == kPdfPrinterName
+                                   ? qt::fromQ(textOr(pdfPrinterText, kPdfPrinterName))
+                                   : settings.printerName;
+    if (const auto taken = scriptedValue({DialogResponder::Kind::PrinterSetup, qt::fromQ(title), listed},
                                          &DialogResponder::Answer::printer, settings))
         return *taken;
     QPrinter printer;
     qt::applyPrinterSettings(printer, settings);
     const OwnedDialog held(new PrinterSetupDialog(&printer, dialogParent()));
     PrinterSetupDialog& dlg = *held.get();
-    dlg.setWindowTitle(QStringLiteral("Print Setup"));
+    dlg.setWindowTitle(title);
     // Only the choice of printer and page: no range, no copies. The PDF file
     // writer is one of the printers: the toolkit lists it only with the
     // print-to-file option.
@@ -432,6 +448,12 @@ bool PrinterSetup(PrinterSettings& settings)
     if (settings.printerName == kPdfPrinterName && settings.outputFile == dlg.offeredFile)
         settings.outputFile = fileBefore;
     return true;
+}
+
+void SetPrinterSetupTexts(const std::string& title, const std::string& pdfPrinter)
+{
+    printerSetupTitle = title;
+    pdfPrinterText = pdfPrinter;
 }
 
 void Beep() { QApplication::beep(); }

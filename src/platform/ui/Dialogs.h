@@ -64,6 +64,11 @@ bool ChooseFont(Font& font);
 bool ChooseColor(Color& color);
 // The printer set-up dialog: in, the current settings; out, the chosen ones.
 bool PrinterSetup(PrinterSettings& settings);
+// The printer set-up dialog's texts that the toolkit's translations lack, in
+// the program's language: the dialog's title and the PDF file writer's name
+// in its list of printers (the settings keep naming that printer
+// kPdfPrinterName). An empty text stands for the English one.
+void SetPrinterSetupTexts(const std::string& title, const std::string& pdfPrinter);
 void Beep();
 // The toolkit's name filters for a filter written as pairs:
 // "Bitmaps (*.bmp)|*.bmp" gives "Bitmaps (*.bmp)", "Layer Files|*.lay;*.ly"

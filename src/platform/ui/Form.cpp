@@ -93,6 +93,46 @@ private:
     std::function<void()> placed_;
 };
 
+// Activates a window once the window system has put it on the screen, and
+// only if it is still shown then. Asked to activate a window it has not mapped
+// yet, the toolkit holds the request and carries it out when the map arrives,
+// even when the window was hidden in between (a window shown once to set it
+// up); the hidden window would then take the keyboard while the main window
+// keeps the system's focus, and no click on the main window would give the
+// keys back.
+class ActivateWhenExposed : public QObject {
+public:
+    ActivateWhenExposed(QWidget* widget, QWindow* window) : QObject(window), widget_(widget)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Hide) {
+            done(window);
+        } else if (event->type() == QEvent::Expose && window->isExposed()) {
+            if (widget_ && widget_->isVisible())
+                widget_->activateWindow();
+            done(window);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Out of the window's children at once, so that showing the window again
+    // before this goes waits anew.
+    void done(QWindow* window)
+    {
+        window->removeEventFilter(this);
+        setParent(nullptr);
+        deleteLater();
+    }
+
+    QPointer<QWidget> widget_;
+};
+
 // The window itself: menu bar over the client area, and the window events.
 class FormWidget : public QWidget {
 public:
@@ -114,6 +154,13 @@ public:
                 if (form_)
                     form_->settleOnScreen();
             });
+    }
+    // Activates the window as soon as the window system has put it on the
+    // screen; asked again while that wait goes on, it keeps the one wait.
+    void activateWhenExposed(QWidget* widget, QWindow* window)
+    {
+        if (!activateWatch_ || activateWatch_->parent() != window)
+            activateWatch_ = new ActivateWhenExposed(widget, window);
     }
     QVBoxLayout* layout() const { return layout_; }
     // The form is going: the events of the widgets' own teardown (a child
@@ -195,49 +242,13 @@ private:
     Form* form_;
     QVBoxLayout* layout_;
     QPointer<PlacedOnScreen> placedWatch_;
+    // Held here rather than looked for among the window's children: the
+    // window has children of its own, and without the toolkit's type
+    // information a search by type would take any of them for the wait.
+    QPointer<ActivateWhenExposed> activateWatch_;
 };
 
 namespace {
-
-// Activates a window once the window system has put it on the screen, and
-// only if it is still shown then. Asked to activate a window it has not mapped
-// yet, the toolkit holds the request and carries it out when the map arrives,
-// even when the window was hidden in between (a window shown once to set it
-// up); the hidden window would then take the keyboard while the main window
-// keeps the system's focus, and no click on the main window would give the
-// keys back.
-class ActivateWhenExposed : public QObject {
-public:
-    ActivateWhenExposed(QWidget* widget, QWindow* window) : QObject(window), widget_(widget)
-    {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* window = static_cast<QWindow*>(watched);
-        if (event->type() == QEvent::Hide) {
-            done(window);
-        } else if (event->type() == QEvent::Expose && window->isExposed()) {
-            if (widget_ && widget_->isVisible())
-                widget_->activateWindow();
-            done(window);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    // Out of the window's children at once, so that showing the window again
-    // before this goes waits anew.
-    void done(QWindow* window)
-    {
-        window->removeEventFilter(this);
-        setParent(nullptr);
-        deleteLater();
-    }
-
-    QPointer<QWidget> widget_;
-};
 
 Qt::WindowFlags flagsFor(FormKind kind)
 {
@@ -783,8 +794,8 @@ void Form::bringToFront()
     QWindow* window = widget_->windowHandle();
     if (!window || window->isExposed())
         widget_->activateWindow();
-    else if (!window->findChild<ActivateWhenExposed*>(QString(), Qt::FindDirectChildrenOnly))
-        new ActivateWhenExposed(widget_, window);
+    else
+        frame_->activateWhenExposed(widget_, window);
 }
 
 bool Form::handleClose()

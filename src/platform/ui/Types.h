@@ -19,13 +19,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// Readable test output. For a standard stream alone: an overload for any
-// stream is as good a match as the test framework's own for any value, and
-// clang will not choose between them.
+// Readable test output. A plain std::ostream rather than any stream type:
+// a template over every left-hand side would compete with the stream
+// adaptors' own templates (a test framework's message builder, for one) and
+// make `message << rect` ambiguous.
 inline std::ostream& operator<<(std::ostream& out, const Rect& r)
 {
-    out << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
-    return out;
+    return out << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
 }
 
 // The widths of a window's frame on each side (caption bar included in top).

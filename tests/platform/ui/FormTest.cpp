@@ -293,6 +293,33 @@ TEST(Form, TheMainFramesOwnSizeIsTheAvailableScreenArea)
     app.destroyForms();
 }
 
+// A window shown before the window system has put it on the screen is given
+// the keyboard once it is there, though another window took it meanwhile, and
+// whatever other objects the window holds.
+TEST(Form, AWindowTakesTheKeyboardOnceItIsOnTheScreen)
+{
+    Application& app = *Application::Instance();
+    Form other(FormKind::Normal);
+    other.showForm();
+    app.processMessages();
+    for (const bool holdsAnother : {false, true}) {
+        SCOPED_TRACE(holdsAnother ? "holding another object" : "alone");
+        Form opened(FormKind::Normal);
+        opened.widget()->winId(); // the window, before it is shown
+        QWindow* window = opened.widget()->windowHandle();
+        if (holdsAnother)
+            new QObject(window);
+        opened.showForm();
+        const bool onTheScreenAtOnce = window->isExposed();
+        other.widget()->activateWindow();
+        for (int i = 0; i < 5; ++i)
+            app.processMessages();
+        EXPECT_FALSE(onTheScreenAtOnce);
+        EXPECT_TRUE(window->isExposed());
+        EXPECT_EQ(QApplication::activeWindow(), opened.widget());
+    }
+}
+
 // A window opened while a modal window runs takes clicks, whatever its kind,
 // and keeps taking them after the run; a window that was open before the run
 // takes none until the run is over. The clicks come as the window system

@@ -87,33 +87,46 @@ TEST_F(RealDialogs, ThePrinterSetUpDialogListsThePdfWriterAsChosen)
     EXPECT_EQ(p.outputFile, "");
 }
 
-// Print Setup only sets the printer up: its accept button is the toolkit's
-// OK in the program's language, whatever the dialog's own word for printing.
-TEST_F(RealDialogs, ThePrinterSetUpDialogIsAcceptedWithOk)
+// Print Setup speaks the program's language: it only sets the printer up, so
+// its accept button is the toolkit's OK in that language, whatever the
+// dialog's own word for printing; its title and the PDF file writer's name,
+// which the toolkit's translations lack, are the program's texts. The writer
+// stays the printer the settings name.
+TEST_F(RealDialogs, ThePrinterSetUpDialogSpeaksTheLanguage)
 {
     const struct {
         const char* locale;
-        std::string ok;
+        std::string title, pdfPrinter, ok;
     } cases[] = {
-        {"ko", "\xED\x99\x95\xEC\x9D\xB8"},    // 확인
-        {"zh_CN", "\xE7\xA1\xAE\xE5\xAE\x9A"}, // 确定
-        {"", "OK"},
+        {"ko", "\xEC\x9D\xB8\xEC\x87\x84 \xEC\x84\xA4\xEC\xA0\x95", "PDF \xED\x8C\x8C\xEC\x9D\xBC",
+         "\xED\x99\x95\xEC\x9D\xB8"}, // 인쇄 설정, PDF 파일, 확인
+        {"zh_CN", "\xE6\x89\x93\xE5\x8D\xB0\xE8\xAE\xBE\xE7\xBD\xAE", "PDF \xE6\x96\x87\xE4\xBB\xB6",
+         "\xE7\xA1\xAE\xE5\xAE\x9A"}, // 打印设置, PDF 文件, 确定
+        {"", "", "", "OK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
         ASSERT_TRUE(Application::UseToolkitTranslation(c.locale));
+        Dialogs::SetPrinterSetupTexts(c.title, c.pdfPrinter);
         std::vector<std::string> accepting;
+        std::string title, chosen;
         testenv::AnswerWhenShown<QPrintDialog>([&](QPrintDialog* d) {
             for (const QDialogButtonBox* box : d->findChildren<QDialogButtonBox*>())
                 for (const QAbstractButton* b : box->buttons())
                     if (box->buttonRole(const_cast<QAbstractButton*>(b)) == QDialogButtonBox::AcceptRole
                         && b->isVisibleTo(d))
                         accepting.push_back(b->text().toStdString());
-            d->reject();
+            title = d->windowTitle().toStdString();
+            if (const auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers")))
+                chosen = printers->currentText().toStdString();
+            d->accept();
         });
-        PrinterSettings p{"", false};
-        EXPECT_FALSE(Dialogs::PrinterSetup(p));
+        PrinterSettings p{kPdfPrinterName, false};
+        EXPECT_TRUE(Dialogs::PrinterSetup(p));
         EXPECT_EQ(accepting, std::vector<std::string>{c.ok});
+        EXPECT_EQ(title, c.title.empty() ? "Print Setup" : c.title);
+        EXPECT_EQ(chosen, c.pdfPrinter.empty() ? "PDF file" : c.pdfPrinter);
+        EXPECT_EQ(p.printerName, kPdfPrinterName);
     }
     Application::UseToolkitTranslation("");
 }
