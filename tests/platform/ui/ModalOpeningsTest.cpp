@@ -510,9 +510,13 @@ TEST_F(ModalOpenings, ABoxEndsWithTheKeyboardInTheWindowTheUserWorkedIn)
         ProcessUntil([] { return false; }, kSettleMs);
         return keyboardOn(window)();
     };
+    // Given once the program has heard of it too: the display may say where
+    // the keyboard is before the program has taken the event that says so.
     const auto giveKeyboard = [&](Form& form) {
+        QWindow* window = form.widget()->windowHandle();
         form.widget()->activateWindow();
-        ProcessUntil(keyboardOn(form.widget()->windowHandle()), kWindowSystemMs);
+        ProcessUntil([&] { return keyboardOn(window)() && QGuiApplication::focusWindow() == window; },
+                     kWindowSystemMs);
     };
     const auto clickBlockedMain = [&] { ActivateBlocked(main->widget(), QApplication::activeModalWidget()); };
     const struct {
