@@ -69,10 +69,10 @@ inline constexpr int kSheetMargin = 24;
 
 // Draws the footer line of a library page on white, centred between the
 // sheet's margins at `y`, raised so that it ends a pixel above `bottom` at
-// most (the sheet's foot, where the printable area ends). A footer too wide is fitted
-// as FitPathLine fits it: set smaller down to `smallest` points, then the
-// mark in the middle of the path's folders; the page number stays whole.
-// The canvas's font size is left as it was.
+// most (the sheet's foot, where the printable area ends). A footer too wide
+// is fitted as FitPathLine fits it: set smaller down to `smallest` points,
+// then the mark in the middle of the path's folders; the page number stays
+// whole. The canvas's font size is left as it was.
 void DrawLibraryPageFooter(TCanvas& canvas, int width, int y, int bottom, const std::string& name, int page,
                            int smallest);
 

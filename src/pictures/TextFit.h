@@ -46,10 +46,9 @@ struct FittedText {
 // Blanks at the end of a text that does not fit with them print nothing:
 // they are left out of every measure and of the lines, so a text that fits
 // without them is kept. A cut never splits a character (CharacterLength).
-// Where not even the mark
-// or one "#" fits at the floor, they are set smaller still, so that the box
-// never shows nothing or a text past its edge; a box too narrow for them at
-// any size shows nothing.
+// Where not even the mark or one "#" fits at the floor, they are set smaller
+// still, so that the box never shows nothing or a text past its edge; a box
+// too narrow for them at any size shows nothing.
 FittedText FitText(const std::string& text, bool unbreakable, std::int32_t size, std::int32_t smallest,
                    std::int32_t width, std::int32_t height, const TextMeasure& measure);
 

@@ -3,7 +3,6 @@
 #include "pictures/ImageFile.h"
 #include "pictures/Imaging.h"
 #include "pictures/MagickCodec.h"
-#include "platform/sys/FileSystem.h"
 
 #include <algorithm>
 #include "reports/ProductionFigures.h"
@@ -45,20 +44,13 @@ const imaging::FileBound kLogoBound{static_cast<std::int32_t>(kMaxLogoPixels / k
 
 } // namespace
 
-LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo)
-{
-    std::string contents;
-    if (!platform::ReadWholeFile(path, contents))
-        return LogoLoad::Unreadable;
-    return LoadLogoPicture(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size(), path, logo);
-}
+namespace {
 
-LogoLoad LoadLogoPicture(const std::uint8_t* data, std::size_t bytes, const std::string& fileName,
-                         TDravinaBitmap& logo)
+// The logo made of a picture as the image file reader gave it.
+LogoLoad LogoOf(imagefile::LoadResult read, ImageRecord& picture, const imagefile::FileFacts& file,
+                TDravinaBitmap& logo)
 {
-    ImageRecord picture;
-    imagefile::FileFacts file;
-    switch (imagefile::decode(data, bytes, fileName, picture, file, kLogoBound)) {
+    switch (read) {
     case imagefile::LoadResult::Loaded: break;
     case imagefile::LoadResult::TooLarge: return LogoLoad::TooLarge;
     case imagefile::LoadResult::Unreadable: return LogoLoad::Unreadable;
@@ -78,6 +70,25 @@ LogoLoad LoadLogoPicture(const std::uint8_t* data, std::size_t bytes, const std:
             return LogoLoad::Unreadable;
     }
     return SetLogoPicture(logo, picture) ? LogoLoad::Loaded : LogoLoad::Unreadable;
+}
+
+} // namespace
+
+LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo)
+{
+    ImageRecord picture;
+    imagefile::FileFacts file;
+    const imagefile::LoadResult read = imagefile::load(path, picture, file, kLogoBound);
+    return LogoOf(read, picture, file, logo);
+}
+
+LogoLoad LoadLogoPicture(const std::uint8_t* data, std::size_t bytes, const std::string& fileName,
+                         TDravinaBitmap& logo)
+{
+    ImageRecord picture;
+    imagefile::FileFacts file;
+    const imagefile::LoadResult read = imagefile::decode(data, bytes, fileName, picture, file, kLogoBound);
+    return LogoOf(read, picture, file, logo);
 }
 
 std::int32_t LogoSideThroughImageMagick() { return std::min(kLogoBound.maxSide, magick::sideLimit()); }

@@ -20,12 +20,12 @@
 // the same way; one in another program's window is the user's choice and
 // stays there. The keyboard goes where it belongs in the run: to the window
 // of the run the user last worked in or that last had the keyboard, or to
-// the one a box that has just
-// ended was opened from, as long as it takes input (ModalRuns); else to the
-// modal window. After a box has ended, the keyboard is passed back to that
-// window from any other window of the run as well, until the user works in
-// one: a window manager picks the next window by its own rules. A window manager that gives the keyboard back to the blocked
-// window each time (or acts late on the passes made) has it passed on at once
+// the one a box that has just ended was opened from, as long as it takes
+// input (ModalRuns); else to the modal window. After a box has ended, the
+// keyboard is passed back to that window from any other window of the run
+// as well, until the user works in one: a window manager picks the next
+// window by its own rules. A window manager that gives the keyboard back to
+// the blocked window each time (or acts late on the passes made) has it passed on at once
 // a few times only, until the modal window comes onto the screen again or the
 // user works in it, and after that at waits that grow, so that the two never
 // race while the keyboard still ends where it belongs.
