@@ -70,11 +70,9 @@ int magickFormat(const std::uint8_t* b, std::size_t n, const std::string& path)
     return 0;
 }
 
-// The picture's size as the file's header gives it.
-bool sizeInFile(const std::uint8_t* b, std::size_t n, const char* magickName, std::int32_t& w, std::int32_t& h)
+// The picture's size as the header of a bitmap or JPEG file gives it.
+bool sizeInFile(const std::uint8_t* b, std::size_t n, std::int32_t& w, std::int32_t& h)
 {
-    if (magickName)
-        return magick::readSize(b, n, magickName, w, h);
     if (jpeg::isJpeg(b, n))
         return jpeg::readSize(b, n, w, h);
     return bmp::readSize(b, n, w, h);
@@ -136,29 +134,36 @@ LoadResult decode(const std::uint8_t* data, std::size_t size, const std::string&
     const char* name = nullptr;
     if (!data || size == 0 || !readerFor(data, size, fileName, name))
         return LoadResult::Unreadable;
-    const bool bitmap = !name && isBitmap(data, size);
-    const bool jpegFile = !name && !bitmap;
-    int bits = 0;
-    bool loaded = false;
-    if (name)
-        loaded = magick::decode(data, size, name, record, bits, bound);
-    else if (bitmap)
-        loaded = bmp::decode(data, size, record, bound);
-    else
-        loaded = jpeg::decode(data, size, record, bound);
-    if (loaded) {
-        if (bitmap)
-            bits = bmp::fileDepth(data, size);
-        facts.bits = bits != 0 ? bits : record.bitsPerPixel;
-        facts.width = record.width;
-        facts.height = record.height;
-        // A JPEG may have been decoded at a reduced scale.
-        if (jpegFile)
-            jpeg::readSize(data, size, facts.width, facts.height);
-        return LoadResult::Loaded;
-    }
     std::int32_t w = 0, h = 0;
-    if (!sizeInFile(data, size, name, w, h) || !beyondBound(data, size, name, bound, w, h))
+    if (name) {
+        // ImageMagick's read gives the size in the file of a picture it
+        // does not decode, in the same run.
+        const magick::ReadResult read = magick::read(data, size, name, bound, record);
+        if (read.decoded) {
+            facts.bits = read.sourceBits != 0 ? read.sourceBits : record.bitsPerPixel;
+            facts.width = record.width;
+            facts.height = record.height;
+            return LoadResult::Loaded;
+        }
+        w = read.width;
+        h = read.height;
+    } else {
+        const bool bitmap = isBitmap(data, size);
+        if (bitmap ? bmp::decode(data, size, record, bound) : jpeg::decode(data, size, record, bound)) {
+            facts.bits = bitmap ? bmp::fileDepth(data, size) : 0;
+            if (facts.bits == 0)
+                facts.bits = record.bitsPerPixel;
+            facts.width = record.width;
+            facts.height = record.height;
+            // A JPEG may have been decoded at a reduced scale.
+            if (!bitmap)
+                jpeg::readSize(data, size, facts.width, facts.height);
+            return LoadResult::Loaded;
+        }
+        if (!sizeInFile(data, size, w, h))
+            return LoadResult::Unreadable;
+    }
+    if (w < 1 || h < 1 || !beyondBound(data, size, name, bound, w, h))
         return LoadResult::Unreadable;
     facts.width = w;
     facts.height = h;

@@ -2,6 +2,7 @@
 
 #include "pictures/Imaging.h"
 #include "pictures/JpegScans.h"
+#include "pictures/PictureReader.h"
 #include "platform/sys/SafeSave.h"
 
 #include <Magick++.h>
@@ -33,16 +34,47 @@ std::mutex& magickLock()
     return lock;
 }
 
-// The JPEG readers ImageMagick has: the program reads JPEG files itself,
-// within its own limits, while ImageMagick's reader would decode the JPEG
-// data another format carries (a PICT file's QuickTime pictures) with none
-// of them: its scans, their walks and the bytes behind them unchecked.
-constexpr const char* kNoJpegPolicy =
-    "<policymap><policy domain=\"coder\" rights=\"none\" pattern=\"{JPEG,JPG,JPE,PJPEG,JPS,JNG,MPO}\"/>"
-    "</policymap>";
+// The names ImageMagick reads JPEG data by. The program reads JPEG files
+// itself, within its own limits, while ImageMagick's reader would decode the
+// JPEG data another format carries (a PICT file's QuickTime pictures) with
+// none of them: its scans, their walks and the bytes behind them unchecked.
+constexpr const char* kJpegReaders[] = {"JPEG", "JPG", "JPE", "PJPEG", "JPS", "JNG", "MPO"};
 
-// Whether ImageMagick still reads JPEG data after the program's policy
-// forbade it (a policy it could not take).
+// Stands in for ImageMagick's JPEG readers: refuses every read as its
+// policy would, an error that fails the read of the file that carries it.
+MagickCore::Image* refuseJpegData(const MagickCore::ImageInfo* info, MagickCore::ExceptionInfo* exception)
+{
+    MagickCore::ThrowMagickException(exception, GetMagickModule(), MagickCore::PolicyError, "NotAuthorized", "`%s'",
+                                     info ? info->magick : "JPEG");
+    return nullptr;
+}
+
+// A security policy that forbids the JPEG coder is not taken by every
+// ImageMagick 6 (Debian 12's first builds take no policy from a program once
+// the system's is loaded), so the readers themselves are replaced: a
+// registered name is found before ImageMagick would load the module that
+// holds the real one, and nothing in a read asks for every module. The list
+// of formats is made by the first look-up, which nothing has made yet; a
+// name registered before it is lost.
+void replaceJpegReaders()
+{
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::GetMagickInfo(nullptr, exception);
+    MagickCore::DestroyExceptionInfo(exception);
+    for (const char* name : kJpegReaders) {
+        MagickCore::MagickInfo* entry = MagickCore::SetMagickInfo(name);
+        if (!entry)
+            continue;
+        entry->decoder = refuseJpegData;
+        entry->encoder = nullptr;
+        entry->magick = nullptr;
+        entry->description = MagickCore::ConstantString("JPEG data, not read here");
+        entry->magick_module = MagickCore::ConstantString("JPEG");
+        MagickCore::RegisterMagickInfo(entry);
+    }
+}
+
+// Whether ImageMagick would still decode JPEG data.
 bool magickReadsJpeg = true;
 
 ReadWatch readWatch = nullptr;
@@ -58,11 +90,18 @@ void applyLimits(const imaging::FileBound& bound, bool cacheOnDisk, std::size_t 
     static std::once_flag once;
     std::call_once(once, [] {
         Magick::InitializeMagick(nullptr);
+        replaceJpegReaders();
         MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-        MagickCore::SetMagickSecurityPolicy(kNoJpegPolicy, exception);
+        magickReadsJpeg = false;
+        for (const char* name : kJpegReaders) {
+            const MagickCore::MagickInfo* entry = MagickCore::GetMagickInfo(name, exception);
+            if (!entry || entry->decoder != refuseJpegData)
+                magickReadsJpeg = true;
+        }
         MagickCore::DestroyExceptionInfo(exception);
-        magickReadsJpeg = MagickCore::IsRightsAuthorized(MagickCore::CoderPolicyDomain, MagickCore::ReadPolicyRights,
-                                                         "JPEG") != MagickCore::MagickFalse;
+        // A picture is read by one thread: a read is bound by its own
+        // process's memory and time, which threads would only share out.
+        Magick::ResourceLimits::thread(1);
     });
     const auto side = static_cast<MagickCore::MagickSizeType>(std::min<std::int64_t>(bound.maxSide, kMaxSide));
     const std::int64_t pixels = bound.mostPixels(static_cast<std::int64_t>(fileBytes));
@@ -323,23 +362,83 @@ bool saveFile(const std::string& path, const ImageRecord& record, const std::str
     }
 }
 
-bool decode(const std::uint8_t* data, std::size_t size, const std::string& format, ImageRecord& record,
-            int& sourceBits, const imaging::FileBound& bound)
+bool refusedBeforeReading(const std::uint8_t* data, std::size_t size, const std::string& format)
 {
     if (format.empty() || !data || size == 0)
+        return true;
+    if (format == "TIFF" && checkTiff(data, size) == TiffCheck::Refused)
+        return true;
+    return format == "PNG" && isPng(data, size) && !pngWithoutInflatedChunks(data, size);
+}
+
+namespace {
+
+void noteRead(const std::uint8_t* data, std::size_t size, const std::string& format)
+{
+    ReadWatch watch = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(magickLock());
+        watch = readWatch;
+    }
+    if (!watch)
+        return;
+    const Magick::Blob blob = readableBlob(data, size, format);
+    watch(static_cast<const std::uint8_t*>(blob.data()), blob.length(), format);
+}
+
+// A PNG's size is its first chunk's, whatever side ImageMagick's policy
+// lets it read.
+bool pngSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, std::int32_t& height)
+{
+    if (!isPng(data, size) || size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0)
         return false;
+    const std::uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
+    if (w < 1 || h < 1 || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+        return false;
+    width = static_cast<std::int32_t>(w);
+    height = static_cast<std::int32_t>(h);
+    return true;
+}
+
+// The picture's size from its header, nothing decoded (ImageMagick's
+// readers run all the same).
+bool sizeInHeader(const std::uint8_t* data, std::size_t size, const std::string& format, std::int32_t& width,
+                  std::int32_t& height)
+{
+    if (format == "PNG")
+        return pngSize(data, size, width, height);
+    try {
+        const std::lock_guard<std::mutex> hold(magickLock());
+        applyLimits({}, false);
+        Magick::Image image;
+        image.quiet(true);
+        image.magick(format);
+        image.subImage(0);
+        image.subRange(1);
+        image.ping(readableBlob(data, size, format));
+        if (image.columns() < 1 || image.rows() < 1 || image.columns() > 0x7FFFFFFF || image.rows() > 0x7FFFFFFF)
+            return false;
+        width = static_cast<std::int32_t>(image.columns());
+        height = static_cast<std::int32_t>(image.rows());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool decodeHere(const std::uint8_t* data, std::size_t size, const std::string& format, ImageRecord& record,
+                int& sourceBits, const imaging::FileBound& bound)
+{
     try {
         const std::lock_guard<std::mutex> hold(magickLock());
         applyLimits(bound, false, size);
         // A PICT file may hold its picture as JPEG data, which only a JPEG
         // reader ImageMagick may not use takes.
-        if ((format == "PICT" && magickReadsJpeg) || (format == "TIFF" && checkTiff(data, size) == TiffCheck::Refused))
+        if (format == "PICT" && magickReadsJpeg)
             return false;
         const Magick::Blob blob = readableBlob(data, size, format);
         if (blob.length() == 0)
             return false;
-        if (readWatch)
-            readWatch(static_cast<const std::uint8_t*>(blob.data()), blob.length(), format);
         Magick::Image image;
         image.quiet(true);
         // The format is named, so ImageMagick reads the data with that
@@ -369,40 +468,32 @@ bool decode(const std::uint8_t* data, std::size_t size, const std::string& forma
     }
 }
 
-bool readSize(const std::uint8_t* data, std::size_t size, const std::string& format, std::int32_t& width,
-              std::int32_t& height)
+} // namespace
+
+ReadResult readHere(const std::uint8_t* data, std::size_t size, const std::string& format,
+                    const imaging::FileBound& bound, ImageRecord& record)
 {
-    if (format.empty() || !data || size == 0)
-        return false;
-    // A PNG's size is its first chunk's, whatever side ImageMagick's policy
-    // lets it read.
-    if (format == "PNG") {
-        if (!isPng(data, size) || size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0)
-            return false;
-        const std::uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
-        if (w < 1 || h < 1 || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
-            return false;
-        width = static_cast<std::int32_t>(w);
-        height = static_cast<std::int32_t>(h);
-        return true;
+    ReadResult result;
+    if (refusedBeforeReading(data, size, format))
+        return result;
+    if (decodeHere(data, size, format, record, result.sourceBits, bound)) {
+        result.decoded = true;
+        result.width = record.width;
+        result.height = record.height;
+    } else if (!sizeInHeader(data, size, format, result.width, result.height)) {
+        result.width = result.height = 0;
     }
-    try {
-        const std::lock_guard<std::mutex> hold(magickLock());
-        applyLimits({}, false);
-        Magick::Image image;
-        image.quiet(true);
-        image.magick(format);
-        image.subImage(0);
-        image.subRange(1);
-        image.ping(Magick::Blob(data, size));
-        if (image.columns() < 1 || image.rows() < 1 || image.columns() > 0x7FFFFFFF || image.rows() > 0x7FFFFFFF)
-            return false;
-        width = static_cast<std::int32_t>(image.columns());
-        height = static_cast<std::int32_t>(image.rows());
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return result;
+}
+
+ReadResult read(const std::uint8_t* data, std::size_t size, const std::string& format,
+                const imaging::FileBound& bound, ImageRecord& record)
+{
+    if (refusedBeforeReading(data, size, format))
+        return {};
+    noteRead(data, size, format);
+    return readsInThisProcess() ? readHere(data, size, format, bound, record)
+                                : readInReaderProcess(data, size, format, bound, record);
 }
 
 void watchReads(ReadWatch watch)

@@ -1,12 +1,15 @@
 #pragma once
 // The raster formats we do not code ourselves (PCX, TIFF, Targa, Sun raster,
-// PICT, PNG, Photoshop), through Magick++. A PNG's compressed text and
-// colour profile chunks are left out before it is read, and ImageMagick may
-// read no JPEG data, which a PICT file may carry. Before each use ImageMagick's
-// resource limits are set to what that use takes (sides up to 65,535 pixels,
-// at most imaging::kMaxFilePixels, and for reading a caller's bound, with
-// the pixel cache held in memory), so that a file claiming a larger picture
-// fails from its header.
+// PICT, PNG, Photoshop), through Magick++. A picture from outside is read in
+// a process of its own within hard limits (PictureReader.h), after cheap
+// refusals here: a PNG is handed on without the chunks the program does not
+// need, a TIFF's JPEG strips are checked, and ImageMagick may read no JPEG
+// data, which a PICT file may carry. Before each use ImageMagick's resource
+// limits are set to what that use takes (sides up to 65,535 pixels, at most
+// imaging::kMaxFilePixels, and for reading a caller's bound, with the pixel
+// cache held in memory), so that a file claiming a larger picture fails
+// from its header. Writing pictures stays in the program: those are its own
+// pixels.
 
 #include "pictures/ImageRecord.h"
 #include "pictures/Imaging.h"
@@ -23,16 +26,35 @@ namespace magick {
 // ("PCX", "TIFF", "TGA", "SUN", "PICT", "PNG", "PSD"); 8-bit pictures are
 // written with their palette where the format has one.
 bool saveFile(const std::string& path, const ImageRecord& record, const std::string& format);
-// Decodes a file held in memory of the format ImageMagick names (the caller
-// tells it; nothing else is tried) as 24 bits; the first picture of a file
-// that holds several. `sourceBits` gets the file's depth as the loader sees
-// it (8 for palette and grey files, else 24). False for a picture beyond the
-// bound.
-bool decode(const std::uint8_t* data, std::size_t size, const std::string& format, ImageRecord& record,
-            int& sourceBits, const imaging::FileBound& bound = {});
-// The picture's size from its header, nothing decoded.
-bool readSize(const std::uint8_t* data, std::size_t size, const std::string& format, std::int32_t& width,
-              std::int32_t& height);
+// What a read of a picture file through ImageMagick gave.
+struct ReadResult {
+    bool decoded = false;
+    // The file's depth as the loader sees it: 8 for palette and grey files,
+    // else 24.
+    int sourceBits = 0;
+    // The picture's size as its file gives it; for a picture not decoded,
+    // where its header could be read (else 0 x 0), so that a picture beyond
+    // the bound is told from a file that cannot be read.
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Reads a file held in memory of the format ImageMagick names (the caller
+// tells it; nothing else is tried) as 24 bits into `record`, which changes
+// only when it is decoded: the first picture of a file that holds several,
+// none beyond the bound. ImageMagick reads it in a process of its own
+// (PictureReader.h), unless reads are kept in this one; the cheap refusals
+// below come first, here.
+ReadResult read(const std::uint8_t* data, std::size_t size, const std::string& format,
+                const imaging::FileBound& bound, ImageRecord& record);
+// The same read in this process: the reader program's work (and the
+// fuzzers', which run what it runs).
+ReadResult readHere(const std::uint8_t* data, std::size_t size, const std::string& format,
+                    const imaging::FileBound& bound, ImageRecord& record);
+// Whether a file is refused before ImageMagick is given it (a PNG's chunks
+// that do not lie within the data, a TIFF the check refuses).
+bool refusedBeforeReading(const std::uint8_t* data, std::size_t size, const std::string& format);
+
 // A PNG's chunks that hold compressed data besides the picture (text in
 // zTXt and iTXt, a colour profile in iCCP) are inflated by the PNG reader,
 // outside ImageMagick's limits, before or after the picture is read: a
@@ -61,12 +83,14 @@ TiffCheck checkTiff(const std::uint8_t* data, std::size_t size);
 
 // ImageMagick is kept from reading JPEG data, which the program reads
 // itself within its own limits: a PICT file whose picture is QuickTime's
-// JPEG data fails to read. True only where the system's ImageMagick would
-// not take that rule; PICT files are then not read at all.
+// JPEG data fails to read. Its JPEG readers are replaced by one that refuses
+// every read, which holds on every ImageMagick 6 whatever its policy; true
+// only where that did not take, and PICT files are then not read at all.
 bool readsJpegData();
 
-// Called with the data each decode hands to ImageMagick, for a test to see
-// what reaches it; null for none.
+// Called with the data each read hands to ImageMagick (to the reader
+// process or in this one), for a test to see what reaches it; null for
+// none.
 using ReadWatch = void (*)(const std::uint8_t* data, std::size_t size, const std::string& format);
 void watchReads(ReadWatch watch);
 

@@ -9,6 +9,7 @@
 #include "pictures/JpegScans.h"
 #include "pictures/JpegTestFiles.h"
 #include "pictures/MagickCodec.h"
+#include "pictures/PictureReader.h"
 #include "pictures/PictureTestUtil.h"
 #include "support/FuzzReplay.h"
 #include "support/TestEnv.h"
@@ -459,8 +460,12 @@ TEST(HostileImageFiles, ImageMagickReadsOnlyTheListedFormatsWithinItsLimits)
         b.LoadFromFile(folder.file(name));
         EXPECT_EQ(b.GetHandle(), nullptr);
     }
+    // The limits are those the reader process sets for its read: read here
+    // as it reads.
+    magick::readInThisProcess(true);
     TDravinaBitmap b;
     b.LoadFromFile(targa);
+    magick::readInThisProcess(false);
     EXPECT_EQ(b.Width, 6);
     EXPECT_LE(Magick::ResourceLimits::width(), 65535u);
     EXPECT_LE(Magick::ResourceLimits::height(), 65535u);

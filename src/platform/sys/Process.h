@@ -19,11 +19,23 @@ bool IsExecutableFile(const std::string& path);
 // holds one (folders given by full paths only); empty when there is none.
 std::string FindProgram(const std::string& name);
 
+// The full path of a helper program built with this one, which lies beside
+// the running executable, or in the folder SetHelperFolder named (tests and
+// benchmarks, which run from folders of their own, name the build's).
+std::string HelperProgram(const std::string& name);
+void SetHelperFolder(const std::string& folder);
+
 // Starts `program` (a full path) with `arguments` in `workingFolder` (the
 // caller's when empty). False when the file is not an executable or could
 // not be started.
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingFolder = {});
+
+// In a forked child before it runs another program: the signals this
+// program ignores get the system's default back, and none stays blocked, so
+// the program started behaves as it would started from a shell. Makes only
+// the system calls a forked child may make.
+void GiveSignalsTheirDefaults();
 
 // Called once at start-up: a write that reaches the file-size limit (`ulimit
 // -f`) then fails with EFBIG, so the save reports its error and removes its

@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/PaintNow.h"
+
 #include "platform/ui/ModalRuns.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/QtBridge.h"
@@ -81,10 +83,14 @@ Application::Application(int& argc, char** argv)
     userWatch_ = ModalRuns::WatchTheUser();
     // The main window's close ends the program, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A wait for a helper program keeps the windows painting.
+    waiting_ = std::make_unique<PaintWhileWaiting>();
+    SetBusyWait(waiting_.get());
 }
 
 Application::~Application()
 {
+    SetBusyWait(nullptr);
     destroyForms();
     if (toolkitTexts_)
         QCoreApplication::removeTranslator(toolkitTexts_.get());

@@ -111,6 +111,7 @@ private:
     std::unique_ptr<QApplication> app_;
     // Where the user works, for the window a box opens from (ModalRuns).
     std::unique_ptr<QObject> userWatch_;
+    std::unique_ptr<class PaintWhileWaiting> waiting_;
     std::unique_ptr<QTranslator> toolkitTexts_; // goes before the application
     std::string toolkitLocale_;
     std::string title_;

@@ -2,7 +2,9 @@
 
 #include "platform/ui/Form.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEventLoop>
 
 namespace platform {
@@ -11,6 +13,24 @@ void PaintNow(Form& form)
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     form.processPendingRepaints();
+}
+
+void PaintWhileWaiting::begin()
+{
+    if (depth_++ == 0 && QCoreApplication::instance())
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void PaintWhileWaiting::serve()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+}
+
+void PaintWhileWaiting::end()
+{
+    if (depth_ > 0 && --depth_ == 0 && QCoreApplication::instance())
+        QApplication::restoreOverrideCursor();
 }
 
 } // namespace platform

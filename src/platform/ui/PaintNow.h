@@ -9,10 +9,28 @@
 // input queued for the message loop (so no command can start in between), and
 // paints the window.
 
+#include "platform/sys/BusyWait.h"
+
 namespace platform {
 
 class Form;
 
 void PaintNow(Form& form);
+
+// The program's service for waits on the user-interface thread (a picture
+// read in a process of its own): the busy cursor while a wait lasts, and
+// between its steps the window system's answers and the repaints (a window
+// moved over the program's, a window manager's ping) without the user's
+// input, and without timers, whose handlers would start other work in the
+// middle of the step the user started. Waits may nest.
+class PaintWhileWaiting : public IBusyWait {
+public:
+    void begin() override;
+    void serve() override;
+    void end() override;
+
+private:
+    int depth_ = 0;
+};
 
 } // namespace platform

@@ -1,0 +1,48 @@
+#include "platform/sys/BusyWait.h"
+
+#include <chrono>
+
+namespace platform {
+
+namespace {
+
+IBusyWait* theService = nullptr;
+
+// Often enough that a window dragged over the program's repaints at once
+// and a window manager's ping is answered long before it gives up.
+constexpr long long kServeEveryMs = 20;
+
+long long nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void SetBusyWait(IBusyWait* service) { theService = service; }
+
+BusyWaiting::BusyWaiting() : service_(theService), lastServedMs_(nowMs())
+{
+    if (service_)
+        service_->begin();
+}
+
+BusyWaiting::~BusyWaiting()
+{
+    if (service_)
+        service_->end();
+}
+
+void BusyWaiting::serve()
+{
+    if (!service_)
+        return;
+    const long long now = nowMs();
+    if (now - lastServedMs_ < kServeEveryMs)
+        return;
+    service_->serve();
+    lastServedMs_ = nowMs();
+}
+
+} // namespace platform
