@@ -18,22 +18,27 @@ constexpr char kRequestMark[4] = {'L', 'V', 'P', 'R'};
 constexpr char kAnswerMark[4] = {'L', 'V', 'P', 'A'};
 constexpr const char* kReaderProgram = "lorvane-picture-reader";
 
-// The reader process's limits. Measured with ImageMagick 6.9.11 at the
-// logo's most pixels (4,096 x 3,072), the reader's address space peaks at
-// about 800 MB for a PICT and 500 MB for a Photoshop file of 16 bits a
-// sample, PCX, TIFF and PNG: about 160 MB of libraries and start-up and at
-// most 52 bytes a pixel besides the file's own bytes, twice over (the
-// request as read and ImageMagick's copy). The limit leaves room above that.
-constexpr std::uint64_t kReaderBaseBytes = std::uint64_t(256) << 20;
-constexpr std::uint64_t kReaderBytesPerPixel = 80;
-constexpr std::uint64_t kReaderBytesPerFileByte = 3;
-// The slowest real picture of the logo's size, a 4,096 x 3,072 PICT, takes
-// 1.1 s of processor time here and the reader's start 15 ms; a machine
-// three times slower takes 3.5 s. Beyond 8 s of processor time, or 10 s in
-// all, a read is a file that cannot be read. Larger bounds, which no window
-// asks of a file from outside, get time in proportion to their pixels.
-constexpr int kReaderSeconds = 8;
-constexpr int kReaderDeadlineMs = 10000;
+// The reader process's limits, from reads of real pictures through
+// ImageMagick 6.9.11 (photo-like, 4,096 x 3,072, the logo's most pixels, in
+// every format it reads there). The reader's address space starts at about
+// 80 MiB and peaks at 760 MiB for a PICT (38 MB), 490 MiB for a Photoshop
+// file of 16 bits a sample (151 MB), 430 MiB for a PCX and 220 to 350 MiB
+// for the rest: about 50 bytes a pixel beside the file's bytes held twice (2
+// million pixels of PICT took 80). The limit leaves a fifth to a third more
+// than that: 192 MiB, 64 bytes a pixel of the bound and 2 a byte of the
+// file.
+constexpr std::uint64_t kReaderBaseBytes = std::uint64_t(192) << 20;
+constexpr std::uint64_t kReaderBytesPerPixel = 64;
+constexpr std::uint64_t kReaderBytesPerFileByte = 2;
+// The slowest of those reads, the PICT's and the PCX's, take 2.7 s of
+// processor time and 2.9 s in all on the machine measured; three times
+// slower takes 9 s. A read within the logo's pixels gets 10 s of processor
+// time and 12 s in all, the start of the reader (about 15 ms) and the
+// transfer of the file and the picture included; a larger bound, which no
+// window asks of a file from outside, gets time in proportion.
+constexpr int kReaderSecondsAtLeast = 2;
+constexpr int kReaderSecondsForPixels = 8;
+constexpr int kReaderDeadlineBeyondMs = 2000;
 constexpr std::int64_t kPixelsInTime = std::int64_t(12) << 20;
 
 bool inThisProcess = false;
@@ -150,9 +155,10 @@ platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t 
     platform::ChildLimits limits;
     limits.memoryBytes = kReaderBaseBytes + kReaderBytesPerPixel * std::uint64_t(pixels)
                        + kReaderBytesPerFileByte * std::uint64_t(fileBytes);
-    const std::int64_t times = std::max<std::int64_t>(1, (pixels + kPixelsInTime - 1) / kPixelsInTime);
-    limits.processorSeconds = static_cast<int>(kReaderSeconds * times);
-    limits.deadlineMs = static_cast<int>(kReaderDeadlineMs * times);
+    const std::int64_t seconds =
+        kReaderSecondsAtLeast + (kReaderSecondsForPixels * pixels + kPixelsInTime - 1) / kPixelsInTime;
+    limits.processorSeconds = static_cast<int>(seconds);
+    limits.deadlineMs = static_cast<int>(seconds * 1000 + kReaderDeadlineBeyondMs);
     return limits;
 }
 

@@ -85,6 +85,15 @@ int aboveStandard(int fd)
 
 } // namespace
 
+bool ChildMemoryIsLimited()
+{
+#if defined(LV_ADDRESS_SANITIZER)
+    return false;
+#else
+    return true;
+#endif
+}
+
 LimitedChild::~LimitedChild()
 {
     if (pid_ > 0 && !reaped_) {
@@ -114,10 +123,7 @@ bool LimitedChild::start(const std::string& program, const std::vector<std::stri
     for (const std::string& e : environment)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    std::uint64_t memory = limits.memoryBytes;
-#if defined(LV_ADDRESS_SANITIZER)
-    memory = 0;
-#endif
+    const std::uint64_t memory = ChildMemoryIsLimited() ? limits.memoryBytes : 0;
 
     // One socket carries the request and the answer; a send to a child that
     // is gone fails with EPIPE instead of ending the program with SIGPIPE.

@@ -35,6 +35,10 @@ struct ChildLimits {
     int deadlineMs = 0;
 };
 
+// Whether a child's memory is limited in this build (not under
+// AddressSanitizer).
+bool ChildMemoryIsLimited();
+
 // How a child ended.
 enum class ChildEnd {
     Exited,      // of itself; exitCode tells how

@@ -1,0 +1,211 @@
+// Pictures read through ImageMagick in the reader process: the same pictures
+// as a read in this process gives, and a file that cannot be read for
+// whatever the reader does wrong (passes a limit, dies, answers cut short or
+// beyond what was asked), with the program and the record it held unharmed.
+
+#include "pictures/ImageFile.h"
+#include "pictures/JpegTestFiles.h"
+#include "pictures/MagickCodec.h"
+#include "pictures/PictureReader.h"
+#include "platform/sys/LimitedChild.h"
+
+#include <Magick++.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace testpictures;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A picture written by ImageMagick in `format`, as another program writes it.
+Bytes written(const ImageRecord& picture, const std::string& format,
+              MagickCore::CompressionType compression = MagickCore::UndefinedCompression, bool palette = false,
+              int depth = 8)
+{
+    std::vector<std::uint8_t> bgr;
+    for (std::int32_t y = 0; y < picture.height; ++y)
+        bgr.insert(bgr.end(), picture.row(y), picture.row(y) + 3 * picture.width);
+    Magick::Image image(std::size_t(picture.width), std::size_t(picture.height), "BGR", MagickCore::CharPixel,
+                        bgr.data());
+    image.magick(format);
+    image.depth(std::size_t(depth));
+    if (compression != MagickCore::UndefinedCompression)
+        image.compressType(compression);
+    if (palette)
+        image.type(MagickCore::PaletteType);
+    Magick::Blob blob;
+    image.write(&blob);
+    const auto* p = static_cast<const std::uint8_t*>(blob.data());
+    return Bytes(p, p + blob.length());
+}
+
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// Reads with the reader named (or the build's own) and the limits given
+// (or each read's own), and puts both back as they were.
+struct ReaderSetup {
+    ReaderSetup(const std::string& program, const platform::ChildLimits* limits)
+    {
+        magick::useReaderProgram(program);
+        magick::limitReaderProcess(limits);
+    }
+    ~ReaderSetup()
+    {
+        magick::useReaderProgram({});
+        magick::limitReaderProcess(nullptr);
+    }
+};
+
+} // namespace
+
+TEST(PictureReader, TheReaderProcessGivesThePicturesThisProcessReads)
+{
+    const ImageRecord photo = photoLikePicture(160, 120);
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"photo.png", written(photo, "PNG")},
+        {"palette.png", written(photo, "PNG", MagickCore::UndefinedCompression, true)},
+        {"lzw.tif", written(photo, "TIFF", MagickCore::LZWCompression)},
+        {"zip.tif", written(photo, "TIFF", MagickCore::ZipCompression)},
+        {"jpeg.tif", written(photo, "TIFF", MagickCore::JPEGCompression)},
+        {"photo.pct", written(photo, "PICT")},
+        {"photo.psd", written(photo, "PSD")},
+        {"deep.psd", written(photo, "PSD", MagickCore::UndefinedCompression, false, 16)},
+        {"photo.pcx", written(photo, "PCX")},
+        {"palette.pcx", written(photo, "PCX", MagickCore::UndefinedCompression, true)},
+        {"photo.tga", written(photo, "TGA")},
+        {"photo.ras", written(photo, "SUN")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageRecord there, here;
+        imagefile::FileFacts thereFacts, hereFacts;
+        ASSERT_EQ(imagefile::decode(c.file.data(), c.file.size(), c.name, there, thereFacts),
+                  imagefile::LoadResult::Loaded);
+        magick::readInThisProcess(true);
+        EXPECT_EQ(imagefile::decode(c.file.data(), c.file.size(), c.name, here, hereFacts),
+                  imagefile::LoadResult::Loaded);
+        magick::readInThisProcess(false);
+        EXPECT_EQ(thereFacts.bits, hereFacts.bits);
+        ASSERT_EQ(there.width, 160);
+        ASSERT_EQ(there.height, 120);
+        ASSERT_EQ(here.width, 160);
+        for (std::int32_t y = 0; y < 120; ++y)
+            ASSERT_EQ(Bytes(there.row(y), there.row(y) + 480), Bytes(here.row(y), here.row(y) + 480)) << "row " << y;
+    }
+}
+
+TEST(PictureReader, AReaderThatPassesALimitDiesOrAnswersWrongIsAFileThatCannotBeRead)
+{
+    const platform::ChildLimits limits{0, 1, 2000};
+    const ReaderSetup fake(LV_FAKE_PICTURE_READER, &limits);
+    const imaging::FileBound bound{1000, 0, 1000 * 1000};
+    const struct {
+        const char* does;
+        bool reads;
+        std::int32_t width, height; // the size the read gives
+    } cases[] = {
+        {"valid", true, 4, 3},
+        {"not decoded, its size", false, 30000, 20000},
+        {"sleeps", false, 0, 0},
+        {"spins", false, 0, 0},
+        {"crashes", false, 0, 0},
+        {"aborts after answering", false, 0, 0},
+        {"cut short", false, 0, 0},
+        {"more than its picture", false, 0, 0},
+        {"beyond the bound", false, 0, 0},
+        {"a depth of 7", false, 0, 0},
+        {"another mark", false, 0, 0},
+        {"exits 1 after answering", false, 0, 0},
+        {"a size of one side", false, 0, 0},
+        {"nothing", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.does);
+        ImageRecord record;
+        ASSERT_TRUE(imaging::create(record, 2, 2, 24));
+        const Bytes file = text(c.does);
+        const auto start = std::chrono::steady_clock::now();
+        const magick::ReadResult read = magick::read(file.data(), file.size(), "TGA", bound, record);
+        EXPECT_LT(secondsSince(start), 10.0);
+        EXPECT_EQ(read.decoded, c.reads);
+        EXPECT_EQ(read.width, c.width);
+        EXPECT_EQ(read.height, c.height);
+        // The record the caller held is replaced only by a whole picture.
+        EXPECT_EQ(record.width, c.reads ? 4 : 2);
+        if (c.reads) {
+            EXPECT_EQ(imaging::pixelValue(record, 3, 2), 0x808080u);
+        }
+    }
+    // Through the image file reader and the logo's message path alike.
+    const Bytes crashes = text("crashes");
+    ImageRecord r;
+    imagefile::FileFacts facts;
+    EXPECT_EQ(imagefile::decode(crashes.data(), crashes.size(), "crash.tga", r, facts),
+              imagefile::LoadResult::Unreadable);
+    const Bytes large = text("not decoded, its size");
+    EXPECT_EQ(imagefile::decode(large.data(), large.size(), "large.tga", r, facts, bound),
+              imagefile::LoadResult::TooLarge);
+    EXPECT_EQ(facts.width, 30000);
+}
+
+TEST(PictureReader, AReadPastTheReadersMemoryIsAFileThatCannotBeRead)
+{
+    if (!platform::ChildMemoryIsLimited())
+        GTEST_SKIP() << "this build bounds the reader by its time alone";
+    // A PICT of 2,000 x 1,500 takes the reader about 330 MiB.
+    const Bytes pict = written(photoLikePicture(2000, 1500), "PICT");
+    ImageRecord r;
+    imagefile::FileFacts facts;
+    {
+        const platform::ChildLimits small{std::uint64_t(160) << 20, 10, 20000};
+        const ReaderSetup limited({}, &small);
+        EXPECT_EQ(imagefile::decode(pict.data(), pict.size(), "big.pct", r, facts), imagefile::LoadResult::Unreadable);
+    }
+    EXPECT_EQ(imagefile::decode(pict.data(), pict.size(), "big.pct", r, facts), imagefile::LoadResult::Loaded);
+    EXPECT_EQ(r.width, 2000);
+}
+
+TEST(PictureReader, AMissingReaderIsAFileThatCannotBeReadAtOnce)
+{
+    const ReaderSetup missing("/nonexistent/lorvane-picture-reader", nullptr);
+    const Bytes png = blackPng(8, 8);
+    ImageRecord r;
+    imagefile::FileFacts facts;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(imagefile::decode(png.data(), png.size(), "a.png", r, facts), imagefile::LoadResult::Unreadable);
+    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_EQ(r.allocated, false);
+}
+
+TEST(PictureReader, TheLimitsLeaveTheLargestRealPictureOfTheBoundItsRoom)
+{
+    // The logo's bound: 12 Mi pixels.
+    const imaging::FileBound logo{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
+                                  std::int64_t(1) << 24};
+    const platform::ChildLimits forLogo = magick::readerLimits(logo, 40'000'000);
+    // A PICT of 4,096 x 3,072 (38 MB) takes the reader 760 MiB and 2.7 s of
+    // processor time on a fast machine.
+    EXPECT_GE(forLogo.memoryBytes, std::uint64_t(900) << 20);
+    EXPECT_LE(forLogo.memoryBytes, std::uint64_t(1200) << 20);
+    EXPECT_GE(forLogo.processorSeconds, 8);
+    EXPECT_GT(forLogo.deadlineMs, forLogo.processorSeconds * 1000);
+    EXPECT_LE(forLogo.deadlineMs, 15000);
+    // A small picture's bound gets less of both.
+    const platform::ChildLimits forTile = magick::readerLimits({256, 0, 256 * 256}, 1000);
+    EXPECT_LT(forTile.memoryBytes, forLogo.memoryBytes);
+    EXPECT_LT(forTile.deadlineMs, forLogo.deadlineMs);
+}

@@ -1,0 +1,122 @@
+// A stand-in for the picture reader that misbehaves as its request's file
+// says: the file's bytes name what it does. It reads the request as the
+// reader does, so that only its answer (or its end) differs.
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool readAll(int fd, void* data, std::size_t size)
+{
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t got = ::read(fd, p, size);
+        if (got <= 0)
+            return false;
+        p += got;
+        size -= std::size_t(got);
+    }
+    return true;
+}
+
+void writeAll(const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(1, bytes.data() + done, bytes.size() - done);
+        if (put <= 0)
+            return;
+        done += std::size_t(put);
+    }
+}
+
+// An answer's head: decoded, depth, width and height.
+std::vector<std::uint8_t> head(bool decoded, int bits, std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> h = {'L', 'V', 'P', 'A', std::uint8_t(decoded ? 1 : 0), std::uint8_t(bits)};
+    for (const std::uint32_t v : {width, height})
+        for (int i = 0; i < 4; ++i)
+            h.push_back(std::uint8_t(v >> (8 * i)));
+    return h;
+}
+
+// A whole answer: a grey picture of w x h, 24 bits.
+std::vector<std::uint8_t> picture(std::uint32_t w, std::uint32_t h)
+{
+    std::vector<std::uint8_t> a = head(true, 24, w, h);
+    a.resize(a.size() + std::size_t(w) * h * 3, 0x80);
+    return a;
+}
+
+} // namespace
+
+int main()
+{
+    std::vector<char> request(4 + 1);
+    if (!readAll(0, request.data(), 5))
+        return 2;
+    const std::size_t nameLength = std::uint8_t(request[4]);
+    std::vector<char> rest(nameLength + 40 + 8);
+    if (!readAll(0, rest.data(), rest.size()))
+        return 2;
+    std::uint64_t size = 0;
+    for (int i = 0; i < 8; ++i)
+        size |= std::uint64_t(std::uint8_t(rest[nameLength + 40 + std::size_t(i)])) << (8 * i);
+    std::string file(size, '\0');
+    if (!readAll(0, file.data(), file.size()))
+        return 2;
+
+    if (file == "valid") {
+        writeAll(picture(4, 3));
+    } else if (file == "slow") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        writeAll(picture(4, 3));
+    } else if (file == "sleeps") {
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+    } else if (file == "spins") {
+        volatile unsigned long n = 0;
+        for (;;) {
+            const unsigned long next = n + 1;
+            n = next;
+        }
+    } else if (file == "crashes") {
+        std::raise(SIGSEGV);
+    } else if (file == "aborts after answering") {
+        writeAll(picture(4, 3));
+        std::raise(SIGABRT);
+    } else if (file == "cut short") {
+        std::vector<std::uint8_t> a = picture(4, 3);
+        a.resize(a.size() - 5);
+        writeAll(a);
+    } else if (file == "more than its picture") {
+        std::vector<std::uint8_t> a = picture(4, 3);
+        a.push_back(0);
+        writeAll(a);
+    } else if (file == "beyond the bound") {
+        writeAll(head(true, 24, 100000, 100000));
+    } else if (file == "a depth of 7") {
+        std::vector<std::uint8_t> a = picture(4, 3);
+        a[5] = 7;
+        writeAll(a);
+    } else if (file == "another mark") {
+        std::vector<std::uint8_t> a = picture(4, 3);
+        a[0] = 'X';
+        writeAll(a);
+    } else if (file == "exits 1 after answering") {
+        writeAll(picture(4, 3));
+        return 1;
+    } else if (file == "a size of one side") {
+        writeAll(head(false, 0, 500, 0));
+    } else if (file == "not decoded, its size") {
+        writeAll(head(false, 0, 30000, 20000));
+    } else if (file == "nothing") {
+    }
+    return 0;
+}

@@ -1,0 +1,184 @@
+// A helper program started within hard limits: what it is given (its limits,
+// its descriptors, its environment), what it may do to the program (nothing,
+// however it ends), and the waits on it, which end at the deadline and keep
+// the windows served. The children are small shell scripts.
+
+#include "platform/sys/BusyWait.h"
+#include "platform/sys/LimitedChild.h"
+
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A script in its own folder, executable.
+struct Script {
+    testenv::ScratchFolder folder;
+    std::string path;
+
+    explicit Script(const std::string& body) : path(folder.file("child"))
+    {
+        folder.write("child", "#!/bin/sh\n" + body + "\n");
+        fs::permissions(path, fs::perms::owner_all);
+    }
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// All a child sends until it closes its end.
+std::string receiveAll(platform::LimitedChild& child)
+{
+    std::string got;
+    char c = 0;
+    while (child.receive(&c, 1))
+        got += c;
+    return got;
+}
+
+struct CountedWait : platform::IBusyWait {
+    int begun = 0, served = 0, ended = 0;
+    void begin() override { ++begun; }
+    void serve() override { ++served; }
+    void end() override { ++ended; }
+};
+
+} // namespace
+
+TEST(LimitedChild, TalksThroughOneSocketAndEndsAsItsProgramDoes)
+{
+    const Script echo("exec /bin/cat");
+    platform::LimitedChild child;
+    ASSERT_TRUE(child.start(echo.path, {}, {std::uint64_t(512) << 20, 5, 10000}));
+    const std::string small = "picture";
+    ASSERT_TRUE(child.send(small.data(), small.size()));
+    child.endSending();
+    std::string back(small.size(), '\0');
+    ASSERT_TRUE(child.receive(back.data(), back.size()));
+    EXPECT_EQ(back, small);
+    EXPECT_TRUE(child.receivedAll());
+    int code = -1;
+    EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
+    EXPECT_EQ(code, 0);
+
+    const Script failing("exit 3");
+    platform::LimitedChild second;
+    ASSERT_TRUE(second.start(failing.path, {}, {}));
+    EXPECT_EQ(second.finish(code), platform::ChildEnd::Exited);
+    EXPECT_EQ(code, 3);
+}
+
+TEST(LimitedChild, RunsWithItsLimitsNoFileOfTheProgramAndNoneOfItsEnvironment)
+{
+    // Everything the child holds, said on its standard output.
+    const Script report("ulimit -v; ulimit -t; ulimit -c; /bin/ls -vm /proc/$$/fd; /usr/bin/env");
+    ::setenv("LV_SECRET_OF_THE_PROGRAM", "kept", 1);
+    // A file of the program's own, open while the child starts.
+    const std::string held = report.folder.file("held");
+    report.folder.write("held", "x");
+    std::FILE* heldOpen = std::fopen(held.c_str(), "r");
+    ASSERT_NE(heldOpen, nullptr);
+    platform::LimitedChild child;
+    ASSERT_TRUE(child.start(report.path, {}, {std::uint64_t(300) << 20, 7, 10000}));
+    child.endSending();
+    const std::string said = receiveAll(child);
+    std::fclose(heldOpen);
+    ::unsetenv("LV_SECRET_OF_THE_PROGRAM");
+    int code = -1;
+    EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
+    const std::string memory = platform::ChildMemoryIsLimited() ? "307200\n" : "unlimited\n";
+    // The shell keeps its script open at a descriptor of its own (10 and
+    // up); the program's file is not among them.
+    const std::string expected = memory + "7\n0\n0, 1, 2";
+    EXPECT_EQ(said.substr(0, expected.size()), expected) << said;
+    const std::size_t fds = said.find('\n', expected.size());
+    ASSERT_NE(fds, std::string::npos);
+    for (std::size_t at = said.find(", ", expected.size()); at < fds; at = said.find(", ", at + 2))
+        EXPECT_GE(std::atoi(said.c_str() + at + 2), 10) << said;
+    EXPECT_EQ(said.find("LV_SECRET_OF_THE_PROGRAM"), std::string::npos) << said;
+    EXPECT_EQ(said.find("PATH="), std::string::npos) << said;
+    EXPECT_EQ(said.find("HOME="), std::string::npos) << said;
+    EXPECT_EQ(said.find(held), std::string::npos) << said;
+}
+
+TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
+{
+    const struct {
+        const char* name;
+        const char* body;
+        platform::ChildLimits limits;
+        bool sendsMuch; // sends more than a socket holds to a child that reads nothing
+        platform::ChildEnd end;
+        double seconds; // at most, far above what it takes
+    } cases[] = {
+        {"sleeps past its deadline", "exec /bin/sleep 30", {0, 0, 300}, false, platform::ChildEnd::PastDeadline, 5},
+        {"reads nothing past its deadline", "exec /bin/sleep 30", {0, 0, 300}, true, platform::ChildEnd::PastDeadline,
+         5},
+        {"runs past its processor time", "while :; do :; done", {0, 1, 30000}, false, platform::ChildEnd::Signalled,
+         10},
+        {"crashes", "kill -SEGV $$", {0, 0, 30000}, false, platform::ChildEnd::Signalled, 10},
+        {"ends before it reads", "exit 0", {0, 0, 30000}, true, platform::ChildEnd::Exited, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Script script(c.body);
+        const auto start = std::chrono::steady_clock::now();
+        platform::LimitedChild child;
+        ASSERT_TRUE(child.start(script.path, {}, c.limits));
+        if (c.sendsMuch) {
+            // A send to a child that is gone fails; it does not end the
+            // program with a broken pipe's signal.
+            const std::vector<char> much(std::size_t(64) << 20, 'x');
+            EXPECT_FALSE(child.send(much.data(), much.size()));
+        }
+        child.endSending();
+        char byte = 0;
+        EXPECT_FALSE(child.receive(&byte, 1));
+        int code = -1;
+        EXPECT_EQ(child.finish(code), c.end);
+        EXPECT_LT(secondsSince(start), c.seconds);
+    }
+}
+
+TEST(LimitedChild, AProgramThatIsNotThereOrNotExecutableIsNotStarted)
+{
+    testenv::ScratchFolder folder;
+    folder.write("plain", "#!/bin/sh\n");
+    platform::LimitedChild missing, plain, aFolder;
+    EXPECT_FALSE(missing.start(folder.file("missing"), {}, {}));
+    EXPECT_FALSE(plain.start(folder.file("plain"), {}, {}));
+    EXPECT_FALSE(aFolder.start(folder.path(), {}, {}));
+}
+
+TEST(LimitedChild, AWaitServesTheWindowsUntilItEnds)
+{
+    CountedWait windows;
+    platform::SetBusyWait(&windows);
+    {
+        const Script slow("exec /bin/sleep 0.4");
+        platform::LimitedChild child;
+        ASSERT_TRUE(child.start(slow.path, {}, {0, 0, 10000}));
+        child.endSending();
+        char byte = 0;
+        EXPECT_FALSE(child.receive(&byte, 1));
+        int code = -1;
+        EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
+        EXPECT_EQ(windows.begun, 1);
+        EXPECT_EQ(windows.ended, 1);
+    }
+    platform::SetBusyWait(nullptr);
+    // Every 20 ms or so over 0.4 s.
+    EXPECT_GE(windows.served, 5);
+    EXPECT_EQ(windows.ended, 1);
+}
