@@ -41,6 +41,12 @@ constexpr int kReaderSecondsForPixels = 8;
 constexpr int kReaderDeadlineBeyondMs = 2000;
 constexpr std::int64_t kPixelsInTime = std::int64_t(12) << 20;
 
+// The reader's memory is all new: every page it touches is a fault, which
+// costs more than the decoding of a logo where the machine is virtual. The
+// C library's allocator asks for large pages for its large blocks (a
+// 1,200 x 900 PNG: 150 ms then 90 ms).
+constexpr const char* kReaderEnvironment = "GLIBC_TUNABLES=glibc.malloc.hugetlb=1";
+
 bool inThisProcess = false;
 std::string& readerProgram()
 {
@@ -171,7 +177,7 @@ ReadResult readInReaderProcess(const std::uint8_t* data, std::size_t size, const
     const std::string program =
         readerProgram().empty() ? platform::HelperProgram(kReaderProgram) : readerProgram();
     platform::LimitedChild child;
-    if (!child.start(program, {}, readerLimits(bound, size))) {
+    if (!child.start(program, {}, readerLimits(bound, size), {kReaderEnvironment})) {
         // Nothing the user can do differs from a file that cannot be read;
         // the reason goes where a developer looks.
         std::fprintf(stderr, "The picture reader %s cannot be started.\n", program.c_str());

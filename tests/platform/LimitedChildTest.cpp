@@ -81,8 +81,9 @@ TEST(LimitedChild, TalksThroughOneSocketAndEndsAsItsProgramDoes)
 
 TEST(LimitedChild, RunsWithItsLimitsNoFileOfTheProgramAndNoneOfItsEnvironment)
 {
-    // Everything the child holds, said on its standard output.
-    const Script report("ulimit -v; ulimit -t; ulimit -c; /bin/ls -vm /proc/$$/fd; /usr/bin/env");
+    // Everything the child holds, said on its standard output once it has
+    // been sent something (its limits hold from then on).
+    const Script report("read line; ulimit -v; ulimit -t; ulimit -c; /bin/ls -vm /proc/$$/fd; /usr/bin/env");
     ::setenv("LV_SECRET_OF_THE_PROGRAM", "kept", 1);
     // A file of the program's own, open while the child starts.
     const std::string held = report.folder.file("held");
@@ -91,6 +92,7 @@ TEST(LimitedChild, RunsWithItsLimitsNoFileOfTheProgramAndNoneOfItsEnvironment)
     ASSERT_NE(heldOpen, nullptr);
     platform::LimitedChild child;
     ASSERT_TRUE(child.start(report.path, {}, {std::uint64_t(300) << 20, 7, 10000}));
+    ASSERT_TRUE(child.send("go\n", 3));
     child.endSending();
     const std::string said = receiveAll(child);
     std::fclose(heldOpen);

@@ -4,8 +4,10 @@
 // (pictures/PictureReader.h).
 
 #include "pictures/PictureReader.h"
+#include "platform/sys/LimitedChild.h"
 
 int main()
 {
+    platform::EndWithParent();
     return magick::serveReadRequest(0, 1);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/sys/Process.h"
 
+#include <spawn.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -13,7 +15,6 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,40 +51,22 @@ std::vector<std::string> childEnvironment()
     return kept;
 }
 
-void setLimit(int resource, rlim_t value)
+bool setLimit(pid_t pid, int resource, rlim_t soft, rlim_t hard)
 {
-    const struct rlimit limit{value, value};
-    setrlimit(resource, &limit);
-}
-
-// Closes every descriptor from `first` on; only system calls, as a forked
-// child may make.
-void closeFrom(int first)
-{
-#if defined(SYS_close_range)
-    if (syscall(SYS_close_range, static_cast<unsigned>(first), ~0U, 0U) == 0)
-        return;
-#endif
-    struct rlimit open{};
-    const long most = getrlimit(RLIMIT_NOFILE, &open) == 0 && open.rlim_cur != RLIM_INFINITY
-                          ? static_cast<long>(open.rlim_cur) : 65536;
-    for (long fd = first; fd < most; ++fd)
-        close(static_cast<int>(fd));
-}
-
-// A descriptor of 3 or more in place of `fd`, so that none of the program's
-// own is one of the three standard ones the child is given (a program
-// started with its standard input closed gets 0 for its next file).
-int aboveStandard(int fd)
-{
-    if (fd < 0 || fd > 2)
-        return fd;
-    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    close(fd);
-    return moved;
+    const struct rlimit limit{soft, hard};
+    return prlimit(pid, static_cast<__rlimit_resource>(resource), &limit, nullptr) == 0;
 }
 
 } // namespace
+
+void EndWithParent()
+{
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The program may have ended before the call.
+    if (getppid() != parent)
+        _exit(127);
+}
 
 bool ChildMemoryIsLimited()
 {
@@ -107,98 +90,70 @@ LimitedChild::~LimitedChild()
 }
 
 bool LimitedChild::start(const std::string& program, const std::vector<std::string>& arguments,
-                         const ChildLimits& limits)
+                         const ChildLimits& limits, const std::vector<std::string>& given)
 {
     if (pid_ > 0 || !IsExecutableFile(program))
         return false;
-    // Everything the child needs is made before it is forked: between fork
-    // and exec a child of a program with threads may only make system calls.
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const std::vector<std::string> environment = childEnvironment();
+    std::vector<std::string> environment = childEnvironment();
+    environment.insert(environment.end(), given.begin(), given.end());
     std::vector<char*> envp;
     for (const std::string& e : environment)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    const std::uint64_t memory = ChildMemoryIsLimited() ? limits.memoryBytes : 0;
 
     // One socket carries the request and the answer; a send to a child that
     // is gone fails with EPIPE instead of ending the program with SIGPIPE.
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return false;
-    // Closed by a successful exec; carries the error of a failed one.
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        close(pair[0]);
-        close(pair[1]);
-        return false;
-    }
-    for (int* fd : {&pair[0], &pair[1], &report[0], &report[1]})
-        *fd = aboveStandard(*fd);
-    const int nullDevice = aboveStandard(open("/dev/null", O_WRONLY | O_CLOEXEC));
-    if (pair[0] < 0 || pair[1] < 0 || report[0] < 0 || report[1] < 0) {
-        for (const int fd : {pair[0], pair[1], report[0], report[1], nullDevice})
-            if (fd >= 0)
-                close(fd);
-        return false;
-    }
-    const pid_t parent = getpid();
-    const pid_t child = fork();
-    if (child == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent)
-            _exit(127);
-        GiveSignalsTheirDefaults();
-        int error = 0;
-        // Standard input and output the socket, standard error the null
-        // device, the report at 3; nothing else stays open.
-        if (dup2(pair[1], 0) < 0 || dup2(pair[1], 1) < 0 || (nullDevice >= 0 && dup2(nullDevice, 2) < 0)
-            || (report[1] != 3 && dup3(report[1], 3, O_CLOEXEC) < 0))
-            error = errno;
-        closeFrom(4);
-        if (memory > 0)
-            setLimit(RLIMIT_AS, memory);
-        if (limits.processorSeconds > 0) {
-            // SIGXCPU at the limit, SIGKILL a second later.
-            const struct rlimit cpu{rlim_t(limits.processorSeconds), rlim_t(limits.processorSeconds) + 1};
-            setrlimit(RLIMIT_CPU, &cpu);
-        }
-        setLimit(RLIMIT_CORE, 0);
-        if (error == 0) {
-            execve(program.c_str(), argv.data(), envp.data());
-            error = errno;
-        }
-        [[maybe_unused]] const ssize_t written = write(3, &error, sizeof error);
-        _exit(127);
-    }
+    // The child is spawned, not forked: a fork would copy the page tables
+    // of the whole program first, tens of milliseconds for a program of a
+    // few hundred megabytes. Standard input and output are the socket,
+    // standard error the null device, nothing else stays open, and every
+    // signal is at the system's default.
+    posix_spawn_file_actions_t files;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, pair[1], 0);
+    posix_spawn_file_actions_adddup2(&files, pair[1], 1);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&files, 3);
+    posix_spawnattr_init(&attributes);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, program.c_str(), &files, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
     close(pair[1]);
-    close(report[1]);
-    if (nullDevice >= 0)
-        close(nullDevice);
-    if (child < 0) {
+    if (spawned != 0) {
         close(pair[0]);
-        close(report[0]);
         return false;
     }
     pid_ = child;
     socket_ = pair[0];
-    int error = 0;
-    ssize_t got = 0;
-    do {
-        got = read(report[0], &error, sizeof error);
-    } while (got < 0 && errno == EINTR);
-    close(report[0]);
-    if (got != 0) {
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        reaped_ = true;
-        return false;
-    }
+    // The limits hold before the child reads a byte of what it is sent
+    // (until then it only starts, the same way for every read); a child
+    // that is not there for them is not used.
+    const std::uint64_t memory = ChildMemoryIsLimited() ? limits.memoryBytes : 0;
+    bool limited = setLimit(pid_, RLIMIT_CORE, 0, 0);
+    if (memory > 0)
+        limited = limited && setLimit(pid_, RLIMIT_AS, memory, memory);
+    // SIGXCPU at the limit, SIGKILL a second later.
+    if (limits.processorSeconds > 0)
+        limited = limited
+               && setLimit(pid_, RLIMIT_CPU, rlim_t(limits.processorSeconds), rlim_t(limits.processorSeconds) + 1);
+    if (!limited)
+        return false; // the destructor kills and reaps it
     fcntl(socket_, F_SETFL, fcntl(socket_, F_GETFL) | O_NONBLOCK);
     deadlineAtMs_ = limits.deadlineMs > 0 ? nowMs() + limits.deadlineMs : 0;
     waiting_.emplace();

@@ -3,14 +3,15 @@
 // not trust, within hard limits, so that whatever the data make it do (take
 // all the memory, run for ever, crash) ends there and never in the program.
 //
-// The child is started directly (never through a shell) with the limits set
-// before it runs a single instruction of its own: its address space, its
-// processor time, no core file, and a deadline after which it is killed. It
-// keeps no file of the program open: its standard input and output are one
-// socket to the program, its standard error the null device. Its
-// environment holds nothing of the program's but the sanitizers' options.
-// It ends with the program. Every wait on it keeps the program's windows
-// painting (BusyWait.h) and ends at the deadline.
+// The child is started directly (never through a shell) and its limits are
+// set before it is sent a byte: its address space, its processor time, no
+// core file, and a deadline after which it is killed. It keeps no file of
+// the program open: its standard input and output are one socket to the
+// program, its standard error the null device. Its environment holds
+// nothing of the program's but the sanitizers' options. Every wait on it
+// keeps the program's windows painting (BusyWait.h) and ends at the
+// deadline; a child still running when the program ends is killed with it
+// once it has called EndWithParent.
 //
 // Under AddressSanitizer, whose shadow memory takes terabytes of address
 // space, the child is bound by its time alone.
@@ -35,6 +36,10 @@ struct ChildLimits {
     int deadlineMs = 0;
 };
 
+// Called first thing by a helper program: it is killed when the program
+// that started it ends.
+void EndWithParent();
+
 // Whether a child's memory is limited in this build (not under
 // AddressSanitizer).
 bool ChildMemoryIsLimited();
@@ -54,9 +59,11 @@ public:
     LimitedChild(const LimitedChild&) = delete;
     LimitedChild& operator=(const LimitedChild&) = delete;
 
-    // Starts `program` (a full path) with `arguments`. False when it is not
-    // an executable file or could not be started.
-    bool start(const std::string& program, const std::vector<std::string>& arguments, const ChildLimits& limits);
+    // Starts `program` (a full path) with `arguments` and, besides the
+    // sanitizers' options, the environment variables given ("NAME=value").
+    // False when it is not an executable file or could not be started.
+    bool start(const std::string& program, const std::vector<std::string>& arguments, const ChildLimits& limits,
+               const std::vector<std::string>& environment = {});
 
     // Sends every byte, or false (the child ended, stopped reading, or the
     // deadline passed).

@@ -16,6 +16,29 @@ namespace platform {
 
 namespace {
 
+// In a forked child before it runs another program: the signals this
+// program ignores (the file-size signal, the broken-pipe signal a library
+// ignores for its sockets, whatever ignored them when this program was
+// started) get the system's default back, and none stays blocked, so the
+// program started behaves as it would started from a shell. Only sigaction
+// and sigprocmask, which a forked child may call.
+void GiveSignalsTheirDefaults()
+{
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction action{};
+        if (sigaction(signal, nullptr, &action) != 0 || (action.sa_flags & SA_SIGINFO) != 0
+            || action.sa_handler != SIG_IGN)
+            continue;
+        action.sa_handler = SIG_DFL;
+        action.sa_flags = 0;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 // The child of a detached start is reaped by its own child: the program runs
 // as a grandchild that init adopts, so no zombie stays behind and the caller
 // never waits for the program itself.
@@ -70,23 +93,6 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
 }
 
 } // namespace
-
-void GiveSignalsTheirDefaults()
-{
-    for (int signal = 1; signal < NSIG; ++signal) {
-        struct sigaction action{};
-        if (sigaction(signal, nullptr, &action) != 0 || (action.sa_flags & SA_SIGINFO) != 0
-            || action.sa_handler != SIG_IGN)
-            continue;
-        action.sa_handler = SIG_DFL;
-        action.sa_flags = 0;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-}
 
 bool IsExecutableFile(const std::string& path)
 {

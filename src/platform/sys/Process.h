@@ -31,12 +31,6 @@ void SetHelperFolder(const std::string& folder);
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingFolder = {});
 
-// In a forked child before it runs another program: the signals this
-// program ignores get the system's default back, and none stays blocked, so
-// the program started behaves as it would started from a shell. Makes only
-// the system calls a forked child may make.
-void GiveSignalsTheirDefaults();
-
 // Called once at start-up: a write that reaches the file-size limit (`ulimit
 // -f`) then fails with EFBIG, so the save reports its error and removes its
 // temporary file, instead of the system ending the program with SIGXFSZ.
