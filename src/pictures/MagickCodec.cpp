@@ -250,10 +250,21 @@ std::vector<std::uint8_t> packedBgr(const ImageRecord& record)
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> pngWithoutInflatedChunks(const std::uint8_t* data, std::size_t size)
+std::optional<std::vector<std::uint8_t>> pngPictureChunks(const std::uint8_t* data, std::size_t size)
 {
     if (!data || size < 8)
         return std::vector<std::uint8_t>(data, data + (data ? size : 0));
+    // The chunks the picture is made of, and those ImageMagick reads into
+    // what it records of the picture's colours (a gAMA of 1 has it take the
+    // samples as linear), though it hands on the samples as they are. The
+    // program keeps nothing else of a PNG, and the rest are where the PNG
+    // reader may cost more than the picture: unknown chunks and suggested
+    // palettes kept in lists copied whole for each one added, text holding
+    // a "raw profile" of whatever length it declares, which ImageMagick
+    // allocates and fills, compressed text and profiles inflated outside
+    // ImageMagick's limits.
+    constexpr const char* kPictureChunks[] = {"IHDR", "PLTE", "tRNS", "IDAT", "IEND",
+                                              "gAMA", "cHRM", "sRGB", "sBIT"};
     std::vector<std::uint8_t> out(data, data + 8);
     out.reserve(size);
     std::size_t at = 8;
@@ -268,9 +279,13 @@ std::optional<std::vector<std::uint8_t>> pngWithoutInflatedChunks(const std::uin
         if (length > 0x7FFFFFFF || length > size - at - 12)
             return std::nullopt;
         const std::uint8_t* type = data + at + 4;
-        const bool inflated = std::memcmp(type, "zTXt", 4) == 0 || std::memcmp(type, "iTXt", 4) == 0
-                           || std::memcmp(type, "iCCP", 4) == 0;
-        if (!inflated)
+        const bool kept = std::any_of(std::begin(kPictureChunks), std::end(kPictureChunks),
+                                      [type](const char* t) { return std::memcmp(type, t, 4) == 0; });
+        // A critical chunk (its first letter upper case) the reader does
+        // not know makes the picture one it cannot read.
+        if (!kept && (type[0] & 0x20) == 0)
+            return std::nullopt;
+        if (kept)
             out.insert(out.end(), data + at, data + at + 12 + length);
         at += 12 + length;
         if (std::memcmp(type, "IEND", 4) == 0)
@@ -286,7 +301,7 @@ namespace {
 Magick::Blob readableBlob(const std::uint8_t* data, std::size_t size, const std::string& format)
 {
     if (format == "PNG" && isPng(data, size)) {
-        const std::optional<std::vector<std::uint8_t>> png = pngWithoutInflatedChunks(data, size);
+        const std::optional<std::vector<std::uint8_t>> png = pngPictureChunks(data, size);
         return png ? Magick::Blob(png->data(), png->size()) : Magick::Blob();
     }
     return Magick::Blob(data, size);

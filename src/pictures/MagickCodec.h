@@ -1,8 +1,8 @@
 #pragma once
 // The raster formats we do not code ourselves (PCX, TIFF, Targa, Sun raster,
-// PICT, PNG, Photoshop), through Magick++. A PNG's compressed text and
-// colour profile chunks are left out before it is read, and ImageMagick may
-// read no JPEG data, which a PICT file may carry. Before each use ImageMagick's
+// PICT, PNG, Photoshop), through Magick++. Of a PNG only the chunks that
+// make its picture and its colours are read, and ImageMagick may read no
+// JPEG data, which a PICT file may carry. Before each use ImageMagick's
 // resource limits are set to what that use takes (sides up to 65,535 pixels,
 // at most imaging::kMaxFilePixels, and for reading a caller's bound, with
 // the pixel cache held in memory), so that a file claiming a larger picture
@@ -33,19 +33,23 @@ bool decode(const std::uint8_t* data, std::size_t size, const std::string& forma
 // The picture's size from its header, nothing decoded.
 bool readSize(const std::uint8_t* data, std::size_t size, const std::string& format, std::int32_t& width,
               std::int32_t& height);
-// A PNG's chunks that hold compressed data besides the picture (text in
-// zTXt and iTXt, a colour profile in iCCP) are inflated by the PNG reader,
-// outside ImageMagick's limits, before or after the picture is read: a
-// megabyte of zTXt may inflate to a gigabyte. The program keeps neither text
-// nor profile, so decode and readSize read a PNG as this gives it: without
-// those chunks, the others copied whole as their lengths give them, up to
-// the end chunk. The PNG reader allocates a chunk's length before it reads
-// its data, so every chunk must lie wholly within the data: none (the file
-// is refused) where a chunk's length runs past the end, or a piece of a
-// chunk is left before the end chunk; what the reader allocates for a chunk
-// is then never more than the file holds. Data shorter than the signature
-// are copied as they are.
-std::optional<std::vector<std::uint8_t>> pngWithoutInflatedChunks(const std::uint8_t* data, std::size_t size);
+// A PNG as decode and readSize read it: its signature and, up to the end
+// chunk, the chunks that make the picture (IHDR, PLTE, tRNS, IDAT, IEND)
+// and those ImageMagick reads of its colours (gAMA, cHRM, sRGB, sBIT), each
+// copied whole as its length gives it. The program keeps neither text nor
+// profiles, and over the other chunks the PNG reader may cost far more than
+// the picture: a megabyte of compressed text or profile may inflate to a
+// gigabyte, text holding a "raw profile" has ImageMagick allocate and fill
+// whatever length it declares (four gigabytes from two kilobytes), and each
+// unknown chunk or suggested palette copies the reader's list of them
+// (32,000 small chunks take a minute). The PNG reader allocates a chunk's
+// length before it reads its data, so every chunk must lie wholly within
+// the data: none (the file is refused) where a chunk's length runs past the
+// end, or a chunk is cut short before the end chunk; what the reader
+// allocates for a chunk is then never more than the file holds. A critical
+// chunk the reader does not know, which it would refuse, refuses the file
+// here. Data shorter than the signature are copied as they are.
+std::optional<std::vector<std::uint8_t>> pngPictureChunks(const std::uint8_t* data, std::size_t size);
 
 // How the first picture of a TIFF file would be read: libtiff hands a
 // picture compressed as JPEG to libjpeg with none of the program's limits on

@@ -145,7 +145,7 @@ TEST(MagickReads, APngChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeTheReaderS
     magick::watchReads(noteHanded);
     for (const auto& c : hostile) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(magick::pngWithoutInflatedChunks(c.file.data(), c.file.size()), std::nullopt);
+        EXPECT_EQ(magick::pngPictureChunks(c.file.data(), c.file.size()), std::nullopt);
         ImageRecord r;
         imagefile::FileFacts facts;
         magickWasHanded() = false;
