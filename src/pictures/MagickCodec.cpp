@@ -162,8 +162,8 @@ bool tiffValues(const TiffBytes& tiff, const TiffEntry& entry, bool big, Accepte
 // gives are 0. So a picture compressed as JPEG is read here only from a
 // directory that gives each tag read once, its compression as one value,
 // and offsets and counts of the same number, each strip or tile of at least
-// one byte and wholly within the file; the rest is refused, whatever
-// libtiff would make of it.
+// one byte, wholly within the file and sharing no byte with another; the
+// rest is refused, whatever libtiff would make of it.
 TiffCheck checkTiff(const std::uint8_t* data, std::size_t size)
 {
     if (!data || size < 8 || !((data[0] == 'I' && data[1] == 'I') || (data[0] == 'M' && data[1] == 'M')))
@@ -222,11 +222,26 @@ TiffCheck checkTiff(const std::uint8_t* data, std::size_t size)
         || !tiffValues(tiff, stripCounts.at != 0 ? stripCounts : tileCounts, big, unsignedType, counts)
         || offsets.empty() || offsets.size() != counts.size())
         return TiffCheck::Refused;
+    // Each strip or tile is handed to libjpeg as the directory names it, so
+    // strips that name the same bytes have one JPEG walked once for each of
+    // them: a few hundred kilobytes named by thousands of strips take
+    // seconds to check, and longer to decode. No writer shares or overlaps
+    // strips, so the spans are sorted and any overlap is refused before a
+    // JPEG is walked; the walk then reads each byte of the file once at
+    // most.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans(offsets.size());
     for (std::size_t i = 0; i < offsets.size(); ++i) {
+        if (offsets[i] > size || counts[i] > size - offsets[i])
+            return TiffCheck::Refused;
+        spans[i] = {offsets[i], counts[i]};
+    }
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].first + spans[i - 1].second)
+            return TiffCheck::Refused;
+    for (const auto& [offset, count] : spans) {
         jpeg::ScanLayout layout;
-        if (offsets[i] > size || counts[i] > size - offsets[i]
-            || !jpeg::readScanLayout(data + offsets[i], static_cast<std::size_t>(counts[i]), layout)
-            || layout.progressive)
+        if (!jpeg::readScanLayout(data + offset, static_cast<std::size_t>(count), layout) || layout.progressive)
             return TiffCheck::Refused;
     }
     return TiffCheck::SequentialJpeg;

@@ -58,8 +58,10 @@ std::optional<std::vector<std::uint8_t>> pngPictureChunks(const std::uint8_t* da
 // The directory is read as libtiff reads it, and a file whose reading by
 // libtiff is not sure (a tag given twice, a compression of another count or
 // type, a strip's byte count of 0 or missing, a strip past the end) is
-// refused when it may be JPEG; old-style JPEG (compression 6) is not read at
-// all. decode reads no TIFF the check refuses.
+// refused when it may be JPEG, and so is one whose strips or tiles overlap
+// or name the same bytes, so that the check reads each byte at most once;
+// old-style JPEG (compression 6) is not read at all. decode reads no TIFF
+// the check refuses.
 enum class TiffCheck { Refused, NotJpeg, SequentialJpeg };
 TiffCheck checkTiff(const std::uint8_t* data, std::size_t size);
 
