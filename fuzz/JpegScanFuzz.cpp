@@ -108,6 +108,14 @@ void check(bool holds)
 
 } // namespace
 
+LibjpegScans ScansLibjpegDecodes(const std::uint8_t* data, std::size_t size)
+{
+    static JSAMPLE row[10 * 65536];
+    Decoded decoded;
+    decodeAlone(data, size, row, decoded);
+    return {decoded.whole, decoded.seen.scans, decoded.seen.walks};
+}
+
 void RunJpegScanInput(const std::uint8_t* data, std::size_t size)
 {
     jpeg::ScanLayout layout;
@@ -153,6 +161,9 @@ void RunJpegScanInput(const std::uint8_t* data, std::size_t size)
         check(bool(decoded.progressive) == layout.progressive);
         check(decoded.keptWhole == (layout.coefficientBytes > 0));
     }
+    // The layout is the bound of what libjpeg walks, whether or not it gets
+    // to the end; where it does, the two agree.
+    check(decoded.seen.scans <= layout.scans && decoded.seen.walks <= layout.blockWalks);
     if (decoded.whole)
         check(decoded.seen.scans == layout.scans && decoded.seen.walks == layout.blockWalks);
 }

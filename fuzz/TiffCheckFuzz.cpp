@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,18 +87,24 @@ void RunTiffCheckInput(const std::uint8_t* data, std::size_t size)
         // bytes each at least, they are 0), and as much of it as the file
         // holds.
         const std::uint64_t strips = std::min<std::uint64_t>(TIFFNumberOfStrips(tiff), size / 2 + 1);
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
         for (std::uint32_t s = 0; s < strips; ++s) {
             int failed = 0;
             const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, s, &failed);
             const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tiff, s, &failed);
             if (failed || bytes == 0 || offset >= size)
                 continue;
+            spans.emplace_back(offset, std::min<std::uint64_t>(bytes, size - offset));
             jpeg::ScanLayout layout;
-            if (!jpeg::readScanLayout(data + offset, static_cast<std::size_t>(std::min<std::uint64_t>(bytes, size - offset)),
-                                      layout)
+            if (!jpeg::readScanLayout(data + offset, static_cast<std::size_t>(spans.back().second), layout)
                 || layout.progressive)
                 std::abort();
         }
+        // Nor does any byte go to libjpeg twice.
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 1; i < spans.size(); ++i)
+            if (spans[i].first < spans[i - 1].first + spans[i - 1].second)
+                std::abort();
     }
     TIFFClose(tiff);
 }

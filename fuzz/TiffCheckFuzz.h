@@ -5,7 +5,7 @@
 // read as the check judged it: a file the check finds not compressed as JPEG
 // is not JPEG to libtiff, one it finds sequential JPEG is JPEG to libtiff,
 // and every strip or tile libtiff would hand to libjpeg is a sequential
-// JPEG. Shared by the fuzzer and by the test that replays its corpus and
+// JPEG sharing no byte with another. Shared by the fuzzer and by the test that replays its corpus and
 // every crash found.
 
 #include <cstddef>

@@ -40,17 +40,16 @@ std::uint32_t bigEndian16(const std::uint8_t* p) { return std::uint32_t(p[0]) <<
 
 std::int64_t divideUp(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
 
-bool isFrameMarker(std::uint8_t m)
-{
-    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-}
+// The frames libjpeg decodes: sequential and progressive, Huffman or
+// arithmetic coded.
+bool isFrameMarker(std::uint8_t m) { return m == 0xC0 || m == 0xC1 || m == 0xC2 || m == 0xC9 || m == 0xCA; }
 
 bool readFrame(std::uint8_t marker, const std::uint8_t* s, std::size_t length, Frame& frame)
 {
     if (frame.seen || length < 6)
         return false;
     frame.seen = true;
-    frame.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+    frame.progressive = marker == 0xC2 || marker == 0xCA;
     frame.height = bigEndian16(s + 1);
     frame.width = bigEndian16(s + 3);
     frame.count = s[5];
@@ -152,8 +151,17 @@ bool readScanHeader(const std::uint8_t* s, std::size_t length, Frame& frame, Sca
     return true;
 }
 
-// The end of a scan's coded data from `at`: the first marker that is
-// neither a stuffed byte nor a restart marker; `size` when there is none.
+// Whether libjpeg, meeting the marker inside a scan's coded data, goes on
+// with the scan past it. It stops decoding at any marker but a stuffed
+// byte; at the next restart boundary it goes on at the restart marker it
+// expects, and takes a marker below the frame markers (none is valid there)
+// for noise, passed over to the next marker with no length read. Where no
+// restart boundary follows, it fails on such a marker instead: passing over
+// it then counts scans libjpeg never gets to, never fewer than it decodes.
+bool passedInCodedData(std::uint8_t marker) { return marker < 0xC0 || (marker >= 0xD0 && marker <= 0xD7); }
+
+// The end of a scan's coded data from `at`: the first marker libjpeg does
+// not go on past; `size` when there is none.
 std::size_t endOfCodedData(const std::uint8_t* data, std::size_t size, std::size_t at)
 {
     while (at < size) {
@@ -165,11 +173,24 @@ std::size_t endOfCodedData(const std::uint8_t* data, std::size_t size, std::size
             ++next;
         if (next >= size)
             return size;
-        if (data[next] != 0x00 && (data[next] < 0xD0 || data[next] > 0xD7))
+        if (!passedInCodedData(data[next]))
             return std::size_t(ff - data);
         at = next + 1;
     }
     return size;
+}
+
+// Between segments libjpeg takes these markers without parameters: a
+// stuffed byte (it looks on for a marker), TEM and the restart markers.
+bool standsAlone(std::uint8_t marker) { return marker <= 0x01 || (marker >= 0xD0 && marker <= 0xD7); }
+
+// The markers libjpeg fails on between segments: the reserved ones and
+// frames of a process it does not decode (lossless, differential, the JPG
+// extension).
+bool failsBetweenSegments(std::uint8_t marker)
+{
+    const bool otherFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC && !isFrameMarker(marker);
+    return marker < 0xC0 || otherFrame || marker == 0xDE || marker == 0xDF || (marker >= 0xF0 && marker <= 0xFD);
 }
 
 } // namespace
@@ -194,8 +215,10 @@ bool readScanLayout(const std::uint8_t* data, std::size_t size, ScanLayout& layo
             break;
         if (marker == 0xD8)
             return false;
-        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+        if (standsAlone(marker))
             continue;
+        if (failsBetweenSegments(marker))
+            return false;
         if (size - at < 2)
             return false;
         const std::size_t length = bigEndian16(data + at);
@@ -242,11 +265,11 @@ std::int64_t carriedBytes(const std::uint8_t* data, const ScanLayout& layout, st
             packed += std::int64_t(out.size() - z.avail_out);
         } while (z.avail_out == 0 || (flush == Z_FINISH && status == Z_OK));
     };
-    constexpr std::size_t kPiece = 1 << 16;
+    constexpr std::size_t kSlice = 1 << 16;
     for (const ScanLayout::Span& span : layout.data)
-        for (std::size_t done = 0; done < span.length && packed < enough; done += kPiece) {
+        for (std::size_t done = 0; done < span.length && packed < enough; done += kSlice) {
             z.next_in = const_cast<Bytef*>(data + span.at + done);
-            z.avail_in = static_cast<uInt>(std::min(kPiece, span.length - done));
+            z.avail_in = static_cast<uInt>(std::min(kSlice, span.length - done));
             pack(Z_NO_FLUSH);
         }
     if (packed < enough)

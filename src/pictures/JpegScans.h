@@ -25,21 +25,25 @@ struct ScanLayout {
     // scan of one component walks that component's blocks, an interleaved
     // scan whole units of its components' blocks.
     std::int64_t blockWalks = 0;
-    // Where each scan's coded data lie in the file (restart markers and
-    // stuffed bytes within them).
+    // Where each scan's coded data lie in the file (restart markers,
+    // stuffed bytes and the markers a decoder passes over within them).
     struct Span {
         std::size_t at, length;
     };
     std::vector<Span> data;
 };
 
-// Follows the markers of a whole JPEG file from its start to its end marker.
-// False when they do not lead there (data that stop first, a second frame
-// header, a scan before the frame or of a component the frame lacks) and
-// when a scan gives nothing new: a progressive scan whose coefficient bits
-// an earlier scan already gave or that refines bits no scan gave, an AC scan
-// before its component's DC scan, a sequential scan of a component already
-// scanned. Bytes after the end marker are not looked at.
+// Follows the markers of a whole JPEG file from its start to its end marker
+// as libjpeg does: within a scan's coded data any marker below the frame
+// markers is passed over, no length read, as libjpeg passes over it at a
+// restart boundary, so that no scan libjpeg decodes is left out. False when
+// they do not lead there (data that stop first, a second frame header, a
+// scan before the frame or of a component the frame lacks, a marker libjpeg
+// fails on between segments) and when a scan gives nothing new: a
+// progressive scan whose coefficient bits an earlier scan already gave or
+// that refines bits no scan gave, an AC scan before its component's DC scan,
+// a sequential scan of a component already scanned. Bytes after the end
+// marker are not looked at.
 bool readScanLayout(const std::uint8_t* data, std::size_t size, ScanLayout& layout);
 
 // What the scans' coded data carry: their bytes as deflate packs them, so

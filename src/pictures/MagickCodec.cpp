@@ -6,13 +6,13 @@
 #include "platform/sys/SafeSave.h"
 
 #include <Magick++.h>
-#include <magick/policy.h>
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace magick {
@@ -201,8 +201,8 @@ bool tiffValues(const TiffBytes& tiff, const TiffEntry& entry, bool big, Accepte
 // gives are 0. So a picture compressed as JPEG is read here only from a
 // directory that gives each tag read once, its compression as one value,
 // and offsets and counts of the same number, each strip or tile of at least
-// one byte and wholly within the file; the rest is refused, whatever
-// libtiff would make of it.
+// one byte, wholly within the file and sharing no byte with another; the
+// rest is refused, whatever libtiff would make of it.
 TiffCheck checkTiff(const std::uint8_t* data, std::size_t size)
 {
     if (!data || size < 8 || !((data[0] == 'I' && data[1] == 'I') || (data[0] == 'M' && data[1] == 'M')))
@@ -261,11 +261,26 @@ TiffCheck checkTiff(const std::uint8_t* data, std::size_t size)
         || !tiffValues(tiff, stripCounts.at != 0 ? stripCounts : tileCounts, big, unsignedType, counts)
         || offsets.empty() || offsets.size() != counts.size())
         return TiffCheck::Refused;
+    // Each strip or tile is handed to libjpeg as the directory names it, so
+    // strips that name the same bytes have one JPEG walked once for each of
+    // them: a few hundred kilobytes named by thousands of strips take
+    // seconds to check, and longer to decode. No writer shares or overlaps
+    // strips, so the spans are sorted and any overlap is refused before a
+    // JPEG is walked; the walk then reads each byte of the file once at
+    // most.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans(offsets.size());
     for (std::size_t i = 0; i < offsets.size(); ++i) {
+        if (offsets[i] > size || counts[i] > size - offsets[i])
+            return TiffCheck::Refused;
+        spans[i] = {offsets[i], counts[i]};
+    }
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].first + spans[i - 1].second)
+            return TiffCheck::Refused;
+    for (const auto& [offset, count] : spans) {
         jpeg::ScanLayout layout;
-        if (offsets[i] > size || counts[i] > size - offsets[i]
-            || !jpeg::readScanLayout(data + offsets[i], static_cast<std::size_t>(counts[i]), layout)
-            || layout.progressive)
+        if (!jpeg::readScanLayout(data + offset, static_cast<std::size_t>(count), layout) || layout.progressive)
             return TiffCheck::Refused;
     }
     return TiffCheck::SequentialJpeg;
@@ -289,10 +304,21 @@ std::vector<std::uint8_t> packedBgr(const ImageRecord& record)
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> pngWithoutInflatedChunks(const std::uint8_t* data, std::size_t size)
+std::optional<std::vector<std::uint8_t>> pngPictureChunks(const std::uint8_t* data, std::size_t size)
 {
     if (!data || size < 8)
         return std::vector<std::uint8_t>(data, data + (data ? size : 0));
+    // The chunks the picture is made of, and those ImageMagick reads into
+    // what it records of the picture's colours (a gAMA of 1 has it take the
+    // samples as linear), though it hands on the samples as they are. The
+    // program keeps nothing else of a PNG, and the rest are where the PNG
+    // reader may cost more than the picture: unknown chunks and suggested
+    // palettes kept in lists copied whole for each one added, text holding
+    // a "raw profile" of whatever length it declares, which ImageMagick
+    // allocates and fills, compressed text and profiles inflated outside
+    // ImageMagick's limits.
+    constexpr const char* kPictureChunks[] = {"IHDR", "PLTE", "tRNS", "IDAT", "IEND",
+                                              "gAMA", "cHRM", "sRGB", "sBIT"};
     std::vector<std::uint8_t> out(data, data + 8);
     out.reserve(size);
     std::size_t at = 8;
@@ -307,9 +333,13 @@ std::optional<std::vector<std::uint8_t>> pngWithoutInflatedChunks(const std::uin
         if (length > 0x7FFFFFFF || length > size - at - 12)
             return std::nullopt;
         const std::uint8_t* type = data + at + 4;
-        const bool inflated = std::memcmp(type, "zTXt", 4) == 0 || std::memcmp(type, "iTXt", 4) == 0
-                           || std::memcmp(type, "iCCP", 4) == 0;
-        if (!inflated)
+        const bool kept = std::any_of(std::begin(kPictureChunks), std::end(kPictureChunks),
+                                      [type](const char* t) { return std::memcmp(type, t, 4) == 0; });
+        // A critical chunk (its first letter upper case) the reader does
+        // not know makes the picture one it cannot read.
+        if (!kept && (type[0] & 0x20) == 0)
+            return std::nullopt;
+        if (kept)
             out.insert(out.end(), data + at, data + at + 12 + length);
         at += 12 + length;
         if (std::memcmp(type, "IEND", 4) == 0)
@@ -325,7 +355,7 @@ namespace {
 Magick::Blob readableBlob(const std::uint8_t* data, std::size_t size, const std::string& format)
 {
     if (format == "PNG" && isPng(data, size)) {
-        const std::optional<std::vector<std::uint8_t>> png = pngWithoutInflatedChunks(data, size);
+        const std::optional<std::vector<std::uint8_t>> png = pngPictureChunks(data, size);
         return png ? Magick::Blob(png->data(), png->size()) : Magick::Blob();
     }
     return Magick::Blob(data, size);
@@ -368,7 +398,7 @@ bool refusedBeforeReading(const std::uint8_t* data, std::size_t size, const std:
         return true;
     if (format == "TIFF" && checkTiff(data, size) == TiffCheck::Refused)
         return true;
-    return format == "PNG" && isPng(data, size) && !pngWithoutInflatedChunks(data, size);
+    return format == "PNG" && isPng(data, size) && !pngPictureChunks(data, size);
 }
 
 namespace {

@@ -2,14 +2,14 @@
 // The raster formats we do not code ourselves (PCX, TIFF, Targa, Sun raster,
 // PICT, PNG, Photoshop), through Magick++. A picture from outside is read in
 // a process of its own within hard limits (PictureReader.h), after cheap
-// refusals here: a PNG is handed on without the chunks the program does not
-// need, a TIFF's JPEG strips are checked, and ImageMagick may read no JPEG
-// data, which a PICT file may carry. Before each use ImageMagick's resource
-// limits are set to what that use takes (sides up to 65,535 pixels, at most
-// imaging::kMaxFilePixels, and for reading a caller's bound, with the pixel
-// cache held in memory), so that a file claiming a larger picture fails
-// from its header. Writing pictures stays in the program: those are its own
-// pixels.
+// refusals here: of a PNG only the chunks that make its picture and its
+// colours are handed on, a TIFF's JPEG strips are checked, and ImageMagick
+// may read no JPEG data, which a PICT file may carry. Before each use
+// ImageMagick's resource limits are set to what that use takes (sides up to
+// 65,535 pixels, at most imaging::kMaxFilePixels, and for reading a caller's
+// bound, with the pixel cache held in memory), so that a file claiming a
+// larger picture fails from its header. Writing pictures stays in the
+// program: those are its own pixels.
 
 #include "pictures/ImageRecord.h"
 #include "pictures/Imaging.h"
@@ -55,19 +55,23 @@ ReadResult readHere(const std::uint8_t* data, std::size_t size, const std::strin
 // that do not lie within the data, a TIFF the check refuses).
 bool refusedBeforeReading(const std::uint8_t* data, std::size_t size, const std::string& format);
 
-// A PNG's chunks that hold compressed data besides the picture (text in
-// zTXt and iTXt, a colour profile in iCCP) are inflated by the PNG reader,
-// outside ImageMagick's limits, before or after the picture is read: a
-// megabyte of zTXt may inflate to a gigabyte. The program keeps neither text
-// nor profile, so decode and readSize read a PNG as this gives it: without
-// those chunks, the others copied whole as their lengths give them, up to
-// the end chunk. The PNG reader allocates a chunk's length before it reads
-// its data, so every chunk must lie wholly within the data: none (the file
-// is refused) where a chunk's length runs past the end, or a piece of a
-// chunk is left before the end chunk; what the reader allocates for a chunk
-// is then never more than the file holds. Data shorter than the signature
-// are copied as they are.
-std::optional<std::vector<std::uint8_t>> pngWithoutInflatedChunks(const std::uint8_t* data, std::size_t size);
+// A PNG as ImageMagick is handed it: its signature and, up to the end
+// chunk, the chunks that make the picture (IHDR, PLTE, tRNS, IDAT, IEND)
+// and those ImageMagick reads of its colours (gAMA, cHRM, sRGB, sBIT), each
+// copied whole as its length gives it. The program keeps neither text nor
+// profiles, and over the other chunks the PNG reader may cost far more than
+// the picture: a megabyte of compressed text or profile may inflate to a
+// gigabyte, text holding a "raw profile" has ImageMagick allocate and fill
+// whatever length it declares (four gigabytes from two kilobytes), and each
+// unknown chunk or suggested palette copies the reader's list of them
+// (32,000 small chunks take a minute). The PNG reader allocates a chunk's
+// length before it reads its data, so every chunk must lie wholly within
+// the data: none (the file is refused) where a chunk's length runs past the
+// end, or a chunk is cut short before the end chunk; what the reader
+// allocates for a chunk is then never more than the file holds. A critical
+// chunk the reader does not know, which it would refuse, refuses the file
+// here. Data shorter than the signature are copied as they are.
+std::optional<std::vector<std::uint8_t>> pngPictureChunks(const std::uint8_t* data, std::size_t size);
 
 // How the first picture of a TIFF file would be read: libtiff hands a
 // picture compressed as JPEG to libjpeg with none of the program's limits on
@@ -76,8 +80,10 @@ std::optional<std::vector<std::uint8_t>> pngWithoutInflatedChunks(const std::uin
 // The directory is read as libtiff reads it, and a file whose reading by
 // libtiff is not sure (a tag given twice, a compression of another count or
 // type, a strip's byte count of 0 or missing, a strip past the end) is
-// refused when it may be JPEG; old-style JPEG (compression 6) is not read at
-// all. decode reads no TIFF the check refuses.
+// refused when it may be JPEG, and so is one whose strips or tiles overlap
+// or name the same bytes, so that the check reads each byte at most once;
+// old-style JPEG (compression 6) is not read at all. No TIFF the check
+// refuses is read.
 enum class TiffCheck { Refused, NotJpeg, SequentialJpeg };
 TiffCheck checkTiff(const std::uint8_t* data, std::size_t size);
 

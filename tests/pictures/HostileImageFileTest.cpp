@@ -72,6 +72,79 @@ void keepHanded(const std::uint8_t* data, std::size_t size, const std::string&)
     handedToMagick().assign(data, data + size);
 }
 
+std::vector<std::uint8_t> joined(std::initializer_list<std::vector<std::uint8_t>> parts)
+{
+    std::vector<std::uint8_t> all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// `chunk` `times` over.
+std::vector<std::uint8_t> repeated(const std::vector<std::uint8_t>& chunk, std::size_t times)
+{
+    std::vector<std::uint8_t> all;
+    all.reserve(chunk.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        all.insert(all.end(), chunk.begin(), chunk.end());
+    return all;
+}
+
+// A tEXt chunk holding a raw profile of `kind` as ImageMagick writes one:
+// the length it declares, then the profile in hex, here `bytes` bytes of it.
+std::vector<std::uint8_t> rawProfileText(const std::string& kind, const std::string& declared, std::size_t bytes)
+{
+    std::string text = "Raw profile type " + kind;
+    text += '\0';
+    text += "\n" + kind + "\n" + std::string(8, ' ') + declared + "\n";
+    for (std::size_t i = 0; i < bytes; ++i)
+        text += i % 36 == 35 ? "41\n" : "41";
+    return pngChunk("tEXt", {text.begin(), text.end()});
+}
+
+std::vector<std::uint8_t> bigEndianBytes(std::initializer_list<std::uint32_t> values)
+{
+    std::vector<std::uint8_t> b;
+    for (const std::uint32_t v : values)
+        for (int i = 3; i >= 0; --i)
+            b.push_back(std::uint8_t(v >> (8 * i)));
+    return b;
+}
+
+// A PNG of 40 x 30 of the colour type and depth given whose samples are a
+// pattern (palette indices below 16), `chunks` between its header and its
+// picture, its compressed rows split over `idats` IDAT chunks.
+std::vector<std::uint8_t> patternPng(std::uint8_t colourType, std::uint8_t depth, const std::vector<std::uint8_t>& chunks,
+                                     std::size_t idats = 1)
+{
+    constexpr std::uint32_t kWidth = 40, kHeight = 30;
+    const std::size_t samples = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const std::size_t rowBytes = (kWidth * samples * depth + 7) / 8;
+    std::vector<std::uint8_t> rows;
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        rows.push_back(0);
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            const std::uint8_t v = std::uint8_t(i * 7 + y * 13 + (i * y) % 5);
+            rows.push_back(colourType == 3 ? v & 15 : v);
+        }
+    }
+    uLongf packed = compressBound(uLong(rows.size()));
+    std::vector<std::uint8_t> z(packed);
+    compress2(z.data(), &packed, rows.data(), uLong(rows.size()), 9);
+    z.resize(packed);
+    std::vector<std::uint8_t> header = bigEndianBytes({kWidth, kHeight});
+    header.insert(header.end(), {depth, colourType, 0, 0, 0});
+    std::vector<std::uint8_t> f = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto append = [&f](const std::vector<std::uint8_t>& b) { f.insert(f.end(), b.begin(), b.end()); };
+    append(pngChunk("IHDR", header));
+    append(chunks);
+    for (std::size_t i = 0; i < idats; ++i)
+        append(pngChunk("IDAT", {z.begin() + std::ptrdiff_t(z.size() * i / idats),
+                                 z.begin() + std::ptrdiff_t(z.size() * (i + 1) / idats)}));
+    append(pngChunk("IEND", {}));
+    return f;
+}
+
 std::vector<std::uint8_t> withEndMarker(std::vector<std::uint8_t> bytes)
 {
     bytes.insert(bytes.end(), {0xFF, 0xD9});
@@ -480,6 +553,7 @@ TEST(HostileImageFiles, ImageMagickReadsOnlyTheListedFormatsWithinItsLimits)
 TEST(HostileImageFiles, APngIsReadWithoutItsCompressedTextAndProfile)
 {
     const std::vector<std::uint8_t> text = pngChunk("tEXt", {'A', 0, 'b'});
+    const std::vector<std::uint8_t> gamma = pngChunk("gAMA", bigEndianBytes({45455}));
     // Compressed text and a colour profile: what they hold is never looked at.
     std::vector<std::uint8_t> inflated = zTextChunk(1000);
     for (const char* type : {"iTXt", "iCCP"}) {
@@ -500,8 +574,11 @@ TEST(HostileImageFiles, APngIsReadWithoutItsCompressedTextAndProfile)
         std::vector<std::uint8_t> file;
         std::optional<std::vector<std::uint8_t>> read;
     } cases[] = {
-        {"text kept, compressed text and profile left out", blackPng(8, 8, both), blackPng(8, 8, text)},
+        {"text, compressed text and profile left out", blackPng(8, 8, both), plain},
         {"only compressed chunks", blackPng(8, 8, inflated), plain},
+        {"gamma kept, unknown chunks left out", blackPng(8, 8, joined({pngChunk("abCd", {1}), gamma, pngChunk("prVt", {})})),
+         blackPng(8, 8, gamma)},
+        {"an unknown critical chunk: refused", blackPng(8, 8, pngChunk("ABCD", {1})), std::nullopt},
         {"nothing after the end chunk", afterEnd, plain},
         {"a length past the end: refused", cut, std::nullopt},
         {"the signature and two bytes: a cut chunk", signatureOnly, std::nullopt},
@@ -509,7 +586,7 @@ TEST(HostileImageFiles, APngIsReadWithoutItsCompressedTextAndProfile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(magick::pngWithoutInflatedChunks(c.file.data(), c.file.size()), c.read);
+        EXPECT_EQ(magick::pngPictureChunks(c.file.data(), c.file.size()), c.read);
     }
     // A picture whose text inflates to 64 MB is read as its picture alone:
     // ImageMagick is handed its header, picture and end chunks, never the
@@ -525,6 +602,118 @@ TEST(HostileImageFiles, APngIsReadWithoutItsCompressedTextAndProfile)
     EXPECT_EQ(pngChunkTypes(handedToMagick()), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
     EXPECT_EQ(r.width, 300);
     EXPECT_EQ(imaging::pixelColor(r, 299, 199), clBlack);
+}
+
+TEST(HostileImageFiles, APngCostsNoMoreThanItsPictureWhateverElseItHolds)
+{
+    // Text holding a raw profile has ImageMagick allocate and fill the
+    // length it declares (321 bytes declaring 300 MB take seconds, 2 KB
+    // declaring 4 GB most of a minute); each unknown chunk or suggested
+    // palette copies the PNG reader's list of them (32,000 unknown chunks
+    // take a minute, 38,000 palettes seconds).
+    std::vector<std::uint8_t> fiveProfiles;
+    for (const char* kind : {"exif", "icc", "8bim", "iptc", "xmp"}) {
+        const std::vector<std::uint8_t> chunk = rawProfileText(kind, "300000000", 100);
+        fiveProfiles.insert(fiveProfiles.end(), chunk.begin(), chunk.end());
+    }
+    const std::vector<std::uint8_t> profile = rawProfileText("exif", "300000000", 100);
+    const std::vector<std::uint8_t> unknown = repeated(pngChunk("abCd", {1}), 32000);
+    const std::vector<std::uint8_t> palettes =
+        repeated(pngChunk("sPLT", {'p', 0, 8, 10, 20, 30, 255, 0, 1}), 38000);
+    const std::vector<std::uint8_t> big = blackPng(300, 200);
+    // The picture's chunks, then `chunks` between its picture and its end.
+    const auto afterPicture = [&big](const std::vector<std::uint8_t>& chunks) {
+        std::vector<std::uint8_t> f(big.begin(), big.end() - 12);
+        f.insert(f.end(), chunks.begin(), chunks.end());
+        f.insert(f.end(), big.end() - 12, big.end());
+        return f;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> file;
+    } cases[] = {
+        {"a raw profile declaring 300 MB", blackPng(300, 200, profile)},
+        {"a raw profile declaring 4294967295 bytes", blackPng(300, 200, rawProfileText("icc", "4294967295", 1000))},
+        {"five raw profiles declaring 300 MB", blackPng(300, 200, fiveProfiles)},
+        {"a raw profile after the picture", afterPicture(profile)},
+        {"32,000 unknown chunks", blackPng(300, 200, unknown)},
+        {"32,000 unknown chunks after the picture", afterPicture(unknown)},
+        {"38,000 suggested palettes", blackPng(300, 200, palettes)},
+    };
+    magick::watchReads(keepHanded);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageRecord r;
+        imagefile::FileFacts facts;
+        handedToMagick().clear();
+        const std::clock_t start = std::clock();
+        EXPECT_EQ(imagefile::decode(c.file.data(), c.file.size(), "x.png", r, facts), imagefile::LoadResult::Loaded);
+        EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
+        EXPECT_EQ(pngChunkTypes(handedToMagick()), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+        EXPECT_EQ(r.width, 300);
+        EXPECT_EQ(imaging::pixelColor(r, 299, 199), clBlack);
+    }
+    magick::watchReads(nullptr);
+}
+
+TEST(HostileImageFiles, APngLoadsAsImageMagickReadsTheWholeFile)
+{
+    // What ImageMagick makes of the pictures' pixels, read from every chunk
+    // of the file: the chunks left out change none of them.
+    std::vector<std::uint8_t> palette;
+    for (std::uint8_t i = 0; i < 16; ++i)
+        palette.insert(palette.end(), {std::uint8_t(i * 16), std::uint8_t(255 - i * 9), std::uint8_t(i * i)});
+    const std::vector<std::uint8_t> plte = pngChunk("PLTE", palette);
+    const std::vector<std::uint8_t> text = joined({pngChunk("tEXt", {'A', 0, 'b'}), zTextChunk(1000)});
+    const std::vector<std::uint8_t> srgb = pngChunk("sRGB", {0});
+    const std::vector<std::uint8_t> chrm =
+        pngChunk("cHRM", bigEndianBytes({31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000}));
+    const std::vector<std::uint8_t> physical = pngChunk("pHYs", {0, 0, 0x0B, 0x13, 0, 0, 0x0B, 0x13, 1});
+    const std::vector<std::uint8_t> profile = pngChunk("iCCP", {'P', 0, 0, 0x78, 0x9C, 3, 0, 0, 0, 0, 1});
+    const auto gamma = [](std::uint32_t g) { return pngChunk("gAMA", bigEndianBytes({g})); };
+    using Types = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        int bits;
+        Types handed;
+    } cases[] = {
+        {"palette with transparency",
+         patternPng(3, 8, joined({plte, pngChunk("tRNS", {0, 128, 255}), pngChunk("bKGD", {3}), physical, text})), 24,
+         {"IHDR", "PLTE", "tRNS", "IDAT", "IEND"}},
+        {"palette of 4 bits", patternPng(3, 4, joined({text, plte})), 8, {"IHDR", "PLTE", "IDAT", "IEND"}},
+        {"grey", patternPng(0, 8, joined({text, physical})), 8, {"IHDR", "IDAT", "IEND"}},
+        {"grey of 16 bits, 12 significant", patternPng(0, 16, joined({pngChunk("sBIT", {12}), text})), 8,
+         {"IHDR", "sBIT", "IDAT", "IEND"}},
+        {"RGB with gamma and sRGB", patternPng(2, 8, joined({gamma(45455), srgb, profile, text, chrm})), 24,
+         {"IHDR", "gAMA", "sRGB", "cHRM", "IDAT", "IEND"}},
+        {"RGB with a gamma of 1", patternPng(2, 8, joined({gamma(100000), text})), 24, {"IHDR", "gAMA", "IDAT", "IEND"}},
+        {"RGBA in five IDAT chunks", patternPng(6, 8, text, 5), 24,
+         {"IHDR", "IDAT", "IDAT", "IDAT", "IDAT", "IDAT", "IEND"}},
+    };
+    magick::watchReads(keepHanded);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Magick::Image whole;
+        whole.quiet(true);
+        whole.read(Magick::Blob(c.file.data(), c.file.size()));
+        ASSERT_EQ(whole.columns(), 40u);
+        std::vector<std::uint8_t> expected(40 * 30 * 3);
+        whole.write(0, 0, 40, 30, "BGR", MagickCore::CharPixel, expected.data());
+        ImageRecord r;
+        imagefile::FileFacts facts;
+        handedToMagick().clear();
+        ASSERT_EQ(imagefile::decode(c.file.data(), c.file.size(), "x.png", r, facts), imagefile::LoadResult::Loaded);
+        EXPECT_EQ(pngChunkTypes(handedToMagick()), c.handed);
+        EXPECT_EQ(facts.bits, c.bits);
+        ASSERT_EQ(r.width, 40);
+        ASSERT_EQ(r.height, 30);
+        std::vector<std::uint8_t> loaded;
+        for (std::int32_t y = 0; y < 30; ++y)
+            loaded.insert(loaded.end(), r.row(y), r.row(y) + 40 * 3);
+        EXPECT_EQ(loaded, expected);
+    }
+    magick::watchReads(nullptr);
 }
 
 TEST(HostileImageFiles, APngWiderThanImageMagicksPolicyIsTooLargeForItsSize)

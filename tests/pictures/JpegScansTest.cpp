@@ -93,6 +93,78 @@ bool layoutReads(const Bytes& f)
     return jpeg::readScanLayout(exact.data(), exact.size(), layout);
 }
 
+Bytes insertedAt(const Bytes& f, std::size_t at, const Bytes& bytes)
+{
+    Bytes out(f.begin(), f.begin() + std::ptrdiff_t(at));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    out.insert(out.end(), f.begin() + std::ptrdiff_t(at), f.end());
+    return out;
+}
+
+// Where the frame header's marker lies, found segment by segment; the size
+// when there is none.
+std::size_t frameMarkerAt(const Bytes& f)
+{
+    for (std::size_t at = 2; at + 3 < f.size(); at += 2 + (std::size_t(f[at + 2]) << 8 | f[at + 3]))
+        if (f[at] == 0xFF && f[at + 1] >= 0xC0 && f[at + 1] <= 0xC2)
+            return at;
+    return f.size();
+}
+
+bool isRestartMarker(std::uint8_t m) { return m >= 0xD0 && m <= 0xD7; }
+
+// Where the first scan's first restart marker lies, its first restart
+// interval's data ending there; the size when it has none.
+std::size_t firstRestartPoint(const Bytes& f)
+{
+    for (std::size_t i = jpegScanStart(f); i + 1 < f.size(); ++i)
+        if (f[i] == 0xFF && isRestartMarker(f[i + 1]))
+            return i;
+    return f.size();
+}
+
+// Where the first scan's data end: at the first marker in them that is
+// neither a stuffed byte nor a restart marker.
+std::size_t firstScanEnd(const Bytes& f)
+{
+    for (std::size_t i = jpegScanStart(f); i + 1 < f.size(); ++i)
+        if (f[i] == 0xFF && f[i + 1] != 0x00 && f[i + 1] != 0xFF && !isRestartMarker(f[i + 1]))
+            return i;
+    return f.size();
+}
+
+// `marker` put into the file at `at` with two bytes that, read as a
+// segment's length, reach from there to the end marker: a walk that takes
+// it for a segment passes over every scan after it.
+Bytes withMarkerSpanningTheRest(const Bytes& f, std::size_t at, std::uint8_t marker)
+{
+    const std::size_t length = f.size() - at;
+    return insertedAt(f, at, {0xFF, marker, std::uint8_t(length >> 8), std::uint8_t(length)});
+}
+
+// A colour progressive JPEG of ten scans, restart markers after every row
+// of blocks (with none: `restartRows` 0).
+Bytes progressiveJpeg(int restartRows)
+{
+    JpegCoding coding;
+    coding.progressive = true;
+    coding.restartRows = restartRows;
+    return encodedJpeg(photoLikePicture(48, 32), coding);
+}
+
+// A grey progressive JPEG of six scans with restart markers, a reserved
+// marker at its first restart point whose "length" spans the five scans
+// after it: under 1 KB.
+Bytes greyJpegWithAReservedMarkerAtARestartPoint()
+{
+    JpegCoding coding;
+    coding.progressive = true;
+    coding.grey = true;
+    coding.restartRows = 1;
+    const Bytes f = encodedJpeg(photoLikePicture(32, 16), coding);
+    return withMarkerSpanningTheRest(f, firstRestartPoint(f), 0x3F);
+}
+
 } // namespace
 
 TEST(JpegScans, EachRuleOfTheMarkerWalkRefusesItsFile)
@@ -120,6 +192,17 @@ TEST(JpegScans, EachRuleOfTheMarkerWalkRefusesItsFile)
         // Read past its end only without the check (which a sanitizer sees).
         {"a segment cut short by the end of the data", cutSegment, false},
         {"a segment length of 1", colourFrame().raw({0xFF, 0xFE, 0, 1}).sequentialScan({1, 2, 3}).end(), false},
+        // Markers libjpeg fails on between segments, each with a length
+        // that would pass over it.
+        {"a reserved marker between segments", colourFrame().segment(0x3F, {}).sequentialScan({1, 2, 3}).end(), false},
+        {"a JPG extension marker between segments", colourFrame().segment(0xF0, {}).sequentialScan({1, 2, 3}).end(),
+         false},
+        {"a lossless frame", Markers{}.frame(64, 48, {{1, 0x11}}, 0xC3).sequentialScan({1}).end(), false},
+        {"an extended sequential frame", Markers{}.frame(64, 48, {{1, 0x11}}, 0xC1).sequentialScan({1}).end(), true},
+        // In a scan's coded data such a marker is passed over, with what
+        // would be its length, as libjpeg passes over it at a restart point.
+        {"a reserved marker in a scan's data, its length past the end",
+         colourFrame().sequentialScan({1, 2, 3}, {0x11, 0xFF, 0x3F, 0x7F, 0xFF, 0x22}).end(), true},
         // The frame header.
         {"a second frame header, the same as the first",
          colourFrame().frame(64, 48, {{1, 0x22}, {2, 0x11}, {3, 0x11}}).sequentialScan({1, 2, 3}).end(), false},
@@ -227,6 +310,11 @@ TEST(JpegScans, TheLayoutCountsWalksDataAndTheCoefficientsADecoderKeeps)
                                                        .scan({1}, 0, 0, 0, 0).end(), 1, true, 35, 48 * 128},
         // Stuffed bytes and restart markers are the scan's data.
         {"restart markers and stuffed bytes", colourFrame().sequentialScan({1, 2, 3}, data).end(), 1, false, 72, 0},
+        // The first scan's data hold a reserved marker whose length would
+        // pass over the second scan (12 bytes of header, 3 of data).
+        {"a reserved marker in a scan's data, its length spanning the next scan",
+         colourFrame().sequentialScan({1}, {0x11, 0xFF, 0x3F, 0x00, 17}).sequentialScan({2, 3}).end(), 2, false, 72,
+         kAllCoefficients},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,6 +404,79 @@ TEST(JpegScans, TheCheckBeforeDecodingHoldsTheScansAndTheBound)
     }
 }
 
+TEST(JpegScans, NoScanLibjpegDecodesIsLeftOutBehindAMarkerItPassesOver)
+{
+    // libjpeg stops decoding a scan's data at any marker; at the next
+    // restart boundary it goes on from the restart marker it expects,
+    // passing over a marker below the frame markers to the next one, and
+    // fails on such a marker where no restart boundary follows. A walk that
+    // read a length after it would leave out every scan that "length" spans.
+    const Bytes clean = progressiveJpeg(1);
+    const Bytes noRestarts = progressiveJpeg(0);
+    const std::size_t restartPoint = firstRestartPoint(clean);
+    const std::size_t inInterval = jpegScanStart(clean) + 2;
+    ASSERT_LT(restartPoint, firstScanEnd(clean));
+    ASSERT_NE(clean[inInterval - 1], 0xFF);
+    jpeg::ScanLayout cleanLayout;
+    ASSERT_TRUE(jpeg::readScanLayout(clean.data(), clean.size(), cleanLayout));
+    ASSERT_EQ(cleanLayout.scans, 10);
+    const struct {
+        const char* name;
+        Bytes file;
+        bool libjpegDecodesIt; // to its end marker
+    } cases[] = {
+        {"no marker", clean, true},
+        {"a reserved marker at a restart point", withMarkerSpanningTheRest(clean, restartPoint, 0x3F), true},
+        {"the last reserved marker at a restart point", withMarkerSpanningTheRest(clean, restartPoint, 0xBF), true},
+        {"the first reserved marker at a restart point", withMarkerSpanningTheRest(clean, restartPoint, 0x02), true},
+        {"TEM at a restart point", withMarkerSpanningTheRest(clean, restartPoint, 0x01), true},
+        {"a reserved marker within a restart interval", withMarkerSpanningTheRest(clean, inInterval, 0x3F), true},
+        {"two reserved markers at a restart point",
+         withMarkerSpanningTheRest(withMarkerSpanningTheRest(clean, restartPoint, 0x3F), restartPoint, 0x40), true},
+        {"a restart marker out of turn at a restart point", insertedAt(clean, restartPoint, {0xFF, 0xD7}), true},
+        // No restart boundary after it: libjpeg fails, having decoded no
+        // more than the walk counts.
+        {"a reserved marker at the end of the first scan", withMarkerSpanningTheRest(clean, firstScanEnd(clean), 0x3F),
+         false},
+        {"a reserved marker in a file without restart markers",
+         withMarkerSpanningTheRest(noRestarts, jpegScanStart(noRestarts) + 2, 0x3F), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        jpeg::ScanLayout layout;
+        ASSERT_TRUE(jpeg::readScanLayout(c.file.data(), c.file.size(), layout));
+        EXPECT_EQ(layout.scans, cleanLayout.scans);
+        EXPECT_EQ(layout.blockWalks, cleanLayout.blockWalks);
+        const LibjpegScans seen = ScansLibjpegDecodes(c.file.data(), c.file.size());
+        EXPECT_EQ(seen.whole, c.libjpegDecodesIt);
+        EXPECT_LE(seen.scans, layout.scans);
+        EXPECT_LE(seen.walks, layout.blockWalks);
+        if (c.libjpegDecodesIt) {
+            EXPECT_EQ(seen.scans, layout.scans);
+            EXPECT_EQ(seen.walks, layout.blockWalks);
+        }
+    }
+    // Between segments libjpeg fails on the reserved markers and on frames
+    // of a process it does not decode: the walk refuses them.
+    std::vector<std::pair<int, Bytes>> failing;
+    for (const std::uint8_t m : {0x02, 0x3F, 0xBF, 0xC8, 0xDE, 0xDF, 0xF0, 0xFD})
+        failing.emplace_back(m, insertedAt(clean, 2, {0xFF, m, 0x00, 0x04, 0x00, 0x00}));
+    const std::size_t frame = frameMarkerAt(clean);
+    ASSERT_LT(frame, clean.size());
+    for (const std::uint8_t m : {0xC3, 0xC5, 0xC6, 0xC7, 0xCB, 0xCD, 0xCE, 0xCF}) {
+        Bytes other = clean;
+        other[frame + 1] = m;
+        failing.emplace_back(m, other);
+    }
+    for (const auto& [marker, file] : failing) {
+        SCOPED_TRACE(testing::Message() << "marker 0x" << std::hex << marker);
+        EXPECT_FALSE(layoutReads(file));
+        const LibjpegScans seen = ScansLibjpegDecodes(file.data(), file.size());
+        EXPECT_FALSE(seen.whole);
+        EXPECT_EQ(seen.scans, 0);
+    }
+}
+
 const std::string kFuzzFolder = LV_JPEG_SCAN_FUZZ_DIR;
 
 TEST(JpegScanCorpus, SeedsAndFoundCrashesPassWithoutHarm)
@@ -363,4 +524,6 @@ TEST(JpegScanCorpus, DISABLED_WriteSeedCorpus)
     testenv::WriteFileBytes(kFuzzFolder + "/corpus/seed-small", encodedJpeg(photoLikePicture(8, 8), {}));
     testenv::WriteFileBytes(kFuzzFolder + "/corpus/seed-grey-100-scans", greyProgressiveJpeg(16, 16, hundredGreyScans()));
     testenv::WriteFileBytes(kFuzzFolder + "/corpus/seed-end-of-band-runs", endOfBandRunJpeg(64, 48, true));
+    testenv::WriteFileBytes(kFuzzFolder + "/corpus/seed-reserved-marker-at-restart-point",
+                            greyJpegWithAReservedMarkerAtARestartPoint());
 }

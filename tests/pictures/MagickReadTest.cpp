@@ -112,6 +112,23 @@ std::vector<TiffTag> jpegStripTags(std::size_t stripBytes, bool big)
             {277, 3, 1, le(1, 2)},         {278, 3, 1, le(48, 2)}, {279, 4, 1, le(stripBytes, 4)}};
 }
 
+// The tags of a grey 8-bit picture 64 wide of strips of `rowsPerStrip`
+// rows, one for each span (offset, byte count) given, compressed as JPEG.
+std::vector<TiffTag> jpegStripsTags(std::uint32_t rowsPerStrip,
+                                    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& strips)
+{
+    std::vector<std::uint8_t> offsets, counts;
+    for (const auto& [offset, count] : strips) {
+        const std::vector<std::uint8_t> o = le(offset, 4), c = le(count, 4);
+        offsets.insert(offsets.end(), o.begin(), o.end());
+        counts.insert(counts.end(), c.begin(), c.end());
+    }
+    const auto n = std::uint32_t(strips.size());
+    return {{256, 3, 1, le(64, 2)},         {257, 4, 1, le(rowsPerStrip * n, 4)}, {258, 3, 1, le(8, 2)},
+            {259, 3, 1, le(7, 2)},          {262, 3, 1, le(1, 2)},                {273, 4, n, offsets},
+            {277, 3, 1, le(1, 2)},          {278, 3, 1, le(rowsPerStrip, 2)},     {279, 4, n, counts}};
+}
+
 std::vector<TiffTag>::iterator tagIn(std::vector<TiffTag>& tags, std::uint16_t tag)
 {
     return std::find_if(tags.begin(), tags.end(), [tag](const TiffTag& t) { return t.tag == tag; });
@@ -145,7 +162,7 @@ TEST(MagickReads, APngChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeTheReaderS
     magick::watchReads(noteHanded);
     for (const auto& c : hostile) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(magick::pngWithoutInflatedChunks(c.file.data(), c.file.size()), std::nullopt);
+        EXPECT_EQ(magick::pngPictureChunks(c.file.data(), c.file.size()), std::nullopt);
         ImageRecord r;
         imagefile::FileFacts facts;
         magickWasHanded() = false;
@@ -312,6 +329,85 @@ TEST(MagickReads, TiffsOfTheOtherCompressionsStillLoad)
         EXPECT_EQ(r.width, 320);
         EXPECT_EQ(facts.bits, c.palette ? 8 : 24);
     }
+}
+
+TEST(MagickReads, AJpegTiffWhoseStripsShareBytesIsRefusedBeforeAnyIsWalked)
+{
+    // Two sequential JPEGs of 64 x 24, one after the other right after the
+    // header: strips that hold one each abut; strips that share bytes each
+    // still hold a sequential JPEG (whatever follows its end marker).
+    JpegCoding grey;
+    grey.grey = true;
+    const std::vector<std::uint8_t> a = encodedJpeg(photoLikePicture(64, 24), grey);
+    grey.quality = 75;
+    const std::vector<std::uint8_t> b = encodedJpeg(photoLikePicture(64, 24), grey);
+    const std::vector<std::uint8_t> both = joined({a, b});
+    const std::uint32_t at = 8, aBytes = std::uint32_t(a.size()), bBytes = std::uint32_t(b.size());
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> strips;
+        bool reads;
+    } cases[] = {
+        {"two strips that abut", {{at, aBytes}, {at + aBytes, bBytes}}, true},
+        {"two strips that abut, named last first", {{at + aBytes, bBytes}, {at, aBytes}}, true},
+        {"two strips naming the same JPEG", {{at, aBytes}, {at, aBytes}}, false},
+        {"a strip taking in the first byte of the next", {{at, aBytes + 1}, {at + aBytes, bBytes}}, false},
+        {"a strip within another", {{at, aBytes + bBytes}, {at + aBytes, bBytes}}, false},
+        {"two strips from the same offset, one longer", {{at, aBytes}, {at, aBytes + bBytes}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> file = tiffFile(jpegStripsTags(24, c.strips), both, false);
+        EXPECT_EQ(magick::checkTiff(file.data(), file.size()),
+                  c.reads ? magick::TiffCheck::SequentialJpeg : magick::TiffCheck::Refused);
+        ImageRecord r;
+        imagefile::FileFacts facts;
+        EXPECT_EQ(imagefile::decode(file.data(), file.size(), "strips.tif", r, facts),
+                  c.reads ? imagefile::LoadResult::Loaded : imagefile::LoadResult::Unreadable);
+    }
+
+    // Thousands of strips of 4 rows (a picture of 64 x 16,000) naming one
+    // JPEG of 200 KB whose data are stuffed bytes, each a step of the walk:
+    // walking it for each strip would take seconds.
+    std::vector<std::uint8_t> large = jpegWithoutData(64, 4, grey);
+    for (int i = 0; i < 100'000; ++i)
+        large.insert(large.end() - 2, {0xFF, 0x00});
+    for (const std::size_t strips : {std::size_t(2), std::size_t(4000)}) {
+        SCOPED_TRACE(strips);
+        const std::vector<std::uint8_t> file = tiffFile(
+            jpegStripsTags(4, std::vector<std::pair<std::uint32_t, std::uint32_t>>(
+                                  strips, {at, std::uint32_t(large.size())})),
+            large, false);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(magick::checkTiff(file.data(), file.size()), magick::TiffCheck::Refused);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+        ImageRecord r;
+        imagefile::FileFacts facts;
+        EXPECT_EQ(imagefile::decode(file.data(), file.size(), "shared.tif", r, facts), imagefile::LoadResult::Unreadable);
+    }
+
+    // A real file of many strips, as ImageMagick writes it through libtiff.
+    const ImageRecord patches = colourPatchPicture(320, 240);
+    std::vector<std::uint8_t> bgr;
+    for (std::int32_t y = 0; y < patches.height; ++y)
+        bgr.insert(bgr.end(), patches.row(y), patches.row(y) + 3 * patches.width);
+    Magick::Image image(320, 240, "BGR", MagickCore::CharPixel, bgr.data());
+    image.magick("TIFF");
+    image.compressType(MagickCore::JPEGCompression);
+    image.defineValue("tiff", "rows-per-strip", "16");
+    Magick::Blob blob;
+    image.write(&blob);
+    const auto* bytes = static_cast<const std::uint8_t*>(blob.data());
+    Magick::Image back;
+    back.read(blob);
+    EXPECT_EQ(back.attribute("tiff:rows-per-strip"), "16");
+    EXPECT_EQ(magick::checkTiff(bytes, blob.length()), magick::TiffCheck::SequentialJpeg);
+    ImageRecord r;
+    imagefile::FileFacts facts;
+    ASSERT_EQ(imagefile::decode(bytes, blob.length(), "real.tif", r, facts), imagefile::LoadResult::Loaded);
+    ASSERT_EQ(r.width, 320);
+    ASSERT_EQ(r.height, 240);
+    EXPECT_LT(worstPatchDifference(r, patches), 16);
 }
 
 TEST(TiffCheckCorpus, SeedsAndFoundCrashesAreReadByLibtiffAsTheCheckJudgedThem)
