@@ -31,14 +31,15 @@ constexpr std::uint64_t kReaderBaseBytes = std::uint64_t(192) << 20;
 constexpr std::uint64_t kReaderBytesPerPixel = 64;
 constexpr std::uint64_t kReaderBytesPerFileByte = 2;
 // The slowest of those reads, the PICT's and the PCX's, take 2.7 s of
-// processor time and 2.9 s in all on the machine measured; three times
-// slower takes 9 s. A read within the logo's pixels gets 10 s of processor
-// time and 12 s in all, the start of the reader (about 15 ms) and the
-// transfer of the file and the picture included; a larger bound, which no
-// window asks of a file from outside, gets time in proportion.
+// processor time and 2.9 s in all on the machine measured, and 4.3 s of
+// processor time when its other cores are busy; a machine three times
+// slower takes 9 to 13 s. A read within the logo's pixels gets 14 s of
+// processor time and 18 s in all, the start of the reader (about 30 ms)
+// and the transfer of the file and the picture included; a larger bound,
+// which no window asks of a file from outside, gets time in proportion.
 constexpr int kReaderSecondsAtLeast = 2;
-constexpr int kReaderSecondsForPixels = 8;
-constexpr int kReaderDeadlineBeyondMs = 2000;
+constexpr int kReaderSecondsForPixels = 12;
+constexpr int kReaderDeadlineBeyondMs = 4000;
 constexpr std::int64_t kPixelsInTime = std::int64_t(12) << 20;
 
 // The reader's memory is all new: every page it touches is a fault, which

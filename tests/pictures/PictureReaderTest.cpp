@@ -197,13 +197,13 @@ TEST(PictureReader, TheLimitsLeaveTheLargestRealPictureOfTheBoundItsRoom)
     const imaging::FileBound logo{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
                                   std::int64_t(1) << 24};
     const platform::ChildLimits forLogo = magick::readerLimits(logo, 40'000'000);
-    // A PICT of 4,096 x 3,072 (38 MB) takes the reader 760 MiB and 2.7 s of
-    // processor time on a fast machine.
+    // A PICT of 4,096 x 3,072 (38 MB) takes the reader 760 MiB and 2.7 to
+    // 4.3 s of processor time on a fast machine.
     EXPECT_GE(forLogo.memoryBytes, std::uint64_t(900) << 20);
     EXPECT_LE(forLogo.memoryBytes, std::uint64_t(1200) << 20);
-    EXPECT_GE(forLogo.processorSeconds, 8);
+    EXPECT_GE(forLogo.processorSeconds, 12);
     EXPECT_GT(forLogo.deadlineMs, forLogo.processorSeconds * 1000);
-    EXPECT_LE(forLogo.deadlineMs, 15000);
+    EXPECT_LE(forLogo.deadlineMs, 20000);
     // A small picture's bound gets less of both.
     const platform::ChildLimits forTile = magick::readerLimits({256, 0, 256 * 256}, 1000);
     EXPECT_LT(forTile.memoryBytes, forLogo.memoryBytes);
