@@ -55,8 +55,9 @@ endfunction()
 
 # A Google Benchmark program.
 function(lv_bench name)
-  add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE benchmark::benchmark)
+  add_executable(${name} ${ARGN} ${PROJECT_SOURCE_DIR}/bench/HelperFolder.cpp)
+  target_link_libraries(${name} PRIVATE benchmark::benchmark lv_platform_sys)
+  target_compile_definitions(${name} PRIVATE LV_HELPER_FOLDER="${CMAKE_BINARY_DIR}/bin")
   # The benchmarks share the tests' helpers (sample designs, made files,
   # scratch folders) and their own (floors and ratios).
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/bench)

@@ -8,7 +8,6 @@
 #include "pictures/ImageFile.h"
 #include "pictures/JpegTestFiles.h"
 #include "pictures/PictureReader.h"
-#include "platform/sys/Process.h"
 
 #include <Magick++.h>
 #include <benchmark/benchmark.h>
@@ -98,13 +97,4 @@ BENCHMARK(BM_PictReadThroughReader)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(BM_DotReadHere)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DotReadThroughReader)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    // The benchmarks run from a folder of their own; the reader lies where
-    // the build puts the program.
-    platform::SetHelperFolder(LV_HELPER_FOLDER);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
