@@ -9,6 +9,7 @@
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
 #include "pictures/JpegTestFiles.h"
+#include "pictures/MagickCodec.h"
 #include "pictures/PictureTestUtil.h"
 #include "support/FuzzReplay.h"
 #include "../../fuzz/CapturePictureFuzz.h"
@@ -233,6 +234,40 @@ TEST(CapturePicture, PalettePicturesBecomeTwentyFourBitsAndTheContentNamesTheRea
     EXPECT_EQ(kind, CapturePictureKind::Jpeg);
     const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G'};
     EXPECT_FALSE(CapturePictureKindOf(png.data(), png.size(), kind));
+}
+
+// Whether the last reads handed anything to ImageMagick.
+bool magickHanded = false;
+void noteHanded(const std::uint8_t*, std::size_t, const std::string&) { magickHanded = true; }
+
+TEST(CapturePicture, FilesOfTheFormatsImageMagickReadsAreNotReadHere)
+{
+    // The window reads bitmaps and JPEG files with the program's own
+    // readers; a file of another format, whatever its name, reaches no
+    // other reader.
+    std::vector<std::uint8_t> pict(512, 0);
+    pict.insert(pict.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x11, 0x02, 0xFF, 0x0C, 0});
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> file;
+    } cases[] = {
+        {"PNG", testpictures::blackPng(8, 8)},
+        {"TIFF", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0}},
+        {"Photoshop", {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0}},
+        {"PICT", pict},
+        {"PCX", {0x0A, 5, 1, 8, 0, 0, 0, 0, 7, 0, 7, 0}},
+    };
+    magick::watchReads(noteHanded);
+    magickHanded = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const CapturePictureKind kind : {CapturePictureKind::Bitmap, CapturePictureKind::Jpeg}) {
+            ImageRecord picture;
+            EXPECT_EQ(ReadCapturePicture(c.file.data(), c.file.size(), kind, picture), CapturePictureRead::Unreadable);
+        }
+    }
+    magick::watchReads(nullptr);
+    EXPECT_FALSE(magickHanded);
 }
 
 const std::string kFuzzFolder = LV_CAPTURE_PICTURE_FUZZ_DIR;
