@@ -119,6 +119,7 @@ TEST(PictureReader, AReaderThatPassesALimitDiesOrAnswersWrongIsAFileThatCannotBe
         std::int32_t width, height; // the size the read gives
     } cases[] = {
         {"valid", true, 4, 3},
+        {"slow", true, 4, 3}, // answers after 0.6 s, well within its deadline
         {"not decoded, its size", false, 30000, 20000},
         {"sleeps", false, 0, 0},
         {"spins", false, 0, 0},
