@@ -140,7 +140,7 @@ LoadResult decode(const std::uint8_t* data, std::size_t size, const std::string&
         // does not decode, in the same run.
         const magick::ReadResult read = magick::read(data, size, name, bound, record);
         if (read.decoded) {
-            facts.bits = read.sourceBits != 0 ? read.sourceBits : record.bitsPerPixel;
+            facts.bits = read.sourceBits;
             facts.width = record.width;
             facts.height = record.height;
             return LoadResult::Loaded;

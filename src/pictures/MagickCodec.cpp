@@ -350,15 +350,27 @@ std::optional<std::vector<std::uint8_t>> pngPictureChunks(const std::uint8_t* da
 
 namespace {
 
-// The data ImageMagick is given for a file of a format; none for a PNG whose
-// chunks do not lie within the data.
+// The data ImageMagick is given for a file of a format; none (an empty
+// blob) for a file refused before it is read.
 Magick::Blob readableBlob(const std::uint8_t* data, std::size_t size, const std::string& format)
 {
     if (format == "PNG" && isPng(data, size)) {
         const std::optional<std::vector<std::uint8_t>> png = pngPictureChunks(data, size);
         return png ? Magick::Blob(png->data(), png->size()) : Magick::Blob();
     }
-    return Magick::Blob(data, size);
+    return refusedBeforeReading(data, size, format) ? Magick::Blob() : Magick::Blob(data, size);
+}
+
+ReadWatch currentWatch()
+{
+    const std::lock_guard<std::mutex> hold(magickLock());
+    return readWatch;
+}
+
+void noteRead(const Magick::Blob& blob, const std::string& format)
+{
+    if (const ReadWatch watch = currentWatch())
+        watch(static_cast<const std::uint8_t*>(blob.data()), blob.length(), format);
 }
 
 } // namespace
@@ -403,19 +415,6 @@ bool refusedBeforeReading(const std::uint8_t* data, std::size_t size, const std:
 
 namespace {
 
-void noteRead(const std::uint8_t* data, std::size_t size, const std::string& format)
-{
-    ReadWatch watch = nullptr;
-    {
-        const std::lock_guard<std::mutex> hold(magickLock());
-        watch = readWatch;
-    }
-    if (!watch)
-        return;
-    const Magick::Blob blob = readableBlob(data, size, format);
-    watch(static_cast<const std::uint8_t*>(blob.data()), blob.length(), format);
-}
-
 // A PNG's size is its first chunk's, whatever side ImageMagick's policy
 // lets it read.
 bool pngSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, std::int32_t& height)
@@ -432,11 +431,10 @@ bool pngSize(const std::uint8_t* data, std::size_t size, std::int32_t& width, st
 
 // The picture's size from its header, nothing decoded (ImageMagick's
 // readers run all the same).
-bool sizeInHeader(const std::uint8_t* data, std::size_t size, const std::string& format, std::int32_t& width,
-                  std::int32_t& height)
+bool sizeInHeader(const Magick::Blob& blob, const std::string& format, std::int32_t& width, std::int32_t& height)
 {
     if (format == "PNG")
-        return pngSize(data, size, width, height);
+        return pngSize(static_cast<const std::uint8_t*>(blob.data()), blob.length(), width, height);
     try {
         const std::lock_guard<std::mutex> hold(magickLock());
         applyLimits({}, false);
@@ -445,7 +443,7 @@ bool sizeInHeader(const std::uint8_t* data, std::size_t size, const std::string&
         image.magick(format);
         image.subImage(0);
         image.subRange(1);
-        image.ping(readableBlob(data, size, format));
+        image.ping(blob);
         if (image.columns() < 1 || image.rows() < 1 || image.columns() > 0x7FFFFFFF || image.rows() > 0x7FFFFFFF)
             return false;
         width = static_cast<std::int32_t>(image.columns());
@@ -456,7 +454,8 @@ bool sizeInHeader(const std::uint8_t* data, std::size_t size, const std::string&
     }
 }
 
-bool decodeHere(const std::uint8_t* data, std::size_t size, const std::string& format, ImageRecord& record,
+// `size` is the file's, which the bound weighs, and not the blob's.
+bool decodeHere(const Magick::Blob& blob, std::size_t size, const std::string& format, ImageRecord& record,
                 int& sourceBits, const imaging::FileBound& bound)
 {
     try {
@@ -465,9 +464,6 @@ bool decodeHere(const std::uint8_t* data, std::size_t size, const std::string& f
         // A PICT file may hold its picture as JPEG data, which only a JPEG
         // reader ImageMagick may not use takes.
         if (format == "PICT" && magickReadsJpeg)
-            return false;
-        const Magick::Blob blob = readableBlob(data, size, format);
-        if (blob.length() == 0)
             return false;
         Magick::Image image;
         image.quiet(true);
@@ -504,13 +500,15 @@ ReadResult readHere(const std::uint8_t* data, std::size_t size, const std::strin
                     const imaging::FileBound& bound, ImageRecord& record)
 {
     ReadResult result;
-    if (refusedBeforeReading(data, size, format))
+    const Magick::Blob blob = readableBlob(data, size, format);
+    if (blob.length() == 0)
         return result;
-    if (decodeHere(data, size, format, record, result.sourceBits, bound)) {
+    noteRead(blob, format);
+    if (decodeHere(blob, size, format, record, result.sourceBits, bound)) {
         result.decoded = true;
         result.width = record.width;
         result.height = record.height;
-    } else if (!sizeInHeader(data, size, format, result.width, result.height)) {
+    } else if (!sizeInHeader(blob, format, result.width, result.height)) {
         result.width = result.height = 0;
     }
     return result;
@@ -519,11 +517,15 @@ ReadResult readHere(const std::uint8_t* data, std::size_t size, const std::strin
 ReadResult read(const std::uint8_t* data, std::size_t size, const std::string& format,
                 const imaging::FileBound& bound, ImageRecord& record)
 {
+    if (readsInThisProcess())
+        return readHere(data, size, format, bound, record);
+    // The cheap refusals come first, here: a refused file starts no reader.
+    // Only a watch needs the data as ImageMagick would be given it.
     if (refusedBeforeReading(data, size, format))
         return {};
-    noteRead(data, size, format);
-    return readsInThisProcess() ? readHere(data, size, format, bound, record)
-                                : readInReaderProcess(data, size, format, bound, record);
+    if (currentWatch())
+        noteRead(readableBlob(data, size, format), format);
+    return readInReaderProcess(data, size, format, bound, record);
 }
 
 void watchReads(ReadWatch watch)

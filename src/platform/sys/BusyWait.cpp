@@ -12,17 +12,17 @@ IBusyWait* theService = nullptr;
 // and a window manager's ping is answered long before it gives up.
 constexpr long long kServeEveryMs = 20;
 
-long long nowMs()
+} // namespace
+
+long long MillisecondsNow()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-} // namespace
-
 void SetBusyWait(IBusyWait* service) { theService = service; }
 
-BusyWaiting::BusyWaiting() : service_(theService), lastServedMs_(nowMs())
+BusyWaiting::BusyWaiting() : service_(theService), lastServedMs_(MillisecondsNow())
 {
     if (service_)
         service_->begin();
@@ -38,11 +38,11 @@ void BusyWaiting::serve()
 {
     if (!service_)
         return;
-    const long long now = nowMs();
+    const long long now = MillisecondsNow();
     if (now - lastServedMs_ < kServeEveryMs)
         return;
     service_->serve();
-    lastServedMs_ = nowMs();
+    lastServedMs_ = MillisecondsNow();
 }
 
 } // namespace platform

@@ -22,6 +22,9 @@ public:
     virtual void end() = 0;
 };
 
+// The steady clock in milliseconds, which waits are timed by.
+long long MillisecondsNow();
+
 // The service for the whole program; null for none.
 void SetBusyWait(IBusyWait* service);
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -31,12 +30,6 @@ extern char** environ;
 namespace platform {
 
 namespace {
-
-long long nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // The child's environment: none of the program's (its paths, preloads,
 // locale, the user's ImageMagick settings), but the sanitizers' options,
@@ -155,14 +148,14 @@ bool LimitedChild::start(const std::string& program, const std::vector<std::stri
     if (!limited)
         return false; // the destructor kills and reaps it
     fcntl(socket_, F_SETFL, fcntl(socket_, F_GETFL) | O_NONBLOCK);
-    deadlineAtMs_ = limits.deadlineMs > 0 ? nowMs() + limits.deadlineMs : 0;
+    deadlineAtMs_ = limits.deadlineMs > 0 ? MillisecondsNow() + limits.deadlineMs : 0;
     waiting_.emplace();
     return true;
 }
 
 long long LimitedChild::msLeft() const
 {
-    return deadlineAtMs_ == 0 ? 1000 : deadlineAtMs_ - nowMs();
+    return deadlineAtMs_ == 0 ? 1000 : deadlineAtMs_ - MillisecondsNow();
 }
 
 void LimitedChild::kill()
