@@ -19,16 +19,12 @@ const std::uint8_t* Bytes(const std::string& contents) { return reinterpret_cast
 
 } // namespace
 
-CapturePictureRead ReadCapturePicture(const std::uint8_t* data, std::size_t size, CapturePictureKind kind,
-                                      ImageRecord& picture)
+namespace {
+
+// A capture picture as the image file reader gave it, made 24 bits.
+CapturePictureRead CaptureOf(imagefile::LoadResult loaded, ImageRecord& read, ImageRecord& picture)
 {
-    // Only the reader named: a file of the other kind is not read.
-    CapturePictureKind found = kind;
-    if (!CapturePictureKindOf(data, size, found) || found != kind)
-        return CapturePictureRead::Unreadable;
-    ImageRecord read;
-    imagefile::FileFacts facts;
-    switch (imagefile::decode(data, size, {}, read, facts, kCaptureBound)) {
+    switch (loaded) {
     case imagefile::LoadResult::Loaded: break;
     case imagefile::LoadResult::TooLarge: return CapturePictureRead::TooLarge;
     case imagefile::LoadResult::Unreadable: return CapturePictureRead::Unreadable;
@@ -39,12 +35,31 @@ CapturePictureRead ReadCapturePicture(const std::uint8_t* data, std::size_t size
     return CapturePictureRead::Read;
 }
 
+} // namespace
+
+CapturePictureRead ReadCapturePicture(const std::uint8_t* data, std::size_t size, CapturePictureKind kind,
+                                      ImageRecord& picture)
+{
+    // Only the reader named: a file of the other kind is not read.
+    CapturePictureKind found = kind;
+    if (!CapturePictureKindOf(data, size, found) || found != kind)
+        return CapturePictureRead::Unreadable;
+    ImageRecord read;
+    imagefile::FileFacts facts;
+    return CaptureOf(imagefile::decode(data, size, {}, read, facts, kCaptureBound), read, picture);
+}
+
 CapturePictureRead LoadCapturePicture(const std::string& path, CapturePictureKind kind, ImageRecord& picture)
 {
-    std::string contents;
-    if (!platform::ReadWholeFile(path, contents))
-        return CapturePictureRead::Unreadable;
-    return ReadCapturePicture(Bytes(contents), contents.size(), kind, picture);
+    // A file the user picks is read behind the picture reader's wall, and
+    // only by the reader named.
+    const imagefile::HeadCheck ofKind = [kind](const std::uint8_t* head, std::size_t bytes) {
+        CapturePictureKind found = kind;
+        return CapturePictureKindOf(head, bytes, found) && found == kind;
+    };
+    ImageRecord read;
+    imagefile::FileFacts facts;
+    return CaptureOf(imagefile::loadPicked(path, read, facts, kCaptureBound, ofKind), read, picture);
 }
 
 bool CapturePictureKindOf(const std::uint8_t* data, std::size_t size, CapturePictureKind& kind)

@@ -3,6 +3,7 @@
 #include "pictures/BmpCodec.h"
 #include "pictures/JpegCodec.h"
 #include "pictures/MagickCodec.h"
+#include "pictures/PictureReader.h"
 #include "platform/sys/FileSystem.h"
 
 #include <algorithm>
@@ -112,7 +113,70 @@ bool readerFor(const std::uint8_t* b, std::size_t n, const std::string& path, co
     return magick != nullptr;
 }
 
+// The largest real file of a format for a picture of a given number of
+// pixels: bytes a pixel, and bytes besides for headers, palettes, colour
+// profiles and text. A file larger than that for the most pixels the
+// caller's bound takes holds something besides a picture, and is refused
+// before it is read (a 16-bit Photoshop file of 4,096 x 3,072 with its
+// layers holds 151 MB, 12 bytes a pixel).
+struct FileWeight {
+    std::uint64_t perPixel;
+    std::uint64_t besides;
+};
+
+constexpr std::uint64_t kMiB = std::uint64_t(1) << 20;
+
+FileWeight weightOf(const std::uint8_t* b, std::size_t n, const char* magick)
+{
+    // A bitmap holds at most 32 bits a pixel; a 24 or 16-bit row's padding
+    // stays within 4 bytes a pixel, and run-length data within 2.
+    if (isBitmap(b, n))
+        return {4, kMiB};
+    // The densest real JPEG, a photograph at quality 100 without chroma
+    // subsampling, holds 1.5 to 2.5 bytes a pixel; its metadata (Exif,
+    // profiles, thumbnails) are some megabytes at most.
+    if (jpeg::isJpeg(b, n))
+        return {3, 16 * kMiB};
+    const std::string name = magick ? magick : "";
+    // 16 bits a sample of red, green, blue and alpha, a filter byte a row
+    // (of one pixel at worst) and deflate's stored blocks (5 bytes in 65,535).
+    if (name == "PNG")
+        return {9, 16 * kMiB};
+    // Samples of 32-bit floating point, red, green, blue and alpha, as a
+    // scanner or a renderer writes them uncompressed.
+    if (name == "TIFF")
+        return {16, 16 * kMiB};
+    // A 16-bit composite of red, green, blue and alpha and two whole layers
+    // like it.
+    if (name == "PSD")
+        return {24, 16 * kMiB};
+    // 32-bit direct pixels, packed or not, and what run-length coding of
+    // the worst kind doubles (PICT and Sun raster), or PCX's planes of 8
+    // bits coded a byte at a time as two.
+    if (name == "PICT" || name == "SUN" || name == "PCX")
+        return {8, kMiB};
+    // Targa: 32 bits a pixel, a run-length packet's header a 128 pixels.
+    if (name == "TGA")
+        return {5, kMiB};
+    return {0, 0};
+}
+
 } // namespace
+
+std::uint64_t mostFileBytes(const std::uint8_t* head, std::size_t headBytes, const std::string& fileName,
+                            const imaging::FileBound& bound)
+{
+    const char* magick = nullptr;
+    if (!head || headBytes == 0 || !readerFor(head, headBytes, fileName, magick))
+        return 0;
+    std::int64_t pixels = bound.mostPixels(INT64_MAX);
+    // A JPEG may be decoded at 1/8 of its sides, its file's picture 64 times
+    // the pixels it is decoded to.
+    if (!magick && jpeg::isJpeg(head, headBytes) && bound.reducedRows > 0)
+        pixels = std::min(imaging::kMaxFilePixels, pixels * 64);
+    const FileWeight weight = weightOf(head, headBytes, magick);
+    return weight.perPixel * static_cast<std::uint64_t>(pixels) + weight.besides;
+}
 
 bool save(const ImageRecord& record, const std::string& path, int format, int qualityFactor)
 {
@@ -177,6 +241,33 @@ LoadResult load(const std::string& path, ImageRecord& record, FileFacts& facts, 
     if (!platform::ReadWholeFile(path, contents))
         return LoadResult::Unreadable;
     return decode(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size(), path, record, facts, bound);
+}
+
+LoadResult loadPicked(const std::string& path, ImageRecord& record, FileFacts& facts,
+                      const imaging::FileBound& bound, const HeadCheck& accepts)
+{
+    facts = {};
+    platform::RegularFile file;
+    if (!file.open(path) || file.size() == 0)
+        return LoadResult::Unreadable;
+    std::uint8_t head[kHeadBytes];
+    const std::size_t headBytes = static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kHeadBytes));
+    if (!file.read(head, headBytes) || (accepts && !accepts(head, headBytes))
+        || file.size() > mostFileBytes(head, headBytes, path, bound))
+        return LoadResult::Unreadable;
+    // The reader is given the bytes read here first, so that it reads the
+    // format that was measured even if the file changes meanwhile.
+    std::size_t headGiven = 0;
+    const magick::FileSource source = [&](std::uint8_t* data, std::size_t bytes) {
+        const std::size_t fromHead = std::min(bytes, headBytes - headGiven);
+        std::memcpy(data, head + headGiven, fromHead);
+        headGiven += fromHead;
+        return file.read(data + fromHead, bytes - fromHead);
+    };
+    std::string extension = platform::ExtensionOf(path);
+    if (!extension.empty())
+        extension.erase(0, 1);
+    return magick::decodeFileInReaderProcess(file.size(), source, extension, bound, record, facts);
 }
 
 } // namespace imagefile

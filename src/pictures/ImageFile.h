@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace imagefile {
@@ -52,7 +53,29 @@ struct FileFacts {
 // its size is given; otherwise they are left empty.
 LoadResult decode(const std::uint8_t* data, std::size_t size, const std::string& fileName, ImageRecord& record,
                   FileFacts& facts, const imaging::FileBound& bound = {});
-// Reads a whole file and decodes it as above.
+// Reads a whole file and decodes it as above, in this process: the
+// program's own files.
 LoadResult load(const std::string& path, ImageRecord& record, FileFacts& facts, const imaging::FileBound& bound = {});
+
+// How many first bytes of a file tell its format.
+inline constexpr std::size_t kHeadBytes = 1024;
+
+// The most bytes a file whose first bytes are `head` may hold for a picture
+// within the bound: the largest real file of its format at the most pixels
+// the bound takes (figures in ImageFile.cpp). 0 for a file of no format
+// listed here.
+std::uint64_t mostFileBytes(const std::uint8_t* head, std::size_t headBytes, const std::string& fileName,
+                            const imaging::FileBound& bound);
+
+// Whether a picked file's first bytes are of a kind the caller reads.
+using HeadCheck = std::function<bool(const std::uint8_t* head, std::size_t headBytes)>;
+
+// Reads a picture file that the user picked, as decode() does but behind
+// the reader process's wall (PictureReader.h), whatever its format: the file
+// is measured first, and one larger than mostFileBytes, or of a kind
+// `accepts` refuses, is Unreadable before the rest of it is read; the rest
+// goes to the reader in pieces while the windows paint.
+LoadResult loadPicked(const std::string& path, ImageRecord& record, FileFacts& facts,
+                      const imaging::FileBound& bound, const HeadCheck& accepts = {});
 
 } // namespace imagefile

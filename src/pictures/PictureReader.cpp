@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,13 @@ namespace {
 
 constexpr char kRequestMark[4] = {'L', 'V', 'P', 'R'};
 constexpr char kAnswerMark[4] = {'L', 'V', 'P', 'A'};
+constexpr char kFileRequestMark[4] = {'L', 'V', 'P', 'F'};
+constexpr char kFileAnswerMark[4] = {'L', 'V', 'P', 'B'};
+// A file's bytes go to the reader in pieces of this size, the windows served
+// between them: a piece is read from the disk in a few milliseconds, and the
+// program holds no more of the file than that.
+constexpr std::size_t kFilePiece = std::size_t(1) << 20;
+static_assert(sizeof(RGBQUAD) == 4, "a palette entry travels as 4 bytes");
 constexpr const char* kReaderProgram = "lorvane-picture-reader";
 
 // The reader process's limits, from reads of real pictures through
@@ -169,26 +177,46 @@ platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t 
     return limits;
 }
 
+namespace {
+
+// Starts the reader for a read within the bound of a file of `fileBytes`.
+bool startReader(platform::LimitedChild& child, const imaging::FileBound& bound, std::uint64_t fileBytes)
+{
+    const std::string program =
+        readerProgram().empty() ? platform::HelperProgram(kReaderProgram) : readerProgram();
+    if (child.start(program, {}, readerLimits(bound, static_cast<std::size_t>(fileBytes)), {kReaderEnvironment}))
+        return true;
+    // Nothing the user can do differs from a file that cannot be read; the
+    // reason goes where a developer looks.
+    std::fprintf(stderr, "The picture reader %s cannot be started.\n", program.c_str());
+    return false;
+}
+
+// The request's mark, the format's or extension's name, the bound and the
+// length of the bytes that follow.
+std::vector<std::uint8_t> requestHead(const char (&mark)[4], const std::string& name,
+                                      const imaging::FileBound& bound, std::uint64_t bytes)
+{
+    std::vector<std::uint8_t> request(std::begin(mark), std::end(mark));
+    request.push_back(std::uint8_t(name.size()));
+    request.insert(request.end(), name.begin(), name.end());
+    putBound(request, bound);
+    put64(request, bytes);
+    return request;
+}
+
+} // namespace
+
 ReadResult readInReaderProcess(const std::uint8_t* data, std::size_t size, const std::string& format,
                                const imaging::FileBound& bound, ImageRecord& record)
 {
     const ReadResult refused;
     if (!data || size == 0 || format.empty() || format.size() > 255)
         return refused;
-    const std::string program =
-        readerProgram().empty() ? platform::HelperProgram(kReaderProgram) : readerProgram();
     platform::LimitedChild child;
-    if (!child.start(program, {}, readerLimits(bound, size), {kReaderEnvironment})) {
-        // Nothing the user can do differs from a file that cannot be read;
-        // the reason goes where a developer looks.
-        std::fprintf(stderr, "The picture reader %s cannot be started.\n", program.c_str());
+    if (!startReader(child, bound, size))
         return refused;
-    }
-    std::vector<std::uint8_t> request(std::begin(kRequestMark), std::end(kRequestMark));
-    request.push_back(std::uint8_t(format.size()));
-    request.insert(request.end(), format.begin(), format.end());
-    putBound(request, bound);
-    put64(request, size);
+    const std::vector<std::uint8_t> request = requestHead(kRequestMark, format, bound, size);
     if (!child.send(request.data(), request.size()) || !child.send(data, size))
         return refused;
     child.endSending();
@@ -219,12 +247,161 @@ ReadResult readInReaderProcess(const std::uint8_t* data, std::size_t size, const
     return read;
 }
 
+namespace {
+
+// The whole-file answer's fixed part: mark, outcome, the file's depth,
+// width and height; for a loaded file the picture's depth, width and height.
+constexpr std::size_t kFileAnswerHead = 4 + 1 + 1 + 4 + 4;
+constexpr std::size_t kFileAnswerPicture = 1 + 4 + 4;
+
+std::size_t rowBytes(std::int32_t width, int bits) { return (std::size_t(width) * std::size_t(bits) + 7) / 8; }
+
+bool isFileDepth(int bits)
+{
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// What a whole-file answer claims, checked against what was asked: a
+// picture within the bound at a depth a record has, from a file of a depth
+// a file has and of a size it may be decoded from (a JPEG at 1/2 to 1/8 of
+// it); the size of a picture too large; nothing else of a file that cannot
+// be read.
+bool fileAnswerHolds(imagefile::LoadResult outcome, const imagefile::FileFacts& file, int bits,
+                     std::int32_t width, std::int32_t height, const imaging::FileBound& bound,
+                     std::uint64_t fileBytes)
+{
+    switch (outcome) {
+    case imagefile::LoadResult::Loaded:
+        return (bits == 1 || bits == 8 || bits == 24) && isFileDepth(file.bits)
+            && bound.takes(width, height, static_cast<std::int64_t>(fileBytes)) && file.width >= width
+            && file.height >= height && std::int64_t{file.width} <= 8 * std::int64_t{width}
+            && std::int64_t{file.height} <= 8 * std::int64_t{height};
+    case imagefile::LoadResult::TooLarge: return file.bits == 0 && file.width >= 1 && file.height >= 1;
+    case imagefile::LoadResult::Unreadable: return file.bits == 0 && file.width == 0 && file.height == 0;
+    }
+    return false;
+}
+
+} // namespace
+
+imagefile::LoadResult decodeFileInReaderProcess(std::uint64_t fileBytes, const FileSource& source,
+                                                const std::string& extension, const imaging::FileBound& bound,
+                                                ImageRecord& record, imagefile::FileFacts& facts)
+{
+    using imagefile::LoadResult;
+    facts = {};
+    if (fileBytes == 0 || fileBytes > std::uint64_t(PTRDIFF_MAX) || !source)
+        return LoadResult::Unreadable;
+    const std::string name = extension.size() <= 255 ? extension : std::string();
+    if (inThisProcess) {
+        std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[fileBytes]);
+        if (!data || !source(data.get(), fileBytes))
+            return LoadResult::Unreadable;
+        return imagefile::decode(data.get(), fileBytes, "picture." + name, record, facts, bound);
+    }
+    platform::LimitedChild child;
+    if (!startReader(child, bound, fileBytes))
+        return LoadResult::Unreadable;
+    const std::vector<std::uint8_t> request = requestHead(kFileRequestMark, name, bound, fileBytes);
+    if (!child.send(request.data(), request.size()))
+        return LoadResult::Unreadable;
+    std::vector<std::uint8_t> piece(std::min<std::uint64_t>(kFilePiece, fileBytes));
+    for (std::uint64_t sent = 0; sent < fileBytes;) {
+        const std::size_t bytes = std::min<std::uint64_t>(piece.size(), fileBytes - sent);
+        if (!source(piece.data(), bytes) || !child.send(piece.data(), bytes))
+            return LoadResult::Unreadable;
+        sent += bytes;
+    }
+    piece = {};
+    child.endSending();
+
+    std::uint8_t head[kFileAnswerHead];
+    if (!child.receive(head, sizeof head) || std::memcmp(head, kFileAnswerMark, 4) != 0 || head[4] > 2)
+        return LoadResult::Unreadable;
+    const LoadResult outcome = head[4] == 0 ? LoadResult::Loaded
+                             : head[4] == 1 ? LoadResult::TooLarge
+                                            : LoadResult::Unreadable;
+    imagefile::FileFacts told;
+    told.bits = head[5];
+    told.width = std::int32_t(std::uint32_t(get(head + 6, 4)));
+    told.height = std::int32_t(std::uint32_t(get(head + 10, 4)));
+    std::uint8_t shape[kFileAnswerPicture] = {};
+    if (outcome == LoadResult::Loaded && !child.receive(shape, sizeof shape))
+        return LoadResult::Unreadable;
+    const int bits = shape[0];
+    const auto width = std::int32_t(std::uint32_t(get(shape + 1, 4)));
+    const auto height = std::int32_t(std::uint32_t(get(shape + 5, 4)));
+    if (!fileAnswerHolds(outcome, told, bits, width, height, bound, fileBytes))
+        return LoadResult::Unreadable;
+    ImageRecord picture;
+    if (outcome == LoadResult::Loaded) {
+        if (!imaging::create(picture, width, height, bits))
+            return LoadResult::Unreadable;
+        if (bits <= 8 && !child.receive(picture.palette.data(), sizeof picture.palette))
+            return LoadResult::Unreadable;
+        for (std::int32_t y = 0; y < height; ++y)
+            if (!child.receive(picture.row(y), rowBytes(width, bits)))
+                return LoadResult::Unreadable;
+    }
+    int exitCode = 0;
+    if (!child.receivedAll() || child.finish(exitCode) != platform::ChildEnd::Exited || exitCode != 0)
+        return LoadResult::Unreadable;
+    if (outcome == LoadResult::Loaded)
+        imaging::takeOver(record, picture);
+    if (outcome != LoadResult::Unreadable)
+        facts = told;
+    return outcome;
+}
+
+namespace {
+
+// The reader's answer to a whole file: the outcome, the file's facts and a
+// loaded picture at its own depth.
+int answerFile(int out, imagefile::LoadResult outcome, const imagefile::FileFacts& facts, const ImageRecord& record)
+{
+    std::vector<std::uint8_t> head(std::begin(kFileAnswerMark), std::end(kFileAnswerMark));
+    head.push_back(outcome == imagefile::LoadResult::Loaded     ? 0
+                   : outcome == imagefile::LoadResult::TooLarge ? 1
+                                                                : 2);
+    head.push_back(std::uint8_t(facts.bits));
+    put32(head, std::uint32_t(facts.width));
+    put32(head, std::uint32_t(facts.height));
+    const bool loaded = outcome == imagefile::LoadResult::Loaded;
+    if (loaded) {
+        head.push_back(std::uint8_t(record.bitsPerPixel));
+        put32(head, std::uint32_t(record.width));
+        put32(head, std::uint32_t(record.height));
+    }
+    if (!writeAll(out, head.data(), head.size()))
+        return 1;
+    if (loaded && record.bitsPerPixel <= 8 && !writeAll(out, record.palette.data(), sizeof record.palette))
+        return 1;
+    if (loaded)
+        for (std::int32_t y = 0; y < record.height; ++y)
+            if (!writeAll(out, record.row(y), rowBytes(record.width, record.bitsPerPixel)))
+                return 1;
+    return 0;
+}
+
+// Makes ready what decoding needs before the first byte of the picture is
+// looked at: ImageMagick set up, so that nothing is loaded later.
+bool readyToDecode()
+{
+    sideLimit();
+    return true;
+}
+
+} // namespace
+
 int serveReadRequest(int in, int out)
 {
     readInThisProcess(true);
     char mark[4];
     std::uint8_t nameLength = 0;
-    if (!readAll(in, mark, 4) || std::memcmp(mark, kRequestMark, 4) != 0 || !readAll(in, &nameLength, 1))
+    if (!readAll(in, mark, 4) || !readAll(in, &nameLength, 1))
+        return 2;
+    const bool wholeFile = std::memcmp(mark, kFileRequestMark, 4) == 0;
+    if (!wholeFile && std::memcmp(mark, kRequestMark, 4) != 0)
         return 2;
     std::string format(nameLength, '\0');
     std::uint8_t fixed[kBoundBytes + 8];
@@ -234,9 +411,17 @@ int serveReadRequest(int in, int out)
     const std::uint64_t size = get(fixed + kBoundBytes, 8);
     // The process's own memory limit bounds what a length may claim.
     std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size ? size : 1]);
-    if (!data || !readAll(in, data.get(), size))
+    if (!data || !readAll(in, data.get(), size) || !readyToDecode())
         return 2;
 
+    if (wholeFile) {
+        ImageRecord record;
+        imagefile::FileFacts facts;
+        const imagefile::LoadResult outcome =
+            imagefile::decode(data.get(), size, "picture." + format, record, facts, bound);
+        data.reset();
+        return answerFile(out, outcome, facts, record);
+    }
     ImageRecord record;
     const ReadResult read = readHere(data.get(), size, format, bound, record);
     data.reset();

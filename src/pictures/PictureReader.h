@@ -15,7 +15,13 @@
 // read; so is one when the reader program is missing or cannot start. While
 // it works the windows go on painting (BusyWait.h).
 //
-// The request, on the child's standard input: "LVPR", the format's name (a
+// A picture file the user picks is read there whole, whatever its format
+// (bitmaps and JPEG through our own codecs too, as imagefile::decode reads
+// them), its bytes sent in pieces while the windows paint, so that the
+// program itself never parses a byte of it beyond the first few that tell
+// its format and never holds it whole.
+//
+// The request for ImageMagick's read, on the child's standard input: "LVPR", the format's name (a
 // byte of its length, then the name), the bound (side, run-length rule,
 // pixels, reduced rows, carried and uncarried pixels: 32 and 64 bits), the
 // file's length (64 bits) and its bytes. The answer, on its standard output:
@@ -23,14 +29,25 @@
 // height (32 bits), then for a decoded picture its rows from the top, 3
 // bytes a pixel (blue, green, red) and no padding. Integers are
 // little-endian. The reader exits 0 after a whole answer.
+//
+// The request for a whole file: "LVPF", the file's extension (a byte of its
+// length, then the extension, for Targa and PICT files, which may carry no
+// signature), the bound and the file's length and bytes as above. The
+// answer: "LVPB", the outcome (0 loaded, 1 too large, 2 cannot be read), the
+// file's depth (a byte), its width and height (32 bits); for a loaded file
+// then the picture's depth (1, 8 or 24), width and height (32 bits), for a
+// depth of 8 or less its 256 palette entries (blue, green, red, 0), and its
+// rows from the top, each (width x depth + 7) / 8 bytes with no padding.
 
 #include "platform/sys/LimitedChild.h"
+#include "pictures/ImageFile.h"
 #include "pictures/ImageRecord.h"
 #include "pictures/Imaging.h"
 #include "pictures/MagickCodec.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace magick {
@@ -43,6 +60,19 @@ bool readsInThisProcess();
 // The read through the reader program.
 ReadResult readInReaderProcess(const std::uint8_t* data, std::size_t size, const std::string& format,
                                const imaging::FileBound& bound, ImageRecord& record);
+
+// Fills `data` with the next `bytes` bytes of a file, or false.
+using FileSource = std::function<bool(std::uint8_t* data, std::size_t bytes)>;
+
+// A whole picture file of `fileBytes` bytes, taken from `source` in pieces,
+// decoded in the reader process as imagefile::decode decodes it;
+// `extension` (without the dot) tells Targa and PICT files. The record and
+// the facts are as imagefile::decode leaves them; anything the reader does
+// wrong leaves them so too, and is Unreadable. Where reads are kept in this
+// process, the file is read and decoded here.
+imagefile::LoadResult decodeFileInReaderProcess(std::uint64_t fileBytes, const FileSource& source,
+                                                const std::string& extension, const imaging::FileBound& bound,
+                                                ImageRecord& record, imagefile::FileFacts& facts);
 
 // The limits of the reader process for a read within the bound of a file
 // of `fileBytes`.

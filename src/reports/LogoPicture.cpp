@@ -78,7 +78,7 @@ LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo)
 {
     ImageRecord picture;
     imagefile::FileFacts file;
-    const imagefile::LoadResult read = imagefile::load(path, picture, file, kLogoBound);
+    const imagefile::LoadResult read = imagefile::loadPicked(path, picture, file, kLogoBound);
     return LogoOf(read, picture, file, logo);
 }
 

@@ -3,11 +3,12 @@
 #include "platform/sys/AsciiText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
+#include <utility>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -79,16 +80,73 @@ bool RenameFile(const std::string& from, const std::string& to)
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+RegularFile::~RegularFile() { close(); }
+
+bool RegularFile::open(const std::string& path)
+{
+    close();
+    // Not blocking while it opens: a FIFO would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0
+        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+long long RegularFile::readSome(void* data, std::size_t bytes)
+{
+    for (;;) {
+        const ssize_t got = fd_ >= 0 ? ::read(fd_, data, bytes) : -1;
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got;
+    }
+}
+
+bool RegularFile::read(void* data, std::size_t bytes)
+{
+    auto* p = static_cast<char*>(data);
+    while (bytes > 0) {
+        const long long got = readSome(p, bytes);
+        if (got <= 0)
+            return false;
+        p += got;
+        bytes -= static_cast<std::size_t>(got);
+    }
+    return fd_ >= 0;
+}
+
+void RegularFile::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& contents)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    RegularFile file;
+    if (!file.open(path) || file.size() > contents.max_size())
         return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
+    std::string read(static_cast<std::size_t>(file.size()), '\0');
+    if (!file.read(read.data(), read.size()))
         return false;
-    contents = ss.str();
+    // What a file that grew since it was measured holds besides.
+    char more[4096];
+    for (long long got; (got = file.readSome(more, sizeof more)) != 0;) {
+        if (got < 0)
+            return false;
+        read.append(more, static_cast<std::size_t>(got));
+    }
+    contents = std::move(read);
     return true;
 }
 

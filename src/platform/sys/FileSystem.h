@@ -25,7 +25,36 @@ bool RemoveFile(const std::string& path);
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix);
 bool RenameFile(const std::string& from, const std::string& to);
 
+// Reads a regular file with one read into a buffer of its size (more if it
+// grows meanwhile). False for anything but a regular file: a pipe or a device
+// could block or never end.
 bool ReadWholeFile(const std::string& path, std::string& contents);
+
+// A regular file opened for reading, by pieces: its size is known before a
+// byte is read, so that a caller can refuse a file larger than it takes.
+class RegularFile {
+public:
+    RegularFile() = default;
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    // False when `path` is not a regular file that can be read; a pipe or a
+    // device is never opened for reading, since that may block.
+    bool open(const std::string& path);
+    // The size when it was opened.
+    std::uint64_t size() const { return size_; }
+    // Reads exactly `bytes` bytes at the current place, or false (an error,
+    // or the file ends first).
+    bool read(void* data, std::size_t bytes);
+    // Reads what there is up to `bytes`: 0 at the end, -1 on an error.
+    long long readSome(void* data, std::size_t bytes);
+    void close();
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
 
 struct FolderEntry {
     std::string name;

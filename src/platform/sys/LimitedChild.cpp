@@ -192,6 +192,9 @@ bool LimitedChild::send(const void* data, std::size_t size)
         if (sent > 0) {
             p += sent;
             size -= std::size_t(sent);
+            // A child that takes all as fast as it comes never makes the
+            // send wait: the windows are served between the pieces too.
+            waiting_->serve();
         } else if (sent < 0 && errno == EINTR) {
             continue;
         } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
