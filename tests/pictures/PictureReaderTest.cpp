@@ -7,14 +7,22 @@
 #include "pictures/JpegTestFiles.h"
 #include "pictures/MagickCodec.h"
 #include "pictures/PictureReader.h"
+#include "pictures/BmpCodec.h"
+#include "platform/sys/BusyWait.h"
 #include "platform/sys/LimitedChild.h"
+#include "support/ScratchFolder.h"
 
 #include <Magick++.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdint>
+#include <ctime>
+#include <fstream>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace testpictures;
@@ -51,6 +59,62 @@ Bytes written(const ImageRecord& picture, const std::string& format,
 }
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// The logo's bound: 12 Mi pixels, a JPEG decoded at down to 1/8 of its size
+// where that keeps 200 rows.
+const imaging::FileBound kLogoLikeBound{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
+                                        std::int64_t(1) << 24};
+
+void writeFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A file of `bytes` bytes beginning with `head`, the rest a hole that reads
+// as zeros and takes no room on the disk.
+void writeSparseFile(const std::string& path, const Bytes& head, std::uint64_t bytes)
+{
+    writeFile(path, head);
+    ASSERT_EQ(::truncate(path.c_str(), off_t(bytes)), 0);
+}
+
+// This process's processor time (not its children's) and its peak memory.
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+long peakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void expectSamePicture(const ImageRecord& a, const ImageRecord& b)
+{
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    ASSERT_EQ(a.bitsPerPixel, b.bitsPerPixel);
+    const std::size_t rowBytes = (std::size_t(a.width) * a.bitsPerPixel + 7) / 8;
+    for (std::int32_t y = 0; y < a.height; ++y)
+        ASSERT_EQ(Bytes(a.row(y), a.row(y) + rowBytes), Bytes(b.row(y), b.row(y) + rowBytes)) << "row " << y;
+    if (a.bitsPerPixel <= 8) {
+        for (std::size_t i = 0; i < (std::size_t(1) << a.bitsPerPixel); ++i) {
+            ASSERT_EQ(std::memcmp(&a.palette[i], &b.palette[i], sizeof a.palette[i]), 0) << "entry " << i;
+        }
+    }
+}
+
+// Counts what the windows would be given while a wait lasts.
+struct CountingWait final : platform::IBusyWait {
+    int begun = 0, served = 0, ended = 0;
+    void begin() override { ++begun; }
+    void serve() override { ++served; }
+    void end() override { ++ended; }
+};
 
 // Reads with the reader named (or the build's own) and the limits given
 // (or each read's own), and puts both back as they were.
@@ -209,4 +273,162 @@ TEST(PictureReader, TheLimitsLeaveTheLargestRealPictureOfTheBoundItsRoom)
     const platform::ChildLimits forTile = magick::readerLimits({256, 0, 256 * 256}, 1000);
     EXPECT_LT(forTile.memoryBytes, forLogo.memoryBytes);
     EXPECT_LT(forTile.deadlineMs, forLogo.deadlineMs);
+}
+
+TEST(PickedPictureFiles, EveryFormatIsReadInTheReaderAsThisProcessReadsIt)
+{
+    testenv::ScratchFolder dir;
+    const ImageRecord photo = photoLikePicture(161, 121);
+    ImageRecord grey, twoTone;
+    ASSERT_TRUE(imaging::create(grey, 33, 17, 8));
+    ASSERT_TRUE(imaging::create(twoTone, 35, 9, 1));
+    for (std::int32_t y = 0; y < 17; ++y)
+        for (std::int32_t x = 0; x < 33; ++x)
+            grey.row(y)[x] = std::uint8_t(x * 7 + y * 3);
+    for (std::int32_t y = 0; y < 9; ++y)
+        twoTone.row(y)[0] = std::uint8_t(0xA5 ^ y);
+    JpegCoding progressive;
+    progressive.progressive = true;
+    JpegCoding greyJpeg;
+    greyJpeg.grey = true;
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"photo.bmp", bmp::encode(photo)},
+        {"grey.bmp", bmp::encode(grey)},
+        {"two-tone.bmp", bmp::encode(twoTone)},
+        {"photo.jpg", encodedJpeg(photo, {})},
+        {"progressive.jpg", encodedJpeg(photo, progressive)},
+        {"grey.jpg", encodedJpeg(photo, greyJpeg)},
+        {"photo.png", written(photo, "PNG")},
+        {"palette.png", written(photo, "PNG", MagickCore::UndefinedCompression, true)},
+        {"photo.tif", written(photo, "TIFF", MagickCore::LZWCompression)},
+        {"photo.pct", written(photo, "PICT")},
+        {"photo.tga", written(photo, "TGA")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        writeFile(path, c.file);
+        ImageRecord here, there;
+        imagefile::FileFacts hereFacts, thereFacts;
+        ASSERT_EQ(imagefile::load(path, here, hereFacts, kLogoLikeBound), imagefile::LoadResult::Loaded);
+        ASSERT_EQ(imagefile::loadPicked(path, there, thereFacts, kLogoLikeBound), imagefile::LoadResult::Loaded);
+        EXPECT_EQ(thereFacts.bits, hereFacts.bits);
+        EXPECT_EQ(thereFacts.width, hereFacts.width);
+        EXPECT_EQ(thereFacts.height, hereFacts.height);
+        expectSamePicture(here, there);
+        // Bitmaps and JPEG too go nowhere but to the reader.
+        const ReaderSetup missing("/nonexistent/lorvane-picture-reader", nullptr);
+        ImageRecord none;
+        EXPECT_EQ(imagefile::loadPicked(path, none, thereFacts, kLogoLikeBound), imagefile::LoadResult::Unreadable);
+        EXPECT_FALSE(none.allocated);
+    }
+}
+
+TEST(PickedPictureFiles, AFileLargerThanItsFormatHoldsIsRefusedBeforeItIsRead)
+{
+    testenv::ScratchFolder dir;
+    const Bytes png = blackPng(8, 8);
+    const Bytes jpeg = encodedJpeg(photoLikePicture(16, 16), {});
+    const Bytes bitmap = bmp::encode(photoLikePicture(4, 4));
+    const struct {
+        const char* name;
+        const Bytes& head;
+        std::uint64_t bytes;
+    } cases[] = {
+        {"huge.png", png, std::uint64_t(512) << 20},
+        {"huge.jpg", jpeg, std::uint64_t(512) << 20},
+        {"huge.bmp", bitmap, std::uint64_t(1) << 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        writeSparseFile(path, c.head, c.bytes);
+        ImageRecord record;
+        ASSERT_TRUE(imaging::create(record, 2, 2, 24));
+        imagefile::FileFacts facts;
+        const double processor = processorSeconds();
+        const long peak = peakKiB();
+        EXPECT_EQ(imagefile::loadPicked(path, record, facts, kLogoLikeBound), imagefile::LoadResult::Unreadable);
+        EXPECT_LT(processorSeconds() - processor, 1.0);
+        EXPECT_LT(peakKiB() - peak, 100 * 1024);
+        EXPECT_EQ(record.width, 2);
+    }
+}
+
+TEST(PickedPictureFiles, AFileIsReadUpToTheLargestRealFileOfItsFormatAndRefusedPastIt)
+{
+    testenv::ScratchFolder dir;
+    const imaging::FileBound bound{4096, 0, std::int64_t(1) << 20};
+    const ImageRecord photo = photoLikePicture(64, 48);
+    const struct {
+        const char* name;
+        Bytes file;
+        std::uint64_t most; // the figures: bytes a pixel, and bytes besides
+    } cases[] = {
+        {"a.png", written(photo, "PNG"), 9 * (std::uint64_t(1) << 20) + (std::uint64_t(16) << 20)},
+        {"a.jpg", encodedJpeg(photo, {}), 3 * (std::uint64_t(1) << 20) + (std::uint64_t(16) << 20)},
+        {"a.bmp", bmp::encode(photo), 4 * (std::uint64_t(1) << 20) + (std::uint64_t(1) << 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(imagefile::mostFileBytes(c.file.data(), c.file.size(), c.name, bound), c.most);
+        // Zeros after the end of the picture, as some writers leave.
+        const std::string path = dir.file(c.name);
+        writeSparseFile(path, c.file, c.most);
+        ImageRecord record;
+        imagefile::FileFacts facts;
+        EXPECT_EQ(imagefile::loadPicked(path, record, facts, bound), imagefile::LoadResult::Loaded);
+        EXPECT_EQ(record.width, 64);
+        writeSparseFile(path, c.file, c.most + 1);
+        EXPECT_EQ(imagefile::loadPicked(path, record, facts, bound), imagefile::LoadResult::Unreadable);
+    }
+    // A JPEG decoded at down to 1/8 of its size may hold 64 times the pixels.
+    const Bytes jpeg = encodedJpeg(photo, {});
+    EXPECT_EQ(imagefile::mostFileBytes(jpeg.data(), jpeg.size(), "a.jpg", kLogoLikeBound),
+              3 * std::uint64_t(imaging::kMaxFilePixels) + (std::uint64_t(16) << 20));
+    EXPECT_EQ(imagefile::mostFileBytes(text("no picture").data(), 10, "a.txt", bound), 0u);
+}
+
+TEST(PickedPictureFiles, TheWindowsAreServedWhileALargeFileIsRead)
+{
+    testenv::ScratchFolder dir;
+    const std::string path = dir.file("large.png");
+    writeSparseFile(path, written(photoLikePicture(64, 48), "PNG"), std::uint64_t(100) << 20);
+    CountingWait wait;
+    platform::SetBusyWait(&wait);
+    ImageRecord record;
+    imagefile::FileFacts facts;
+    const imagefile::LoadResult read = imagefile::loadPicked(path, record, facts, kLogoLikeBound);
+    platform::SetBusyWait(nullptr);
+    EXPECT_EQ(read, imagefile::LoadResult::Loaded);
+    EXPECT_EQ(wait.begun, 1);
+    EXPECT_EQ(wait.ended, 1);
+    // 100 pieces of a megabyte, the windows served every 20 ms between them.
+    EXPECT_GE(wait.served, 2);
+}
+
+TEST(PickedPictureFiles, AJpegOfHugeCoefficientsCostsTheProgramNothing)
+{
+    // A progressive JPEG of 11,585 x 11,585 whose scans hold DC data only:
+    // under a megabyte that libjpeg decodes into hundreds of megabytes of
+    // coefficients, in the reader.
+    testenv::ScratchFolder dir;
+    const std::string path = dir.file("dc.jpg");
+    writeFile(path, greyProgressiveJpeg(11585, 11585, {{0, 0, 0, 2}, {0, 0, 2, 1}, {0, 0, 1, 0}}));
+    ImageRecord record;
+    imagefile::FileFacts facts;
+    const double processor = processorSeconds();
+    const long peak = peakKiB();
+    const imagefile::LoadResult read = imagefile::loadPicked(path, record, facts, kLogoLikeBound);
+    EXPECT_LT(processorSeconds() - processor, 1.0);
+    EXPECT_LT(peakKiB() - peak, 300 * 1024);
+    // Taken, or refused as too large in the reader: the program's share is
+    // the same.
+    if (read == imagefile::LoadResult::Loaded) {
+        EXPECT_EQ(facts.width, 11585);
+        EXPECT_LE(std::int64_t{record.width} * record.height, kLogoLikeBound.maxPixels);
+    }
 }

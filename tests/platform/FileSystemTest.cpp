@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <sys/stat.h>
+
 using namespace platform;
 
 namespace {
@@ -16,6 +19,41 @@ TEST(FileSystem, MaskMatching)
     };
     for (const auto& [name, mask, match] : cases)
         EXPECT_EQ(MatchesMask(name, mask), match) << name << " " << mask;
+}
+
+TEST(FileSystem, AWholeFileIsReadOnlyFromARegularFileAndNeverWaitsOnAPipe)
+{
+    testenv::ScratchFolder dir;
+    const std::string bytes("one\0two\nthree", 13);
+    dir.write("plain.bin", bytes);
+    std::string read = "kept";
+    ASSERT_TRUE(ReadWholeFile(dir.file("plain.bin"), read));
+    EXPECT_EQ(read, bytes);
+    dir.write("empty.bin", "");
+    ASSERT_TRUE(ReadWholeFile(dir.file("empty.bin"), read));
+    EXPECT_EQ(read, "");
+
+    // A pipe nobody writes to would block the open and the read for ever;
+    // a device may never end.
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    read = "kept";
+    for (const std::string& path : {dir.file("pipe"), std::string("/dev/zero"), dir.path(), dir.file("missing")}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(ReadWholeFile(path, read));
+        EXPECT_EQ(read, "kept");
+        RegularFile file;
+        EXPECT_FALSE(file.open(path));
+    }
+
+    RegularFile file;
+    ASSERT_TRUE(file.open(dir.file("plain.bin")));
+    EXPECT_EQ(file.size(), 13u);
+    char first[4] = {};
+    ASSERT_TRUE(file.read(first, 4));
+    EXPECT_EQ(std::string(first, 4), std::string("one\0", 4));
+    char rest[20] = {};
+    // The file ends before 20 more bytes.
+    EXPECT_FALSE(file.read(rest, sizeof rest));
 }
 
 TEST(FileSystem, ListFolderSortsAndFilters)
