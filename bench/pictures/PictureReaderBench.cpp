@@ -3,16 +3,26 @@
 // 12-megapixel PICT (4,000 x 3,000), with a copy of the file's bytes as the
 // floor. The reader's start is the read of a 1 x 1 PNG through it less the
 // same read here ("start_ms").
+//
+// A logo file of each format the user may pick (1,200 x 900, on the disk)
+// is read as the program read it before, whole and decoded in this process
+// ("before"), and as it reads it now, measured and sent to the reader in
+// pieces ("after"), beside the read of the same bytes from the disk.
 
 #include "FloorRatio.h"
 #include "pictures/ImageFile.h"
 #include "pictures/JpegTestFiles.h"
 #include "pictures/PictureReader.h"
+#include "pictures/BmpCodec.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/SafeSave.h"
+#include "support/ScratchFolder.h"
 
 #include <Magick++.h>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +33,10 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes written(std::int32_t width, std::int32_t height, const char* format)
 {
     const ImageRecord photo = testpictures::photoLikePicture(width, height);
+    if (std::strcmp(format, "BMP") == 0)
+        return bmp::encode(photo);
+    if (std::strcmp(format, "JPEG") == 0)
+        return testpictures::encodedJpeg(photo, {});
     std::vector<std::uint8_t> bgr;
     for (std::int32_t y = 0; y < photo.height; ++y)
         bgr.insert(bgr.end(), photo.row(y), photo.row(y) + 3 * photo.width);
@@ -86,6 +100,76 @@ void BM_DotReadThroughReader(benchmark::State& state)
     state.counters["start_ms"] = 1000 * (benchfloor::Seconds()["dot reader"] - benchfloor::Seconds()["dot here"]);
 }
 
+// The logo's bound.
+const imaging::FileBound kLogoBound{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
+                                    std::int64_t(1) << 24};
+
+const char* const kLogoFormats[][2] = {{"BMP", "logo.bmp"}, {"JPEG", "logo.jpg"}, {"PNG", "logo.png"},
+                                       {"TIFF", "logo.tif"}, {"PICT", "logo.pct"}, {"PSD", "logo.psd"},
+                                       {"PCX", "logo.pcx"}, {"TGA", "logo.tga"},  {"SUN", "logo.ras"}};
+
+// The logo files, written once.
+const std::string& logoFile(const std::string& name)
+{
+    static const testenv::ScratchFolder folder("lorvane-bench-");
+    static std::map<std::string, std::string> paths;
+    if (paths.empty())
+        for (const auto& [format, fileName] : kLogoFormats) {
+            const Bytes bytes = written(1200, 900, format);
+            const std::string path = folder.file(fileName);
+            platform::WriteFileAtomically(path, bytes.data(), bytes.size());
+            paths[fileName] = path;
+        }
+    return paths[name];
+}
+
+void logoFloor(benchmark::State& state, const std::string& name)
+{
+    const std::string& path = logoFile(name);
+    benchfloor::Timed(state, name + " read of its bytes", [&] {
+        std::string bytes;
+        if (!platform::ReadWholeFile(path, bytes))
+            state.SkipWithError("the file was not read");
+        benchmark::DoNotOptimize(bytes.data());
+    });
+}
+
+void logoLoad(benchmark::State& state, const std::string& name, bool picked)
+{
+    const std::string& path = logoFile(name);
+    const std::string key = name + (picked ? " after" : " before");
+    benchfloor::Timed(state, key, [&] {
+        ImageRecord record;
+        imagefile::FileFacts facts;
+        const imagefile::LoadResult read = picked ? imagefile::loadPicked(path, record, facts, kLogoBound)
+                                                  : imagefile::load(path, record, facts, kLogoBound);
+        if (read != imagefile::LoadResult::Loaded)
+            state.SkipWithError("the logo was not read");
+    });
+    benchfloor::Ratio(state, key, name + " read of its bytes");
+    if (picked && benchfloor::Seconds().count(name + " before"))
+        state.counters["after_over_before"] = benchfloor::Seconds()[key] / benchfloor::Seconds()[name + " before"];
+}
+
+void registerLogoReads()
+{
+    for (const auto& [format, fileName] : kLogoFormats) {
+        const std::string name = fileName;
+        benchmark::RegisterBenchmark(("BM_LogoFile/" + name + "/read_of_bytes").c_str(),
+                                     [name](benchmark::State& s) { logoFloor(s, name); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_LogoFile/" + name + "/before").c_str(),
+                                     [name](benchmark::State& s) { logoLoad(s, name, false); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_LogoFile/" + name + "/after").c_str(),
+                                     [name](benchmark::State& s) { logoLoad(s, name, true); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_LogoCopy)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -97,4 +181,13 @@ BENCHMARK(BM_PictReadThroughReader)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(BM_DotReadHere)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DotReadThroughReader)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerLogoReads();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
