@@ -132,9 +132,10 @@ FileWeight weightOf(const std::uint8_t* b, std::size_t n, const char* magick)
     // stays within 4 bytes a pixel, and run-length data within 2.
     if (isBitmap(b, n))
         return {4, kMiB};
-    // The densest real JPEG, a photograph at quality 100 without chroma
-    // subsampling, holds 1.5 to 2.5 bytes a pixel; its metadata (Exif,
-    // profiles, thumbnails) are some megabytes at most.
+    // The densest real JPEG, a grainy photograph at quality 100 without
+    // chroma subsampling, holds 1.6 bytes a pixel through libjpeg (1.1 with
+    // it, 0.5 at quality 90; pure noise, which no camera gives, 4.1); its
+    // metadata (Exif, profiles, thumbnails) are some megabytes at most.
     if (jpeg::isJpeg(b, n))
         return {3, 16 * kMiB};
     const std::string name = magick ? magick : "";
