@@ -154,6 +154,52 @@ bool answerHolds(const ReadResult& r, const imaging::FileBound& bound, std::size
     return r.sourceBits == 0 && r.width >= 0 && r.height >= 0 && (r.width == 0) == (r.height == 0);
 }
 
+// An answer held in memory, taken as one from the reader's socket is.
+class HeldAnswer {
+public:
+    HeldAnswer(const std::uint8_t* data, std::size_t size) : data_(data), left_(data ? size : 0) {}
+    bool receive(void* to, std::size_t size)
+    {
+        if (size > left_)
+            return false;
+        std::memcpy(to, data_, size);
+        data_ += size;
+        left_ -= size;
+        return true;
+    }
+    bool receivedAll() const { return left_ == 0; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t left_;
+};
+
+// Takes ImageMagick's answer from `from` (the reader's socket, or an answer
+// held in memory) up to its end, checked against what was asked before a
+// pixel is taken. False for anything but a whole answer that holds.
+template <class Source>
+bool receiveMagickAnswer(Source& from, const imaging::FileBound& bound, std::size_t fileBytes, ReadResult& read,
+                      ImageRecord& picture)
+{
+    std::uint8_t head[kAnswerHead];
+    if (!from.receive(head, sizeof head) || std::memcmp(head, kAnswerMark, 4) != 0 || head[4] > 1)
+        return false;
+    read.decoded = head[4] == 1;
+    read.sourceBits = head[5];
+    read.width = std::int32_t(std::uint32_t(get(head + 6, 4)));
+    read.height = std::int32_t(std::uint32_t(get(head + 10, 4)));
+    if (!answerHolds(read, bound, fileBytes))
+        return false;
+    if (read.decoded) {
+        if (!imaging::create(picture, read.width, read.height, 24))
+            return false;
+        for (std::int32_t y = 0; y < read.height; ++y)
+            if (!from.receive(picture.row(y), std::size_t(read.width) * 3))
+                return false;
+    }
+    return from.receivedAll();
+}
+
 } // namespace
 
 void readInThisProcess(bool here) { inThisProcess = here; }
@@ -221,26 +267,11 @@ ReadResult readInReaderProcess(const std::uint8_t* data, std::size_t size, const
         return refused;
     child.endSending();
 
-    std::uint8_t head[kAnswerHead];
-    if (!child.receive(head, sizeof head) || std::memcmp(head, kAnswerMark, 4) != 0 || head[4] > 1)
-        return refused;
     ReadResult read;
-    read.decoded = head[4] == 1;
-    read.sourceBits = head[5];
-    read.width = std::int32_t(std::uint32_t(get(head + 6, 4)));
-    read.height = std::int32_t(std::uint32_t(get(head + 10, 4)));
-    if (!answerHolds(read, bound, size))
-        return refused;
     ImageRecord picture;
-    if (read.decoded) {
-        if (!imaging::create(picture, read.width, read.height, 24))
-            return refused;
-        for (std::int32_t y = 0; y < read.height; ++y)
-            if (!child.receive(picture.row(y), std::size_t(read.width) * 3))
-                return refused;
-    }
     int exitCode = 0;
-    if (!child.receivedAll() || child.finish(exitCode) != platform::ChildEnd::Exited || exitCode != 0)
+    if (!receiveMagickAnswer(child, bound, size, read, picture) || child.finish(exitCode) != platform::ChildEnd::Exited
+        || exitCode != 0)
         return refused;
     if (read.decoded)
         imaging::takeOver(record, picture);
@@ -282,6 +313,41 @@ bool fileAnswerHolds(imagefile::LoadResult outcome, const imagefile::FileFacts& 
     return false;
 }
 
+// Takes a whole-file answer from `from` up to its end, checked against
+// what was asked before a pixel is taken. False for anything but a whole
+// answer that holds.
+template <class Source>
+bool receiveFileAnswer(Source& from, const imaging::FileBound& bound, std::uint64_t fileBytes,
+                    imagefile::LoadResult& outcome, imagefile::FileFacts& told, ImageRecord& picture)
+{
+    using imagefile::LoadResult;
+    std::uint8_t head[kFileAnswerHead];
+    if (!from.receive(head, sizeof head) || std::memcmp(head, kFileAnswerMark, 4) != 0 || head[4] > 2)
+        return false;
+    outcome = head[4] == 0 ? LoadResult::Loaded : head[4] == 1 ? LoadResult::TooLarge : LoadResult::Unreadable;
+    told.bits = head[5];
+    told.width = std::int32_t(std::uint32_t(get(head + 6, 4)));
+    told.height = std::int32_t(std::uint32_t(get(head + 10, 4)));
+    std::uint8_t shape[kFileAnswerPicture] = {};
+    if (outcome == LoadResult::Loaded && !from.receive(shape, sizeof shape))
+        return false;
+    const int bits = shape[0];
+    const auto width = std::int32_t(std::uint32_t(get(shape + 1, 4)));
+    const auto height = std::int32_t(std::uint32_t(get(shape + 5, 4)));
+    if (!fileAnswerHolds(outcome, told, bits, width, height, bound, fileBytes))
+        return false;
+    if (outcome == LoadResult::Loaded) {
+        if (!imaging::create(picture, width, height, bits))
+            return false;
+        if (bits <= 8 && !from.receive(picture.palette.data(), sizeof picture.palette))
+            return false;
+        for (std::int32_t y = 0; y < height; ++y)
+            if (!from.receive(picture.row(y), rowBytes(width, bits)))
+                return false;
+    }
+    return from.receivedAll();
+}
+
 } // namespace
 
 imagefile::LoadResult decodeFileInReaderProcess(std::uint64_t fileBytes, const FileSource& source,
@@ -315,40 +381,47 @@ imagefile::LoadResult decodeFileInReaderProcess(std::uint64_t fileBytes, const F
     piece = {};
     child.endSending();
 
-    std::uint8_t head[kFileAnswerHead];
-    if (!child.receive(head, sizeof head) || std::memcmp(head, kFileAnswerMark, 4) != 0 || head[4] > 2)
-        return LoadResult::Unreadable;
-    const LoadResult outcome = head[4] == 0 ? LoadResult::Loaded
-                             : head[4] == 1 ? LoadResult::TooLarge
-                                            : LoadResult::Unreadable;
+    LoadResult outcome = LoadResult::Unreadable;
     imagefile::FileFacts told;
-    told.bits = head[5];
-    told.width = std::int32_t(std::uint32_t(get(head + 6, 4)));
-    told.height = std::int32_t(std::uint32_t(get(head + 10, 4)));
-    std::uint8_t shape[kFileAnswerPicture] = {};
-    if (outcome == LoadResult::Loaded && !child.receive(shape, sizeof shape))
-        return LoadResult::Unreadable;
-    const int bits = shape[0];
-    const auto width = std::int32_t(std::uint32_t(get(shape + 1, 4)));
-    const auto height = std::int32_t(std::uint32_t(get(shape + 5, 4)));
-    if (!fileAnswerHolds(outcome, told, bits, width, height, bound, fileBytes))
-        return LoadResult::Unreadable;
     ImageRecord picture;
-    if (outcome == LoadResult::Loaded) {
-        if (!imaging::create(picture, width, height, bits))
-            return LoadResult::Unreadable;
-        if (bits <= 8 && !child.receive(picture.palette.data(), sizeof picture.palette))
-            return LoadResult::Unreadable;
-        for (std::int32_t y = 0; y < height; ++y)
-            if (!child.receive(picture.row(y), rowBytes(width, bits)))
-                return LoadResult::Unreadable;
-    }
     int exitCode = 0;
-    if (!child.receivedAll() || child.finish(exitCode) != platform::ChildEnd::Exited || exitCode != 0)
+    if (!receiveFileAnswer(child, bound, fileBytes, outcome, told, picture)
+        || child.finish(exitCode) != platform::ChildEnd::Exited || exitCode != 0)
         return LoadResult::Unreadable;
     if (outcome == LoadResult::Loaded)
         imaging::takeOver(record, picture);
     if (outcome != LoadResult::Unreadable)
+        facts = told;
+    return outcome;
+}
+
+ReadResult takeAnswer(const std::uint8_t* answer, std::size_t size, std::size_t fileBytes,
+                      const imaging::FileBound& bound, ImageRecord& record)
+{
+    HeldAnswer held(answer, size);
+    ReadResult read;
+    ImageRecord picture;
+    if (!receiveMagickAnswer(held, bound, fileBytes, read, picture))
+        return {};
+    if (read.decoded)
+        imaging::takeOver(record, picture);
+    return read;
+}
+
+imagefile::LoadResult takeFileAnswer(const std::uint8_t* answer, std::size_t size, std::uint64_t fileBytes,
+                                     const imaging::FileBound& bound, ImageRecord& record,
+                                     imagefile::FileFacts& facts)
+{
+    facts = {};
+    HeldAnswer held(answer, size);
+    imagefile::LoadResult outcome = imagefile::LoadResult::Unreadable;
+    imagefile::FileFacts told;
+    ImageRecord picture;
+    if (!receiveFileAnswer(held, bound, fileBytes, outcome, told, picture))
+        return imagefile::LoadResult::Unreadable;
+    if (outcome == imagefile::LoadResult::Loaded)
+        imaging::takeOver(record, picture);
+    if (outcome != imagefile::LoadResult::Unreadable)
         facts = told;
     return outcome;
 }

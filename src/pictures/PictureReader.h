@@ -74,6 +74,15 @@ imagefile::LoadResult decodeFileInReaderProcess(std::uint64_t fileBytes, const F
                                                 const std::string& extension, const imaging::FileBound& bound,
                                                 ImageRecord& record, imagefile::FileFacts& facts);
 
+// An answer of the reader held in memory, taken as one from the reader is,
+// for the fuzzers: a read of a file of `fileBytes` within the bound, through
+// ImageMagick or of a whole file.
+ReadResult takeAnswer(const std::uint8_t* answer, std::size_t size, std::size_t fileBytes,
+                      const imaging::FileBound& bound, ImageRecord& record);
+imagefile::LoadResult takeFileAnswer(const std::uint8_t* answer, std::size_t size, std::uint64_t fileBytes,
+                                     const imaging::FileBound& bound, ImageRecord& record,
+                                     imagefile::FileFacts& facts);
+
 // The limits of the reader process for a read within the bound of a file
 // of `fileBytes`.
 platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes);

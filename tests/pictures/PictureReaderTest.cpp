@@ -10,7 +10,10 @@
 #include "pictures/BmpCodec.h"
 #include "platform/sys/BusyWait.h"
 #include "platform/sys/LimitedChild.h"
+#include "support/FuzzReplay.h"
 #include "support/ScratchFolder.h"
+
+#include "../../fuzz/ReaderAnswerFuzz.h"
 
 #include <Magick++.h>
 #include <gtest/gtest.h>
@@ -431,4 +434,94 @@ TEST(PickedPictureFiles, AJpegOfHugeCoefficientsCostsTheProgramNothing)
         EXPECT_EQ(facts.width, 11585);
         EXPECT_LE(std::int64_t{record.width} * record.height, kLogoLikeBound.maxPixels);
     }
+}
+
+namespace {
+
+void put32(Bytes& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+// ImageMagick's answer: decoded at 24 bits, `pixelBytes` bytes of rows.
+Bytes magickAnswer(std::int32_t width, std::int32_t height, int depth, std::size_t pixelBytes)
+{
+    Bytes a = text("LVPA");
+    a.push_back(1);
+    a.push_back(std::uint8_t(depth));
+    put32(a, std::uint32_t(width));
+    put32(a, std::uint32_t(height));
+    a.insert(a.end(), pixelBytes, 0x5A);
+    return a;
+}
+
+// A whole file's answer, loaded: the file's depth and size, the picture's,
+// a palette where its depth asks for one, and `pixelBytes` bytes of rows.
+Bytes fileAnswer(int fileDepth, std::int32_t fileWidth, std::int32_t fileHeight, int depth, std::int32_t width,
+                 std::int32_t height, std::size_t pixelBytes)
+{
+    Bytes a = text("LVPB");
+    a.push_back(0);
+    a.push_back(std::uint8_t(fileDepth));
+    put32(a, std::uint32_t(fileWidth));
+    put32(a, std::uint32_t(fileHeight));
+    a.push_back(std::uint8_t(depth));
+    put32(a, std::uint32_t(width));
+    put32(a, std::uint32_t(height));
+    if (depth <= 8)
+        a.insert(a.end(), 1024, 0x11);
+    a.insert(a.end(), pixelBytes, 0x5A);
+    return a;
+}
+
+} // namespace
+
+TEST(ReaderAnswers, APictureIsTakenOnlyWholeAndWithinTheBoundAskedFor)
+{
+    // 256 pixels at most, 100 on a side.
+    const imaging::FileBound bound{100, 0, 256};
+    const struct {
+        const char* what;
+        Bytes answer;
+        bool wholeFile;
+        bool taken;
+    } cases[] = {
+        {"at the bound", magickAnswer(64, 4, 24, 64 * 4 * 3), false, true},
+        {"a pixel past the bound", magickAnswer(257, 1, 24, 257 * 3), false, false},
+        {"a side past the bound", magickAnswer(101, 1, 24, 101 * 3), false, false},
+        {"a byte short", magickAnswer(64, 4, 24, 64 * 4 * 3 - 1), false, false},
+        {"a byte more", magickAnswer(64, 4, 24, 64 * 4 * 3 + 1), false, false},
+        {"a depth of 16", magickAnswer(8, 8, 16, 8 * 8 * 3), false, false},
+        {"a whole file at the bound, 8 bits", fileAnswer(8, 16, 16, 8, 16, 16, 256), true, true},
+        {"a whole file of 1 bit", fileAnswer(1, 9, 2, 1, 9, 2, 4), true, true},
+        {"a JPEG decoded at 1/8", fileAnswer(24, 128, 16, 24, 16, 2, 16 * 2 * 3), true, true},
+        {"a whole file a pixel past the bound", fileAnswer(8, 257, 1, 8, 257, 1, 257), true, false},
+        {"a file more than 8 times the picture", fileAnswer(24, 129, 16, 24, 16, 2, 16 * 2 * 3), true, false},
+        {"a file smaller than its picture", fileAnswer(24, 15, 2, 24, 16, 2, 16 * 2 * 3), true, false},
+        {"a picture of 4 bits", fileAnswer(4, 8, 2, 4, 8, 2, 8), true, false},
+        {"a file of 12 bits", fileAnswer(12, 8, 2, 8, 8, 2, 16), true, false},
+        {"a whole file a byte short", fileAnswer(8, 16, 16, 8, 16, 16, 255), true, false},
+        {"a whole file a byte more", fileAnswer(8, 16, 16, 8, 16, 16, 257), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageRecord record;
+        ASSERT_TRUE(imaging::create(record, 2, 3, 24));
+        bool taken = false;
+        if (c.wholeFile) {
+            imagefile::FileFacts facts;
+            taken = magick::takeFileAnswer(c.answer.data(), c.answer.size(), 5000, bound, record, facts)
+                 == imagefile::LoadResult::Loaded;
+        } else {
+            taken = magick::takeAnswer(c.answer.data(), c.answer.size(), 5000, bound, record).decoded;
+        }
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(record.width == 2, !c.taken);
+    }
+}
+
+TEST(ReaderAnswersCorpus, SeedsAndFoundCrashesAreTakenSafely)
+{
+    EXPECT_GE(testenv::ReplayFuzzInputs(LV_READER_ANSWER_FUZZ_DIR, RunReaderAnswerInput), 7);
 }
