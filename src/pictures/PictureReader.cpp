@@ -37,19 +37,19 @@ constexpr std::uint64_t kReaderBytesPerFileByte = 2;
 // processor time, the start of the reader (about 30 ms) and the transfer of
 // the file and the picture included; a larger bound, which no window asks
 // of a file from outside, gets time in proportion. The processor time is
-// what bounds the read: on a machine busy at a load of 32 to 40 on 8 cores
-// the same read took 18 s and more in all while it used 4 to 8 s of
-// processor time, and a real picture is never refused for the machine's
-// other work. The clock ends only a reader that has stopped working: one
-// whose processor time has not moved for 5 s (it sleeps, blocks or is
-// stopped). A runnable process gets a share of the processor many times a
-// second even where 20 others spin on its core (its processor time never
-// stood still for as much as half a second there), and a reader held up
-// by the disk (a coder's module read, a page back from swap) waits a
-// second or two at worst; 5 s are what a reader that hangs costs the user.
-// The backstop, for a reader that does a little now and then for ever, is
-// ten times its processor time from the start (140 s for the logo): the
-// read of a machine busy ten times over its cores, twice the load measured.
+// what bounds the read, however busy the machine: at a load of 32 to 40 on
+// 8 cores the read took 18 s and more in all while the reader used 4 to 8
+// s of processor time, and at a load of 45 on 8 cores from 10 to 26 s in
+// all for 1 to 2 s of it. The clock ends only a reader that has stopped
+// working: one whose processor time has not moved, nor a byte passed, for
+// 5 s (it sleeps, blocks or is stopped). A reader that works gets a share
+// of the processor many times a second however busy the machine: at that
+// load of 45, its processor time stood still for 1.3 s at the longest over
+// 15 reads (0.5 s in most). 5 s leave room for that, and are what a reader
+// that hangs costs the user. The
+// backstop, for a reader that does a little now and then for ever, is ten
+// times its processor time from the start (140 s for the logo): the read
+// of a machine busy ten times over its cores.
 constexpr int kReaderSecondsAtLeast = 2;
 constexpr int kReaderSecondsForPixels = 12;
 constexpr int kReaderStallMs = 5000;

@@ -157,7 +157,9 @@ TEST(PictureReader, AReaderThatPassesALimitDiesOrAnswersWrongIsAFileThatCannotBe
         const Bytes file = text(c.does);
         const auto start = std::chrono::steady_clock::now();
         const magick::ReadResult read = magick::read(file.data(), file.size(), "TGA", bound, record);
-        EXPECT_LT(secondsSince(start), 10.0);
+        // Its second of processor time may take many on a busy machine;
+        // everything else ends within a few seconds past the stall time.
+        EXPECT_LT(secondsSince(start), std::string(c.does) == "spins" ? 60.0 : 10.0);
         EXPECT_EQ(read.decoded, c.reads);
         EXPECT_EQ(read.width, c.width);
         EXPECT_EQ(read.height, c.height);

@@ -123,7 +123,9 @@ TEST(LimitedChild, RunsWithItsLimitsNoFileOfTheProgramAndNoneOfItsEnvironment)
 TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
 {
     // Stalls of half a second; the backstop, where there is one, long
-    // before anything else would end the child.
+    // before anything else would end the child. A stalled child ends a few
+    // seconds at most past its stall time, the start of the script
+    // included, however busy the machine.
     const platform::ChildLimits stall{0, 0, 500};
     const platform::ChildEnd stalled = platform::ChildEnd::Stalled;
     const struct {
@@ -135,17 +137,18 @@ TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
         platform::ChildEnd end;
         double atLeast, below; // seconds
     } cases[] = {
-        {"sleeps", "exec /bin/sleep 30", stall, false, false, stalled, 0.5, 3},
-        {"reads nothing and sleeps", "exec /bin/sleep 30", stall, true, false, stalled, 0.5, 3},
-        {"stops itself", "kill -STOP $$", stall, false, false, stalled, 0.5, 3},
-        {"spins until the test stops it", "echo $$; while :; do :; done", stall, false, true, stalled, 0.5, 3},
+        {"sleeps", "exec /bin/sleep 30", stall, false, false, stalled, 0.5, 4},
+        {"reads nothing and sleeps", "exec /bin/sleep 30", stall, true, false, stalled, 0.5, 4},
+        {"stops itself", "kill -STOP $$", stall, false, false, stalled, 0.5, 4},
+        {"spins until the test stops it", "echo $$; while :; do :; done", stall, false, true, stalled, 0.5, 4},
         // Only finish() waits for it.
-        {"closes its socket and sleeps", "exec 0<&- 1>&-; exec /bin/sleep 30", stall, false, false, stalled, 0.5, 3},
+        {"closes its socket and sleeps", "exec 0<&- 1>&-; exec /bin/sleep 30", stall, false, false, stalled, 0.5, 4},
         // Its processor time moves a little all the while.
         {"works a little now and then", "while :; do /bin/sleep 0.05; done", {0, 0, 3000, 800}, false, false,
          stalled, 0.8, 2.5},
+        // Its second of processor time takes many on a busy machine.
         {"runs past its processor time", "while :; do :; done", {0, 1, 500}, false, false,
-         platform::ChildEnd::Signalled, 1, 10},
+         platform::ChildEnd::Signalled, 1, 60},
         {"crashes", "kill -SEGV $$", stall, false, false, platform::ChildEnd::Signalled, 0, 10},
         {"ends before it reads", "exit 0", stall, true, false, platform::ChildEnd::Exited, 0, 10},
     };

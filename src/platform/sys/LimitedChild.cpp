@@ -176,8 +176,9 @@ bool LimitedChild::stalled()
         return true;
     if (stallMs_ <= 0)
         return false;
-    // A child that cannot be measured (it has just ended) has not moved.
-    const long long used = processorNs(pid_);
+    // A child that cannot be measured (it has just ended) has not moved;
+    // nor has one reaped, whose pid may be another process's.
+    const long long used = reaped_ ? -1 : processorNs(pid_);
     if (used >= 0 && used != lastProcessorNs_) {
         lastProcessorNs_ = used;
         lastProgressMs_ = now;
