@@ -21,6 +21,7 @@
 int main(int argc, char** argv)
 {
     platform::IgnoreFileSizeSignal();
+    platform::DefaultChildSignal();
     try {
         platform::Application app(argc, argv);
         // Pictures draw text and reach the clipboard through the toolkit.

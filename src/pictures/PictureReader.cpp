@@ -42,12 +42,26 @@ constexpr std::uint64_t kReaderBytesPerFileByte = 2;
 // processor time and 2.9 s in all on the machine measured, and 4.3 s of
 // processor time when its other cores are busy; a machine three times
 // slower takes 9 to 13 s. A read within the logo's pixels gets 14 s of
-// processor time and 18 s in all, the start of the reader (about 30 ms)
-// and the transfer of the file and the picture included; a larger bound,
-// which no window asks of a file from outside, gets time in proportion.
+// processor time, the start of the reader (about 30 ms) and the transfer of
+// the file and the picture included; a larger bound, which no window asks
+// of a file from outside, gets time in proportion. The processor time is
+// what bounds the read, however busy the machine: at a load of 32 to 40 on
+// 8 cores the read took 18 s and more in all while the reader used 4 to 8
+// s of processor time, and at a load of 45 on 8 cores from 10 to 26 s in
+// all for 1 to 2 s of it. The clock ends only a reader that has stopped
+// working: one whose processor time has not moved, nor a byte passed, for
+// 5 s (it sleeps, blocks or is stopped). A reader that works gets a share
+// of the processor many times a second however busy the machine: at that
+// load of 45, its processor time stood still for 1.3 s at the longest over
+// 15 reads (0.5 s in most). 5 s leave room for that, and are what a reader
+// that hangs costs the user. The
+// backstop, for a reader that does a little now and then for ever, is ten
+// times its processor time from the start (140 s for the logo): the read
+// of a machine busy ten times over its cores.
 constexpr int kReaderSecondsAtLeast = 2;
 constexpr int kReaderSecondsForPixels = 12;
-constexpr int kReaderDeadlineBeyondMs = 4000;
+constexpr int kReaderStallMs = 5000;
+constexpr int kReaderBackstopTimesProcessor = 10;
 constexpr std::int64_t kPixelsInTime = std::int64_t(12) << 20;
 
 // The reader's memory is all new: every page it touches is a fault, which
@@ -219,7 +233,8 @@ platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t 
     const std::int64_t seconds =
         kReaderSecondsAtLeast + (kReaderSecondsForPixels * pixels + kPixelsInTime - 1) / kPixelsInTime;
     limits.processorSeconds = static_cast<int>(seconds);
-    limits.deadlineMs = static_cast<int>(seconds * 1000 + kReaderDeadlineBeyondMs);
+    limits.stallMs = kReaderStallMs;
+    limits.backstopMs = static_cast<int>(seconds * 1000 * kReaderBackstopTimesProcessor);
     return limits;
 }
 

@@ -7,8 +7,9 @@
 // through ImageMagick (the read of its size too) runs in the reader program
 // (lorvane-picture-reader, built with the program and lying beside it),
 // started for that read under hard limits (LimitedChild.h): memory enough
-// for the largest real picture within the caller's bound, processor time and
-// a deadline a few seconds past what such a picture takes on a slow machine.
+// for the largest real picture within the caller's bound, and processor time
+// a few seconds past what such a picture takes on a slow machine; the clock
+// ends only a reader that has stopped working, however busy the machine.
 // It sends back the picture; the program checks the size it claims against
 // the bound it asked for before it takes a pixel. A read that passes a limit,
 // dies by a signal or answers anything malformed is a file that cannot be

@@ -1,17 +1,21 @@
 // Pictures read through ImageMagick in the reader process: the same pictures
 // as a read in this process gives, and a file that cannot be read for
-// whatever the reader does wrong (passes a limit, dies, answers cut short or
-// beyond what was asked), with the program and the record it held unharmed.
+// whatever the reader does wrong (passes a limit, stops working, dies,
+// answers cut short or beyond what was asked, ends in a way that cannot be
+// learnt), with the program and the record it held unharmed; and a real
+// picture read however busy the machine.
 
+#include "pictures/BmpCodec.h"
 #include "pictures/ImageFile.h"
 #include "pictures/JpegTestFiles.h"
 #include "pictures/MagickCodec.h"
 #include "pictures/PictureReader.h"
-#include "pictures/BmpCodec.h"
 #include "platform/sys/BusyWait.h"
 #include "platform/sys/LimitedChild.h"
+#include "support/BusyProcessors.h"
 #include "support/FuzzReplay.h"
 #include "support/ScratchFolder.h"
+#include "support/StartedSignals.h"
 
 #include "../../fuzz/ReaderAnswerFuzz.h"
 
@@ -19,8 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -119,6 +124,15 @@ struct CountingWait final : platform::IBusyWait {
     void end() override { ++ended; }
 };
 
+// The processor time of the children this process has reaped.
+double childrensProcessorSeconds()
+{
+    struct rusage used{};
+    getrusage(RUSAGE_CHILDREN, &used);
+    return double(used.ru_utime.tv_sec + used.ru_stime.tv_sec)
+         + double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+}
+
 // Reads with the reader named (or the build's own) and the limits given
 // (or each read's own), and puts both back as they were.
 struct ReaderSetup {
@@ -186,9 +200,10 @@ TEST(PictureReader, AReaderThatPassesALimitDiesOrAnswersWrongIsAFileThatCannotBe
         std::int32_t width, height; // the size the read gives
     } cases[] = {
         {"valid", true, 4, 3},
-        {"slow", true, 4, 3}, // answers after 0.6 s, well within its deadline
+        {"slow", true, 4, 3}, // answers after sleeping 0.6 s, well within its stall time
         {"not decoded, its size", false, 30000, 20000},
         {"sleeps", false, 0, 0},
+        {"stops itself", false, 0, 0},
         {"spins", false, 0, 0},
         {"crashes", false, 0, 0},
         {"aborts after answering", false, 0, 0},
@@ -208,7 +223,9 @@ TEST(PictureReader, AReaderThatPassesALimitDiesOrAnswersWrongIsAFileThatCannotBe
         const Bytes file = text(c.does);
         const auto start = std::chrono::steady_clock::now();
         const magick::ReadResult read = magick::read(file.data(), file.size(), "TGA", bound, record);
-        EXPECT_LT(secondsSince(start), 10.0);
+        // Its second of processor time may take many on a busy machine;
+        // everything else ends within a few seconds past the stall time.
+        EXPECT_LT(secondsSince(start), std::string(c.does) == "spins" ? 60.0 : 10.0);
         EXPECT_EQ(read.decoded, c.reads);
         EXPECT_EQ(read.width, c.width);
         EXPECT_EQ(read.height, c.height);
@@ -259,6 +276,116 @@ TEST(PictureReader, AMissingReaderIsAFileThatCannotBeReadAtOnce)
     EXPECT_EQ(r.allocated, false);
 }
 
+TEST(PictureReader, AnAnswerBeyondTheBoundByOnePixelIsRefusedAndOneAtItTaken)
+{
+    const platform::ChildLimits limits{0, 2, 2000};
+    const ReaderSetup fake(LV_FAKE_PICTURE_READER, &limits);
+    // Sides of 1,000 at most; a million pixels at most, with sides that do
+    // not bound them (1,000,001 is 101 x 9,901).
+    const imaging::FileBound sides{1000, 0, 1000 * 1000};
+    const imaging::FileBound pixels{20000, 0, 1000 * 1000};
+    const struct {
+        const char* does; // every answer whole and well formed
+        imaging::FileBound bound;
+        bool reads;
+    } cases[] = {
+        {"a whole picture of 1000 x 1", sides, true},
+        {"a whole picture of 1001 x 1", sides, false},
+        {"a whole picture of 1 x 1000", sides, true},
+        {"a whole picture of 1 x 1001", sides, false},
+        {"a whole picture of 1000 x 1000", sides, true},
+        {"a whole picture of 1000 x 1000", pixels, true},
+        {"a whole picture of 101 x 9901", pixels, false},
+        {"a whole picture of 9901 x 101", pixels, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.does);
+        ImageRecord record;
+        const Bytes file = text(c.does);
+        const magick::ReadResult read = magick::read(file.data(), file.size(), "TGA", c.bound, record);
+        EXPECT_EQ(read.decoded, c.reads);
+        EXPECT_EQ(record.allocated, c.reads);
+    }
+}
+
+TEST(PictureReader, AReaderWhoseEndCannotBeLearntIsAFileThatCannotBeRead)
+{
+    const platform::ChildLimits limits{0, 2, 2000};
+    const ReaderSetup fake(LV_FAKE_PICTURE_READER, &limits);
+    const imaging::FileBound bound{1000, 0, 1000 * 1000};
+    ImageRecord record;
+    {
+        // Started with SIGCHLD ignored, the program would have its
+        // readers reaped by the system: a reader that answers whole, then
+        // exits 1 or aborts, is not taken for one that exited with 0, nor
+        // is any other.
+        const testenv::ChildrenReapedBySystem reaped;
+        for (const char* does : {"exits 1 after answering", "aborts after answering", "valid"}) {
+            SCOPED_TRACE(does);
+            const Bytes file = text(does);
+            EXPECT_FALSE(magick::read(file.data(), file.size(), "TGA", bound, record).decoded);
+            EXPECT_FALSE(record.allocated);
+        }
+    }
+    // As the program's main leaves it, the reader's end is learnt again.
+    const Bytes valid = text("valid");
+    EXPECT_TRUE(magick::read(valid.data(), valid.size(), "TGA", bound, record).decoded);
+    const Bytes exits = text("exits 1 after answering");
+    EXPECT_FALSE(magick::read(exits.data(), exits.size(), "TGA", bound, record).decoded);
+}
+
+TEST(PictureReader, AReaderThatWorksOnAMachineBusyManyTimesOverIsWaitedFor)
+{
+    // A second of processor time, on one processor shared with four threads
+    // that spin: about five seconds in all, past its processor limit and
+    // many times its stall time, yet it works all the while.
+    const platform::ChildLimits limits{0, 2, 300};
+    const ReaderSetup fake(LV_FAKE_PICTURE_READER, &limits);
+    const imaging::FileBound bound{1000, 0, 1000 * 1000};
+    const Bytes file = text("works 1 s");
+    ImageRecord record;
+    const testenv::BusyProcessors busy(1, 4);
+    ASSERT_TRUE(busy.held());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(magick::read(file.data(), file.size(), "TGA", bound, record).decoded);
+    EXPECT_GT(secondsSince(start), 2.0);
+    EXPECT_EQ(record.width, 4);
+}
+
+TEST(PictureReader, TheLogosLargestRealPictureIsReadOnAMachineBusyManyTimesOver)
+{
+    if (!platform::ChildMemoryIsLimited())
+        GTEST_SKIP() << "the reader under AddressSanitizer takes many times as long";
+    // A PICT of 4,096 x 3,072, the logo's most pixels, read with the logo's
+    // own limits on two processors shared with 20 threads that spin: the
+    // reader gets about a tenth of a processor, and its read takes several
+    // times its processor time in all.
+    const std::int32_t width = 4096, height = 3072;
+    const Bytes pict = written(photoLikePicture(width, height), "PICT");
+    const imaging::FileBound logo{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
+                                  std::int64_t(1) << 24};
+    const ReaderSetup own({}, nullptr);
+    ImageRecord record;
+    double seconds = 0;
+    const double processorBefore = childrensProcessorSeconds();
+    {
+        const testenv::BusyProcessors busy(2, 20);
+        ASSERT_TRUE(busy.held());
+        const auto start = std::chrono::steady_clock::now();
+        const magick::ReadResult read = magick::read(pict.data(), pict.size(), "PICT", logo, record);
+        seconds = secondsSince(start);
+        EXPECT_TRUE(read.decoded);
+    }
+    const double processor = childrensProcessorSeconds() - processorBefore;
+    EXPECT_EQ(record.width, width);
+    EXPECT_EQ(record.height, height);
+    std::printf("The logo's largest PICT read in %.1f s, %.1f s of the reader's processor time.\n", seconds,
+                processor);
+    // The machine was busy for the reader: it waited for the processor
+    // most of the time.
+    EXPECT_GT(seconds, 3 * processor);
+}
+
 TEST(PictureReader, TheLimitsLeaveTheLargestRealPictureOfTheBoundItsRoom)
 {
     // The logo's bound: 12 Mi pixels.
@@ -270,12 +397,18 @@ TEST(PictureReader, TheLimitsLeaveTheLargestRealPictureOfTheBoundItsRoom)
     EXPECT_GE(forLogo.memoryBytes, std::uint64_t(900) << 20);
     EXPECT_LE(forLogo.memoryBytes, std::uint64_t(1200) << 20);
     EXPECT_GE(forLogo.processorSeconds, 12);
-    EXPECT_GT(forLogo.deadlineMs, forLogo.processorSeconds * 1000);
-    EXPECT_LE(forLogo.deadlineMs, 20000);
-    // A small picture's bound gets less of both.
+    // The clock ends only a reader that has stopped working, a few seconds
+    // after it stopped; the backstop lies ten times its processor time on.
+    EXPECT_GE(forLogo.stallMs, 3000);
+    EXPECT_LE(forLogo.stallMs, 5000);
+    EXPECT_GE(forLogo.backstopMs, forLogo.processorSeconds * 1000 * 10);
+    // A small picture's bound gets less processor time and an earlier
+    // backstop, the same stall time.
     const platform::ChildLimits forTile = magick::readerLimits({256, 0, 256 * 256}, 1000);
     EXPECT_LT(forTile.memoryBytes, forLogo.memoryBytes);
-    EXPECT_LT(forTile.deadlineMs, forLogo.deadlineMs);
+    EXPECT_LT(forTile.processorSeconds, forLogo.processorSeconds);
+    EXPECT_LT(forTile.backstopMs, forLogo.backstopMs);
+    EXPECT_EQ(forTile.stallMs, forLogo.stallMs);
 }
 
 TEST(PickedPictureFiles, EveryFormatIsReadInTheReaderAsThisProcessReadsIt)

@@ -1,19 +1,25 @@
 // A helper program started within hard limits: what it is given (its limits,
 // its descriptors, its environment), what it may do to the program (nothing,
-// however it ends), and the waits on it, which end at the deadline and keep
-// the windows served. The children are small shell scripts.
+// however it ends), and the waits on it, which end a child that has stopped
+// working but never one that works, however busy the machine, and keep the
+// windows served; and an end that cannot be learnt, never taken for a good
+// one. The children are small shell scripts.
 
 #include "platform/sys/BusyWait.h"
 #include "platform/sys/LimitedChild.h"
 
+#include "support/BusyProcessors.h"
 #include "support/ScratchFolder.h"
+#include "support/StartedSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -116,21 +122,35 @@ TEST(LimitedChild, RunsWithItsLimitsNoFileOfTheProgramAndNoneOfItsEnvironment)
 
 TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
 {
+    // Stalls of half a second; the backstop, where there is one, long
+    // before anything else would end the child. A stalled child ends a few
+    // seconds at most past its stall time, the start of the script
+    // included, however busy the machine.
+    const platform::ChildLimits stall{0, 0, 500};
+    const platform::ChildEnd stalled = platform::ChildEnd::Stalled;
     const struct {
         const char* name;
         const char* body;
         platform::ChildLimits limits;
-        bool sendsMuch; // sends more than a socket holds to a child that reads nothing
+        bool sendsMuch;     // sends more than a socket holds to a child that reads nothing
+        bool stoppedByTest; // says its pid, and the test stops it
         platform::ChildEnd end;
-        double seconds; // at most, far above what it takes
+        double atLeast, below; // seconds
     } cases[] = {
-        {"sleeps past its deadline", "exec /bin/sleep 30", {0, 0, 300}, false, platform::ChildEnd::PastDeadline, 5},
-        {"reads nothing past its deadline", "exec /bin/sleep 30", {0, 0, 300}, true, platform::ChildEnd::PastDeadline,
-         5},
-        {"runs past its processor time", "while :; do :; done", {0, 1, 30000}, false, platform::ChildEnd::Signalled,
-         10},
-        {"crashes", "kill -SEGV $$", {0, 0, 30000}, false, platform::ChildEnd::Signalled, 10},
-        {"ends before it reads", "exit 0", {0, 0, 30000}, true, platform::ChildEnd::Exited, 10},
+        {"sleeps", "exec /bin/sleep 30", stall, false, false, stalled, 0.5, 4},
+        {"reads nothing and sleeps", "exec /bin/sleep 30", stall, true, false, stalled, 0.5, 4},
+        {"stops itself", "kill -STOP $$", stall, false, false, stalled, 0.5, 4},
+        {"spins until the test stops it", "echo $$; while :; do :; done", stall, false, true, stalled, 0.5, 4},
+        // Only finish() waits for it.
+        {"closes its socket and sleeps", "exec 0<&- 1>&-; exec /bin/sleep 30", stall, false, false, stalled, 0.5, 4},
+        // Its processor time moves a little all the while.
+        {"works a little now and then", "while :; do /bin/sleep 0.05; done", {0, 0, 3000, 800}, false, false,
+         stalled, 0.8, 2.5},
+        // Its second of processor time takes many on a busy machine.
+        {"runs past its processor time", "while :; do :; done", {0, 1, 500}, false, false,
+         platform::ChildEnd::Signalled, 1, 60},
+        {"crashes", "kill -SEGV $$", stall, false, false, platform::ChildEnd::Signalled, 0, 10},
+        {"ends before it reads", "exit 0", stall, true, false, platform::ChildEnd::Exited, 0, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,11 +166,77 @@ TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
         }
         child.endSending();
         char byte = 0;
+        if (c.stoppedByTest) {
+            std::string pid;
+            while (child.receive(&byte, 1) && byte != '\n')
+                pid += byte;
+            ASSERT_GT(std::atoi(pid.c_str()), 1) << pid;
+            // The stall is timed from here: before it the child spun.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ASSERT_EQ(::kill(std::atoi(pid.c_str()), SIGSTOP), 0);
+        }
         EXPECT_FALSE(child.receive(&byte, 1));
         int code = -1;
         EXPECT_EQ(child.finish(code), c.end);
-        EXPECT_LT(secondsSince(start), c.seconds);
+        EXPECT_GE(secondsSince(start), c.atLeast);
+        EXPECT_LT(secondsSince(start), c.below);
     }
+}
+
+TEST(LimitedChild, AChildThatWorksIsNotEndedByTheClockHoweverBusyTheMachine)
+{
+    // It works 1 s of processor time (it lowers its own limit to 1 s and
+    // answers at the signal), then answers; sharing one processor with
+    // four threads that spin, it takes about five times as long in all,
+    // far past its stall time and its processor limit.
+    const Script works("trap 'echo worked; exit 0' XCPU; read line; ulimit -S -t 1; while :; do :; done");
+    const testenv::BusyProcessors busy(1, 4);
+    ASSERT_TRUE(busy.held());
+    const auto start = std::chrono::steady_clock::now();
+    platform::LimitedChild child;
+    ASSERT_TRUE(child.start(works.path, {}, {0, 2, 300, 60000}));
+    ASSERT_TRUE(child.send("go\n", 3));
+    child.endSending();
+    EXPECT_EQ(receiveAll(child), "worked\n");
+    int code = -1;
+    EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
+    EXPECT_EQ(code, 0);
+    EXPECT_GT(secondsSince(start), 2.0);
+}
+
+TEST(LimitedChild, AChildTheSystemReapedHasNoKnownEnd)
+{
+    // The program ignores SIGCHLD: the system reaps the child as it ends,
+    // and how it ended (here with 1, after a whole answer) is not known.
+    // It is not taken for an exit with 0.
+    for (const char* body : {"read line; echo answered; exit 1", "read line; echo answered; kill -ABRT $$",
+                             "read line; echo answered; exit 0"}) {
+        SCOPED_TRACE(body);
+        const Script script(body);
+        const testenv::ChildrenReapedBySystem reaped;
+        platform::LimitedChild child;
+        ASSERT_TRUE(child.start(script.path, {}, {0, 5, 2000}));
+        ASSERT_TRUE(child.send("go\n", 3));
+        child.endSending();
+        EXPECT_EQ(receiveAll(child), "answered\n");
+        int code = -1;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(child.finish(code), platform::ChildEnd::Unknown);
+        EXPECT_EQ(code, -1);
+        // At once: nothing is waited for, nor killed.
+        EXPECT_LT(secondsSince(start), 1.0);
+        EXPECT_EQ(child.finish(code), platform::ChildEnd::Unknown);
+    }
+    // And with SIGCHLD back at its default, the same child's end is known.
+    const Script script("read line; echo answered; exit 1");
+    platform::LimitedChild child;
+    ASSERT_TRUE(child.start(script.path, {}, {0, 5, 2000}));
+    ASSERT_TRUE(child.send("go\n", 3));
+    child.endSending();
+    EXPECT_EQ(receiveAll(child), "answered\n");
+    int code = -1;
+    EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
+    EXPECT_EQ(code, 1);
 }
 
 TEST(LimitedChild, AProgramThatIsNotThereOrNotExecutableIsNotStarted)

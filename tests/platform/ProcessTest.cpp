@@ -47,6 +47,15 @@ TEST(ProcessTest, AStartedProgramGetsEverySignalThisOneIgnoresBackAndNoneBlocked
     EXPECT_EQ(folder.read("tool.out"), testenv::kNoSignalHeld);
 }
 
+TEST(ProcessTest, AtStartTheProgramReapsItsOwnChildrenWhateverItWasStartedWith)
+{
+    const testenv::ChildrenReapedBySystem startedSo;
+    platform::DefaultChildSignal();
+    struct sigaction now{};
+    ASSERT_EQ(::sigaction(SIGCHLD, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
 TEST(ProcessTest, AProgramIsFoundInTheFirstFolderOfThePathThatHoldsItAsAnExecutable)
 {
     testenv::ScratchFolder folder;

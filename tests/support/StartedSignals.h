@@ -59,6 +59,26 @@ private:
     sigset_t savedMask_{};
 };
 
+// While it lives the process ignores SIGCHLD, as a program started so by
+// another may: the system reaps its children itself, and a wait for one
+// finds it gone.
+class ChildrenReapedBySystem {
+public:
+    ChildrenReapedBySystem()
+    {
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGCHLD, &ignore, &saved_);
+    }
+    ~ChildrenReapedBySystem() { ::sigaction(SIGCHLD, &saved_, nullptr); }
+    ChildrenReapedBySystem(const ChildrenReapedBySystem&) = delete;
+    ChildrenReapedBySystem& operator=(const ChildrenReapedBySystem&) = delete;
+
+private:
+    struct sigaction saved_{};
+};
+
 // A script that adds to the file `out` its blocked and ignored signal masks
 // (as the system lists them for a process), then each of its arguments on a
 // line of its own. An awk script: the shell clears the blocked signals

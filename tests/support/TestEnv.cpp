@@ -58,6 +58,9 @@ void PinProcess()
     // As the program's main does: a save past the file-size limit fails
     // instead of ending the process.
     platform::IgnoreFileSizeSignal();
+    // And its children are its own to reap, whatever the test was started
+    // with.
+    platform::DefaultChildSignal();
     // The tests run from a folder of their own; the helper programs the
     // program starts (the picture reader) lie where the build puts them.
     platform::SetHelperFolder(LV_HELPER_FOLDER);

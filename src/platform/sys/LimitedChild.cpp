@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -44,6 +45,17 @@ std::vector<std::string> childEnvironment()
     return kept;
 }
 
+// The processor time the process has used in all its threads, in
+// nanoseconds; -1 when it cannot be read (the process has ended).
+long long processorNs(pid_t pid)
+{
+    clockid_t clock{};
+    struct timespec used{};
+    if (pid <= 0 || clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return -1;
+    return static_cast<long long>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+}
+
 bool setLimit(pid_t pid, int resource, rlim_t soft, rlim_t hard)
 {
     const struct rlimit limit{soft, hard};
@@ -72,8 +84,8 @@ bool ChildMemoryIsLimited()
 
 LimitedChild::~LimitedChild()
 {
-    if (pid_ > 0 && !reaped_) {
-        kill();
+    if (!reapedNow()) {
+        ::kill(pid_, SIGKILL);
         int status = 0;
         while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
@@ -148,34 +160,75 @@ bool LimitedChild::start(const std::string& program, const std::vector<std::stri
     if (!limited)
         return false; // the destructor kills and reaps it
     fcntl(socket_, F_SETFL, fcntl(socket_, F_GETFL) | O_NONBLOCK);
-    deadlineAtMs_ = limits.deadlineMs > 0 ? MillisecondsNow() + limits.deadlineMs : 0;
+    const long long now = MillisecondsNow();
+    stallMs_ = limits.stallMs;
+    backstopAtMs_ = limits.backstopMs > 0 ? now + limits.backstopMs : 0;
+    lastProgressMs_ = now;
+    lastProcessorNs_ = processorNs(pid_);
     waiting_.emplace();
     return true;
 }
 
-long long LimitedChild::msLeft() const
+bool LimitedChild::stalled()
 {
-    return deadlineAtMs_ == 0 ? 1000 : deadlineAtMs_ - MillisecondsNow();
+    const long long now = MillisecondsNow();
+    if (backstopAtMs_ != 0 && now >= backstopAtMs_)
+        return true;
+    if (stallMs_ <= 0)
+        return false;
+    // A child that cannot be measured (it has just ended) has not moved;
+    // nor has one reaped, whose pid may be another process's.
+    const long long used = reaped_ ? -1 : processorNs(pid_);
+    if (used >= 0 && used != lastProcessorNs_) {
+        lastProcessorNs_ = used;
+        lastProgressMs_ = now;
+    }
+    return now - lastProgressMs_ >= stallMs_;
 }
 
-void LimitedChild::kill()
+void LimitedChild::progressed() { lastProgressMs_ = MillisecondsNow(); }
+
+bool LimitedChild::reapedNow()
 {
-    if (pid_ > 0 && !reaped_)
+    if (pid_ <= 0 || reaped_)
+        return true;
+    for (;;) {
+        const pid_t got = waitpid(pid_, &status_, WNOHANG);
+        if (got == pid_) {
+            reaped_ = true;
+            return true;
+        }
+        if (got == 0)
+            return false;
+        if (errno == EINTR)
+            continue;
+        // Not a child to wait for any more: the system or another wait
+        // reaped it, and its pid may be another process's by now.
+        reaped_ = true;
+        lost_ = true;
+        return true;
+    }
+}
+
+void LimitedChild::killStalled()
+{
+    stalled_ = true;
+    // SIGKILL ends a stopped child as well as a running one.
+    if (!reapedNow())
         ::kill(pid_, SIGKILL);
 }
 
 bool LimitedChild::waitFor(short events)
 {
     for (;;) {
-        const long long left = msLeft();
-        if (left <= 0) {
-            pastDeadline_ = true;
-            kill();
+        if (stalled()) {
+            killStalled();
             return false;
         }
         struct pollfd ready{socket_, events, 0};
-        // Short waits, so that the windows are served between them.
-        const int got = poll(&ready, 1, static_cast<int>(std::min<long long>(left, 20)));
+        // Short waits, so that the windows are served and the child's
+        // processor time sampled between them.
+        const int got = poll(&ready, 1, 20);
         waiting_->serve();
         if (got > 0)
             return true;
@@ -192,9 +245,11 @@ bool LimitedChild::send(const void* data, std::size_t size)
         if (sent > 0) {
             p += sent;
             size -= std::size_t(sent);
+            progressed();
             // A child that takes all as fast as it comes never makes the
             // send wait: the windows are served between the pieces too.
-            waiting_->serve();
+            if (waiting_)
+                waiting_->serve();
         } else if (sent < 0 && errno == EINTR) {
             continue;
         } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -221,6 +276,7 @@ bool LimitedChild::receive(void* data, std::size_t size)
         if (got > 0) {
             p += got;
             size -= std::size_t(got);
+            progressed();
         } else if (got < 0 && errno == EINTR) {
             continue;
         } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -252,20 +308,16 @@ bool LimitedChild::receivedAll()
 ChildEnd LimitedChild::finish(int& exitCode)
 {
     exitCode = -1;
-    while (pid_ > 0 && !reaped_) {
-        const pid_t got = waitpid(pid_, &status_, WNOHANG);
-        if (got == pid_) {
-            reaped_ = true;
-            break;
-        }
-        if (got < 0 && errno != EINTR)
-            break;
-        if (msLeft() <= 0) {
-            pastDeadline_ = true;
-            kill();
-            while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+    while (!reapedNow()) {
+        if (stalled()) {
+            killStalled();
+            while (!reaped_) {
+                const pid_t got = waitpid(pid_, &status_, 0);
+                if (got == pid_)
+                    reaped_ = true;
+                else if (got < 0 && errno != EINTR)
+                    reaped_ = lost_ = true;
             }
-            reaped_ = true;
             break;
         }
         // The child has closed its end or is about to: wait a little.
@@ -274,8 +326,10 @@ ChildEnd LimitedChild::finish(int& exitCode)
             waiting_->serve();
     }
     waiting_.reset();
-    if (pastDeadline_)
-        return ChildEnd::PastDeadline;
+    if (stalled_)
+        return ChildEnd::Stalled;
+    if (pid_ <= 0 || lost_)
+        return ChildEnd::Unknown;
     if (WIFSIGNALED(status_))
         return ChildEnd::Signalled;
     exitCode = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;

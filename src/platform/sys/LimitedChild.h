@@ -5,13 +5,26 @@
 //
 // The child is started directly (never through a shell) and its limits are
 // set before it is sent a byte: its address space, its processor time, no
-// core file, and a deadline after which it is killed. It keeps no file of
-// the program open: its standard input and output are one socket to the
-// program, its standard error the null device. Its environment holds
-// nothing of the program's but the sanitizers' options. Every wait on it
-// keeps the program's windows painting (BusyWait.h) and ends at the
-// deadline; a child still running when the program ends is killed with it
-// once it has called EndWithParent.
+// core file. It keeps no file of the program open: its standard input and
+// output are one socket to the program, its standard error the null
+// device. Its environment holds nothing of the program's but the
+// sanitizers' options. Every wait on it keeps the program's windows
+// painting (BusyWait.h); a child still running when the program ends is
+// killed with it once it has called EndWithParent.
+//
+// The processor limit bounds the child's work, however busy the machine:
+// a child that works gets the processor, if only a share of it, and its
+// processor time moves. The clock ends only a child that has stopped
+// working: every wait kills it once its processor time has not moved, nor
+// a byte passed, for the stall time (it sleeps, blocks, or is stopped),
+// or at the backstop, a time from the start far past what its processor
+// time takes on a machine busy many times over (a child that does a
+// little now and then, for ever).
+//
+// The child's end is learnt from waitpid alone. A child that cannot be
+// reaped (the program ignores SIGCHLD, so the system reaps its children,
+// or another wait took it) has an end that is not known, which is never
+// taken for a good one; and a pid found gone is never signalled again.
 //
 // Under AddressSanitizer, whose shadow memory takes terabytes of address
 // space, the child is bound by its time alone.
@@ -31,9 +44,12 @@ struct ChildLimits {
     std::uint64_t memoryBytes = 0;
     // Processor time in seconds; 0 for no limit.
     int processorSeconds = 0;
-    // Milliseconds from the start until the child has answered and ended;
-    // 0 for no deadline.
-    int deadlineMs = 0;
+    // Milliseconds without the child's processor time moving, nor a byte
+    // passing, after which a wait kills it; 0 for none.
+    int stallMs = 0;
+    // Milliseconds from the start after which a wait kills it whatever it
+    // does; 0 for none.
+    int backstopMs = 0;
 };
 
 // Called first thing by a helper program: it is killed when the program
@@ -47,8 +63,9 @@ bool ChildMemoryIsLimited();
 // How a child ended.
 enum class ChildEnd {
     Exited,      // of itself; exitCode tells how
-    Signalled,   // by a signal: a crash, or the system at its processor limit
-    PastDeadline // killed at the deadline
+    Signalled, // by a signal: a crash, or the system at its processor limit
+    Stalled,   // killed by a wait: it had stopped working, or at the backstop
+    Unknown    // it could not be reaped, so how it ended is not known
 };
 
 class LimitedChild {
@@ -65,32 +82,44 @@ public:
     bool start(const std::string& program, const std::vector<std::string>& arguments, const ChildLimits& limits,
                const std::vector<std::string>& environment = {});
 
-    // Sends every byte, or false (the child ended, stopped reading, or the
-    // deadline passed).
+    // Sends every byte, or false (the child ended, stopped reading, or was
+    // killed by the wait).
     bool send(const void* data, std::size_t size);
     // Tells the child that nothing more comes.
     void endSending();
-    // Receives exactly `size` bytes, or false (the child ended first, or the
-    // deadline passed).
+    // Receives exactly `size` bytes, or false (the child ended first, or was
+    // killed by the wait).
     bool receive(void* data, std::size_t size);
     // True when the child sends nothing more and closes its end.
     bool receivedAll();
 
-    // Waits for the child to end (killing it at the deadline) and tells how.
+    // Waits for the child to end (killing it once it has stalled) and tells
+    // how.
     ChildEnd finish(int& exitCode);
 private:
-    // Waits until the socket is ready for `events` or the deadline passes,
-    // keeping the windows painting. False at the deadline.
+    // Waits until the socket is ready for `events` or the child has
+    // stalled, keeping the windows painting. False once it has stalled.
     bool waitFor(short events);
-    long long msLeft() const;
-    void kill();
+    // True once the child has stalled or passed the backstop; samples its
+    // processor time.
+    bool stalled();
+    void progressed();
+    // Reaps the child if it has ended, without waiting: false while it
+    // runs, true once it is reaped or found gone.
+    bool reapedNow();
+    // Kills the child unless it is found gone or reaped, and notes the stall.
+    void killStalled();
 
     int pid_ = -1;
     int socket_ = -1;
-    long long deadlineAtMs_ = 0; // 0: none
-    bool pastDeadline_ = false;
+    int stallMs_ = 0;
+    long long backstopAtMs_ = 0; // 0: none
+    long long lastProgressMs_ = 0;
+    long long lastProcessorNs_ = -1;
+    bool stalled_ = false;
     int status_ = 0;
     bool reaped_ = false;
+    bool lost_ = false; // gone without a status: never signalled again
     std::optional<BusyWaiting> waiting_;
 };
 

@@ -153,4 +153,12 @@ void IgnoreFileSizeSignal()
     sigaction(SIGXFSZ, &action, nullptr);
 }
 
+void DefaultChildSignal()
+{
+    struct sigaction action{};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGCHLD, &action, nullptr);
+}
+
 } // namespace platform

@@ -36,4 +36,10 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 // temporary file, instead of the system ending the program with SIGXFSZ.
 void IgnoreFileSizeSignal();
 
+// Called once at start-up: SIGCHLD at the system's default, whatever the
+// program was started with. Ignored, the system would reap the program's
+// children itself, and a helper program's end (LimitedChild.h) could not be
+// learnt.
+void DefaultChildSignal();
+
 } // namespace platform

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -80,6 +82,17 @@ int main()
         writeAll(picture(4, 3));
     } else if (file == "sleeps") {
         std::this_thread::sleep_for(std::chrono::seconds(60));
+    } else if (file == "stops itself") {
+        std::raise(SIGSTOP);
+        writeAll(picture(4, 3));
+    } else if (file == "works 1 s") {
+        // A second of processor time, however long that takes in all.
+        struct timespec used{};
+        while (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) == 0 && used.tv_sec < 1) {
+        }
+        writeAll(picture(4, 3));
+    } else if (unsigned w = 0, h = 0; std::sscanf(file.c_str(), "a whole picture of %u x %u", &w, &h) == 2) {
+        writeAll(picture(w, h));
     } else if (file == "spins") {
         volatile unsigned long n = 0;
         for (;;) {
