@@ -21,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <set>
 #include <string>
 
 using namespace testpictures;
@@ -165,6 +166,17 @@ std::vector<std::uint8_t> runRows(int rows, int runs, int last)
     }
     codes.insert(codes.end(), {0, 1});
     return codes;
+}
+
+// The depth a load reports for what ImageMagick made of a picture: 8 for a
+// palette, grey or two-colour picture, 24 for any other.
+int loadedBits(const Magick::Image& image)
+{
+    const MagickCore::ImageType type = image.type();
+    return image.classType() == MagickCore::PseudoClass || type == MagickCore::GrayscaleType
+                   || type == MagickCore::BilevelType || type == MagickCore::PaletteType
+               ? 8
+               : 24;
 }
 
 } // namespace
@@ -658,8 +670,10 @@ TEST(HostileImageFiles, APngCostsNoMoreThanItsPictureWhateverElseItHolds)
 
 TEST(HostileImageFiles, APngLoadsAsImageMagickReadsTheWholeFile)
 {
-    // What ImageMagick makes of the pictures' pixels, read from every chunk
-    // of the file: the chunks left out change none of them.
+    // What ImageMagick makes of the pictures, read from every chunk of the
+    // file: the chunks left out change none of the pixels, nor the depth
+    // ImageMagick gives. That depth is the build's own: an earlier build of
+    // Debian 12 calls the grey picture of 16 bits true colour, a later grey.
     std::vector<std::uint8_t> palette;
     for (std::uint8_t i = 0; i < 16; ++i)
         palette.insert(palette.end(), {std::uint8_t(i * 16), std::uint8_t(255 - i * 9), std::uint8_t(i * i)});
@@ -675,22 +689,22 @@ TEST(HostileImageFiles, APngLoadsAsImageMagickReadsTheWholeFile)
     const struct {
         const char* name;
         std::vector<std::uint8_t> file;
-        int bits;
         Types handed;
     } cases[] = {
         {"palette with transparency",
-         patternPng(3, 8, joined({plte, pngChunk("tRNS", {0, 128, 255}), pngChunk("bKGD", {3}), physical, text})), 24,
+         patternPng(3, 8, joined({plte, pngChunk("tRNS", {0, 128, 255}), pngChunk("bKGD", {3}), physical, text})),
          {"IHDR", "PLTE", "tRNS", "IDAT", "IEND"}},
-        {"palette of 4 bits", patternPng(3, 4, joined({text, plte})), 8, {"IHDR", "PLTE", "IDAT", "IEND"}},
-        {"grey", patternPng(0, 8, joined({text, physical})), 8, {"IHDR", "IDAT", "IEND"}},
-        {"grey of 16 bits, 12 significant", patternPng(0, 16, joined({pngChunk("sBIT", {12}), text})), 8,
+        {"palette of 4 bits", patternPng(3, 4, joined({text, plte})), {"IHDR", "PLTE", "IDAT", "IEND"}},
+        {"grey", patternPng(0, 8, joined({text, physical})), {"IHDR", "IDAT", "IEND"}},
+        {"grey of 16 bits, 12 significant", patternPng(0, 16, joined({pngChunk("sBIT", {12}), text})),
          {"IHDR", "sBIT", "IDAT", "IEND"}},
-        {"RGB with gamma and sRGB", patternPng(2, 8, joined({gamma(45455), srgb, profile, text, chrm})), 24,
+        {"RGB with gamma and sRGB", patternPng(2, 8, joined({gamma(45455), srgb, profile, text, chrm})),
          {"IHDR", "gAMA", "sRGB", "cHRM", "IDAT", "IEND"}},
-        {"RGB with a gamma of 1", patternPng(2, 8, joined({gamma(100000), text})), 24, {"IHDR", "gAMA", "IDAT", "IEND"}},
-        {"RGBA in five IDAT chunks", patternPng(6, 8, text, 5), 24,
+        {"RGB with a gamma of 1", patternPng(2, 8, joined({gamma(100000), text})), {"IHDR", "gAMA", "IDAT", "IEND"}},
+        {"RGBA in five IDAT chunks", patternPng(6, 8, text, 5),
          {"IHDR", "IDAT", "IDAT", "IDAT", "IDAT", "IDAT", "IEND"}},
     };
+    std::set<int> depths;
     magick::watchReads(keepHanded);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -700,12 +714,14 @@ TEST(HostileImageFiles, APngLoadsAsImageMagickReadsTheWholeFile)
         ASSERT_EQ(whole.columns(), 40u);
         std::vector<std::uint8_t> expected(40 * 30 * 3);
         whole.write(0, 0, 40, 30, "BGR", MagickCore::CharPixel, expected.data());
+        const int bits = loadedBits(whole);
+        depths.insert(bits);
         ImageRecord r;
         imagefile::FileFacts facts;
         handedToMagick().clear();
         ASSERT_EQ(imagefile::decode(c.file.data(), c.file.size(), "x.png", r, facts), imagefile::LoadResult::Loaded);
         EXPECT_EQ(pngChunkTypes(handedToMagick()), c.handed);
-        EXPECT_EQ(facts.bits, c.bits);
+        EXPECT_EQ(facts.bits, bits);
         ASSERT_EQ(r.width, 40);
         ASSERT_EQ(r.height, 30);
         std::vector<std::uint8_t> loaded;
@@ -714,6 +730,9 @@ TEST(HostileImageFiles, APngLoadsAsImageMagickReadsTheWholeFile)
         EXPECT_EQ(loaded, expected);
     }
     magick::watchReads(nullptr);
+    // The palettes are palettes and the colours colours on any build: both
+    // depths are taken as ImageMagick gives them.
+    EXPECT_EQ(depths, (std::set<int>{8, 24}));
 }
 
 TEST(HostileImageFiles, APngWiderThanImageMagicksPolicyIsTooLargeForItsSize)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -29,8 +30,14 @@ void PaintWhileWaiting::serve()
 
 void PaintWhileWaiting::end()
 {
-    if (depth_ > 0 && --depth_ == 0 && QCoreApplication::instance())
+    if (depth_ > 0 && --depth_ == 0 && QCoreApplication::instance()) {
         QApplication::restoreOverrideCursor();
+        // The input held back lies in the toolkit's queue of the window
+        // system's events, which the message loop looks at only when woken:
+        // without a wake it would wait there for the user's next move.
+        if (QAbstractEventDispatcher* loop = QCoreApplication::eventDispatcher())
+            loop->wakeUp();
+    }
 }
 
 } // namespace platform

@@ -21,8 +21,9 @@ void PaintNow(Form& form);
 // read in a process of its own): the busy cursor while a wait lasts, and
 // between its steps the window system's answers and the repaints (a window
 // moved over the program's, a window manager's ping) without the user's
-// input, and without timers, whose handlers would start other work in the
-// middle of the step the user started. Waits may nest.
+// input, which the message loop takes once the wait is over, and without
+// timers, whose handlers would start other work in the middle of the step
+// the user started. Waits may nest.
 class PaintWhileWaiting : public IBusyWait {
 public:
     void begin() override;

@@ -1,11 +1,13 @@
 // While the program waits for a helper program on the user-interface
 // thread, its windows paint under the busy cursor, and no timer's tick runs
-// until the wait ends. (The user's input comes from the window system,
-// which an offscreen test cannot feed; the running program is tried with
-// it.)
+// until the wait ends. The user's input comes from the window system, which
+// an offscreen test cannot feed: on a real X display (RunUnderOpenbox.sh)
+// the server's own input extension clicks and types, and the input waits.
 
+#include "platform/sys/BusyWait.h"
 #include "platform/sys/LimitedChild.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Timer.h"
 #include "support/ScratchFolder.h"
@@ -15,11 +17,22 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
+#include <sys/uio.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 using namespace platform;
 
@@ -43,6 +56,107 @@ private:
 
 struct MainWindow : Form {
     MainWindow() : Form(FormKind::Normal) { name = "TMain"; }
+};
+
+void ProcessUntil(const std::function<bool()>& done, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        Application::Instance()->processMessages();
+}
+
+// The user's hand on an X display: the XTEST extension's fake input, which
+// the server takes as its own devices' and sends to the windows as any
+// click or key (not events sent by a client, which a program may tell).
+class Hand {
+public:
+    Hand() : connection_(xcb_connect(std::getenv("DISPLAY"), nullptr))
+    {
+        if (xcb_connection_has_error(connection_))
+            return;
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xtest);
+        present_ = extension && extension->present;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    }
+    ~Hand() { xcb_disconnect(connection_); }
+    Hand(const Hand&) = delete;
+    Hand& operator=(const Hand&) = delete;
+
+    bool present() const { return present_; }
+    void click(int x, int y)
+    {
+        fake(XCB_MOTION_NOTIFY, 0, x, y);
+        fake(XCB_BUTTON_PRESS, 1);
+        fake(XCB_BUTTON_RELEASE, 1);
+    }
+    // Presses and releases the key of a character of the keyboard's map.
+    bool type(std::uint32_t symbol)
+    {
+        const std::uint8_t code = keyOf(symbol);
+        if (code == 0)
+            return false;
+        fake(XCB_KEY_PRESS, code);
+        fake(XCB_KEY_RELEASE, code);
+        return true;
+    }
+    // Returns once the server has dealt with everything sent: the events
+    // are on their way to the windows.
+    void sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
+
+private:
+    static inline xcb_extension_t xtest{"XTEST", 0};
+
+    // FakeInput: an event of `type` with `detail` (button, key code), at
+    // a point of the root window for a motion.
+    void fake(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0)
+    {
+        struct {
+            std::uint8_t major, minor;
+            std::uint16_t length;
+            std::uint8_t type, detail;
+            std::uint16_t unused1;
+            std::uint32_t time, root;
+            std::uint8_t unused2[8];
+            std::int16_t rootX, rootY;
+            std::uint8_t unused3[7];
+            std::uint8_t device;
+        } request{};
+        static_assert(sizeof request == 36);
+        request.type = type;
+        request.detail = detail;
+        request.root = root_;
+        request.rootX = static_cast<std::int16_t>(x);
+        request.rootY = static_cast<std::int16_t>(y);
+        // xcb fills in the opcodes and the length, and needs two parts of
+        // its own before the request's.
+        iovec parts[3]{};
+        parts[2].iov_base = &request;
+        parts[2].iov_len = sizeof request;
+        xcb_protocol_request_t protocol{1, &xtest, 2, 1};
+        xcb_send_request(connection_, 0, parts + 2, &protocol);
+    }
+
+    std::uint8_t keyOf(std::uint32_t symbol)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        const std::uint8_t first = setup->min_keycode;
+        const int count = setup->max_keycode - first + 1;
+        xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+            connection_, xcb_get_keyboard_mapping(connection_, first, static_cast<std::uint8_t>(count)), nullptr);
+        std::uint8_t code = 0;
+        if (map) {
+            const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map);
+            for (int k = 0; k < count && code == 0; ++k)
+                if (map->keysyms_per_keycode > 0 && symbols[k * map->keysyms_per_keycode] == symbol)
+                    code = static_cast<std::uint8_t>(first + k);
+            std::free(map);
+        }
+        return code;
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = XCB_NONE;
+    bool present_ = false;
 };
 
 } // namespace
@@ -90,4 +204,62 @@ TEST(BusyWait, WindowsPaintWhileAHelperWorksAndTimersWait)
     EXPECT_GT(ticks, 0);
     timer.setEnabled(false);
     app.destroyForms();
+}
+
+// The user clicks a button and types on it while the program waits: neither
+// reaches the button during the wait, whose steps would otherwise start a
+// command in the middle of the one the user started; both are kept and
+// reach it once the wait is over.
+TEST(BusyWait, TheUsersClickAndKeyWaitForTheEndOfTheWait)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the user's input needs a display of the X window system";
+    Hand hand;
+    ASSERT_TRUE(hand.present()) << "the X server has no XTEST extension";
+    struct Window {
+        Window() : form(FormKind::Normal), button(&form, "Go")
+        {
+            form.setBounds(100, 100, 300, 200);
+            button.setBounds(50, 50, 120, 40);
+        }
+        Form form;
+        Button button;
+    } w;
+    int clicks = 0, keys = 0;
+    w.button.onClick = [&] { ++clicks; };
+    w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
+    w.form.showForm();
+    QWindow* window = w.form.widget()->windowHandle();
+    ProcessUntil([window] { return window->isExposed() && QGuiApplication::focusWindow() == window; }, 8000);
+    w.button.setFocus();
+    const Point centre = w.button.clientToScreen({60, 20});
+
+    // Outside a wait the same input reaches the button at once.
+    hand.click(centre.x, centre.y);
+    ASSERT_TRUE(hand.type('a'));
+    hand.sync();
+    ProcessUntil([&] { return clicks == 1 && keys == 1; }, 8000);
+    ASSERT_EQ(clicks, 1);
+    ASSERT_EQ(keys, 1);
+
+    clicks = keys = 0;
+    {
+        BusyWaiting wait;
+        hand.click(centre.x, centre.y);
+        hand.type('a');
+        hand.sync();
+        // The wait is served every few milliseconds for half a second, long
+        // after the input reached the program.
+        const long long until = MillisecondsNow() + 500;
+        while (MillisecondsNow() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            wait.serve();
+        }
+        EXPECT_EQ(clicks, 0) << "the click was taken during the wait";
+        EXPECT_EQ(keys, 0) << "the key was taken during the wait";
+    }
+    ProcessUntil([&] { return clicks == 1 && keys == 1; }, 8000);
+    EXPECT_EQ(clicks, 1) << "the click was lost";
+    EXPECT_EQ(keys, 1) << "the key was lost";
+    w.form.hideForm();
 }
