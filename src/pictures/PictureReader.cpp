@@ -1,6 +1,7 @@
 #include "pictures/PictureReader.h"
 
 #include "platform/sys/Process.h"
+#include "platform/sys/SystemCallFilter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -146,6 +147,17 @@ bool answerHolds(const ReadResult& r, const imaging::FileBound& bound, std::size
     return r.sourceBits == 0 && r.width >= 0 && r.height >= 0 && (r.width == 0) == (r.height == 0);
 }
 
+// Readies ImageMagick for reads that open no file, then confines the
+// process to its socket, its memory, its threads and the clock
+// (SystemCallFilter.h): whatever a picture makes a reader do from there
+// reaches nothing of the user's. False where the filter cannot be entered;
+// the reader then reads nothing.
+bool confineToReading()
+{
+    prepareReadsWithoutFiles();
+    return platform::EnterSystemCallFilter();
+}
+
 } // namespace
 
 void readInThisProcess(bool here) { inThisProcess = here; }
@@ -235,6 +247,8 @@ int serveReadRequest(int in, int out)
     // The process's own memory limit bounds what a length may claim.
     std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size ? size : 1]);
     if (!data || !readAll(in, data.get(), size))
+        return 2;
+    if (!confineToReading())
         return 2;
 
     ImageRecord record;
