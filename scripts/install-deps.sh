@@ -16,7 +16,7 @@ packages=(
   # Qt's CMake package looks for xkbcommon on every configure and says
   # "Could NOT find XKB" without it; nothing here uses it.
   libxkbcommon-dev
-  zlib1g-dev libjpeg-dev libmagick++-dev libtiff-dev libutf8proc-dev
+  zlib1g-dev libjpeg-dev libmagick++-dev libtiff-dev libutf8proc-dev libseccomp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei xvfb xauth openbox x11-utils

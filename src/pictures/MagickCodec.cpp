@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -117,6 +118,9 @@ void applyLimits(const imaging::FileBound& bound, bool cacheOnDisk, std::size_t 
     Magick::ResourceLimits::map(disk);
     Magick::ResourceLimits::disk(disk);
 }
+
+// The formats the program hands ImageMagick (ImageFile.cpp).
+constexpr const char* kReadFormats[] = {"PCX", "TIFF", "TGA", "SUN", "PICT", "PNG", "PSD"};
 
 std::uint32_t bigEndian32(const std::uint8_t* p)
 {
@@ -402,6 +406,37 @@ bool saveFile(const std::string& path, const ImageRecord& record, const std::str
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void prepareReadsWithoutFiles()
+{
+    const std::lock_guard<std::mutex> hold(magickLock());
+    // ImageMagick's start: its policy and log configuration, its resources
+    // (the system's memory, the files it may open), the JPEG readers
+    // replaced.
+    applyLimits({}, false);
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    // Each reader's module (with the libraries it links: libtiff, libpng,
+    // zlib, libjpeg for a TIFF's JPEG strips, ...) and the coders'
+    // configuration, which a read's first look-up of its format loads; a
+    // TIFF that holds Photoshop layers has its layers read by the PSD
+    // reader, loaded here too.
+    for (const char* name : kReadFormats)
+        MagickCore::GetMagickInfo(name, exception);
+    // Looked up by every read: the delegates, programs ImageMagick would
+    // hand a format to (it hands none of these to one).
+    MagickCore::GetDelegateInfo("PNG", nullptr, exception);
+    // Looked up by a reader that names a colour, by one that has a format
+    // told by its first bytes, and at the first error or warning, for its
+    // message.
+    MagickCore::GetColorInfo("white", exception);
+    const unsigned char signature[] = {0x89, 'P', 'N', 'G'};
+    MagickCore::GetMagicInfo(signature, sizeof signature, exception);
+    MagickCore::GetLocaleMessage("NotAuthorized");
+    MagickCore::DestroyExceptionInfo(exception);
+    // A read records the time of its data in local time, which loads the
+    // time zone once; localtime_r does not look again.
+    tzset();
 }
 
 bool refusedBeforeReading(const std::uint8_t* data, std::size_t size, const std::string& format)

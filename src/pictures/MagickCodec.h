@@ -39,6 +39,17 @@ struct ReadResult {
     std::int32_t height = 0;
 };
 
+// Readies ImageMagick in this process for reads that open no file, as the
+// reader program's reads run under its system-call filter
+// (SystemCallFilter.h), which would end the process at the first: it is set
+// up as for a read; the reader of every format the program hands it (PCX,
+// TIFF, TGA, SUN, PICT, PNG, PSD) is loaded with the libraries it needs;
+// every configuration a read looks up is read (the policy, the coders', the
+// delegates', colours, the file types' signatures, the messages of errors);
+// and the time zone is loaded. A read of another format loads its reader,
+// which the filter refuses.
+void prepareReadsWithoutFiles();
+
 // Reads a file held in memory of the format ImageMagick names (the caller
 // tells it; nothing else is tried) as 24 bits into `record`, which changes
 // only when it is decoded: the first picture of a file that holds several,

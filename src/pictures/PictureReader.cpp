@@ -1,6 +1,7 @@
 #include "pictures/PictureReader.h"
 
 #include "platform/sys/Process.h"
+#include "platform/sys/SystemCallFilter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -212,6 +213,17 @@ bool receiveMagickAnswer(Source& from, const imaging::FileBound& bound, std::siz
                 return false;
     }
     return from.receivedAll();
+}
+
+// Readies ImageMagick for reads that open no file, then confines the
+// process to its socket, its memory, its threads and the clock
+// (SystemCallFilter.h): whatever a picture makes a reader do from there
+// reaches nothing of the user's. False where the filter cannot be entered;
+// the reader then reads nothing.
+bool confineToReading()
+{
+    prepareReadsWithoutFiles();
+    return platform::EnterSystemCallFilter();
 }
 
 } // namespace
@@ -471,14 +483,6 @@ int answerFile(int out, imagefile::LoadResult outcome, const imagefile::FileFact
     return 0;
 }
 
-// Makes ready what decoding needs before the first byte of the picture is
-// looked at: ImageMagick set up, so that nothing is loaded later.
-bool readyToDecode()
-{
-    sideLimit();
-    return true;
-}
-
 } // namespace
 
 int serveReadRequest(int in, int out)
@@ -499,7 +503,7 @@ int serveReadRequest(int in, int out)
     const std::uint64_t size = get(fixed + kBoundBytes, 8);
     // The process's own memory limit bounds what a length may claim.
     std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size ? size : 1]);
-    if (!data || !readAll(in, data.get(), size) || !readyToDecode())
+    if (!data || !readAll(in, data.get(), size) || !confineToReading())
         return 2;
 
     if (wholeFile) {

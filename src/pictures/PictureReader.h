@@ -10,7 +10,12 @@
 // for the largest real picture within the caller's bound, and processor time
 // a few seconds past what such a picture takes on a slow machine; the clock
 // ends only a reader that has stopped working, however busy the machine.
-// It sends back the picture; the program checks the size it claims against
+// Once it has its request, and ImageMagick has loaded all a read needs from
+// outside (MagickCodec.h), it enters a system-call filter
+// (SystemCallFilter.h): a picture that takes it over reaches nothing but its
+// socket, its memory and the clock, and a call outside the filter ends it. A
+// reader that cannot enter the filter reads nothing. It sends back the
+// picture; the program checks the size it claims against
 // the bound it asked for before it takes a pixel. A read that passes a limit,
 // dies by a signal or answers anything malformed is a file that cannot be
 // read; so is one when the reader program is missing or cannot start. While
@@ -89,8 +94,9 @@ imagefile::LoadResult takeFileAnswer(const std::uint8_t* answer, std::size_t siz
 platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes);
 
 // The reader program's work: reads one request from `in`, reads the
-// picture in this process and answers on `out`. Its exit code: 0 after a
-// whole answer, 2 for a request it cannot take.
+// picture in this process, under the system-call filter, and answers on
+// `out`. Its exit code: 0 after a whole answer, 2 for a request it cannot
+// take or where the filter cannot be entered.
 int serveReadRequest(int in, int out);
 
 // For tests: the reader program started (empty: the one beside the

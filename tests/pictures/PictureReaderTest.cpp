@@ -1,9 +1,10 @@
 // Pictures read through ImageMagick in the reader process: the same pictures
-// as a read in this process gives, and a file that cannot be read for
-// whatever the reader does wrong (passes a limit, stops working, dies,
-// answers cut short or beyond what was asked, ends in a way that cannot be
-// learnt), with the program and the record it held unharmed; and a real
-// picture read however busy the machine.
+// as a read in this process gives, read under the reader's system-call
+// filter, and a file that cannot be read for whatever the reader does wrong
+// (passes a limit, stops working, dies, answers cut short or beyond what was
+// asked, ends in a way that cannot be learnt, tries to reach outside its
+// filter), with the program and the record it held unharmed and nothing
+// left behind; and a real picture read however busy the machine.
 
 #include "pictures/BmpCodec.h"
 #include "pictures/ImageFile.h"
@@ -12,6 +13,7 @@
 #include "pictures/PictureReader.h"
 #include "platform/sys/BusyWait.h"
 #include "platform/sys/LimitedChild.h"
+#include "platform/sys/Process.h"
 #include "support/BusyProcessors.h"
 #include "support/FuzzReplay.h"
 #include "support/ScratchFolder.h"
@@ -22,16 +24,25 @@
 #include <Magick++.h>
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
-#include <unistd.h>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 using namespace testpictures;
 
@@ -148,6 +159,46 @@ struct ReaderSetup {
     }
 };
 
+void put(Bytes& out, std::uint64_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+// A whole request to the reader (PictureReader.h) for `file` of `format`,
+// within no bound but the files'.
+Bytes requestFor(const std::string& format, const Bytes& file)
+{
+    const imaging::FileBound b;
+    const std::string head = "LVPR" + std::string(1, char(format.size())) + format;
+    Bytes r(head.begin(), head.end());
+    put(r, std::uint32_t(b.maxSide), 4);
+    put(r, std::uint64_t(b.runLengthSparsest), 8);
+    put(r, std::uint64_t(b.maxPixels), 8);
+    put(r, std::uint32_t(b.reducedRows), 4);
+    put(r, std::uint64_t(b.carriedPixels), 8);
+    put(r, std::uint64_t(b.uncarriedPixels), 8);
+    put(r, file.size(), 8);
+    r.insert(r.end(), file.begin(), file.end());
+    return r;
+}
+
+// The processes whose environment holds `mark` ("NAME=value").
+std::vector<pid_t> processesMarked(const std::string& mark)
+{
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string environment = testenv::FileContents(entry.path().string() + "/environ");
+        if (environment.find(mark + '\0') != std::string::npos)
+            found.push_back(pid_t(std::stol(name)));
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(PictureReader, TheReaderProcessGivesThePicturesThisProcessReads)
@@ -245,6 +296,108 @@ TEST(PictureReader, AReaderThatPassesALimitDiesOrAnswersWrongIsAFileThatCannotBe
     EXPECT_EQ(imagefile::decode(large.data(), large.size(), "large.tga", r, facts, bound),
               imagefile::LoadResult::TooLarge);
     EXPECT_EQ(facts.width, 30000);
+}
+
+TEST(PictureReader, TheReaderReadsUnderItsSystemCallFilter)
+{
+    // A picture whose answer, 3 bytes a pixel, fills the socket many times
+    // over: the reader waits to write it, its read done, until it is taken.
+    const Bytes tga = written(photoLikePicture(1200, 900), "TGA");
+    const Bytes request = requestFor("TGA", tga);
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, pair[1], 0);
+    posix_spawn_file_actions_adddup2(&files, pair[1], 1);
+    const std::string reader = platform::HelperProgram("lorvane-picture-reader");
+    char* const arguments[] = {const_cast<char*>(reader.c_str()), nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, reader.c_str(), &files, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&files);
+    close(pair[1]);
+    ASSERT_EQ(spawned, 0);
+    std::size_t sent = 0;
+    while (sent < request.size()) {
+        const ssize_t n = send(pair[0], request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        ASSERT_GT(n, 0);
+        sent += std::size_t(n);
+    }
+    shutdown(pair[0], SHUT_WR);
+
+    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+    std::string status;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (status.find("Seccomp:\t2\n") == std::string::npos && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        status = testenv::FileContents(statusFile);
+    }
+    // Filtered (mode 2: a filter), by one filter, for good.
+    EXPECT_NE(status.find("Seccomp:\t2\n"), std::string::npos) << status;
+    EXPECT_NE(status.find("Seccomp_filters:\t1\n"), std::string::npos) << status;
+    EXPECT_NE(status.find("NoNewPrivs:\t1\n"), std::string::npos) << status;
+    // Still there, its answer not taken.
+    int end = 0;
+    EXPECT_EQ(waitpid(pid, &end, WNOHANG), 0);
+
+    // Taken, the whole answer comes and the reader ends well.
+    Bytes answer;
+    std::uint8_t chunk[65536];
+    for (ssize_t n; (n = recv(pair[0], chunk, sizeof chunk, 0)) > 0;)
+        answer.insert(answer.end(), chunk, chunk + n);
+    close(pair[0]);
+    ASSERT_EQ(waitpid(pid, &end, 0), pid);
+    EXPECT_TRUE(WIFEXITED(end) && WEXITSTATUS(end) == 0) << "status " << end;
+    ASSERT_EQ(answer.size(), std::size_t(14) + 1200 * 900 * 3);
+    EXPECT_EQ(answer[4], 1); // decoded
+}
+
+TEST(PictureReader, AReaderThatTriesToReachOutsideItsFilterIsEndedAndLeavesNothing)
+{
+    const platform::ChildLimits limits{0, 2, 5000};
+    const ReaderSetup fake(LV_FAKE_PICTURE_READER, &limits);
+    const imaging::FileBound bound{1000, 0, 1000 * 1000};
+    const testenv::ScratchFolder folder;
+    const auto readOf = [&](const std::string& does, ImageRecord& record) {
+        const Bytes file = text(does);
+        return magick::read(file.data(), file.size(), "TGA", bound, record);
+    };
+
+    // Within the filter, a reader still answers.
+    ImageRecord record;
+    EXPECT_TRUE(readOf("filtered, valid", record).decoded);
+    EXPECT_EQ(record.width, 4);
+
+    // Past it, it ends by SIGSYS, and the read is one that cannot be read:
+    // no file made, no program started.
+    const std::string made = folder.file("made");
+    ImageRecord untouched;
+    ASSERT_TRUE(imaging::create(untouched, 2, 2, 24));
+    EXPECT_FALSE(readOf("filtered, creates " + made, untouched).decoded);
+    EXPECT_EQ(untouched.width, 2);
+    EXPECT_FALSE(std::filesystem::exists(made));
+    const std::string started = folder.file("started");
+    EXPECT_FALSE(readOf("filtered, starts " + started, untouched).decoded);
+    EXPECT_EQ(untouched.width, 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(started));
+    EXPECT_TRUE(processesMarked("LV_OUTLIVES=" + started).empty());
+
+    // The same reader without the filter leaves its program running after
+    // the read, as a reader taken over by its picture could before the
+    // filter: the check above would have seen it. It is ended here.
+    const std::string control = folder.file("control");
+    EXPECT_TRUE(readOf("starts " + control, record).decoded);
+    std::vector<pid_t> left;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((left.empty() || !std::filesystem::exists(control)) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        left = processesMarked("LV_OUTLIVES=" + control);
+    }
+    EXPECT_TRUE(std::filesystem::exists(control));
+    EXPECT_FALSE(left.empty());
+    for (const pid_t pid : left)
+        kill(pid, SIGKILL);
 }
 
 TEST(PictureReader, AReadPastTheReadersMemoryIsAFileThatCannotBeRead)

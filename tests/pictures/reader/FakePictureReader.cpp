@@ -1,6 +1,10 @@
 // A stand-in for the picture reader that misbehaves as its request's file
 // says: the file's bytes name what it does. It reads the request as the
-// reader does, so that only its answer (or its end) differs.
+// reader does, so that only its answer (or its end) differs. Those whose
+// file begins "filtered, " enter the reader's system-call filter first, as
+// the reader does once it has its request (SystemCallFilter.h).
+
+#include "platform/sys/SystemCallFilter.h"
 
 #include <chrono>
 #include <csignal>
@@ -8,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -57,6 +62,33 @@ std::vector<std::uint8_t> picture(std::uint32_t w, std::uint32_t h)
     return a;
 }
 
+// What follows `prefix` in `file`; empty where it does not begin so.
+std::string after(const std::string& file, const std::string& prefix)
+{
+    return file.compare(0, prefix.size(), prefix) == 0 ? file.substr(prefix.size()) : std::string();
+}
+
+// Starts a program in a session of its own, as a reader taken over by its
+// picture could, that outlives the read: it makes the file at `path`, then
+// sleeps two minutes. The path is in its environment (LV_OUTLIVES), so
+// that a test finds it.
+void startProgramThatOutlivesTheRead(const std::string& path)
+{
+    const pid_t child = fork();
+    if (child != 0)
+        return;
+    setsid();
+    // It lets go of the socket, so that the read ends.
+    const int nothing = ::open("/dev/null", O_RDWR);
+    dup2(nothing, 0);
+    dup2(nothing, 1);
+    const std::string mark = "LV_OUTLIVES=" + path;
+    char* const environment[] = {const_cast<char*>(mark.c_str()), nullptr};
+    execle("/bin/sh", "sh", "-c", ": > \"$LV_OUTLIVES\"; exec sleep 120", static_cast<char*>(nullptr),
+           environment);
+    _exit(127);
+}
+
 } // namespace
 
 int main()
@@ -74,6 +106,13 @@ int main()
     std::string file(size, '\0');
     if (!readAll(0, file.data(), file.size()))
         return 2;
+
+    const std::string filtered = after(file, "filtered, ");
+    if (!filtered.empty()) {
+        if (!platform::EnterSystemCallFilter())
+            return 2;
+        file = filtered;
+    }
 
     if (file == "valid") {
         writeAll(picture(4, 3));
@@ -129,6 +168,14 @@ int main()
         writeAll(head(false, 0, 500, 0));
     } else if (file == "not decoded, its size") {
         writeAll(head(false, 0, 30000, 20000));
+    } else if (const std::string path = after(file, "creates "); !path.empty()) {
+        const int made = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+        if (made >= 0)
+            ::close(made);
+        writeAll(picture(4, 3));
+    } else if (const std::string started = after(file, "starts "); !started.empty()) {
+        startProgramThatOutlivesTheRead(started);
+        writeAll(picture(4, 3));
     } else if (file == "nothing") {
     }
     return 0;
