@@ -168,10 +168,15 @@ bool toTrueColor(ImageRecord& record)
     ImageRecord next;
     if (!create(next, record.width, record.height, 24))
         return false;
+    // A byte a pixel is read straight from its row: a camera's grey photo
+    // has tens of millions of them.
+    const bool bytes = record.bitsPerPixel == 8;
     for (std::int64_t y = 0; y < record.height; ++y) {
         std::uint8_t* dst = next.row(y);
+        const std::uint8_t* src = record.row(y);
         for (std::int32_t x = 0; x < record.width; ++x) {
-            const RGBQUAD& q = record.palette[pixelValue(record, x, static_cast<std::int32_t>(y)) & 0xFF];
+            const RGBQUAD& q =
+                record.palette[bytes ? src[x] : pixelValue(record, x, static_cast<std::int32_t>(y)) & 0xFF];
             dst[x * 3] = q.rgbBlue;
             dst[x * 3 + 1] = q.rgbGreen;
             dst[x * 3 + 2] = q.rgbRed;
