@@ -5,6 +5,7 @@
 // what a read needs (its descriptors, memory, threads, the clock) still
 // works.
 
+#include "platform/sys/Sanitizers.h"
 #include "platform/sys/SystemCallFilter.h"
 
 #include "support/ScratchFolder.h"
@@ -31,14 +32,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LV_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LV_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "platform/sys/LimitedChild.h"
 
 #include "platform/sys/Process.h"
+#include "platform/sys/Sanitizers.h"
 
 #include <spawn.h>
 
@@ -17,14 +18,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LV_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LV_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 extern char** environ;
 

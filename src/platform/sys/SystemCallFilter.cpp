@@ -1,5 +1,7 @@
 #include "platform/sys/SystemCallFilter.h"
 
+#include "platform/sys/Sanitizers.h"
+
 #include <seccomp.h>
 
 #include <cerrno>
@@ -9,14 +11,6 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LV_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LV_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 #if defined(LV_ADDRESS_SANITIZER)
 #include <sanitizer/common_interface_defs.h>
