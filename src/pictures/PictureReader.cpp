@@ -41,9 +41,12 @@ constexpr std::uint64_t kReaderBytesPerPixel = 64;
 constexpr std::uint64_t kReaderBytesPerFileByte = 2;
 // The slowest of those reads, the PICT's and the PCX's, take 2.7 s of
 // processor time and 2.9 s in all on the machine measured, and 4.3 s of
-// processor time when its other cores are busy; a machine three times
-// slower takes 9 to 13 s. A read within the logo's pixels gets 14 s of
-// processor time, the start of the reader (about 30 ms) and the transfer of
+// processor time when its other cores are busy. Nearly all of a PICT's is
+// the system's time for the faults of its 725 MB of new pages, which a
+// loaded virtual machine makes dear: 20 reads of one in the running program
+// with 32 busy processes on 8 cores took 5 to 8.1 s of it, and a machine
+// slower still takes more. A read within the logo's pixels gets 26 s of
+// processor time, three times the most measured, the start of the reader (about 30 ms) and the transfer of
 // the file and the picture included; a larger bound, which no window asks
 // of a file from outside, gets time in proportion. The processor time is
 // what bounds the read, however busy the machine: at a load of 32 to 40 on
@@ -57,10 +60,10 @@ constexpr std::uint64_t kReaderBytesPerFileByte = 2;
 // 15 reads (0.5 s in most). 5 s leave room for that, and are what a reader
 // that hangs costs the user. The
 // backstop, for a reader that does a little now and then for ever, is ten
-// times its processor time from the start (140 s for the logo): the read
+// times its processor time from the start (260 s for the logo): the read
 // of a machine busy ten times over its cores.
 constexpr int kReaderSecondsAtLeast = 2;
-constexpr int kReaderSecondsForPixels = 12;
+constexpr int kReaderSecondsForPixels = 24;
 constexpr int kReaderStallMs = 5000;
 constexpr int kReaderBackstopTimesProcessor = 10;
 constexpr std::int64_t kPixelsInTime = std::int64_t(12) << 20;

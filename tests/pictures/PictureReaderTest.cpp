@@ -546,10 +546,10 @@ TEST(PictureReader, TheLimitsLeaveTheLargestRealPictureOfTheBoundItsRoom)
                                   std::int64_t(1) << 24};
     const platform::ChildLimits forLogo = magick::readerLimits(logo, 40'000'000);
     // A PICT of 4,096 x 3,072 (38 MB) takes the reader 760 MiB and 2.7 to
-    // 4.3 s of processor time on a fast machine.
+    // 4.3 s of processor time on a fast machine, up to 8.1 s on a loaded one.
     EXPECT_GE(forLogo.memoryBytes, std::uint64_t(900) << 20);
     EXPECT_LE(forLogo.memoryBytes, std::uint64_t(1200) << 20);
-    EXPECT_GE(forLogo.processorSeconds, 12);
+    EXPECT_GE(forLogo.processorSeconds, 24);
     // The clock ends only a reader that has stopped working, a few seconds
     // after it stopped; the backstop lies ten times its processor time on.
     EXPECT_GE(forLogo.stallMs, 3000);
