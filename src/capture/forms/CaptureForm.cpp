@@ -597,7 +597,9 @@ bool TCaptureForm::DropShownPicture()
 {
     if (CleanPicture.Width <= 0 || Picture.Width != CleanPicture.Width || Picture.Height != CleanPicture.Height)
         return false;
-    Image.showPicture(nullptr);
+    // The clean picture stands in for it while the windows paint during the
+    // read, the measures drawn on it left out until it is made again.
+    Image.showPicture(CleanPicture.GetHandle());
     Picture.Free();
     return true;
 }

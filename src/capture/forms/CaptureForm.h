@@ -160,8 +160,9 @@ private:
     void ShowPreviewFrame();
     // A new picture (grabbed or loaded) from a 24-bit record.
     bool TakePicture(ImageRecord& picture);
-    // Frees the picture drawn on while a file is read (false when it is not
-    // the clean picture's copy), and makes it again from the clean one.
+    // Frees the picture drawn on while a file is read, showing the clean
+    // picture meanwhile (false when it is not the clean picture's copy), and
+    // makes it again from the clean one.
     bool DropShownPicture();
     void RemakeShownPicture();
     void ShowPicture();
