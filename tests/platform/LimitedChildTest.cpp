@@ -53,6 +53,16 @@ std::string receiveAll(platform::LimitedChild& child)
     return got;
 }
 
+// Sends a child its one line and takes all it answers ("" when the send
+// fails).
+std::string answerToGo(platform::LimitedChild& child)
+{
+    if (!child.send("go\n", 3))
+        return {};
+    child.endSending();
+    return receiveAll(child);
+}
+
 struct CountedWait : platform::IBusyWait {
     int begun = 0, served = 0, ended = 0;
     void begin() override { ++begun; }
@@ -98,9 +108,7 @@ TEST(LimitedChild, RunsWithItsLimitsNoFileOfTheProgramAndNoneOfItsEnvironment)
     ASSERT_NE(heldOpen, nullptr);
     platform::LimitedChild child;
     ASSERT_TRUE(child.start(report.path, {}, {std::uint64_t(300) << 20, 7, 10000}));
-    ASSERT_TRUE(child.send("go\n", 3));
-    child.endSending();
-    const std::string said = receiveAll(child);
+    const std::string said = answerToGo(child);
     std::fclose(heldOpen);
     ::unsetenv("LV_SECRET_OF_THE_PROGRAM");
     int code = -1;
@@ -195,9 +203,7 @@ TEST(LimitedChild, AChildThatWorksIsNotEndedByTheClockHoweverBusyTheMachine)
     const auto start = std::chrono::steady_clock::now();
     platform::LimitedChild child;
     ASSERT_TRUE(child.start(works.path, {}, {0, 2, 300, 60000}));
-    ASSERT_TRUE(child.send("go\n", 3));
-    child.endSending();
-    EXPECT_EQ(receiveAll(child), "worked\n");
+    EXPECT_EQ(answerToGo(child), "worked\n");
     int code = -1;
     EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
     EXPECT_EQ(code, 0);
@@ -216,9 +222,7 @@ TEST(LimitedChild, AChildTheSystemReapedHasNoKnownEnd)
         const testenv::ChildrenReapedBySystem reaped;
         platform::LimitedChild child;
         ASSERT_TRUE(child.start(script.path, {}, {0, 5, 2000}));
-        ASSERT_TRUE(child.send("go\n", 3));
-        child.endSending();
-        EXPECT_EQ(receiveAll(child), "answered\n");
+        EXPECT_EQ(answerToGo(child), "answered\n");
         int code = -1;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(child.finish(code), platform::ChildEnd::Unknown);
@@ -231,9 +235,7 @@ TEST(LimitedChild, AChildTheSystemReapedHasNoKnownEnd)
     const Script script("read line; echo answered; exit 1");
     platform::LimitedChild child;
     ASSERT_TRUE(child.start(script.path, {}, {0, 5, 2000}));
-    ASSERT_TRUE(child.send("go\n", 3));
-    child.endSending();
-    EXPECT_EQ(receiveAll(child), "answered\n");
+    EXPECT_EQ(answerToGo(child), "answered\n");
     int code = -1;
     EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
     EXPECT_EQ(code, 1);
