@@ -10,10 +10,10 @@
 // pieces ("after"), beside the read of the same bytes from the disk.
 
 #include "FloorRatio.h"
+#include "pictures/BmpCodec.h"
 #include "pictures/ImageFile.h"
 #include "pictures/JpegTestFiles.h"
 #include "pictures/PictureReader.h"
-#include "pictures/BmpCodec.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/SafeSave.h"
 #include "support/ScratchFolder.h"
@@ -22,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -108,24 +107,24 @@ const char* const kLogoFormats[][2] = {{"BMP", "logo.bmp"}, {"JPEG", "logo.jpg"}
                                        {"TIFF", "logo.tif"}, {"PICT", "logo.pct"}, {"PSD", "logo.psd"},
                                        {"PCX", "logo.pcx"}, {"TGA", "logo.tga"},  {"SUN", "logo.ras"}};
 
-// The logo files, written once.
-const std::string& logoFile(const std::string& name)
+// The path of a logo file, every one written at the first call.
+std::string logoFile(const std::string& name)
 {
     static const testenv::ScratchFolder folder("lorvane-bench-");
-    static std::map<std::string, std::string> paths;
-    if (paths.empty())
+    static const bool madeOnce = [] {
         for (const auto& [format, fileName] : kLogoFormats) {
             const Bytes bytes = written(1200, 900, format);
-            const std::string path = folder.file(fileName);
-            platform::WriteFileAtomically(path, bytes.data(), bytes.size());
-            paths[fileName] = path;
+            platform::WriteFileAtomically(folder.file(fileName), bytes.data(), bytes.size());
         }
-    return paths[name];
+        return true;
+    }();
+    (void)madeOnce;
+    return folder.file(name);
 }
 
 void logoFloor(benchmark::State& state, const std::string& name)
 {
-    const std::string& path = logoFile(name);
+    const std::string path = logoFile(name);
     benchfloor::Timed(state, name + " read of its bytes", [&] {
         std::string bytes;
         if (!platform::ReadWholeFile(path, bytes))
@@ -136,7 +135,7 @@ void logoFloor(benchmark::State& state, const std::string& name)
 
 void logoLoad(benchmark::State& state, const std::string& name, bool picked)
 {
-    const std::string& path = logoFile(name);
+    const std::string path = logoFile(name);
     const std::string key = name + (picked ? " after" : " before");
     benchfloor::Timed(state, key, [&] {
         ImageRecord record;

@@ -46,9 +46,10 @@ constexpr std::uint64_t kReaderBytesPerFileByte = 2;
 // loaded virtual machine makes dear: 20 reads of one in the running program
 // with 32 busy processes on 8 cores took 5 to 8.1 s of it, and a machine
 // slower still takes more. A read within the logo's pixels gets 26 s of
-// processor time, three times the most measured, the start of the reader (about 30 ms) and the transfer of
-// the file and the picture included; a larger bound, which no window asks
-// of a file from outside, gets time in proportion. The processor time is
+// processor time, three times the most measured, the start of the reader
+// and the transfer of the file and the picture included; a larger bound,
+// which no window asks of a file from outside, gets time in proportion.
+// The processor time is
 // what bounds the read, however busy the machine: at a load of 32 to 40 on
 // 8 cores the read took 18 s and more in all while the reader used 4 to 8
 // s of processor time, and at a load of 45 on 8 cores from 10 to 26 s in
@@ -58,10 +59,10 @@ constexpr std::uint64_t kReaderBytesPerFileByte = 2;
 // of the processor many times a second however busy the machine: at that
 // load of 45, its processor time stood still for 1.3 s at the longest over
 // 15 reads (0.5 s in most). 5 s leave room for that, and are what a reader
-// that hangs costs the user. The
-// backstop, for a reader that does a little now and then for ever, is ten
-// times its processor time from the start (260 s for the logo): the read
-// of a machine busy ten times over its cores.
+// that hangs costs the user. The backstop, for a reader that does a little
+// now and then for ever, is ten times its processor time from the start
+// (260 s for the logo): the read of a machine busy ten times over its
+// cores.
 constexpr int kReaderSecondsAtLeast = 2;
 constexpr int kReaderSecondsForPixels = 24;
 constexpr int kReaderStallMs = 5000;
@@ -218,6 +219,28 @@ bool receiveMagickAnswer(Source& from, const imaging::FileBound& bound, std::siz
     return from.receivedAll();
 }
 
+// Takes ImageMagick's answer into `record` once it holds whole and the
+// reader has `ended` well; the record is left as it was otherwise.
+template <class Source, class Ended>
+ReadResult takeMagickAnswer(Source& from, const imaging::FileBound& bound, std::size_t fileBytes,
+                            ImageRecord& record, Ended ended)
+{
+    ReadResult read;
+    ImageRecord picture;
+    if (!receiveMagickAnswer(from, bound, fileBytes, read, picture) || !ended())
+        return {};
+    if (read.decoded)
+        imaging::takeOver(record, picture);
+    return read;
+}
+
+// Whether the reader ended of itself with exit code 0 after its answer.
+bool endedWell(platform::LimitedChild& child)
+{
+    int exitCode = 0;
+    return child.finish(exitCode) == platform::ChildEnd::Exited && exitCode == 0;
+}
+
 // Readies ImageMagick for reads that open no file, then confines the
 // process to its socket, its memory, its threads and the clock
 // (SystemCallFilter.h): whatever a picture makes a reader do from there
@@ -296,16 +319,7 @@ ReadResult readInReaderProcess(const std::uint8_t* data, std::size_t size, const
     if (!child.send(request.data(), request.size()) || !child.send(data, size))
         return refused;
     child.endSending();
-
-    ReadResult read;
-    ImageRecord picture;
-    int exitCode = 0;
-    if (!receiveMagickAnswer(child, bound, size, read, picture) || child.finish(exitCode) != platform::ChildEnd::Exited
-        || exitCode != 0)
-        return refused;
-    if (read.decoded)
-        imaging::takeOver(record, picture);
-    return read;
+    return takeMagickAnswer(child, bound, size, record, [&child] { return endedWell(child); });
 }
 
 namespace {
@@ -378,6 +392,27 @@ bool receiveFileAnswer(Source& from, const imaging::FileBound& bound, std::uint6
     return from.receivedAll();
 }
 
+// Takes a whole-file answer into `record` and `facts` once it holds whole
+// and the reader has `ended` well; both are left as they were otherwise
+// (the facts empty).
+template <class Source, class Ended>
+imagefile::LoadResult takeFileAnswer(Source& from, const imaging::FileBound& bound, std::uint64_t fileBytes,
+                                     ImageRecord& record, imagefile::FileFacts& facts, Ended ended)
+{
+    using imagefile::LoadResult;
+    facts = {};
+    LoadResult outcome = LoadResult::Unreadable;
+    imagefile::FileFacts told;
+    ImageRecord picture;
+    if (!receiveFileAnswer(from, bound, fileBytes, outcome, told, picture) || !ended())
+        return LoadResult::Unreadable;
+    if (outcome == LoadResult::Loaded)
+        imaging::takeOver(record, picture);
+    if (outcome != LoadResult::Unreadable)
+        facts = told;
+    return outcome;
+}
+
 } // namespace
 
 imagefile::LoadResult decodeFileInReaderProcess(std::uint64_t fileBytes, const FileSource& source,
@@ -411,49 +446,22 @@ imagefile::LoadResult decodeFileInReaderProcess(std::uint64_t fileBytes, const F
     piece = {};
     child.endSending();
 
-    LoadResult outcome = LoadResult::Unreadable;
-    imagefile::FileFacts told;
-    ImageRecord picture;
-    int exitCode = 0;
-    if (!receiveFileAnswer(child, bound, fileBytes, outcome, told, picture)
-        || child.finish(exitCode) != platform::ChildEnd::Exited || exitCode != 0)
-        return LoadResult::Unreadable;
-    if (outcome == LoadResult::Loaded)
-        imaging::takeOver(record, picture);
-    if (outcome != LoadResult::Unreadable)
-        facts = told;
-    return outcome;
+    return takeFileAnswer(child, bound, fileBytes, record, facts, [&child] { return endedWell(child); });
 }
 
 ReadResult takeAnswer(const std::uint8_t* answer, std::size_t size, std::size_t fileBytes,
                       const imaging::FileBound& bound, ImageRecord& record)
 {
     HeldAnswer held(answer, size);
-    ReadResult read;
-    ImageRecord picture;
-    if (!receiveMagickAnswer(held, bound, fileBytes, read, picture))
-        return {};
-    if (read.decoded)
-        imaging::takeOver(record, picture);
-    return read;
+    return takeMagickAnswer(held, bound, fileBytes, record, [] { return true; });
 }
 
 imagefile::LoadResult takeFileAnswer(const std::uint8_t* answer, std::size_t size, std::uint64_t fileBytes,
                                      const imaging::FileBound& bound, ImageRecord& record,
                                      imagefile::FileFacts& facts)
 {
-    facts = {};
     HeldAnswer held(answer, size);
-    imagefile::LoadResult outcome = imagefile::LoadResult::Unreadable;
-    imagefile::FileFacts told;
-    ImageRecord picture;
-    if (!receiveFileAnswer(held, bound, fileBytes, outcome, told, picture))
-        return imagefile::LoadResult::Unreadable;
-    if (outcome == imagefile::LoadResult::Loaded)
-        imaging::takeOver(record, picture);
-    if (outcome != imagefile::LoadResult::Unreadable)
-        facts = told;
-    return outcome;
+    return takeFileAnswer(held, bound, fileBytes, record, facts, [] { return true; });
 }
 
 namespace {

@@ -8,7 +8,7 @@
 // (lorvane-picture-reader, built with the program and lying beside it),
 // started for that read under hard limits (LimitedChild.h): memory enough
 // for the largest real picture within the caller's bound, and processor time
-// a few seconds past what such a picture takes on a slow machine; the clock
+// three times what such a picture has taken on a loaded machine; the clock
 // ends only a reader that has stopped working, however busy the machine.
 // Once it has its request, and ImageMagick has loaded all a read needs from
 // outside (MagickCodec.h), it enters a system-call filter
@@ -27,14 +27,14 @@
 // program itself never parses a byte of it beyond the first few that tell
 // its format and never holds it whole.
 //
-// The request for ImageMagick's read, on the child's standard input: "LVPR", the format's name (a
-// byte of its length, then the name), the bound (side, run-length rule,
-// pixels, reduced rows, carried and uncarried pixels: 32 and 64 bits), the
-// file's length (64 bits) and its bytes. The answer, on its standard output:
-// "LVPA", a byte 1 when decoded, the source depth (a byte), the width and
-// height (32 bits), then for a decoded picture its rows from the top, 3
-// bytes a pixel (blue, green, red) and no padding. Integers are
-// little-endian. The reader exits 0 after a whole answer.
+// The request for ImageMagick's read, on the child's standard input:
+// "LVPR", the format's name (a byte of its length, then the name), the
+// bound (side, run-length rule, pixels, reduced rows, carried and uncarried
+// pixels: 32 and 64 bits), the file's length (64 bits) and its bytes. The
+// answer, on its standard output: "LVPA", a byte 1 when decoded, the source
+// depth (a byte), the width and height (32 bits), then for a decoded
+// picture its rows from the top, 3 bytes a pixel (blue, green, red) and no
+// padding. Integers are little-endian. The reader exits 0 after a whole answer.
 //
 // The request for a whole file: "LVPF", the file's extension (a byte of its
 // length, then the extension, for Targa and PICT files, which may carry no

@@ -8,9 +8,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
-#include <utility>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 

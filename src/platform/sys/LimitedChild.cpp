@@ -79,9 +79,7 @@ LimitedChild::~LimitedChild()
 {
     if (!reapedNow()) {
         ::kill(pid_, SIGKILL);
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        reapKilled();
     }
     if (socket_ >= 0)
         close(socket_);
@@ -203,6 +201,17 @@ bool LimitedChild::reapedNow()
     }
 }
 
+void LimitedChild::reapKilled()
+{
+    while (!reaped_) {
+        const pid_t got = waitpid(pid_, &status_, 0);
+        if (got == pid_)
+            reaped_ = true;
+        else if (got < 0 && errno != EINTR)
+            reaped_ = lost_ = true;
+    }
+}
+
 void LimitedChild::killStalled()
 {
     stalled_ = true;
@@ -304,13 +313,7 @@ ChildEnd LimitedChild::finish(int& exitCode)
     while (!reapedNow()) {
         if (stalled()) {
             killStalled();
-            while (!reaped_) {
-                const pid_t got = waitpid(pid_, &status_, 0);
-                if (got == pid_)
-                    reaped_ = true;
-                else if (got < 0 && errno != EINTR)
-                    reaped_ = lost_ = true;
-            }
+            reapKilled();
             break;
         }
         // The child has closed its end or is about to: wait a little.

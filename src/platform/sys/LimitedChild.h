@@ -62,7 +62,7 @@ bool ChildMemoryIsLimited();
 
 // How a child ended.
 enum class ChildEnd {
-    Exited,      // of itself; exitCode tells how
+    Exited,    // of itself; exitCode tells how
     Signalled, // by a signal: a crash, or the system at its processor limit
     Stalled,   // killed by a wait: it had stopped working, or at the backstop
     Unknown    // it could not be reaped, so how it ended is not known
@@ -107,6 +107,8 @@ private:
     // Reaps the child if it has ended, without waiting: false while it
     // runs, true once it is reaped or found gone.
     bool reapedNow();
+    // Waits for a killed child's end (or finds it gone).
+    void reapKilled();
     // Kills the child unless it is found gone or reaped, and notes the stall.
     void killStalled();
 
