@@ -4,7 +4,8 @@
 // starts meanwhile, which inherits where it may run) runs on a few of the
 // processors it could use, and threads that spin without end share them.
 // A child started then gets a small share of a processor, and its work
-// takes many times its processor time in all.
+// takes many times its processor time in all. With no processors named,
+// the spinners run wherever the system puts them, as other programs' work.
 
 #include <sched.h>
 
@@ -19,7 +20,7 @@ public:
     BusyProcessors(int processors, int spinners)
     {
         CPU_ZERO(&before_);
-        held_ = ::sched_getaffinity(0, sizeof before_, &before_) == 0;
+        held_ = processors > 0 && ::sched_getaffinity(0, sizeof before_, &before_) == 0;
         if (held_) {
             // The last of them: the first are where the system's own work
             // tends to go.
@@ -51,7 +52,8 @@ public:
     BusyProcessors(const BusyProcessors&) = delete;
     BusyProcessors& operator=(const BusyProcessors&) = delete;
 
-    // False where the thread could not be held to its processors.
+    // False where the thread could not be held to its processors, or none
+    // were named.
     bool held() const { return held_; }
 
 private:

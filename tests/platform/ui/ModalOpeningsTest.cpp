@@ -19,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/WindowManager.h"
+#include "support/BusyProcessors.h"
 #include "support/RealModalLoop.h"
 
 #include <gtest/gtest.h>
@@ -52,31 +53,9 @@ using namespace platform;
 
 namespace {
 
-// Threads that keep the processors busy while they live, as other programs do.
-class BusyThreads {
-public:
-    BusyThreads()
-    {
-        const unsigned count = std::max(2u, std::thread::hardware_concurrency() / 2);
-        for (unsigned i = 0; i < count; ++i)
-            threads_.emplace_back([this] {
-                while (!stop_.load(std::memory_order_relaxed)) {
-                }
-            });
-    }
-    ~BusyThreads()
-    {
-        stop_ = true;
-        for (std::thread& t : threads_)
-            t.join();
-    }
-    BusyThreads(const BusyThreads&) = delete;
-    BusyThreads& operator=(const BusyThreads&) = delete;
-
-private:
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> threads_;
-};
+// As many spinning threads as half the processors (two at least), which
+// keep them busy while they live, as other programs do.
+int busyThreads() { return int(std::max(2u, std::thread::hardware_concurrency() / 2)); }
 
 // While it lives, the next windows the program shows stay off the screen,
 // shown to the program only, as though the window manager had lost their map
@@ -334,7 +313,7 @@ protected:
 
 TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
 {
-    const BusyThreads busy;
+    const testenv::BusyProcessors busy(0, busyThreads());
     ModalTool palette;
     ModalTool inner;
     inner.form.setBounds(360, 200, 220, 110);
@@ -700,7 +679,7 @@ Point CornerAgainst(Edge across, Edge down, Point place, const Rect& outer, cons
 // on, and its saved place is kept for when the main window comes back.
 TEST_F(ModalOpenings, AWindowWhoseSavedPlaceFellOffTheScreenOpensWhollyOnIt)
 {
-    const BusyThreads busy;
+    const testenv::BusyProcessors busy(0, busyThreads());
     const Rect area = Application::AvailableScreenArea();
     const struct {
         const char* name;
