@@ -17,6 +17,9 @@ packages=(
   # "Could NOT find XKB" without it; nothing here uses it.
   libxkbcommon-dev
   zlib1g-dev libjpeg-dev libmagick++-dev libtiff-dev libutf8proc-dev libseccomp-dev
+  # The tests serve a picture file slowly, or hang, from a file system of
+  # their own (FUSE).
+  libfuse3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei xvfb xauth openbox x11-utils

@@ -5,9 +5,9 @@
 // same read here ("start_ms").
 //
 // A logo file of each format the user may pick (1,200 x 900, on the disk)
-// is read as the program read it before, whole and decoded in this process
-// ("before"), and as it reads it now, measured and sent to the reader in
-// pieces ("after"), beside the read of the same bytes from the disk.
+// is read whole and decoded in this process ("before", as the program once
+// read it), and as it reads it now, opened, measured and read by the reader
+// itself ("after"), beside the read of the same bytes from the disk.
 
 #include "FloorRatio.h"
 #include "pictures/BmpCodec.h"

@@ -247,28 +247,13 @@ LoadResult load(const std::string& path, ImageRecord& record, FileFacts& facts, 
 LoadResult loadPicked(const std::string& path, ImageRecord& record, FileFacts& facts,
                       const imaging::FileBound& bound, const HeadCheck& accepts)
 {
-    facts = {};
-    platform::RegularFile file;
-    if (!file.open(path) || file.size() == 0)
-        return LoadResult::Unreadable;
-    std::uint8_t head[kHeadBytes];
-    const std::size_t headBytes = static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kHeadBytes));
-    if (!file.read(head, headBytes) || (accepts && !accepts(head, headBytes))
-        || file.size() > mostFileBytes(head, headBytes, path, bound))
-        return LoadResult::Unreadable;
-    // The reader is given the bytes read here first, so that it reads the
-    // format that was measured even if the file changes meanwhile.
-    std::size_t headGiven = 0;
-    const magick::FileSource source = [&](std::uint8_t* data, std::size_t bytes) {
-        const std::size_t fromHead = std::min(bytes, headBytes - headGiven);
-        std::memcpy(data, head + headGiven, fromHead);
-        headGiven += fromHead;
-        return file.read(data + fromHead, bytes - fromHead);
+    // The reader opens, measures and reads the file; its first bytes and
+    // size are judged here before it reads on.
+    const magick::PickedFileCheck check = [&](const std::uint8_t* head, std::size_t headBytes,
+                                              std::uint64_t fileBytes) {
+        return (!accepts || accepts(head, headBytes)) && fileBytes <= mostFileBytes(head, headBytes, path, bound);
     };
-    std::string extension = platform::ExtensionOf(path);
-    if (!extension.empty())
-        extension.erase(0, 1);
-    return magick::decodeFileInReaderProcess(file.size(), source, extension, bound, record, facts);
+    return magick::readPickedFile(path, check, bound, record, facts);
 }
 
 } // namespace imagefile

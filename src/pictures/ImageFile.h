@@ -71,10 +71,12 @@ std::uint64_t mostFileBytes(const std::uint8_t* head, std::size_t headBytes, con
 using HeadCheck = std::function<bool(const std::uint8_t* head, std::size_t headBytes)>;
 
 // Reads a picture file that the user picked, as decode() does but behind
-// the reader process's wall (PictureReader.h), whatever its format: the file
-// is measured first, and one larger than mostFileBytes, or of a kind
-// `accepts` refuses, is Unreadable before the rest of it is read; the rest
-// goes to the reader in pieces while the windows paint.
+// the reader process's wall (PictureReader.h), whatever its format: the
+// reader opens, measures and reads the file itself, so that a slow or hung
+// source never holds the windows, and a source that gives nothing for the
+// reader's stall time is Unreadable. A file larger than mostFileBytes, or
+// of a kind `accepts` refuses, is Unreadable once its first bytes and size
+// are told, before the rest of it is read.
 LoadResult loadPicked(const std::string& path, ImageRecord& record, FileFacts& facts,
                       const imaging::FileBound& bound, const HeadCheck& accepts = {});
 

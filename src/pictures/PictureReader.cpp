@@ -1,5 +1,6 @@
 #include "pictures/PictureReader.h"
 
+#include "platform/sys/FileSystem.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/SystemCallFilter.h"
 
@@ -18,12 +19,20 @@ namespace {
 
 constexpr char kRequestMark[4] = {'L', 'V', 'P', 'R'};
 constexpr char kAnswerMark[4] = {'L', 'V', 'P', 'A'};
-constexpr char kFileRequestMark[4] = {'L', 'V', 'P', 'F'};
+constexpr char kPickedRequestMark[4] = {'L', 'V', 'P', 'P'};
+constexpr char kMeasuredMark[4] = {'L', 'V', 'P', 'M'};
 constexpr char kFileAnswerMark[4] = {'L', 'V', 'P', 'B'};
-// A file's bytes go to the reader in pieces of this size, the windows served
-// between them: a piece is read from the disk in a few milliseconds, and the
-// program holds no more of the file than that.
-constexpr std::size_t kFilePiece = std::size_t(1) << 20;
+// The reader reads a picked file in pieces of this size and tells each:
+// every piece that comes is progress, so that a slow source shows its
+// progress this often (a share on a link of 64 KB a second: every second).
+// The system reads a file of a network or user-space file system in
+// requests of its own (128 KiB for FUSE), so a source keeps a read going as
+// long as it answers such a request within the stall time.
+constexpr std::size_t kFilePiece = std::size_t(64) << 10;
+constexpr std::uint8_t kPieceRead = 1;
+constexpr std::uint8_t kReadOn = 1;
+// A path longer than any the system opens is no request.
+constexpr std::size_t kMostPathBytes = 4096;
 static_assert(sizeof(RGBQUAD) == 4, "a palette entry travels as 4 bytes");
 constexpr const char* kReaderProgram = "lorvane-picture-reader";
 
@@ -59,10 +68,14 @@ constexpr std::uint64_t kReaderBytesPerFileByte = 2;
 // of the processor many times a second however busy the machine: at that
 // load of 45, its processor time stood still for 1.3 s at the longest over
 // 15 reads (0.5 s in most). 5 s leave room for that, and are what a reader
-// that hangs costs the user. The backstop, for a reader that does a little
-// now and then for ever, is ten times its processor time from the start
+// that hangs costs the user. A byte sent or received is progress too, so
+// a reader that a file has taken over can keep a read going, dribbling
+// its answer, until the backstop, the windows painting meanwhile. The
+// backstop is ten times its processor time from the end of the request
 // (260 s for the logo): the read of a machine busy ten times over its
-// cores.
+// cores. Until the request ends the reader waits on the program, which
+// sends the file as it comes of its source, however slowly; a source that
+// gives nothing for the stall time is given up (FileReadAhead.h).
 constexpr int kReaderSecondsAtLeast = 2;
 constexpr int kReaderSecondsForPixels = 24;
 constexpr int kReaderStallMs = 5000;
@@ -82,6 +95,7 @@ std::string& readerProgram()
     return program;
 }
 const platform::ChildLimits* limitsForTests = nullptr;
+DecodeProbe decodeProbe = nullptr;
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
@@ -259,6 +273,7 @@ bool readsInThisProcess() { return inThisProcess; }
 
 void useReaderProgram(const std::string& path) { readerProgram() = path; }
 void limitReaderProcess(const platform::ChildLimits* limits) { limitsForTests = limits; }
+void probeDecodes(DecodeProbe probe) { decodeProbe = probe; }
 
 platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes)
 {
@@ -278,12 +293,12 @@ platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t 
 
 namespace {
 
-// Starts the reader for a read within the bound of a file of `fileBytes`.
-bool startReader(platform::LimitedChild& child, const imaging::FileBound& bound, std::uint64_t fileBytes)
+// Starts the reader within `limits`.
+bool startReader(platform::LimitedChild& child, const platform::ChildLimits& limits)
 {
     const std::string program =
         readerProgram().empty() ? platform::HelperProgram(kReaderProgram) : readerProgram();
-    if (child.start(program, {}, readerLimits(bound, static_cast<std::size_t>(fileBytes)), {kReaderEnvironment}))
+    if (child.start(program, {}, limits, {kReaderEnvironment}))
         return true;
     // Nothing the user can do differs from a file that cannot be read; the
     // reason goes where a developer looks.
@@ -313,7 +328,7 @@ ReadResult readInReaderProcess(const std::uint8_t* data, std::size_t size, const
     if (!data || size == 0 || format.empty() || format.size() > 255)
         return refused;
     platform::LimitedChild child;
-    if (!startReader(child, bound, size))
+    if (!startReader(child, readerLimits(bound, size)))
         return refused;
     const std::vector<std::uint8_t> request = requestHead(kRequestMark, format, bound, size);
     if (!child.send(request.data(), request.size()) || !child.send(data, size))
@@ -415,38 +430,89 @@ imagefile::LoadResult takeFileAnswer(Source& from, const imaging::FileBound& bou
 
 } // namespace
 
-imagefile::LoadResult decodeFileInReaderProcess(std::uint64_t fileBytes, const FileSource& source,
-                                                const std::string& extension, const imaging::FileBound& bound,
-                                                ImageRecord& record, imagefile::FileFacts& facts)
+namespace {
+
+// What the reader tells of a picked file before it reads on: mark, size and
+// the length of its first bytes.
+constexpr std::size_t kMeasuredHead = 4 + 8 + 2;
+
+// The pieces the reader tells after the file's first bytes.
+std::uint64_t piecesAfter(std::uint64_t fileBytes, std::size_t headBytes)
+{
+    return (fileBytes - headBytes + kFilePiece - 1) / kFilePiece;
+}
+
+// A picked file read and decoded in this process.
+imagefile::LoadResult readPickedHere(const std::string& path, const PickedFileCheck& check,
+                                     const imaging::FileBound& bound, ImageRecord& record,
+                                     imagefile::FileFacts& facts)
+{
+    platform::RegularFile file;
+    if (!file.open(path) || file.size() == 0 || file.size() > std::uint64_t(PTRDIFF_MAX))
+        return imagefile::LoadResult::Unreadable;
+    const auto size = static_cast<std::size_t>(file.size());
+    const std::size_t headBytes = std::min(size, imagefile::kHeadBytes);
+    std::uint8_t head[imagefile::kHeadBytes];
+    if (!file.read(head, headBytes) || !check(head, headBytes, size))
+        return imagefile::LoadResult::Unreadable;
+    std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size]);
+    if (!data)
+        return imagefile::LoadResult::Unreadable;
+    std::memcpy(data.get(), head, headBytes);
+    if (!file.read(data.get() + headBytes, size - headBytes))
+        return imagefile::LoadResult::Unreadable;
+    return imagefile::decode(data.get(), size, path, record, facts, bound);
+}
+
+} // namespace
+
+imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCheck& check,
+                                     const imaging::FileBound& bound, ImageRecord& record,
+                                     imagefile::FileFacts& facts)
 {
     using imagefile::LoadResult;
     facts = {};
-    if (fileBytes == 0 || fileBytes > std::uint64_t(PTRDIFF_MAX) || !source)
+    if (path.empty() || path.size() > kMostPathBytes || path.find('\0') != std::string::npos || !check)
         return LoadResult::Unreadable;
-    const std::string name = extension.size() <= 255 ? extension : std::string();
-    if (inThisProcess) {
-        std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[fileBytes]);
-        if (!data || !source(data.get(), fileBytes))
-            return LoadResult::Unreadable;
-        return imagefile::decode(data.get(), fileBytes, "picture." + name, record, facts, bound);
-    }
+    if (inThisProcess)
+        return readPickedHere(path, check, bound, record, facts);
+    // Until it has told the file's size the reader only opens it and reads
+    // its first bytes, and its memory is limited for that size before it
+    // reads on.
+    platform::ChildLimits limits = readerLimits(bound, 0);
+    const std::uint64_t memoryBeforeMeasure = limits.memoryBytes;
+    limits.memoryBytes = 0;
     platform::LimitedChild child;
-    if (!startReader(child, bound, fileBytes))
+    if (!startReader(child, limits))
         return LoadResult::Unreadable;
-    const std::vector<std::uint8_t> request = requestHead(kFileRequestMark, name, bound, fileBytes);
+    std::vector<std::uint8_t> request(std::begin(kPickedRequestMark), std::end(kPickedRequestMark));
+    putBound(request, bound);
+    put32(request, std::uint32_t(path.size()));
+    request.insert(request.end(), path.begin(), path.end());
     if (!child.send(request.data(), request.size()))
         return LoadResult::Unreadable;
-    std::vector<std::uint8_t> piece(std::min<std::uint64_t>(kFilePiece, fileBytes));
-    for (std::uint64_t sent = 0; sent < fileBytes;) {
-        const std::size_t bytes = std::min<std::uint64_t>(piece.size(), fileBytes - sent);
-        if (!source(piece.data(), bytes) || !child.send(piece.data(), bytes))
-            return LoadResult::Unreadable;
-        sent += bytes;
-    }
-    piece = {};
-    child.endSending();
 
-    return takeFileAnswer(child, bound, fileBytes, record, facts, [&child] { return endedWell(child); });
+    std::uint8_t measured[kMeasuredHead];
+    if (!child.receive(measured, sizeof measured) || std::memcmp(measured, kMeasuredMark, 4) != 0)
+        return LoadResult::Unreadable;
+    const std::uint64_t size = get(measured + 4, 8);
+    const auto headBytes = static_cast<std::size_t>(get(measured + 12, 2));
+    std::uint8_t head[imagefile::kHeadBytes];
+    if (size == 0 || size > std::uint64_t(PTRDIFF_MAX) || headBytes != std::min<std::uint64_t>(size, sizeof head)
+        || !child.receive(head, headBytes) || !check(head, headBytes, size))
+        return LoadResult::Unreadable;
+    const std::uint64_t memory =
+        limitsForTests ? memoryBeforeMeasure : readerLimits(bound, static_cast<std::size_t>(size)).memoryBytes;
+    if ((memory > 0 && !child.limitMemory(memory)) || !child.send(&kReadOn, 1))
+        return LoadResult::Unreadable;
+    for (std::uint64_t left = piecesAfter(size, headBytes); left > 0; --left) {
+        std::uint8_t piece = 0;
+        if (!child.receive(&piece, 1) || piece != kPieceRead)
+            return LoadResult::Unreadable;
+    }
+    // The reader has all it reads: the backstop counts from here.
+    child.endSending();
+    return takeFileAnswer(child, bound, size, record, facts, [&child] { return endedWell(child); });
 }
 
 ReadResult takeAnswer(const std::uint8_t* answer, std::size_t size, std::size_t fileBytes,
@@ -496,15 +562,78 @@ int answerFile(int out, imagefile::LoadResult outcome, const imagefile::FileFact
 
 } // namespace
 
+namespace {
+
+// A picked file: opened, measured and told, read on when the program says
+// so, then decoded under the filter.
+int servePickedFile(int in, int out)
+{
+    std::uint8_t fixed[kBoundBytes + 4];
+    if (!readAll(in, fixed, sizeof fixed))
+        return 2;
+    const imaging::FileBound bound = boundOf(fixed);
+    const auto pathBytes = static_cast<std::size_t>(get(fixed + kBoundBytes, 4));
+    if (pathBytes == 0 || pathBytes > kMostPathBytes)
+        return 2;
+    std::string path(pathBytes, '\0');
+    if (!readAll(in, path.data(), path.size()) || path.find('\0') != std::string::npos)
+        return 2;
+    // The file is closed before the filter is entered, whatever happens.
+    std::unique_ptr<std::uint8_t[]> data;
+    std::uint64_t size = 0;
+    {
+        platform::RegularFile file;
+        if (!file.open(path) || file.size() == 0 || file.size() > std::uint64_t(PTRDIFF_MAX))
+            return 2;
+        size = file.size();
+        const std::size_t headBytes = static_cast<std::size_t>(std::min<std::uint64_t>(size, imagefile::kHeadBytes));
+        std::vector<std::uint8_t> told(std::begin(kMeasuredMark), std::end(kMeasuredMark));
+        put64(told, size);
+        told.push_back(std::uint8_t(headBytes));
+        told.push_back(std::uint8_t(headBytes >> 8));
+        told.resize(told.size() + headBytes);
+        std::uint8_t* head = told.data() + kMeasuredHead;
+        std::uint8_t readOn = 0;
+        if (!file.read(head, headBytes) || !writeAll(out, told.data(), told.size()) || !readAll(in, &readOn, 1)
+            || readOn != kReadOn)
+            return 2;
+        // Within the memory limit the program has set for this size.
+        data.reset(new (std::nothrow) std::uint8_t[size]);
+        if (!data)
+            return 2;
+        std::memcpy(data.get(), head, headBytes);
+        for (std::uint64_t at = headBytes; at < size;) {
+            const auto bytes = static_cast<std::size_t>(std::min<std::uint64_t>(kFilePiece, size - at));
+            const bool read = file.read(data.get() + at, bytes);
+            const std::uint8_t piece = read ? kPieceRead : 0;
+            if (!writeAll(out, &piece, 1) || !read)
+                return 2;
+            at += bytes;
+        }
+    }
+    if (!confineToReading())
+        return 2;
+    if (decodeProbe)
+        decodeProbe();
+    ImageRecord record;
+    imagefile::FileFacts facts;
+    const imagefile::LoadResult outcome = imagefile::decode(data.get(), size, path, record, facts, bound);
+    data.reset();
+    return answerFile(out, outcome, facts, record);
+}
+
+} // namespace
+
 int serveReadRequest(int in, int out)
 {
     readInThisProcess(true);
     char mark[4];
-    std::uint8_t nameLength = 0;
-    if (!readAll(in, mark, 4) || !readAll(in, &nameLength, 1))
+    if (!readAll(in, mark, 4))
         return 2;
-    const bool wholeFile = std::memcmp(mark, kFileRequestMark, 4) == 0;
-    if (!wholeFile && std::memcmp(mark, kRequestMark, 4) != 0)
+    if (std::memcmp(mark, kPickedRequestMark, 4) == 0)
+        return servePickedFile(in, out);
+    std::uint8_t nameLength = 0;
+    if (std::memcmp(mark, kRequestMark, 4) != 0 || !readAll(in, &nameLength, 1))
         return 2;
     std::string format(nameLength, '\0');
     std::uint8_t fixed[kBoundBytes + 8];
@@ -517,14 +646,8 @@ int serveReadRequest(int in, int out)
     if (!data || !readAll(in, data.get(), size) || !confineToReading())
         return 2;
 
-    if (wholeFile) {
-        ImageRecord record;
-        imagefile::FileFacts facts;
-        const imagefile::LoadResult outcome =
-            imagefile::decode(data.get(), size, "picture." + format, record, facts, bound);
-        data.reset();
-        return answerFile(out, outcome, facts, record);
-    }
+    if (decodeProbe)
+        decodeProbe();
     ImageRecord record;
     const ReadResult read = readHere(data.get(), size, format, bound, record);
     data.reset();

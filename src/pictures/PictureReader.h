@@ -23,9 +23,12 @@
 //
 // A picture file the user picks is read there whole, whatever its format
 // (bitmaps and JPEG through our own codecs too, as imagefile::decode reads
-// them), its bytes sent in pieces while the windows paint, so that the
-// program itself never parses a byte of it beyond the first few that tell
-// its format and never holds it whole.
+// them), and the reader opens, measures and reads it itself, before it
+// enters its filter: the program never opens the file, so that a file on a
+// slow or hung source never holds the windows (nor leaves the program a
+// descriptor whose close would wait on that source), and it never holds
+// the file nor parses a byte of it beyond the first few that tell its
+// format.
 //
 // The request for ImageMagick's read, on the child's standard input:
 // "LVPR", the format's name (a byte of its length, then the name), the
@@ -36,14 +39,20 @@
 // picture its rows from the top, 3 bytes a pixel (blue, green, red) and no
 // padding. Integers are little-endian. The reader exits 0 after a whole answer.
 //
-// The request for a whole file: "LVPF", the file's extension (a byte of its
-// length, then the extension, for Targa and PICT files, which may carry no
-// signature), the bound and the file's length and bytes as above. The
-// answer: "LVPB", the outcome (0 loaded, 1 too large, 2 cannot be read), the
-// file's depth (a byte), its width and height (32 bits); for a loaded file
-// then the picture's depth (1, 8 or 24), width and height (32 bits), for a
-// depth of 8 or less its 256 palette entries (blue, green, red, 0), and its
-// rows from the top, each (width x depth + 7) / 8 bytes with no padding.
+// The request for a picked file: "LVPP", the bound as above, the path's
+// length (32 bits) and the path. The reader opens the file (a regular file
+// alone; it ends without a word when it cannot) and tells what it found:
+// "LVPM", the file's size (64 bits), the length of its first bytes (16 bits:
+// the size, up to 1,024) and those bytes. The program answers a byte 1 to
+// have it read on (the reader ends at anything else); the reader reads the
+// rest of the size it measured, a byte 1 told for each piece of 64 KiB it
+// read (a byte 0, and its end, where the file fails or ends first), closes
+// the file and answers: "LVPB", the outcome (0 loaded, 1 too large, 2
+// cannot be read), the file's depth (a byte), its width and height (32
+// bits); for a loaded file then the picture's depth (1, 8 or 24), width and
+// height (32 bits), for a depth of 8 or less its 256 palette entries (blue,
+// green, red, 0), and its rows from the top, each (width x depth + 7) / 8
+// bytes with no padding.
 
 #include "platform/sys/LimitedChild.h"
 #include "pictures/ImageFile.h"
@@ -67,18 +76,24 @@ bool readsInThisProcess();
 ReadResult readInReaderProcess(const std::uint8_t* data, std::size_t size, const std::string& format,
                                const imaging::FileBound& bound, ImageRecord& record);
 
-// Fills `data` with the next `bytes` bytes of a file, or false.
-using FileSource = std::function<bool(std::uint8_t* data, std::size_t bytes)>;
+// Whether a picked file of `fileBytes` bytes whose first bytes are `head`
+// is read on: the caller's look at its kind and its size.
+using PickedFileCheck =
+    std::function<bool(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes)>;
 
-// A whole picture file of `fileBytes` bytes, taken from `source` in pieces,
-// decoded in the reader process as imagefile::decode decodes it;
-// `extension` (without the dot) tells Targa and PICT files. The record and
+// A picture file the user picked, decoded as imagefile::decode decodes it,
+// by the reader process, which opens, measures and reads it itself: its
+// first bytes (up to imagefile::kHeadBytes) and its size go to `check`
+// before any more of it is read, and the reader's memory is limited for
+// that size before it reads on. Every byte that comes of the file is
+// progress, so a slow source is read however long it takes, while one that
+// gives nothing for the reader's stall time ends the read. The record and
 // the facts are as imagefile::decode leaves them; anything the reader does
 // wrong leaves them so too, and is Unreadable. Where reads are kept in this
 // process, the file is read and decoded here.
-imagefile::LoadResult decodeFileInReaderProcess(std::uint64_t fileBytes, const FileSource& source,
-                                                const std::string& extension, const imaging::FileBound& bound,
-                                                ImageRecord& record, imagefile::FileFacts& facts);
+imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCheck& check,
+                                     const imaging::FileBound& bound, ImageRecord& record,
+                                     imagefile::FileFacts& facts);
 
 // An answer of the reader held in memory, taken as one from the reader is,
 // for the fuzzers: a read of a file of `fileBytes` within the bound, through
@@ -103,5 +118,9 @@ int serveReadRequest(int in, int out);
 // program), and limits for every read instead of each read's own (null).
 void useReaderProgram(const std::string& path);
 void limitReaderProcess(const platform::ChildLimits* limits);
+// For tests: called in the reader process right before it decodes what it
+// was sent, whichever the request; null for none.
+using DecodeProbe = void (*)();
+void probeDecodes(DecodeProbe probe);
 
 } // namespace magick

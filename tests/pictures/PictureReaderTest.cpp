@@ -695,8 +695,69 @@ TEST(PickedPictureFiles, TheWindowsAreServedWhileALargeFileIsRead)
     EXPECT_EQ(read, imagefile::LoadResult::Loaded);
     EXPECT_EQ(wait.begun, 1);
     EXPECT_EQ(wait.ended, 1);
-    // 100 pieces of a megabyte, the windows served every 20 ms between them.
+    // The reader tells each piece of the 100 MB it reads, the windows served
+    // every 20 ms meanwhile.
     EXPECT_GE(wait.served, 2);
+}
+
+namespace {
+
+// This process's peak memory since resetPeak() (VmHWM), in KiB; -1 where
+// the peak cannot be reset.
+bool resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+long peakSinceResetKiB()
+{
+    const std::string status = testenv::FileContents("/proc/self/status");
+    const std::size_t at = status.find("VmHWM:");
+    return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+}
+
+} // namespace
+
+TEST(PickedPictureFiles, TheProgramHoldsAFewPiecesOfALargeFileNeverTheFile)
+{
+    // 120 MB: a PNG and zeros after it, within a PNG's figure for the logo.
+    testenv::ScratchFolder dir;
+    const std::string path = dir.file("large.png");
+    writeSparseFile(path, written(photoLikePicture(64, 48), "PNG"), std::uint64_t(120) << 20);
+    if (!resetPeak())
+        GTEST_SKIP() << "this system cannot reset the peak of a process's memory";
+    const long before = peakSinceResetKiB();
+    ImageRecord record;
+    imagefile::FileFacts facts;
+    EXPECT_EQ(imagefile::loadPicked(path, record, facts, kLogoLikeBound), imagefile::LoadResult::Loaded);
+    EXPECT_EQ(record.width, 64);
+    // What is read ahead of the reader and the piece on its way to it: a
+    // few megabytes, whatever the file's size.
+    EXPECT_LT(peakSinceResetKiB() - before, 16 * 1024);
+}
+
+TEST(PictureReader, TheReaderDecodesOnlyUnderItsFilter)
+{
+    // A reader that opens a socket right before it decodes is ended by its
+    // filter, in either kind of request; the real reader reads the same
+    // file both ways.
+    testenv::ScratchFolder dir;
+    const Bytes tga = written(photoLikePicture(32, 24), "TGA");
+    const std::string path = dir.file("a.tga");
+    writeFile(path, tga);
+    for (const bool probing : {false, true}) {
+        SCOPED_TRACE(probing ? "the probing reader" : "the reader");
+        const ReaderSetup reader(probing ? LV_PROBING_PICTURE_READER : "", nullptr);
+        ImageRecord fromMemory, picked;
+        imagefile::FileFacts facts;
+        EXPECT_EQ(magick::read(tga.data(), tga.size(), "TGA", kLogoLikeBound, fromMemory).decoded, !probing);
+        EXPECT_EQ(imagefile::loadPicked(path, picked, facts, kLogoLikeBound) == imagefile::LoadResult::Loaded,
+                  !probing);
+        EXPECT_EQ(fromMemory.allocated, !probing);
+        EXPECT_EQ(picked.allocated, !probing);
+    }
 }
 
 TEST(PickedPictureFiles, AJpegOfHugeCoefficientsCostsTheProgramNothing)

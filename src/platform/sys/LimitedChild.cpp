@@ -17,6 +17,8 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -48,6 +50,9 @@ long long processorNs(pid_t pid)
         return -1;
     return static_cast<long long>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
 }
+
+// A killed child ends within this, unless the system holds it.
+constexpr long long kKilledEndsWithinMs = 250;
 
 bool setLimit(pid_t pid, int resource, rlim_t soft, rlim_t hard)
 {
@@ -153,7 +158,7 @@ bool LimitedChild::start(const std::string& program, const std::vector<std::stri
     fcntl(socket_, F_SETFL, fcntl(socket_, F_GETFL) | O_NONBLOCK);
     const long long now = MillisecondsNow();
     stallMs_ = limits.stallMs;
-    backstopAtMs_ = limits.backstopMs > 0 ? now + limits.backstopMs : 0;
+    backstopMs_ = limits.backstopMs;
     lastProgressMs_ = now;
     lastProcessorNs_ = processorNs(pid_);
     waiting_.emplace();
@@ -203,12 +208,27 @@ bool LimitedChild::reapedNow()
 
 void LimitedChild::reapKilled()
 {
-    while (!reaped_) {
-        const pid_t got = waitpid(pid_, &status_, 0);
-        if (got == pid_)
-            reaped_ = true;
-        else if (got < 0 && errno != EINTR)
+    const long long until = MillisecondsNow() + kKilledEndsWithinMs;
+    while (!reapedNow()) {
+        if (MillisecondsNow() >= until) {
+            // Stuck in the system: its end comes when the system lets it go,
+            // and is reaped then; its pid stays this program's until then,
+            // and is never signalled again.
+            const pid_t stuck = pid_;
+            try {
+                std::thread([stuck] {
+                    int status = 0;
+                    while (waitpid(stuck, &status, 0) < 0 && errno == EINTR) {
+                    }
+                }).detach();
+            } catch (const std::system_error&) {
+            }
             reaped_ = lost_ = true;
+            return;
+        }
+        usleep(2000);
+        if (waiting_)
+            waiting_->serve();
     }
 }
 
@@ -264,10 +284,19 @@ bool LimitedChild::send(const void* data, std::size_t size)
     return socket_ >= 0;
 }
 
+bool LimitedChild::limitMemory(std::uint64_t bytes)
+{
+    if (!ChildMemoryIsLimited())
+        return pid_ > 0 && !reaped_;
+    return pid_ > 0 && !reaped_ && setLimit(pid_, RLIMIT_AS, bytes, bytes);
+}
+
 void LimitedChild::endSending()
 {
     if (socket_ >= 0)
         shutdown(socket_, SHUT_WR);
+    if (backstopMs_ > 0 && backstopAtMs_ == 0)
+        backstopAtMs_ = MillisecondsNow() + backstopMs_;
 }
 
 bool LimitedChild::receive(void* data, std::size_t size)

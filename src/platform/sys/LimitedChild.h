@@ -17,14 +17,20 @@
 // processor time moves. The clock ends only a child that has stopped
 // working: every wait kills it once its processor time has not moved, nor
 // a byte passed, for the stall time (it sleeps, blocks, or is stopped),
-// or at the backstop, a time from the start far past what its processor
-// time takes on a machine busy many times over (a child that does a
-// little now and then, for ever).
+// or at the backstop, a time far past what its processor time takes on a
+// machine busy many times over (a child that does a little now and then,
+// for ever). The backstop is counted from the end of what the child is
+// sent (endSending): until then the child waits on the program, which may
+// send at the pace of a slow file, and every byte that passes is progress.
 //
 // The child's end is learnt from waitpid alone. A child that cannot be
 // reaped (the program ignores SIGCHLD, so the system reaps its children,
 // or another wait took it) has an end that is not known, which is never
-// taken for a good one; and a pid found gone is never signalled again.
+// taken for a good one; and a pid found gone is never signalled again. A
+// killed child that does not end at once is stuck in the system (a file
+// system that hangs holds a process killed in the middle of its request
+// until it answers): no wait holds the windows for it; a thread of its own
+// reaps it whenever it ends.
 //
 // Under AddressSanitizer, whose shadow memory takes terabytes of address
 // space, the child is bound by its time alone.
@@ -47,8 +53,8 @@ struct ChildLimits {
     // Milliseconds without the child's processor time moving, nor a byte
     // passing, after which a wait kills it; 0 for none.
     int stallMs = 0;
-    // Milliseconds from the start after which a wait kills it whatever it
-    // does; 0 for none.
+    // Milliseconds from the end of what it is sent (endSending) after which
+    // a wait kills it whatever it does; 0 for none.
     int backstopMs = 0;
 };
 
@@ -85,8 +91,13 @@ public:
     // Sends every byte, or false (the child ended, stopped reading, or was
     // killed by the wait).
     bool send(const void* data, std::size_t size);
-    // Tells the child that nothing more comes.
+    // Tells the child that nothing more comes; the backstop counts from
+    // here.
     void endSending();
+    // Sets the child's memory limit anew (where this build limits it),
+    // for work whose size the child had to tell first; false when it cannot
+    // be set.
+    bool limitMemory(std::uint64_t bytes);
     // Receives exactly `size` bytes, or false (the child ended first, or was
     // killed by the wait).
     bool receive(void* data, std::size_t size);
@@ -107,7 +118,8 @@ private:
     // Reaps the child if it has ended, without waiting: false while it
     // runs, true once it is reaped or found gone.
     bool reapedNow();
-    // Waits for a killed child's end (or finds it gone).
+    // Waits a little for a killed child's end (or finds it gone), then
+    // leaves it to a thread that reaps it whenever it ends.
     void reapKilled();
     // Kills the child unless it is found gone or reaped, and notes the stall.
     void killStalled();
@@ -115,7 +127,8 @@ private:
     int pid_ = -1;
     int socket_ = -1;
     int stallMs_ = 0;
-    long long backstopAtMs_ = 0; // 0: none
+    int backstopMs_ = 0;
+    long long backstopAtMs_ = 0; // 0: none (yet)
     long long lastProgressMs_ = 0;
     long long lastProcessorNs_ = -1;
     bool stalled_ = false;

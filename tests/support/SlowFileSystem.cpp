@@ -1,0 +1,174 @@
+// A file system of one file that gives its bytes slowly, as a share on a
+// slow link does: each read the kernel asks of it is answered after the
+// time its bytes take at the rate given. Stopped (SIGSTOP), it is a share
+// that hangs: nothing it serves, an open, a measure or a read, returns until
+// it goes on or ends.
+//
+//     slow-file-system MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens]
+//
+// serves FILE's bytes, read once at the start, as MOUNT-POINT/<FILE's name>
+// until it is ended (SIGTERM or SIGINT unmount it). With "hang-opens" it
+// takes an open of the file and never answers it, nor anything after it: a
+// process waiting on such a request cannot end, even killed, until the
+// server does. Mounting needs root (or fusermount3). Exits 2 on wrong
+// arguments, 3 when it cannot mount.
+
+#define FUSE_USE_VERSION 34
+#include <fuse_lowlevel.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr fuse_ino_t kFile = 2;
+
+struct Served {
+    std::string name;
+    std::vector<char> bytes;
+    double bytesPerSecond = 0;
+    bool hangsOpens = false;
+};
+Served served;
+
+void describe(fuse_ino_t ino, struct stat& st)
+{
+    st = {};
+    st.st_ino = ino;
+    if (ino == FUSE_ROOT_ID) {
+        st.st_mode = S_IFDIR | 0755;
+        st.st_nlink = 2;
+    } else {
+        st.st_mode = S_IFREG | 0444;
+        st.st_nlink = 1;
+        st.st_size = static_cast<off_t>(served.bytes.size());
+    }
+}
+
+void onLookup(fuse_req_t req, fuse_ino_t parent, const char* name)
+{
+    if (parent != FUSE_ROOT_ID || served.name != name) {
+        fuse_reply_err(req, ENOENT);
+        return;
+    }
+    fuse_entry_param entry{};
+    entry.ino = kFile;
+    entry.attr_timeout = 1;
+    entry.entry_timeout = 1;
+    describe(kFile, entry.attr);
+    fuse_reply_entry(req, &entry);
+}
+
+void onGetattr(fuse_req_t req, fuse_ino_t ino, fuse_file_info*)
+{
+    if (ino != FUSE_ROOT_ID && ino != kFile) {
+        fuse_reply_err(req, ENOENT);
+        return;
+    }
+    struct stat st;
+    describe(ino, st);
+    fuse_reply_attr(req, &st, 1);
+}
+
+void onOpen(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi)
+{
+    if (ino == kFile && served.hangsOpens)
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    if (ino != kFile)
+        fuse_reply_err(req, EISDIR);
+    else if ((fi->flags & O_ACCMODE) != O_RDONLY)
+        fuse_reply_err(req, EACCES);
+    else
+        fuse_reply_open(req, fi);
+}
+
+void onRead(fuse_req_t req, fuse_ino_t, size_t size, off_t offset, fuse_file_info*)
+{
+    const auto at = static_cast<std::size_t>(std::max<off_t>(offset, 0));
+    const std::size_t bytes = at < served.bytes.size() ? std::min(size, served.bytes.size() - at) : 0;
+    std::this_thread::sleep_for(std::chrono::duration<double>(double(bytes) / served.bytesPerSecond));
+    fuse_reply_buf(req, served.bytes.data() + at, bytes);
+}
+
+void onReaddir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info*)
+{
+    if (ino != FUSE_ROOT_ID) {
+        fuse_reply_err(req, ENOTDIR);
+        return;
+    }
+    // ".", ".." and the file, each from its place on.
+    std::vector<char> buffer(size);
+    std::size_t used = 0;
+    const struct {
+        const char* name;
+        fuse_ino_t ino;
+    } entries[] = {{".", FUSE_ROOT_ID}, {"..", FUSE_ROOT_ID}, {served.name.c_str(), kFile}};
+    for (off_t i = offset; i < off_t(std::size(entries)); ++i) {
+        struct stat st;
+        describe(entries[i].ino, st);
+        const std::size_t need =
+            fuse_add_direntry(req, buffer.data() + used, size - used, entries[i].name, &st, i + 1);
+        if (need > size - used)
+            break;
+        used += need;
+    }
+    fuse_reply_buf(req, buffer.data(), used);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4 || argc > 5 || (argc == 5 && std::strcmp(argv[4], "hang-opens") != 0)) {
+        std::fprintf(stderr, "usage: %s MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens]\n", argv[0]);
+        return 2;
+    }
+    served.hangsOpens = argc == 5;
+    std::ifstream in(argv[2], std::ios::binary);
+    served.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string path = argv[2];
+    served.name = path.substr(path.find_last_of('/') + 1);
+    served.bytesPerSecond = std::atof(argv[3]);
+    if (!in.is_open() || in.bad() || served.name.empty() || served.bytesPerSecond <= 0) {
+        std::fprintf(stderr, "%s: cannot read %s, or no rate\n", argv[0], argv[2]);
+        return 2;
+    }
+
+    fuse_lowlevel_ops operations{};
+    operations.lookup = onLookup;
+    operations.getattr = onGetattr;
+    operations.open = onOpen;
+    operations.read = onRead;
+    operations.readdir = onReaddir;
+    char program[] = "slow-file-system";
+    char option[] = "-o";
+    char name[] = "fsname=slow-file-system,default_permissions";
+    char* arguments[] = {program, option, name};
+    fuse_args args = FUSE_ARGS_INIT(3, arguments);
+    fuse_session* session = fuse_session_new(&args, &operations, sizeof operations, nullptr);
+    if (!session)
+        return 3;
+    int status = 3;
+    if (fuse_set_signal_handlers(session) == 0) {
+        if (fuse_session_mount(session, argv[1]) == 0) {
+            // One thread: a read that takes its time holds the others back,
+            // as a slow link does.
+            status = fuse_session_loop(session) == 0 ? 0 : 1;
+            fuse_session_unmount(session);
+        }
+        fuse_remove_signal_handlers(session);
+    }
+    fuse_session_destroy(session);
+    return status;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// A file served slowly from a file system of its own (the program
+// slow-file-system, over FUSE), as from a share on a slow link, which can be
+// made to hang. Mounting needs /dev/fuse and root: where either is missing
+// (canMount() is false) a test skips.
+
+#include "support/ScratchFolder.h"
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace testenv {
+
+class SlowFileSystem {
+public:
+    // Serves a copy of the file at `file`, its bytes at `bytesPerSecond`;
+    // where it `hangsOpens`, it takes an open of the file and answers
+    // nothing from then on.
+    SlowFileSystem(const std::string& program, const std::string& file, double bytesPerSecond,
+                   bool hangsOpens = false)
+        : mountPoint_(folder_.file("mount"))
+    {
+        const std::string name = file.substr(file.find_last_of('/') + 1);
+        struct stat source{};
+        if (::mkdir(mountPoint_.c_str(), 0700) != 0 || ::stat(file.c_str(), &source) != 0
+            || ::access("/dev/fuse", R_OK | W_OK) != 0)
+            return;
+        const std::string rate = std::to_string(bytesPerSecond);
+        server_ = ::fork();
+        if (server_ == 0) {
+            // It ends with the test, whatever ends the test: a reader it
+            // holds is let go then.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::execl(program.c_str(), program.c_str(), mountPoint_.c_str(), file.c_str(), rate.c_str(),
+                    hangsOpens ? "hang-opens" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (server_ < 0)
+            return;
+        // Served once the file is seen there at its size; a server that
+        // cannot mount ends.
+        const std::string served = mountPoint_ + "/" + name;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < until) {
+            struct stat seen{};
+            if (::stat(served.c_str(), &seen) == 0 && seen.st_size == source.st_size) {
+                path_ = served;
+                return;
+            }
+            int status = 0;
+            if (::waitpid(server_, &status, WNOHANG) == server_) {
+                server_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    // Ends the server, which gives every read still waiting on it an error,
+    // and unmounts its file system.
+    ~SlowFileSystem()
+    {
+        if (server_ > 0) {
+            ::kill(server_, SIGKILL);
+            int status = 0;
+            ::waitpid(server_, &status, 0);
+        }
+        ::umount2(mountPoint_.c_str(), MNT_DETACH);
+    }
+    SlowFileSystem(const SlowFileSystem&) = delete;
+    SlowFileSystem& operator=(const SlowFileSystem&) = delete;
+
+    static bool canMount() { return ::geteuid() == 0 && ::access("/dev/fuse", R_OK | W_OK) == 0; }
+    // False where the server did not start or could not mount.
+    bool served() const { return !path_.empty(); }
+    // The file as served.
+    const std::string& path() const { return path_; }
+    // From now on nothing it serves returns (an open, a measure, a read),
+    // as on a share that hangs.
+    void hang() const
+    {
+        if (server_ > 0)
+            ::kill(server_, SIGSTOP);
+    }
+
+private:
+    ScratchFolder folder_;
+    std::string mountPoint_;
+    std::string path_;
+    pid_t server_ = -1;
+};
+
+} // namespace testenv
