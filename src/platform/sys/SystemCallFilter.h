@@ -16,9 +16,10 @@
 //   executable, and gives of madvise only the advice that malloc and the
 //   threads' stacks give (pages given back, large pages asked for). Maps
 //   made before it entered stay as they were.
-// - Threads of its own: a clone makes a thread of the same process, sharing
-//   its memory, descriptors and signal handlers, and nothing else (no
-//   process, namespace, descriptor of the thread, tracing); futexes.
+// - Threads of its own: a clone makes only a thread of the same process
+//   (its memory and signal handlers shared, its descriptors shared or
+//   copied) and asks nothing more (no process, namespace, descriptor of the
+//   thread, tracing); futexes.
 // - The clock, and the calls that end it.
 // It opens no file, starts no program, makes no process, socket or
 // connection and changes no file. A call outside the filter, or any call of
