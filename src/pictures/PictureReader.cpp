@@ -256,14 +256,15 @@ bool endedWell(platform::LimitedChild& child)
 }
 
 // Readies ImageMagick for reads that open no file, then confines the
-// process to its socket, its memory, its threads and the clock
+// process to its own descriptors (0 and 1, its socket to the program, and
+// 2, its standard error), its memory, its threads and the clock
 // (SystemCallFilter.h): whatever a picture makes a reader do from there
 // reaches nothing of the user's. False where the filter cannot be entered;
 // the reader then reads nothing.
 bool confineToReading()
 {
     prepareReadsWithoutFiles();
-    return platform::EnterSystemCallFilter();
+    return platform::EnterSystemCallFilter({0, 1, 2});
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The system-call filter of a helper process that works on untrusted data,
 // entered in a child the test forks: every way out of the process (a file
 // opened, made or changed, a program started, a process, a socket or a
-// connection made) ends the child by SIGSYS, and nothing it tried happened;
-// what a read needs (its descriptors, memory, threads, the clock) still
-// works.
+// connection made, a descriptor it held before the filter but was not given
+// as its own used, a descriptor changed or passed, a file mapped, a page
+// poisoned, another architecture's call) ends the child by SIGSYS, and
+// nothing it tried happened; what a read needs (its own descriptors,
+// memory, threads, the clock) still works.
 
 #include "platform/sys/Sanitizers.h"
 #include "platform/sys/SystemCallFilter.h"
@@ -12,18 +14,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <new>
 #include <string>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -45,14 +53,18 @@ struct Ending {
 
 constexpr int kFilterNotEntered = 100;
 
-// Forks a child that enters the filter, then does `attempt` and exits with
-// what it returns; how the child ended. A child still there after ten
-// seconds is killed.
-Ending filteredChild(const std::function<int()>& attempt)
+// Forks a child that enters the filter with `own` as its own descriptors,
+// then does `attempt` and exits with what it returns; how the child ended.
+// It is waited for however long it takes: a copy-on-write fork of this
+// large process faults its pages in one by one, which a busy machine makes
+// slow. A child that hangs is ended by the test's timeout, as it is killed
+// when this process ends (PR_SET_PDEATHSIG).
+Ending filteredChild(std::initializer_list<int> own, const std::function<int()>& attempt)
 {
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child == 0) {
-        if (!platform::EnterSystemCallFilter())
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent || !platform::EnterSystemCallFilter(own))
             _exit(kFilterNotEntered);
         _exit(attempt());
     }
@@ -60,15 +72,12 @@ Ending filteredChild(const std::function<int()>& attempt)
     if (child < 0)
         return ending;
     int status = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            break;
-        }
-        usleep(1000);
-    }
+    pid_t waited = 0;
+    do
+        waited = waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    if (waited != child)
+        return ending;
     if (WIFSIGNALED(status))
         ending.signal = WTERMSIG(status);
     else if (WIFEXITED(status))
@@ -79,6 +88,38 @@ Ending filteredChild(const std::function<int()>& attempt)
 // An exit code that tells a call that went through (it should not have).
 int wentThrough(long result) { return result >= 0 ? 1 : 2; }
 
+// A 32-bit call through int 0x80, with i386's call numbers and one argument
+// (below 4 GiB, as a 32-bit call reads it).
+long i386Call(long number, std::uint32_t argument)
+{
+    long result = number;
+    // In 64-bit mode the call keeps every register but eax and r8 to r11.
+    asm volatile("int $0x80" : "+a"(result) : "b"(argument) : "memory", "cc", "r8", "r9", "r10", "r11");
+    return result;
+}
+constexpr long kI386Unlink = 10;
+constexpr long kI386Getpid = 20;
+
+// Whether this kernel runs 32-bit calls at all: a child that makes one
+// unfiltered gets its own pid back, where a kernel without 32-bit emulation
+// ends it by a fault.
+bool kernelRuns32BitCalls()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(i386Call(kI386Getpid, 0) == getpid() ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A thread's stack, and what it does: it marks that it ran.
+alignas(64) unsigned char threadStack[64 * 1024];
+int markThatItRan(void* mark)
+{
+    static_cast<std::atomic<int>*>(mark)->store(1);
+    return 0;
+}
+
 } // namespace
 
 TEST(SystemCallFilter, EveryWayOutOfTheProcessEndsItBySigsys)
@@ -87,10 +128,22 @@ TEST(SystemCallFilter, EveryWayOutOfTheProcessEndsItBySigsys)
     folder.write("kept", "the user's file");
     const std::string kept = folder.file("kept");
     const std::string made = folder.file("made");
-    // Descriptors the child has before the filter: changing the file they
-    // open, or connecting the socket, still ends it.
+    // The child's own descriptors: its standard error, a socket to this
+    // process, and the file (changing the file or the socket through them
+    // still ends it).
     const int keptFile = ::open(kept.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(keptFile, 0);
+    int own[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, own), 0);
+    const int ownFlags = fcntl(own[0], F_GETFL);
+    // Descriptors it holds before the filter but not as its own: the same
+    // file, a connected pair of sockets (a byte waits in one), and a socket
+    // not connected.
+    const int heldFile = ::open(kept.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(heldFile, 0);
+    int held[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, held), 0);
+    ASSERT_EQ(send(held[0], "w", 1, 0), 1);
     const int unconnected = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(unconnected, 0);
     sockaddr_un address{};
@@ -102,10 +155,26 @@ TEST(SystemCallFilter, EveryWayOutOfTheProcessEndsItBySigsys)
     const gid_t group = getgid();
     char* const trueArguments[] = {const_cast<char*>("/bin/true"), nullptr};
     char* const noEnvironment[] = {nullptr};
+    // The file's path below 4 GiB, for a 32-bit call.
+    auto* const lowPath = static_cast<char*>(
+        ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0));
+    ASSERT_NE(lowPath, MAP_FAILED);
+    ASSERT_LT(reinterpret_cast<std::uintptr_t>(lowPath), std::uintptr_t(1) << 32);
+    ASSERT_LT(kept.size(), 4096u);
+    std::memcpy(lowPath, kept.c_str(), kept.size() + 1);
+    const bool runs32BitCalls = kernelRuns32BitCalls();
+    // Where a thread the child made would mark that it ran, seen here.
+    void* const shared = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* const threadRan = new (shared) std::atomic<int>(0);
+    // A page that is never mapped (below the lowest address a map may take),
+    // so that not even a filter that let the call through would poison one.
+    void* const unmapped = reinterpret_cast<void*>(std::uintptr_t(4096));
 
     const struct {
         const char* does;
         std::function<int()> attempt;
+        bool needs32BitCalls = false;
     } cases[] = {
         // No file opened, made or changed.
         {"open a file (glibc: openat)", [&] { return wentThrough(::open(kept.c_str(), O_RDONLY)); }},
@@ -123,7 +192,65 @@ TEST(SystemCallFilter, EveryWayOutOfTheProcessEndsItBySigsys)
         {"link", [&] { return wentThrough(::link(kept.c_str(), made.c_str())); }},
         {"symlink", [&] { return wentThrough(::symlink(kept.c_str(), made.c_str())); }},
         {"mkdir", [&] { return wentThrough(::mkdir(made.c_str(), 0700)); }},
+        // Another architecture's call: i386's unlink of the file.
+        {"unlink through a 32-bit call (int 0x80)",
+         [&] { return wentThrough(i386Call(kI386Unlink, std::uint32_t(reinterpret_cast<std::uintptr_t>(lowPath)))); },
+         true},
+        // No descriptor held before the filter that is not its own is used.
+        {"write a file held before the filter", [&] { return wentThrough(::write(heldFile, "changed", 7)); }},
+        {"write it as a descriptor with bits in the upper half",
+         [&] {
+             const std::uint64_t sameDescriptor = (std::uint64_t(1) << 32) + std::uint64_t(heldFile);
+             return wentThrough(syscall(SYS_write, sameDescriptor, "changed", 7));
+         }},
+        {"read a file held before the filter",
+         [&] {
+             char got[4];
+             return wentThrough(::read(heldFile, got, sizeof got));
+         }},
+        {"map a file held before the filter, shared, and write it",
+         [&] {
+             void* p = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, heldFile, 0);
+             if (p != MAP_FAILED)
+                 std::memcpy(p, "changed", 7);
+             return wentThrough(p == MAP_FAILED ? -1 : 0);
+         }},
+        {"close a descriptor held before the filter", [&] { return wentThrough(::close(heldFile)); }},
+        {"send on a socket held before the filter", [&] { return wentThrough(::send(held[0], "s", 1, 0)); }},
+        {"receive on a socket held before the filter",
+         [&] {
+             char got = 0;
+             return wentThrough(::recv(held[1], &got, 1, MSG_DONTWAIT));
+         }},
+        // No descriptor made, changed or passed, not even one of its own.
         {"dup a descriptor", [&] { return wentThrough(::dup(keptFile)); }},
+        {"ioctl: its own socket made non-blocking",
+         [&] {
+             int on = 1;
+             return wentThrough(::ioctl(own[0], FIONBIO, &on));
+         }},
+        {"fcntl: its own socket made to signal it (F_SETOWN, O_ASYNC)",
+         [&] {
+             const int owner = ::fcntl(own[0], F_SETOWN, getpid());
+             return wentThrough(owner < 0 ? owner : ::fcntl(own[0], F_SETFL, ownFlags | O_ASYNC));
+         }},
+        {"sendmsg: a descriptor sent on its own socket",
+         [&] {
+             char byte = 'd';
+             iovec data{&byte, 1};
+             alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+             msghdr message{};
+             message.msg_iov = &data;
+             message.msg_iovlen = 1;
+             message.msg_control = control;
+             message.msg_controllen = sizeof control;
+             cmsghdr* rights = CMSG_FIRSTHDR(&message);
+             rights->cmsg_level = SOL_SOCKET;
+             rights->cmsg_type = SCM_RIGHTS;
+             rights->cmsg_len = CMSG_LEN(sizeof(int));
+             std::memcpy(CMSG_DATA(rights), &keptFile, sizeof(int));
+             return wentThrough(::sendmsg(own[0], &message, 0));
+         }},
         // No program started.
         {"execve /bin/true", [&] { return wentThrough(::execve("/bin/true", trueArguments, noEnvironment)); }},
         {"execveat /bin/true",
@@ -150,6 +277,18 @@ TEST(SystemCallFilter, EveryWayOutOfTheProcessEndsItBySigsys)
                  _exit(0);
              return wentThrough(p);
          }},
+        {"clone a thread that gives a descriptor of it (CLONE_PIDFD)",
+         [&] {
+             int pidfd = -1;
+             const int flags = CLONE_VM | CLONE_FS | CLONE_FILES | CLONE_SIGHAND | CLONE_THREAD | CLONE_SYSVSEM
+                             | CLONE_PIDFD;
+             const int thread =
+                 ::clone(markThatItRan, threadStack + sizeof threadStack, flags, threadRan, &pidfd);
+             if (thread > 0)
+                 while (threadRan->load() == 0)
+                     sched_yield();
+             return wentThrough(thread);
+         }},
         {"setsid", [&] { return wentThrough(::setsid()); }},
         {"kill another process", [&] { return wentThrough(::kill(parent, 0)); }},
         // No socket or connection.
@@ -161,7 +300,7 @@ TEST(SystemCallFilter, EveryWayOutOfTheProcessEndsItBySigsys)
          }},
         {"connect", [&] { return wentThrough(::connect(unconnected, (sockaddr*)&address, sizeof address)); }},
         {"bind", [&] { return wentThrough(::bind(unconnected, (sockaddr*)&address, sizeof address)); }},
-        // No new code.
+        // No new code, and no page taken from the machine.
         {"map executable memory",
          [&] {
              void* p = ::mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -172,10 +311,15 @@ TEST(SystemCallFilter, EveryWayOutOfTheProcessEndsItBySigsys)
              void* p = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
              return p == MAP_FAILED ? 3 : wentThrough(::mprotect(p, 4096, PROT_READ | PROT_EXEC));
          }},
+        {"madvise MADV_HWPOISON", [&] { return wentThrough(syscall(SYS_madvise, unmapped, 4096, MADV_HWPOISON)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.does);
-        const Ending ending = filteredChild(c.attempt);
+        if (c.needs32BitCalls && !runs32BitCalls) {
+            std::printf("Not tried, as this kernel runs no 32-bit calls: %s.\n", c.does);
+            continue;
+        }
+        const Ending ending = filteredChild({2, own[0], keptFile}, c.attempt);
         EXPECT_EQ(ending.signal, SIGSYS) << "exit code " << ending.code;
     }
     // Nothing any of them tried happened.
@@ -183,8 +327,18 @@ TEST(SystemCallFilter, EveryWayOutOfTheProcessEndsItBySigsys)
     EXPECT_EQ(fs::status(kept).permissions(), keptPermissions);
     EXPECT_FALSE(fs::exists(made));
     EXPECT_FALSE(fs::exists(folder.file("socket")));
-    close(keptFile);
-    close(unconnected);
+    EXPECT_EQ(lseek(heldFile, 0, SEEK_CUR), 0);
+    EXPECT_EQ(fcntl(own[0], F_GETFL), ownFlags);
+    EXPECT_EQ(fcntl(own[0], F_GETOWN), 0);
+    char got[2] = {};
+    EXPECT_EQ(recv(own[1], got, 1, MSG_DONTWAIT), -1) << "a message arrived";
+    EXPECT_EQ(recv(held[1], got, 2, MSG_DONTWAIT), 1);
+    EXPECT_EQ(got[0], 'w');
+    EXPECT_EQ(threadRan->load(), 0);
+    munmap(shared, 4096);
+    munmap(lowPath, 4096);
+    for (const int descriptor : {keptFile, own[0], own[1], heldFile, held[0], held[1], unconnected})
+        close(descriptor);
 }
 
 TEST(SystemCallFilter, WhatAReadNeedsStillWorks)
@@ -193,10 +347,18 @@ TEST(SystemCallFilter, WhatAReadNeedsStillWorks)
     ASSERT_EQ(pipe(pipeEnds), 0);
     int pair[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-    ASSERT_EQ(send(pair[1], "b", 1, 0), 1);
+    ASSERT_EQ(send(pair[1], "bc", 2, 0), 2);
     testenv::ScratchFolder folder;
     folder.write("kept", "x");
     const std::string kept = folder.file("kept");
+#if defined(LV_ADDRESS_SANITIZER)
+    // A free descriptor below one the child holds, where the sanitizers'
+    // pipe may be made.
+    const int freed = dup(2);
+    const int above = dup(2);
+    ASSERT_GT(above, freed);
+    close(freed);
+#endif
 
     const struct {
         const char* does;
@@ -211,6 +373,11 @@ TEST(SystemCallFilter, WhatAReadNeedsStillWorks)
          [&] {
              char got = 0;
              return ::send(pair[0], "a", 1, 0) == 1 && ::recv(pair[0], &got, 1, 0) == 1 && got == 'b' ? 0 : 1;
+         }},
+        {"read its socket",
+         [&] {
+             char got = 0;
+             return ::read(pair[0], &got, 1) == 1 && got == 'c' ? 0 : 1;
          }},
         {"allocate, fill and free 100 MB",
          [&] {
@@ -227,10 +394,27 @@ TEST(SystemCallFilter, WhatAReadNeedsStillWorks)
              std::free(p);
              return sum == 16 ? 0 : 1;
          }},
-        {"run a thread",
+        {"map private anonymous memory, give its pages back and ask for large pages",
+         [&] {
+             const std::size_t size = std::size_t(4) << 20;
+             void* const map = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+             if (map == MAP_FAILED)
+                 return 1;
+             auto* const p = static_cast<unsigned char*>(map);
+             std::memset(p, 7, size);
+             // Pages given back read as zeros again.
+             const bool givenBack = ::madvise(map, size, MADV_DONTNEED) == 0 && p[0] == 0 && p[size - 1] == 0;
+             // A kernel without large pages refuses the advice as not valid.
+             const bool large = ::madvise(map, size, MADV_HUGEPAGE) == 0 || errno == EINVAL;
+             return givenBack && large && ::munmap(map, size) == 0 ? 0 : 1;
+         }},
+        {"run a thread that allocates",
          [&] {
              std::atomic<int> seen{0};
-             std::thread t([&] { seen = 42; });
+             std::thread t([&] {
+                 std::vector<int> numbers(100000, 42);
+                 seen = numbers.back();
+             });
              t.join();
              return seen == 42 ? 0 : 1;
          }},
@@ -240,6 +424,16 @@ TEST(SystemCallFilter, WhatAReadNeedsStillWorks)
              return clock_gettime(CLOCK_MONOTONIC, &now) == 0 && std::time(nullptr) > 0 ? 0 : 1;
          }},
         {"close a descriptor", [&] { return ::close(pipeEnds[0]) == 0 ? 0 : 1; }},
+#if defined(LV_ADDRESS_SANITIZER)
+        // UndefinedBehaviorSanitizer's check that memory can be read.
+        {"make a pipe, below a descriptor held before the filter, write and close it",
+         [&] {
+             int made[2];
+             if (::pipe2(made, 0) != 0 || std::min(made[0], made[1]) > above)
+                 return 1;
+             return ::write(made[1], "u", 1) == 1 && ::close(made[0]) == 0 && ::close(made[1]) == 0 ? 0 : 1;
+         }},
+#endif
         // Answered, the process going on.
         {"clone3, answered ENOSYS",
          [&] { return syscall(SYS_clone3, nullptr, 0) < 0 && errno == ENOSYS ? 0 : 1; }},
@@ -252,7 +446,7 @@ TEST(SystemCallFilter, WhatAReadNeedsStillWorks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.does);
-        const Ending ending = filteredChild(c.attempt);
+        const Ending ending = filteredChild({2, pipeEnds[0], pipeEnds[1], pair[0]}, c.attempt);
         EXPECT_EQ(ending.signal, 0);
         EXPECT_EQ(ending.code, 0);
     }
@@ -266,12 +460,15 @@ TEST(SystemCallFilter, WhatAReadNeedsStillWorks)
     EXPECT_EQ(fromChild, 'a');
     close(pair[0]);
     close(pair[1]);
+#if defined(LV_ADDRESS_SANITIZER)
+    close(above);
+#endif
 }
 
 TEST(SystemCallFilter, AnAbortEndsTheProcessBySigabrt)
 {
     // Told apart from a call outside the filter.
-    EXPECT_EQ(filteredChild([] { std::abort(); return 0; }).signal, SIGABRT);
+    EXPECT_EQ(filteredChild({2}, [] { std::abort(); return 0; }).signal, SIGABRT);
 }
 
 TEST(SystemCallFilter, ItHoldsForTheThreadsTheProcessAlreadyHad)
@@ -287,7 +484,7 @@ TEST(SystemCallFilter, ItHoldsForTheThreadsTheProcessAlreadyHad)
                 std::this_thread::yield();
             ::open(made.c_str(), O_WRONLY | O_CREAT, 0600);
         });
-        if (!platform::EnterSystemCallFilter())
+        if (!platform::EnterSystemCallFilter({2}))
             _exit(kFilterNotEntered);
         entered = true;
         before.join();
@@ -306,7 +503,7 @@ TEST(SystemCallFilter, TheRawOpenCallOpensNothing)
     testenv::ScratchFolder folder;
     folder.write("kept", "x");
     const std::string kept = folder.file("kept");
-    const Ending ending = filteredChild([&] { return wentThrough(syscall(SYS_open, kept.c_str(), O_RDONLY)); });
+    const Ending ending = filteredChild({2}, [&] { return wentThrough(syscall(SYS_open, kept.c_str(), O_RDONLY)); });
 #if defined(LV_ADDRESS_SANITIZER)
     // glibc never makes it (its open is openat); under the sanitizers it is
     // answered "permission denied" for their reports, which read the

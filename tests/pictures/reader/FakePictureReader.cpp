@@ -1,8 +1,9 @@
 // A stand-in for the picture reader that misbehaves as its request's file
 // says: the file's bytes name what it does. It reads the request as the
 // reader does, so that only its answer (or its end) differs. Those whose
-// file begins "filtered, " enter the reader's system-call filter first, as
-// the reader does once it has its request (SystemCallFilter.h).
+// file begins "filtered, " enter the reader's system-call filter first, with
+// the reader's own descriptors (its socket, 0 and 1, and its standard
+// error), as the reader does once it has its request (SystemCallFilter.h).
 
 #include "platform/sys/SystemCallFilter.h"
 
@@ -109,7 +110,7 @@ int main()
 
     const std::string filtered = after(file, "filtered, ");
     if (!filtered.empty()) {
-        if (!platform::EnterSystemCallFilter())
+        if (!platform::EnterSystemCallFilter({0, 1, 2}))
             return 2;
         file = filtered;
     }
