@@ -762,24 +762,28 @@ TEST(PictureReader, TheReaderDecodesOnlyUnderItsFilter)
 
 TEST(PickedPictureFiles, AJpegOfHugeCoefficientsCostsTheProgramNothing)
 {
-    // A progressive JPEG of 11,585 x 11,585 whose scans hold DC data only:
-    // under a megabyte that libjpeg decodes into hundreds of megabytes of
-    // coefficients, in the reader.
-    testenv::ScratchFolder dir;
-    const std::string path = dir.file("dc.jpg");
-    writeFile(path, greyProgressiveJpeg(11585, 11585, {{0, 0, 0, 2}, {0, 0, 2, 1}, {0, 0, 1, 0}}));
-    ImageRecord record;
-    imagefile::FileFacts facts;
-    const double processor = processorSeconds();
-    const long peak = peakKiB();
-    const imagefile::LoadResult read = imagefile::loadPicked(path, record, facts, kLogoLikeBound);
-    EXPECT_LT(processorSeconds() - processor, 1.0);
-    EXPECT_LT(peakKiB() - peak, 300 * 1024);
-    // Taken, or refused as too large in the reader: the program's share is
-    // the same.
-    if (read == imagefile::LoadResult::Loaded) {
-        EXPECT_EQ(facts.width, 11585);
-        EXPECT_LE(std::int64_t{record.width} * record.height, kLogoLikeBound.maxPixels);
+    // Progressive JPEG files of 8,192 and 11,585 pixels a side whose scans
+    // hold DC data only: under a megabyte that libjpeg decodes into hundreds
+    // of megabytes of coefficients, in the reader.
+    for (const std::uint16_t side : {8192, 11585}) {
+        SCOPED_TRACE(side);
+        testenv::ScratchFolder dir;
+        const std::string path = dir.file("dc.jpg");
+        writeFile(path, greyProgressiveJpeg(side, side, {{0, 0, 0, 2}, {0, 0, 2, 1}, {0, 0, 1, 0}}));
+        ImageRecord record;
+        imagefile::FileFacts facts;
+        const double processor = processorSeconds();
+        const long peak = peakKiB();
+        const imagefile::LoadResult read = imagefile::loadPicked(path, record, facts, kLogoLikeBound);
+        EXPECT_LT(processorSeconds() - processor, 1.0);
+        EXPECT_LT(peakKiB() - peak, 300 * 1024);
+        // Taken, or refused as too large in the reader (these carry too
+        // little for their pixels): the program's share is the same.
+        EXPECT_NE(read, imagefile::LoadResult::Unreadable);
+        EXPECT_EQ(facts.width, side);
+        if (read == imagefile::LoadResult::Loaded) {
+            EXPECT_LE(std::int64_t{record.width} * record.height, kLogoLikeBound.maxPixels);
+        }
     }
 }
 
