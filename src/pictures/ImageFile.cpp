@@ -113,53 +113,74 @@ bool readerFor(const std::uint8_t* b, std::size_t n, const std::string& path, co
     return magick != nullptr;
 }
 
-// The largest real file of a format for a picture of a given number of
-// pixels: bytes a pixel, and bytes besides for headers, palettes, colour
-// profiles and text. A file larger than that for the most pixels the
-// caller's bound takes holds something besides a picture, and is refused
-// before it is read (a 16-bit Photoshop file of 4,096 x 3,072 with its
-// layers holds 151 MB, 12 bytes a pixel).
+// The largest real file of a format that holds one picture, for a picture
+// of a given number of pixels: bytes a pixel, and bytes besides for
+// headers, palettes, colour profiles, previews and text. Real files carry
+// several megabytes of those (a camera's Exif and thumbnails, a scanner's
+// or a printer's colour profile: a 32-bit bitmap of 4,096 x 3,072, 50 MB of
+// pixels, came with one of 5.5 MB), so every format is allowed 16 MiB
+// besides its picture.
 struct FileWeight {
     std::uint64_t perPixel;
     std::uint64_t besides;
 };
 
 constexpr std::uint64_t kMiB = std::uint64_t(1) << 20;
+constexpr std::uint64_t kBesidesPicture = 16 * kMiB;
 
 FileWeight weightOf(const std::uint8_t* b, std::size_t n, const char* magick)
 {
     // A bitmap holds at most 32 bits a pixel; a 24 or 16-bit row's padding
     // stays within 4 bytes a pixel, and run-length data within 2.
     if (isBitmap(b, n))
-        return {4, kMiB};
-    // The densest real JPEG, a grainy photograph at quality 100 without
-    // chroma subsampling, holds 1.6 bytes a pixel through libjpeg (1.1 with
-    // it, 0.5 at quality 90; pure noise, which no camera gives, 4.1); its
-    // metadata (Exif, profiles, thumbnails) are some megabytes at most.
+        return {4, kBesidesPicture};
+    // The densest real JPEG is a grainy photograph at quality 100 without
+    // chroma subsampling. Through libjpeg (its standard tables), a
+    // photo-like picture whose light and each colour carry grain of a
+    // standard deviation of 16 to 48 holds 2.9 to 3.8 bytes a pixel (3.7 at
+    // 40: 247 MB at 8,192 x 8,192; a camera's photo of 64 megapixels came at
+    // 3.6), pure noise, which no camera gives, 4.1, and the grainy photo in
+    // CMYK 4.4 at 16; with subsampling 1.5 to 1.9, at quality 90 0.6 to 0.9.
+    // 5 bytes a pixel hold every one of them.
     if (jpeg::isJpeg(b, n))
-        return {3, 16 * kMiB};
+        return {5, kBesidesPicture};
     const std::string name = magick ? magick : "";
     // 16 bits a sample of red, green, blue and alpha, a filter byte a row
     // (of one pixel at worst) and deflate's stored blocks (5 bytes in 65,535).
     if (name == "PNG")
-        return {9, 16 * kMiB};
-    // Samples of 32-bit floating point, red, green, blue and alpha, as a
-    // scanner or a renderer writes them uncompressed.
-    if (name == "TIFF")
-        return {16, 16 * kMiB};
-    // A 16-bit composite of red, green, blue and alpha and two whole layers
-    // like it.
-    if (name == "PSD")
-        return {24, 16 * kMiB};
+        return {9, kBesidesPicture};
     // 32-bit direct pixels, packed or not, and what run-length coding of
     // the worst kind doubles (PICT and Sun raster), or PCX's planes of 8
     // bits coded a byte at a time as two.
     if (name == "PICT" || name == "SUN" || name == "PCX")
-        return {8, kMiB};
+        return {8, kBesidesPicture};
     // Targa: 32 bits a pixel, a run-length packet's header a 128 pixels.
     if (name == "TGA")
-        return {5, kMiB};
+        return {5, kBesidesPicture};
     return {0, 0};
+}
+
+// A TIFF holds pages, and a Photoshop file layers besides its merged
+// picture (a TIFF may carry Photoshop's layers too), as many as its writer
+// likes, while ImageMagick reads only the first page or the merged picture.
+// A file of those formats is held to what the reader can hold instead: as
+// many bytes as its room for the largest picture the bound takes, since its
+// limit gives it the file's bytes twice besides that room
+// (magick::readerPictureRoom: 960 MiB for the logo's 12 Mi pixels). Real
+// files of 4,096 x 3,072 read in the reader, with the least memory limit
+// they were read in of the limit they had: 6 pages of 8 bits (226 MB) 631
+// of 1,392 MiB, 3 of 16 bits the same, a Photoshop file of 8 layers of 8
+// bits (340 MB) 854 of 1,608 MiB, of 4 of 16 bits (378 MB) 919 of 1,680
+// MiB, 26 pages (981 MB) or 25 layers 2,069 of 2,832 MiB; each in 7.7 s
+// of processor time or less (of 26 s), on a quiet machine and on one
+// loaded to 70 on 8 cores.
+// A TIFF that carries Photoshop's layers takes the reader about 2.5 bytes
+// more for each byte of them, which libtiff and ImageMagick hold while the
+// first picture is read: one of 16 bits with 3 layers (302 MB) took 1,296
+// of 1,536 MiB, and one with 5 (453 MB) is more than the reader holds.
+bool holdsPagesOrLayers(const char* magick)
+{
+    return magick && (std::strcmp(magick, "TIFF") == 0 || std::strcmp(magick, "PSD") == 0);
 }
 
 } // namespace
@@ -171,6 +192,8 @@ std::uint64_t mostFileBytes(const std::uint8_t* head, std::size_t headBytes, con
     if (!head || headBytes == 0 || !readerFor(head, headBytes, fileName, magick))
         return 0;
     std::int64_t pixels = bound.mostPixels(INT64_MAX);
+    if (holdsPagesOrLayers(magick))
+        return magick::readerPictureRoom(pixels);
     // A JPEG may be decoded at 1/8 of its sides, its file's picture 64 times
     // the pixels it is decoded to.
     if (!magick && jpeg::isJpeg(head, headBytes) && bound.reducedRows > 0)

@@ -62,8 +62,9 @@ inline constexpr std::size_t kHeadBytes = 1024;
 
 // The most bytes a file whose first bytes are `head` may hold for a picture
 // within the bound: the largest real file of its format at the most pixels
-// the bound takes (figures in ImageFile.cpp). 0 for a file of no format
-// listed here.
+// the bound takes, and for a TIFF or a Photoshop file, whose pages or
+// layers may be many, what the reader can hold (figures in ImageFile.cpp).
+// 0 for a file of no format listed here.
 std::uint64_t mostFileBytes(const std::uint8_t* head, std::size_t headBytes, const std::string& fileName,
                             const imaging::FileBound& bound);
 

@@ -276,14 +276,18 @@ void useReaderProgram(const std::string& path) { readerProgram() = path; }
 void limitReaderProcess(const platform::ChildLimits* limits) { limitsForTests = limits; }
 void probeDecodes(DecodeProbe probe) { decodeProbe = probe; }
 
+std::uint64_t readerPictureRoom(std::int64_t pixels)
+{
+    return kReaderBaseBytes + kReaderBytesPerPixel * std::uint64_t(pixels);
+}
+
 platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes)
 {
     if (limitsForTests)
         return *limitsForTests;
     const std::int64_t pixels = bound.mostPixels(static_cast<std::int64_t>(fileBytes));
     platform::ChildLimits limits;
-    limits.memoryBytes = kReaderBaseBytes + kReaderBytesPerPixel * std::uint64_t(pixels)
-                       + kReaderBytesPerFileByte * std::uint64_t(fileBytes);
+    limits.memoryBytes = readerPictureRoom(pixels) + kReaderBytesPerFileByte * std::uint64_t(fileBytes);
     const std::int64_t seconds =
         kReaderSecondsAtLeast + (kReaderSecondsForPixels * pixels + kPixelsInTime - 1) / kPixelsInTime;
     limits.processorSeconds = static_cast<int>(seconds);

@@ -107,6 +107,10 @@ imagefile::LoadResult takeFileAnswer(const std::uint8_t* answer, std::size_t siz
 // The limits of the reader process for a read within the bound of a file
 // of `fileBytes`.
 platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes);
+// The reader's memory for a picture of `pixels` pixels: what its limit
+// gives besides the file's bytes, which it holds twice (its request and
+// ImageMagick's copy).
+std::uint64_t readerPictureRoom(std::int64_t pixels);
 
 // The reader program's work: reads one request from `in`, reads the
 // picture in this process, under the system-call filter, and answers on

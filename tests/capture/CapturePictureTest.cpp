@@ -9,9 +9,11 @@
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
 #include "pictures/JpegTestFiles.h"
+#include "pictures/LargePictureFiles.h"
 #include "pictures/MagickCodec.h"
 #include "pictures/PictureTestUtil.h"
 #include "support/FuzzReplay.h"
+#include "support/ScratchFolder.h"
 #include "../../fuzz/CapturePictureFuzz.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +270,19 @@ TEST(CapturePicture, FilesOfTheFormatsImageMagickReadsAreNotReadHere)
     }
     magick::watchReads(nullptr);
     EXPECT_FALSE(magickHanded);
+}
+
+TEST(CapturePicture, TheLargestBitmapWithAColourProfileIsReadFromItsFile)
+{
+    // 8,192 x 8,192 at 32 bits, the most pixels the window takes from a file
+    // that carries them, with an embedded profile of 5.5 MB: 274 MB, picked
+    // by the user and read whole by the picture reader.
+    testenv::ScratchFolder dir;
+    const std::string path = dir.file("profile.bmp");
+    ASSERT_TRUE(testpictures::writeProfiledBitmap(path, 8192, 8192, 5500 * 1000));
+    ImageRecord picture;
+    ASSERT_EQ(LoadCapturePicture(path, CapturePictureKind::Bitmap, picture), CapturePictureRead::Read);
+    testpictures::expectPattern(picture, 8192, 8192, 0);
 }
 
 const std::string kFuzzFolder = LV_CAPTURE_PICTURE_FUZZ_DIR;

@@ -79,11 +79,6 @@ Bytes written(const ImageRecord& picture, const std::string& format,
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-// The logo's bound: 12 Mi pixels, a JPEG decoded at down to 1/8 of its size
-// where that keeps 200 rows.
-const imaging::FileBound kLogoLikeBound{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
-                                        std::int64_t(1) << 24};
-
 void writeFile(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary);
@@ -619,17 +614,24 @@ TEST(PickedPictureFiles, EveryFormatIsReadInTheReaderAsThisProcessReadsIt)
 TEST(PickedPictureFiles, AFileLargerThanItsFormatHoldsIsRefusedBeforeItIsRead)
 {
     testenv::ScratchFolder dir;
+    // A reader that measures the file as the reader does and leaves a mark
+    // beside it when it is told to read on.
+    const ReaderSetup marking(LV_FAKE_PICTURE_READER, nullptr);
     const Bytes png = blackPng(8, 8);
     const Bytes jpeg = encodedJpeg(photoLikePicture(16, 16), {});
     const Bytes bitmap = bmp::encode(photoLikePicture(4, 4));
+    const Bytes tiff = written(photoLikePicture(4, 4), "TIFF");
+    const Bytes psd = written(photoLikePicture(4, 4), "PSD");
+    // Far past the figures at the logo's bound (a TIFF's and a Photoshop
+    // file's 960 MiB, a JPEG's 656 MiB).
     const struct {
         const char* name;
         const Bytes& head;
         std::uint64_t bytes;
     } cases[] = {
-        {"huge.png", png, std::uint64_t(512) << 20},
-        {"huge.jpg", jpeg, std::uint64_t(512) << 20},
-        {"huge.bmp", bitmap, std::uint64_t(1) << 30},
+        {"huge.png", png, std::uint64_t(512) << 20},  {"huge.jpg", jpeg, std::uint64_t(4) << 30},
+        {"huge.bmp", bitmap, std::uint64_t(1) << 30}, {"huge.tif", tiff, std::uint64_t(4) << 30},
+        {"huge.psd", psd, std::uint64_t(4) << 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -644,7 +646,16 @@ TEST(PickedPictureFiles, AFileLargerThanItsFormatHoldsIsRefusedBeforeItIsRead)
         EXPECT_LT(processorSeconds() - processor, 1.0);
         EXPECT_LT(peakKiB() - peak, 100 * 1024);
         EXPECT_EQ(record.width, 2);
+        EXPECT_FALSE(std::filesystem::exists(path + ".read-on"));
     }
+    // A file within its figure is read on (the stand-in then answers
+    // nothing).
+    const std::string path = dir.file("small.psd");
+    writeFile(path, psd);
+    ImageRecord record;
+    imagefile::FileFacts facts;
+    EXPECT_EQ(imagefile::loadPicked(path, record, facts, kLogoLikeBound), imagefile::LoadResult::Unreadable);
+    EXPECT_TRUE(std::filesystem::exists(path + ".read-on"));
 }
 
 TEST(PickedPictureFiles, AFileIsReadUpToTheLargestRealFileOfItsFormatAndRefusedPastIt)
@@ -652,14 +663,19 @@ TEST(PickedPictureFiles, AFileIsReadUpToTheLargestRealFileOfItsFormatAndRefusedP
     testenv::ScratchFolder dir;
     const imaging::FileBound bound{4096, 0, std::int64_t(1) << 20};
     const ImageRecord photo = photoLikePicture(64, 48);
+    constexpr std::uint64_t kMiB = std::uint64_t(1) << 20;
     const struct {
         const char* name;
         Bytes file;
         std::uint64_t most; // the figures: bytes a pixel, and bytes besides
     } cases[] = {
-        {"a.png", written(photo, "PNG"), 9 * (std::uint64_t(1) << 20) + (std::uint64_t(16) << 20)},
-        {"a.jpg", encodedJpeg(photo, {}), 3 * (std::uint64_t(1) << 20) + (std::uint64_t(16) << 20)},
-        {"a.bmp", bmp::encode(photo), 4 * (std::uint64_t(1) << 20) + (std::uint64_t(1) << 20)},
+        {"a.png", written(photo, "PNG"), 9 * kMiB + 16 * kMiB},
+        {"a.jpg", encodedJpeg(photo, {}), 5 * kMiB + 16 * kMiB},
+        {"a.bmp", bmp::encode(photo), 4 * kMiB + 16 * kMiB},
+        // Pages and layers: the reader's room for the picture, 192 MiB and
+        // 64 bytes a pixel.
+        {"a.tif", written(photo, "TIFF"), 192 * kMiB + 64 * kMiB},
+        {"a.psd", written(photo, "PSD"), 192 * kMiB + 64 * kMiB},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -674,11 +690,37 @@ TEST(PickedPictureFiles, AFileIsReadUpToTheLargestRealFileOfItsFormatAndRefusedP
         writeSparseFile(path, c.file, c.most + 1);
         EXPECT_EQ(imagefile::loadPicked(path, record, facts, bound), imagefile::LoadResult::Unreadable);
     }
-    // A JPEG decoded at down to 1/8 of its size may hold 64 times the pixels.
-    const Bytes jpeg = encodedJpeg(photo, {});
-    EXPECT_EQ(imagefile::mostFileBytes(jpeg.data(), jpeg.size(), "a.jpg", kLogoLikeBound),
-              3 * std::uint64_t(imaging::kMaxFilePixels) + (std::uint64_t(16) << 20));
     EXPECT_EQ(imagefile::mostFileBytes(text("no picture").data(), 10, "a.txt", bound), 0u);
+}
+
+TEST(PickedPictureFiles, EachFormatsLargestFileForTheLogo)
+{
+    // The logo's 12 Mi pixels, a JPEG's file 64 times them up to the most
+    // any file gives, since it may be decoded at 1/8 of its sides.
+    const std::uint64_t pixels = std::uint64_t(12) << 20, kMiB = std::uint64_t(1) << 20;
+    const ImageRecord photo = photoLikePicture(8, 8);
+    const Bytes pcx = {0x0A, 5, 1, 8, 0, 0, 0, 0, 7, 0, 7, 0};
+    const Bytes sun = {0x59, 0xA6, 0x6A, 0x95, 0, 0, 0, 8};
+    const Bytes tail = {0, 0, 0, 0};
+    const struct {
+        const char* name;
+        Bytes head;
+        std::uint64_t most;
+    } cases[] = {
+        {"a.bmp", bmp::encode(photo), 4 * pixels + 16 * kMiB},
+        {"a.jpg", encodedJpeg(photo, {}), 5 * std::uint64_t(imaging::kMaxFilePixels) + 16 * kMiB},
+        {"a.png", written(photo, "PNG"), 9 * pixels + 16 * kMiB},
+        {"a.tif", written(photo, "TIFF"), 192 * kMiB + 64 * pixels},
+        {"a.psd", written(photo, "PSD"), 192 * kMiB + 64 * pixels},
+        {"a.pct", tail, 8 * pixels + 16 * kMiB},
+        {"a.pcx", pcx, 8 * pixels + 16 * kMiB},
+        {"a.ras", sun, 8 * pixels + 16 * kMiB},
+        {"a.tga", tail, 5 * pixels + 16 * kMiB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(imagefile::mostFileBytes(c.head.data(), c.head.size(), c.name, kLogoLikeBound), c.most);
+    }
 }
 
 TEST(PickedPictureFiles, TheWindowsAreServedWhileALargeFileIsRead)

@@ -16,6 +16,11 @@
 
 namespace testpictures {
 
+// The logo's bound (LogoPicture.cpp): 12 Mi pixels, a JPEG decoded at down
+// to 1/8 of its size where that keeps 200 rows.
+inline const imaging::FileBound kLogoLikeBound{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
+                                               std::int64_t(1) << 24};
+
 // The stored value of a pixel: an index, a bit, or B + G*256 + R*65536.
 inline std::uint32_t value(TDravinaBitmap& b, std::int32_t x, std::int32_t y)
 {

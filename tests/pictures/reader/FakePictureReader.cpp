@@ -4,9 +4,12 @@
 // file begins "filtered, " enter the reader's system-call filter first, with
 // the reader's own descriptors (its socket, 0 and 1, and its standard
 // error), as the reader does once it has its request (SystemCallFilter.h).
+// A picked file's request it measures as the reader does, and marks where
+// it is told to read on.
 
 #include "platform/sys/SystemCallFilter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -92,10 +96,52 @@ void startProgramThatOutlivesTheRead(const std::string& path)
 
 } // namespace
 
+// A picked file's request: measured and told as the reader tells it (its
+// size and first bytes); told to read on, it leaves a mark beside the file
+// ("<path>.read-on") and answers nothing.
+int measurePickedFile()
+{
+    std::vector<char> fixed(40 + 4);
+    if (!readAll(0, fixed.data(), fixed.size()))
+        return 2;
+    std::uint32_t pathBytes = 0;
+    for (int i = 0; i < 4; ++i)
+        pathBytes |= std::uint32_t(std::uint8_t(fixed[40 + std::size_t(i)])) << (8 * i);
+    std::string path(pathBytes, '\0');
+    if (pathBytes > 4096 || !readAll(0, path.data(), path.size()))
+        return 2;
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st{};
+    if (file < 0 || ::fstat(file, &st) != 0)
+        return 2;
+    const auto size = std::uint64_t(st.st_size);
+    const std::size_t headBytes = std::size_t(std::min<std::uint64_t>(size, 1024));
+    std::vector<std::uint8_t> told = {'L', 'V', 'P', 'M'};
+    for (int i = 0; i < 8; ++i)
+        told.push_back(std::uint8_t(size >> (8 * i)));
+    told.push_back(std::uint8_t(headBytes));
+    told.push_back(std::uint8_t(headBytes >> 8));
+    told.resize(told.size() + headBytes);
+    std::uint8_t readOn = 0;
+    if (!readAll(file, told.data() + told.size() - headBytes, headBytes))
+        return 2;
+    writeAll(told);
+    if (!readAll(0, &readOn, 1) || readOn != 1)
+        return 2;
+    const int mark = ::open((path + ".read-on").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (mark >= 0)
+        ::close(mark);
+    return 0;
+}
+
 int main()
 {
     std::vector<char> request(4 + 1);
-    if (!readAll(0, request.data(), 5))
+    if (!readAll(0, request.data(), 4))
+        return 2;
+    if (std::memcmp(request.data(), "LVPP", 4) == 0)
+        return measurePickedFile();
+    if (!readAll(0, request.data() + 4, 1))
         return 2;
     const std::size_t nameLength = std::uint8_t(request[4]);
     std::vector<char> rest(nameLength + 40 + 8);
