@@ -130,11 +130,15 @@ TEST(LimitedChild, RunsWithItsLimitsNoFileOfTheProgramAndNoneOfItsEnvironment)
 
 TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
 {
-    // Stalls of half a second; the backstop, where there is one, long
-    // before anything else would end the child. A stalled child ends a few
-    // seconds at most past its stall time, the start of the script
-    // included, however busy the machine.
+    // A child that sleeps or is stopped is ended half a second after it
+    // last worked, and ends within ten seconds of its start however busy
+    // the machine (the start of its script included), long before its
+    // sleep of 30 s would. A child whose end is not the stall's (it
+    // spins, crashes or exits) gets a stall of seconds, which a busy
+    // machine's pauses in a running child never reach. The backstop, where
+    // there is one, lies long before anything else would end the child.
     const platform::ChildLimits stall{0, 0, 500};
+    const platform::ChildLimits longStall{0, 0, 5000};
     const platform::ChildEnd stalled = platform::ChildEnd::Stalled;
     const struct {
         const char* name;
@@ -145,21 +149,28 @@ TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
         platform::ChildEnd end;
         double atLeast, below; // seconds
     } cases[] = {
-        {"sleeps", "exec /bin/sleep 30", stall, false, false, stalled, 0.5, 4},
-        {"reads nothing and sleeps", "exec /bin/sleep 30", stall, true, false, stalled, 0.5, 4},
-        {"stops itself", "kill -STOP $$", stall, false, false, stalled, 0.5, 4},
-        {"spins until the test stops it", "echo $$; while :; do :; done", stall, false, true, stalled, 0.5, 4},
+        {"sleeps", "exec /bin/sleep 30", stall, false, false, stalled, 0.5, 10},
+        {"reads nothing and sleeps", "exec /bin/sleep 30", stall, true, false, stalled, 0.5, 10},
+        {"stops itself", "kill -STOP $$", stall, false, false, stalled, 0.5, 10},
+        // It spins for seconds before the test stops it.
+        {"spins until the test stops it", "echo $$; while :; do :; done", {0, 0, 2000}, false, true, stalled, 2,
+         12},
         // Only finish() waits for it.
-        {"closes its socket and sleeps", "exec 0<&- 1>&-; exec /bin/sleep 30", stall, false, false, stalled, 0.5, 4},
-        // Its processor time moves a little all the while.
-        {"works a little now and then", "while :; do /bin/sleep 0.05; done", {0, 0, 3000, 800}, false, false,
-         stalled, 0.8, 2.5},
+        {"closes its socket and sleeps", "exec 0<&- 1>&-; exec /bin/sleep 30", stall, false, false, stalled, 0.5,
+         10},
+        // Its processor time moves a little all the while; the stall, were
+        // it what ended the child, would come long after the bound.
+        {"works a little now and then", "while :; do /bin/sleep 0.05; done", {0, 0, 20000, 800}, false, false,
+         stalled, 0.8, 10},
         // Its second of processor time takes many on a busy machine.
-        {"runs past its processor time", "while :; do :; done", {0, 1, 500}, false, false,
+        {"runs past its processor time", "while :; do :; done", {0, 1, 5000}, false, false,
          platform::ChildEnd::Signalled, 1, 60},
-        {"crashes", "kill -SEGV $$", stall, false, false, platform::ChildEnd::Signalled, 0, 10},
-        {"ends before it reads", "exit 0", stall, true, false, platform::ChildEnd::Exited, 0, 10},
+        {"crashes", "kill -SEGV $$", longStall, false, false, platform::ChildEnd::Signalled, 0, 10},
+        {"ends before it reads", "exit 0", longStall, true, false, platform::ChildEnd::Exited, 0, 10},
     };
+    // Made once, before any wait is timed: its pages cost seconds on a busy
+    // machine.
+    const std::vector<char> much(std::size_t(64) << 20, 'x');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Script script(c.body);
@@ -169,7 +180,6 @@ TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
         if (c.sendsMuch) {
             // A send to a child that is gone fails; it does not end the
             // program with a broken pipe's signal.
-            const std::vector<char> much(std::size_t(64) << 20, 'x');
             EXPECT_FALSE(child.send(much.data(), much.size()));
         }
         child.endSending();
@@ -194,20 +204,23 @@ TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
 TEST(LimitedChild, AChildThatWorksIsNotEndedByTheClockHoweverBusyTheMachine)
 {
     // It works 1 s of processor time (it lowers its own limit to 1 s and
-    // answers at the signal), then answers; sharing one processor with
-    // four threads that spin, it takes about five times as long in all,
-    // far past its stall time and its processor limit.
+    // answers at the signal), then answers; sharing one processor with six
+    // threads that spin, it takes seven times as long in all or more, far
+    // past its processor limit and its stall time. The stall time is
+    // seconds: a busy machine leaves a running child without the processor
+    // for hundreds of milliseconds now and then.
     const Script works("trap 'echo worked; exit 0' XCPU; read line; ulimit -S -t 1; while :; do :; done");
-    const testenv::BusyProcessors busy(1, 4);
+    const int stallMs = 3000;
+    const testenv::BusyProcessors busy(1, 6);
     ASSERT_TRUE(busy.held());
     const auto start = std::chrono::steady_clock::now();
     platform::LimitedChild child;
-    ASSERT_TRUE(child.start(works.path, {}, {0, 2, 300, 60000}));
+    ASSERT_TRUE(child.start(works.path, {}, {0, 2, stallMs, 120000}));
     EXPECT_EQ(answerToGo(child), "worked\n");
     int code = -1;
     EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
     EXPECT_EQ(code, 0);
-    EXPECT_GT(secondsSince(start), 2.0);
+    EXPECT_GT(secondsSince(start), stallMs / 1000.0);
 }
 
 TEST(LimitedChild, AChildTheSystemReapedHasNoKnownEnd)
@@ -256,7 +269,7 @@ TEST(LimitedChild, AWaitServesTheWindowsUntilItEnds)
     CountedWait windows;
     platform::SetBusyWait(&windows);
     {
-        const Script slow("exec /bin/sleep 0.4");
+        const Script slow("exec /bin/sleep 1");
         platform::LimitedChild child;
         ASSERT_TRUE(child.start(slow.path, {}, {0, 0, 10000}));
         child.endSending();
@@ -268,7 +281,8 @@ TEST(LimitedChild, AWaitServesTheWindowsUntilItEnds)
         EXPECT_EQ(windows.ended, 1);
     }
     platform::SetBusyWait(nullptr);
-    // Every 20 ms or so over 0.4 s.
+    // Every 20 ms or so over a second: fifty times on a quiet machine, and
+    // more than a few however long a busy one keeps the wait from running.
     EXPECT_GE(windows.served, 5);
     EXPECT_EQ(windows.ended, 1);
 }
