@@ -3,7 +3,8 @@
 // however it ends), and the waits on it, which end a child that has stopped
 // working but never one that works, however busy the machine, and keep the
 // windows served; and an end that cannot be learnt, never taken for a good
-// one. The children are small shell scripts.
+// one, nor the pid of a child the system reaped signalled. The children are
+// small shell scripts.
 
 #include "platform/sys/BusyWait.h"
 #include "platform/sys/LimitedChild.h"
@@ -14,13 +15,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -69,6 +78,66 @@ struct CountedWait : platform::IBusyWait {
     void serve() override { ++served; }
     void end() override { ++ended; }
 };
+
+// Whether the process `pid` is there and not ending: it has not ended (as
+// one not yet reaped has), nor been sent SIGKILL, which a busy machine may
+// leave pending for a while before the process runs and ends.
+bool runs(pid_t pid)
+{
+    std::istringstream status(testenv::FileContents("/proc/" + std::to_string(pid) + "/status"));
+    bool there = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("State:\t", 0) == 0)
+            there = line.size() > 7 && line[7] != 'Z' && line[7] != 'X';
+        if ((line.rfind("SigPnd:\t", 0) == 0 || line.rfind("ShdPnd:\t", 0) == 0)
+            && (std::strtoull(line.c_str() + 8, nullptr, 16) & (1ull << (SIGKILL - 1))) != 0)
+            return false;
+    }
+    return there;
+}
+
+// The pid the system gave last; the next new process gets the first free
+// one after it. Root may set it.
+constexpr const char* kLastPid = "/proc/sys/kernel/ns_last_pid";
+
+// Whether this process may set the pid given last (it writes back the one
+// there).
+bool mayChooseNextPid()
+{
+    const std::string last = testenv::FileContents(kLastPid);
+    std::FILE* file = last.empty() ? nullptr : std::fopen(kLastPid, "w");
+    if (!file)
+        return false;
+    const bool written = std::fputs(last.c_str(), file) >= 0;
+    return std::fclose(file) == 0 && written;
+}
+
+// Starts a program that is no child of this process (a shell starts it and
+// ends, reaped by the system while this process ignores SIGCHLD) as pid
+// `pid`, and gives its pid: `pid` unless another process took that first.
+pid_t startOthersProcessAs(pid_t pid)
+{
+    const std::string command = "echo " + std::to_string(pid - 1) + " > " + kLastPid
+                              + "; /bin/sleep 60 </dev/null >/dev/null 2>&1 & echo $!";
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return -1;
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, out[1], 1);
+    const char* arguments[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t shell = -1;
+    const int spawned =
+        posix_spawn(&shell, "/bin/sh", &files, nullptr, const_cast<char* const*>(arguments), environ);
+    posix_spawn_file_actions_destroy(&files);
+    close(out[1]);
+    std::string said;
+    char c = 0;
+    while (spawned == 0 && ::read(out[0], &c, 1) == 1)
+        said += c;
+    close(out[0]);
+    return spawned == 0 ? pid_t(std::atoi(said.c_str())) : -1;
+}
 
 } // namespace
 
@@ -252,6 +321,63 @@ TEST(LimitedChild, AChildTheSystemReapedHasNoKnownEnd)
     int code = -1;
     EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
     EXPECT_EQ(code, 1);
+}
+
+TEST(LimitedChild, AWaitNeverSignalsThePidOfAChildTheSystemReaped)
+{
+    if (!mayChooseNextPid())
+        GTEST_SKIP() << "the pid a new process gets cannot be chosen here (root may)";
+    // The program ignores SIGCHLD: the child ends and the system reaps it at
+    // once, while a process it started holds the socket open, so that the
+    // wait goes on until the child has stalled and is to be killed. By then
+    // its pid is another program's process, started while the wait serves
+    // the windows: the wait leaves it running.
+    const testenv::ChildrenReapedBySystem reaped;
+    struct PidGivenAway : platform::IBusyWait {
+        pid_t child = -1, other = -1;
+        void begin() override {}
+        void end() override {}
+        void serve() override
+        {
+            if (child <= 0 || other > 0 || runs(child))
+                return;
+            // Another process may take the pid between its choice and the
+            // start: that one is ended and the pid chosen again.
+            for (int tries = 0; tries < 100 && other <= 0; ++tries) {
+                const pid_t got = startOthersProcessAs(child);
+                if (got == child)
+                    other = got;
+                else if (got > 0)
+                    ::kill(got, SIGKILL);
+            }
+        }
+    } wait;
+    const Script script("read line; /bin/sleep 30 & echo $$ $!");
+    pid_t holder = -1;
+    {
+        struct Served {
+            explicit Served(platform::IBusyWait* wait) { platform::SetBusyWait(wait); }
+            ~Served() { platform::SetBusyWait(nullptr); }
+        } served(&wait);
+        platform::LimitedChild child;
+        ASSERT_TRUE(child.start(script.path, {}, {0, 0, 3000}));
+        ASSERT_TRUE(child.send("go\n", 3));
+        child.endSending();
+        std::string said;
+        char byte = 0;
+        while (child.receive(&byte, 1) && byte != '\n')
+            said += byte;
+        std::istringstream(said) >> wait.child >> holder;
+        EXPECT_GT(wait.child, 1) << said;
+        EXPECT_FALSE(child.receive(&byte, 1));
+        int code = -1;
+        EXPECT_EQ(child.finish(code), platform::ChildEnd::Stalled);
+    }
+    if (holder > 1)
+        ::kill(holder, SIGKILL);
+    ASSERT_EQ(wait.other, wait.child) << "the child's pid was not another's during the wait";
+    EXPECT_TRUE(runs(wait.other)) << "the wait killed another program's process";
+    ::kill(wait.other, SIGKILL);
 }
 
 TEST(LimitedChild, AProgramThatIsNotThereOrNotExecutableIsNotStarted)
