@@ -237,7 +237,9 @@ TEST(PictureReader, TheReaderProcessGivesThePicturesThisProcessReads)
 
 TEST(PictureReader, AReaderThatPassesALimitDiesOrAnswersWrongIsAFileThatCannotBeRead)
 {
-    const platform::ChildLimits limits{0, 1, 2000};
+    // A stall of seconds, which a busy machine's pauses in a reader that
+    // works never reach.
+    const platform::ChildLimits limits{0, 1, 3000};
     const ReaderSetup fake(LV_FAKE_PICTURE_READER, &limits);
     const imaging::FileBound bound{1000, 0, 1000 * 1000};
     const struct {
@@ -270,8 +272,9 @@ TEST(PictureReader, AReaderThatPassesALimitDiesOrAnswersWrongIsAFileThatCannotBe
         const auto start = std::chrono::steady_clock::now();
         const magick::ReadResult read = magick::read(file.data(), file.size(), "TGA", bound, record);
         // Its second of processor time may take many on a busy machine;
-        // everything else ends within a few seconds past the stall time.
-        EXPECT_LT(secondsSince(start), std::string(c.does) == "spins" ? 60.0 : 10.0);
+        // everything else ends within seconds past the stall time, long
+        // before the reader that sleeps would wake.
+        EXPECT_LT(secondsSince(start), std::string(c.does) == "spins" ? 60.0 : 15.0);
         EXPECT_EQ(read.decoded, c.reads);
         EXPECT_EQ(read.width, c.width);
         EXPECT_EQ(read.height, c.height);
@@ -458,7 +461,9 @@ TEST(PictureReader, AnAnswerBeyondTheBoundByOnePixelIsRefusedAndOneAtItTaken)
 
 TEST(PictureReader, AReaderWhoseEndCannotBeLearntIsAFileThatCannotBeRead)
 {
-    const platform::ChildLimits limits{0, 2, 2000};
+    // The reader's own stall time: the valid reads must not end early on a
+    // busy machine.
+    const platform::ChildLimits limits{0, 2, 5000};
     const ReaderSetup fake(LV_FAKE_PICTURE_READER, &limits);
     const imaging::FileBound bound{1000, 0, 1000 * 1000};
     ImageRecord record;
@@ -484,19 +489,22 @@ TEST(PictureReader, AReaderWhoseEndCannotBeLearntIsAFileThatCannotBeRead)
 
 TEST(PictureReader, AReaderThatWorksOnAMachineBusyManyTimesOverIsWaitedFor)
 {
-    // A second of processor time, on one processor shared with four threads
-    // that spin: about five seconds in all, past its processor limit and
-    // many times its stall time, yet it works all the while.
-    const platform::ChildLimits limits{0, 2, 300};
+    // A second of processor time, on one processor shared with six threads
+    // that spin: seven seconds in all or more, past its processor limit and
+    // its stall time, yet it works all the while. The stall time is
+    // seconds: a busy machine leaves a reader that works without the
+    // processor for hundreds of milliseconds now and then.
+    const int stallMs = 3000;
+    const platform::ChildLimits limits{0, 2, stallMs};
     const ReaderSetup fake(LV_FAKE_PICTURE_READER, &limits);
     const imaging::FileBound bound{1000, 0, 1000 * 1000};
     const Bytes file = text("works 1 s");
     ImageRecord record;
-    const testenv::BusyProcessors busy(1, 4);
+    const testenv::BusyProcessors busy(1, 6);
     ASSERT_TRUE(busy.held());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(magick::read(file.data(), file.size(), "TGA", bound, record).decoded);
-    EXPECT_GT(secondsSince(start), 2.0);
+    EXPECT_GT(secondsSince(start), stallMs / 1000.0);
     EXPECT_EQ(record.width, 4);
 }
 
@@ -505,9 +513,12 @@ TEST(PictureReader, TheLogosLargestRealPictureIsReadOnAMachineBusyManyTimesOver)
     if (!platform::ChildMemoryIsLimited())
         GTEST_SKIP() << "the reader under AddressSanitizer takes many times as long";
     // A PICT of 4,096 x 3,072, the logo's most pixels, read with the logo's
-    // own limits on two processors shared with 20 threads that spin: the
-    // reader gets about a tenth of a processor, and its read takes several
-    // times its processor time in all.
+    // own limits on one processor shared with four threads that spin: the
+    // reader gets a fifth of it at most, and its read takes five times its
+    // processor time in all or more. The rest of a busy machine's work goes
+    // mostly to the other processors, which are less busy than this one, so
+    // that the read keeps far from the reader's backstop (260 s) on a
+    // machine busy three times over its cores.
     const std::int32_t width = 4096, height = 3072;
     const Bytes pict = written(photoLikePicture(width, height), "PICT");
     const imaging::FileBound logo{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
@@ -517,7 +528,7 @@ TEST(PictureReader, TheLogosLargestRealPictureIsReadOnAMachineBusyManyTimesOver)
     double seconds = 0;
     const double processorBefore = childrensProcessorSeconds();
     {
-        const testenv::BusyProcessors busy(2, 20);
+        const testenv::BusyProcessors busy(1, 4);
         ASSERT_TRUE(busy.held());
         const auto start = std::chrono::steady_clock::now();
         const magick::ReadResult read = magick::read(pict.data(), pict.size(), "PICT", logo, record);

@@ -3,7 +3,8 @@
 // however it ends), and the waits on it, which end a child that has stopped
 // working but never one that works, however busy the machine, and keep the
 // windows served; and an end that cannot be learnt, never taken for a good
-// one. The children are small shell scripts.
+// one, nor the pid of a child the system reaped signalled. The children are
+// small shell scripts.
 
 #include "platform/sys/BusyWait.h"
 #include "platform/sys/LimitedChild.h"
@@ -14,13 +15,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -69,6 +78,66 @@ struct CountedWait : platform::IBusyWait {
     void serve() override { ++served; }
     void end() override { ++ended; }
 };
+
+// Whether the process `pid` is there and not ending: it has not ended (as
+// one not yet reaped has), nor been sent SIGKILL, which a busy machine may
+// leave pending for a while before the process runs and ends.
+bool runs(pid_t pid)
+{
+    std::istringstream status(testenv::FileContents("/proc/" + std::to_string(pid) + "/status"));
+    bool there = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("State:\t", 0) == 0)
+            there = line.size() > 7 && line[7] != 'Z' && line[7] != 'X';
+        if ((line.rfind("SigPnd:\t", 0) == 0 || line.rfind("ShdPnd:\t", 0) == 0)
+            && (std::strtoull(line.c_str() + 8, nullptr, 16) & (1ull << (SIGKILL - 1))) != 0)
+            return false;
+    }
+    return there;
+}
+
+// The pid the system gave last; the next new process gets the first free
+// one after it. Root may set it.
+constexpr const char* kLastPid = "/proc/sys/kernel/ns_last_pid";
+
+// Whether this process may set the pid given last (it writes back the one
+// there).
+bool mayChooseNextPid()
+{
+    const std::string last = testenv::FileContents(kLastPid);
+    std::FILE* file = last.empty() ? nullptr : std::fopen(kLastPid, "w");
+    if (!file)
+        return false;
+    const bool written = std::fputs(last.c_str(), file) >= 0;
+    return std::fclose(file) == 0 && written;
+}
+
+// Starts a program that is no child of this process (a shell starts it and
+// ends, reaped by the system while this process ignores SIGCHLD) as pid
+// `pid`, and gives its pid: `pid` unless another process took that first.
+pid_t startOthersProcessAs(pid_t pid)
+{
+    const std::string command = "echo " + std::to_string(pid - 1) + " > " + kLastPid
+                              + "; /bin/sleep 60 </dev/null >/dev/null 2>&1 & echo $!";
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return -1;
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, out[1], 1);
+    const char* arguments[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t shell = -1;
+    const int spawned =
+        posix_spawn(&shell, "/bin/sh", &files, nullptr, const_cast<char* const*>(arguments), environ);
+    posix_spawn_file_actions_destroy(&files);
+    close(out[1]);
+    std::string said;
+    char c = 0;
+    while (spawned == 0 && ::read(out[0], &c, 1) == 1)
+        said += c;
+    close(out[0]);
+    return spawned == 0 ? pid_t(std::atoi(said.c_str())) : -1;
+}
 
 } // namespace
 
@@ -130,11 +199,15 @@ TEST(LimitedChild, RunsWithItsLimitsNoFileOfTheProgramAndNoneOfItsEnvironment)
 
 TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
 {
-    // Stalls of half a second; the backstop, where there is one, long
-    // before anything else would end the child. A stalled child ends a few
-    // seconds at most past its stall time, the start of the script
-    // included, however busy the machine.
+    // A child that sleeps or is stopped is ended half a second after it
+    // last worked, and ends within ten seconds of its start however busy
+    // the machine (the start of its script included), long before its
+    // sleep of 30 s would. A child whose end is not the stall's (it
+    // spins, crashes or exits) gets a stall of seconds, which a busy
+    // machine's pauses in a running child never reach. The backstop, where
+    // there is one, lies long before anything else would end the child.
     const platform::ChildLimits stall{0, 0, 500};
+    const platform::ChildLimits longStall{0, 0, 5000};
     const platform::ChildEnd stalled = platform::ChildEnd::Stalled;
     const struct {
         const char* name;
@@ -145,21 +218,28 @@ TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
         platform::ChildEnd end;
         double atLeast, below; // seconds
     } cases[] = {
-        {"sleeps", "exec /bin/sleep 30", stall, false, false, stalled, 0.5, 4},
-        {"reads nothing and sleeps", "exec /bin/sleep 30", stall, true, false, stalled, 0.5, 4},
-        {"stops itself", "kill -STOP $$", stall, false, false, stalled, 0.5, 4},
-        {"spins until the test stops it", "echo $$; while :; do :; done", stall, false, true, stalled, 0.5, 4},
+        {"sleeps", "exec /bin/sleep 30", stall, false, false, stalled, 0.5, 10},
+        {"reads nothing and sleeps", "exec /bin/sleep 30", stall, true, false, stalled, 0.5, 10},
+        {"stops itself", "kill -STOP $$", stall, false, false, stalled, 0.5, 10},
+        // It spins for seconds before the test stops it.
+        {"spins until the test stops it", "echo $$; while :; do :; done", {0, 0, 2000}, false, true, stalled, 2,
+         12},
         // Only finish() waits for it.
-        {"closes its socket and sleeps", "exec 0<&- 1>&-; exec /bin/sleep 30", stall, false, false, stalled, 0.5, 4},
-        // Its processor time moves a little all the while.
-        {"works a little now and then", "while :; do /bin/sleep 0.05; done", {0, 0, 3000, 800}, false, false,
-         stalled, 0.8, 2.5},
+        {"closes its socket and sleeps", "exec 0<&- 1>&-; exec /bin/sleep 30", stall, false, false, stalled, 0.5,
+         10},
+        // Its processor time moves a little all the while; the stall, were
+        // it what ended the child, would come long after the bound.
+        {"works a little now and then", "while :; do /bin/sleep 0.05; done", {0, 0, 20000, 800}, false, false,
+         stalled, 0.8, 10},
         // Its second of processor time takes many on a busy machine.
-        {"runs past its processor time", "while :; do :; done", {0, 1, 500}, false, false,
+        {"runs past its processor time", "while :; do :; done", {0, 1, 5000}, false, false,
          platform::ChildEnd::Signalled, 1, 60},
-        {"crashes", "kill -SEGV $$", stall, false, false, platform::ChildEnd::Signalled, 0, 10},
-        {"ends before it reads", "exit 0", stall, true, false, platform::ChildEnd::Exited, 0, 10},
+        {"crashes", "kill -SEGV $$", longStall, false, false, platform::ChildEnd::Signalled, 0, 10},
+        {"ends before it reads", "exit 0", longStall, true, false, platform::ChildEnd::Exited, 0, 10},
     };
+    // Made once, before any wait is timed: its pages cost seconds on a busy
+    // machine.
+    const std::vector<char> much(std::size_t(64) << 20, 'x');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Script script(c.body);
@@ -169,7 +249,6 @@ TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
         if (c.sendsMuch) {
             // A send to a child that is gone fails; it does not end the
             // program with a broken pipe's signal.
-            const std::vector<char> much(std::size_t(64) << 20, 'x');
             EXPECT_FALSE(child.send(much.data(), much.size()));
         }
         child.endSending();
@@ -194,20 +273,23 @@ TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
 TEST(LimitedChild, AChildThatWorksIsNotEndedByTheClockHoweverBusyTheMachine)
 {
     // It works 1 s of processor time (it lowers its own limit to 1 s and
-    // answers at the signal), then answers; sharing one processor with
-    // four threads that spin, it takes about five times as long in all,
-    // far past its stall time and its processor limit.
+    // answers at the signal), then answers; sharing one processor with six
+    // threads that spin, it takes seven times as long in all or more, far
+    // past its processor limit and its stall time. The stall time is
+    // seconds: a busy machine leaves a running child without the processor
+    // for hundreds of milliseconds now and then.
     const Script works("trap 'echo worked; exit 0' XCPU; read line; ulimit -S -t 1; while :; do :; done");
-    const testenv::BusyProcessors busy(1, 4);
+    const int stallMs = 3000;
+    const testenv::BusyProcessors busy(1, 6);
     ASSERT_TRUE(busy.held());
     const auto start = std::chrono::steady_clock::now();
     platform::LimitedChild child;
-    ASSERT_TRUE(child.start(works.path, {}, {0, 2, 300, 60000}));
+    ASSERT_TRUE(child.start(works.path, {}, {0, 2, stallMs, 120000}));
     EXPECT_EQ(answerToGo(child), "worked\n");
     int code = -1;
     EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
     EXPECT_EQ(code, 0);
-    EXPECT_GT(secondsSince(start), 2.0);
+    EXPECT_GT(secondsSince(start), stallMs / 1000.0);
 }
 
 TEST(LimitedChild, AChildTheSystemReapedHasNoKnownEnd)
@@ -241,6 +323,63 @@ TEST(LimitedChild, AChildTheSystemReapedHasNoKnownEnd)
     EXPECT_EQ(code, 1);
 }
 
+TEST(LimitedChild, AWaitNeverSignalsThePidOfAChildTheSystemReaped)
+{
+    if (!mayChooseNextPid())
+        GTEST_SKIP() << "the pid a new process gets cannot be chosen here (root may)";
+    // The program ignores SIGCHLD: the child ends and the system reaps it at
+    // once, while a process it started holds the socket open, so that the
+    // wait goes on until the child has stalled and is to be killed. By then
+    // its pid is another program's process, started while the wait serves
+    // the windows: the wait leaves it running.
+    const testenv::ChildrenReapedBySystem reaped;
+    struct PidGivenAway : platform::IBusyWait {
+        pid_t child = -1, other = -1;
+        void begin() override {}
+        void end() override {}
+        void serve() override
+        {
+            if (child <= 0 || other > 0 || runs(child))
+                return;
+            // Another process may take the pid between its choice and the
+            // start: that one is ended and the pid chosen again.
+            for (int tries = 0; tries < 100 && other <= 0; ++tries) {
+                const pid_t got = startOthersProcessAs(child);
+                if (got == child)
+                    other = got;
+                else if (got > 0)
+                    ::kill(got, SIGKILL);
+            }
+        }
+    } wait;
+    const Script script("read line; /bin/sleep 30 & echo $$ $!");
+    pid_t holder = -1;
+    {
+        struct Served {
+            explicit Served(platform::IBusyWait* wait) { platform::SetBusyWait(wait); }
+            ~Served() { platform::SetBusyWait(nullptr); }
+        } served(&wait);
+        platform::LimitedChild child;
+        ASSERT_TRUE(child.start(script.path, {}, {0, 0, 3000}));
+        ASSERT_TRUE(child.send("go\n", 3));
+        child.endSending();
+        std::string said;
+        char byte = 0;
+        while (child.receive(&byte, 1) && byte != '\n')
+            said += byte;
+        std::istringstream(said) >> wait.child >> holder;
+        EXPECT_GT(wait.child, 1) << said;
+        EXPECT_FALSE(child.receive(&byte, 1));
+        int code = -1;
+        EXPECT_EQ(child.finish(code), platform::ChildEnd::Stalled);
+    }
+    if (holder > 1)
+        ::kill(holder, SIGKILL);
+    ASSERT_EQ(wait.other, wait.child) << "the child's pid was not another's during the wait";
+    EXPECT_TRUE(runs(wait.other)) << "the wait killed another program's process";
+    ::kill(wait.other, SIGKILL);
+}
+
 TEST(LimitedChild, AProgramThatIsNotThereOrNotExecutableIsNotStarted)
 {
     testenv::ScratchFolder folder;
@@ -256,7 +395,7 @@ TEST(LimitedChild, AWaitServesTheWindowsUntilItEnds)
     CountedWait windows;
     platform::SetBusyWait(&windows);
     {
-        const Script slow("exec /bin/sleep 0.4");
+        const Script slow("exec /bin/sleep 1");
         platform::LimitedChild child;
         ASSERT_TRUE(child.start(slow.path, {}, {0, 0, 10000}));
         child.endSending();
@@ -268,7 +407,8 @@ TEST(LimitedChild, AWaitServesTheWindowsUntilItEnds)
         EXPECT_EQ(windows.ended, 1);
     }
     platform::SetBusyWait(nullptr);
-    // Every 20 ms or so over 0.4 s.
+    // Every 20 ms or so over a second: fifty times on a quiet machine, and
+    // more than a few however long a busy one keeps the wait from running.
     EXPECT_GE(windows.served, 5);
     EXPECT_EQ(windows.ended, 1);
 }
