@@ -10,6 +10,7 @@
 #include "pictures/ImageFile.h"
 #include "pictures/JpegTestFiles.h"
 #include "pictures/PictureReader.h"
+#include "pictures/PictureTestUtil.h"
 #include "platform/sys/BusyWait.h"
 #include "support/ScratchFolder.h"
 #include "support/SlowFileSystem.h"
@@ -27,11 +28,6 @@
 using namespace testpictures;
 
 namespace {
-
-// The logo's bound: 12 Mi pixels, a JPEG decoded at down to 1/8 of its size
-// where that keeps 200 rows.
-const imaging::FileBound kLogoBound{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
-                                    std::int64_t(1) << 24};
 
 // What the windows are given while a wait lasts: the longest time they went
 // unserved, from the wait's start to its end.
@@ -109,7 +105,7 @@ TEST(PickedFileOnSlowSource, APictureThatComesSlowlyIsReadWhileTheWindowsAreServ
     ImageRecord read;
     imagefile::FileFacts facts;
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(imagefile::loadPicked(share.path(), read, facts, kLogoBound), imagefile::LoadResult::Loaded);
+    ASSERT_EQ(imagefile::loadPicked(share.path(), read, facts, kLogoLikeBound), imagefile::LoadResult::Loaded);
     // It came slowly (the source's pace, not the machine's).
     const double seconds = secondsSince(start);
     EXPECT_GT(seconds, 2.0);
@@ -130,7 +126,7 @@ TEST(PickedFileOnSlowSource, ASourceThatHangsIsGivenUpAfterTheStallTime)
     const std::string local = writtenBitmap(folder, picture);
     if (!testenv::SlowFileSystem::canMount())
         GTEST_SKIP() << "FUSE cannot be mounted here (it needs /dev/fuse and root)";
-    const int stallMs = magick::readerLimits(kLogoBound, 0).stallMs;
+    const int stallMs = magick::readerLimits(kLogoLikeBound, 0).stallMs;
     ASSERT_GT(stallMs, 0);
     // Hung before the pick (its open does not return), in the middle of the
     // open (the reader, killed, cannot end until the source answers), and in
@@ -158,7 +154,7 @@ TEST(PickedFileOnSlowSource, ASourceThatHangsIsGivenUpAfterTheStallTime)
         ASSERT_TRUE(imaging::create(held, 2, 2, 24));
         imagefile::FileFacts facts;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(imagefile::loadPicked(share.path(), held, facts, kLogoBound), imagefile::LoadResult::Unreadable);
+        EXPECT_EQ(imagefile::loadPicked(share.path(), held, facts, kLogoLikeBound), imagefile::LoadResult::Unreadable);
         const double seconds = secondsSince(start);
         std::printf("Given up after %.1f s (hung after %.1f s), the windows unserved for %lld ms at the longest.\n",
                     seconds, double(hungAfterMs) / 1000, windows.longestGapMs);
