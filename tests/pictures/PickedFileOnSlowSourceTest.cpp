@@ -73,7 +73,7 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A bitmap of 640 x 400 (768 KB), written into the folder.
+// A bitmap, written into the folder.
 std::string writtenBitmap(const testenv::ScratchFolder& folder, const ImageRecord& picture)
 {
     const std::vector<std::uint8_t> bytes = bmp::encode(picture);
@@ -92,10 +92,12 @@ constexpr long long kLongestUnservedMs = 500;
 TEST(PickedFileOnSlowSource, APictureThatComesSlowlyIsReadWhileTheWindowsAreServed)
 {
     const testenv::ScratchFolder folder;
-    const ImageRecord picture = photoLikePicture(640, 400);
+    // 200 KB a second: its 1.2 MB take about 6 s, longer than the stall
+    // time, so that a reader that told nothing until it had read the whole
+    // file would be given up; a megabyte takes many times the windows'
+    // patience.
+    const ImageRecord picture = photoLikePicture(800, 500);
     const std::string local = writtenBitmap(folder, picture);
-    // 200 KB a second: its 768 KB take about 4 s, a megabyte many times the
-    // windows' patience.
     if (!testenv::SlowFileSystem::canMount())
         GTEST_SKIP() << "FUSE cannot be mounted here (it needs /dev/fuse and root)";
     const testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, local, 200e3);
@@ -108,15 +110,15 @@ TEST(PickedFileOnSlowSource, APictureThatComesSlowlyIsReadWhileTheWindowsAreServ
     ASSERT_EQ(imagefile::loadPicked(share.path(), read, facts, kLogoLikeBound), imagefile::LoadResult::Loaded);
     // It came slowly (the source's pace, not the machine's).
     const double seconds = secondsSince(start);
-    EXPECT_GT(seconds, 2.0);
+    EXPECT_GT(seconds, 4.0);
     std::printf("Read in %.1f s from the slow source, the windows unserved for %lld ms at the longest.\n", seconds,
                 windows.longestGapMs);
     EXPECT_EQ(windows.depth, 0);
     EXPECT_LT(windows.longestGapMs, kLongestUnservedMs);
-    ASSERT_EQ(read.width, 640);
-    ASSERT_EQ(read.height, 400);
-    for (std::int32_t y = 0; y < 400; ++y)
-        ASSERT_TRUE(std::equal(read.row(y), read.row(y) + 640 * 3, picture.row(y))) << "row " << y;
+    ASSERT_EQ(read.width, 800);
+    ASSERT_EQ(read.height, 500);
+    for (std::int32_t y = 0; y < 500; ++y)
+        ASSERT_TRUE(std::equal(read.row(y), read.row(y) + 800 * 3, picture.row(y))) << "row " << y;
 }
 
 TEST(PickedFileOnSlowSource, ASourceThatHangsIsGivenUpAfterTheStallTime)
