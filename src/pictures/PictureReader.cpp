@@ -73,9 +73,9 @@ constexpr std::uint64_t kReaderBytesPerFileByte = 2;
 // its answer, until the backstop, the windows painting meanwhile. The
 // backstop is ten times its processor time from the end of the request
 // (260 s for the logo): the read of a machine busy ten times over its
-// cores. Until the request ends the reader waits on the program, which
-// sends the file as it comes of its source, however slowly; a source that
-// gives nothing for the stall time is given up (FileReadAhead.h).
+// cores. Until its request ends a reader that reads a picked file waits
+// on the file's source, however slowly it gives its bytes; a source that
+// gives nothing for the stall time is given up as a reader that stops is.
 constexpr int kReaderSecondsAtLeast = 2;
 constexpr int kReaderSecondsForPixels = 24;
 constexpr int kReaderStallMs = 5000;
@@ -447,26 +447,51 @@ std::uint64_t piecesAfter(std::uint64_t fileBytes, std::size_t headBytes)
     return (fileBytes - headBytes + kFilePiece - 1) / kFilePiece;
 }
 
+// A picked file's bytes, read the way the reader reads them: opened (a
+// regular file alone) and measured, its first bytes handed to `readOn`,
+// which says whether to read on, the rest read in pieces, each told to
+// `pieceRead` (whether it was read; false from it stops the read). Empty
+// where any of it fails. The file is closed on return.
+struct PickedBytes {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::uint64_t size = 0;
+};
+
+PickedBytes readPickedBytes(const std::string& path, const PickedFileCheck& readOn,
+                            const std::function<bool(bool read)>& pieceRead)
+{
+    platform::RegularFile file;
+    if (!file.open(path) || file.size() == 0 || file.size() > std::uint64_t(PTRDIFF_MAX))
+        return {};
+    const std::uint64_t size = file.size();
+    const auto headBytes = static_cast<std::size_t>(std::min<std::uint64_t>(size, imagefile::kHeadBytes));
+    std::uint8_t head[imagefile::kHeadBytes];
+    if (!file.read(head, headBytes) || !readOn(head, headBytes, size))
+        return {};
+    // Within the memory the caller has allowed for this size.
+    PickedBytes read{std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]), size};
+    if (!read.data)
+        return {};
+    std::memcpy(read.data.get(), head, headBytes);
+    for (std::uint64_t at = headBytes; at < size;) {
+        const auto bytes = static_cast<std::size_t>(std::min<std::uint64_t>(kFilePiece, size - at));
+        const bool pieceCame = file.read(read.data.get() + at, bytes);
+        if (!pieceRead(pieceCame) || !pieceCame)
+            return {};
+        at += bytes;
+    }
+    return read;
+}
+
 // A picked file read and decoded in this process.
 imagefile::LoadResult readPickedHere(const std::string& path, const PickedFileCheck& check,
                                      const imaging::FileBound& bound, ImageRecord& record,
                                      imagefile::FileFacts& facts)
 {
-    platform::RegularFile file;
-    if (!file.open(path) || file.size() == 0 || file.size() > std::uint64_t(PTRDIFF_MAX))
+    const PickedBytes read = readPickedBytes(path, check, [](bool) { return true; });
+    if (!read.data)
         return imagefile::LoadResult::Unreadable;
-    const auto size = static_cast<std::size_t>(file.size());
-    const std::size_t headBytes = std::min(size, imagefile::kHeadBytes);
-    std::uint8_t head[imagefile::kHeadBytes];
-    if (!file.read(head, headBytes) || !check(head, headBytes, size))
-        return imagefile::LoadResult::Unreadable;
-    std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size]);
-    if (!data)
-        return imagefile::LoadResult::Unreadable;
-    std::memcpy(data.get(), head, headBytes);
-    if (!file.read(data.get() + headBytes, size - headBytes))
-        return imagefile::LoadResult::Unreadable;
-    return imagefile::decode(data.get(), size, path, record, facts, bound);
+    return imagefile::decode(read.data.get(), static_cast<std::size_t>(read.size), path, record, facts, bound);
 }
 
 } // namespace
@@ -485,7 +510,6 @@ imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCh
     // its first bytes, and its memory is limited for that size before it
     // reads on.
     platform::ChildLimits limits = readerLimits(bound, 0);
-    const std::uint64_t memoryBeforeMeasure = limits.memoryBytes;
     limits.memoryBytes = 0;
     platform::LimitedChild child;
     if (!startReader(child, limits))
@@ -506,8 +530,7 @@ imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCh
     if (size == 0 || size > std::uint64_t(PTRDIFF_MAX) || headBytes != std::min<std::uint64_t>(size, sizeof head)
         || !child.receive(head, headBytes) || !check(head, headBytes, size))
         return LoadResult::Unreadable;
-    const std::uint64_t memory =
-        limitsForTests ? memoryBeforeMeasure : readerLimits(bound, static_cast<std::size_t>(size)).memoryBytes;
+    const std::uint64_t memory = readerLimits(bound, static_cast<std::size_t>(size)).memoryBytes;
     if ((memory > 0 && !child.limitMemory(memory)) || !child.send(&kReadOn, 1))
         return LoadResult::Unreadable;
     for (std::uint64_t left = piecesAfter(size, headBytes); left > 0; --left) {
@@ -565,12 +588,8 @@ int answerFile(int out, imagefile::LoadResult outcome, const imagefile::FileFact
     return 0;
 }
 
-} // namespace
-
-namespace {
-
 // A picked file: opened, measured and told, read on when the program says
-// so, then decoded under the filter.
+// so, each piece told, then decoded under the filter.
 int servePickedFile(int in, int out)
 {
     std::uint8_t fixed[kBoundBytes + 4];
@@ -583,47 +602,29 @@ int servePickedFile(int in, int out)
     std::string path(pathBytes, '\0');
     if (!readAll(in, path.data(), path.size()) || path.find('\0') != std::string::npos)
         return 2;
-    // The file is closed before the filter is entered, whatever happens.
-    std::unique_ptr<std::uint8_t[]> data;
-    std::uint64_t size = 0;
-    {
-        platform::RegularFile file;
-        if (!file.open(path) || file.size() == 0 || file.size() > std::uint64_t(PTRDIFF_MAX))
-            return 2;
-        size = file.size();
-        const std::size_t headBytes = static_cast<std::size_t>(std::min<std::uint64_t>(size, imagefile::kHeadBytes));
+    const auto tellAndWait = [in, out](const std::uint8_t* head, std::size_t headBytes, std::uint64_t size) {
         std::vector<std::uint8_t> told(std::begin(kMeasuredMark), std::end(kMeasuredMark));
         put64(told, size);
         told.push_back(std::uint8_t(headBytes));
         told.push_back(std::uint8_t(headBytes >> 8));
-        told.resize(told.size() + headBytes);
-        std::uint8_t* head = told.data() + kMeasuredHead;
+        told.insert(told.end(), head, head + headBytes);
         std::uint8_t readOn = 0;
-        if (!file.read(head, headBytes) || !writeAll(out, told.data(), told.size()) || !readAll(in, &readOn, 1)
-            || readOn != kReadOn)
-            return 2;
-        // Within the memory limit the program has set for this size.
-        data.reset(new (std::nothrow) std::uint8_t[size]);
-        if (!data)
-            return 2;
-        std::memcpy(data.get(), head, headBytes);
-        for (std::uint64_t at = headBytes; at < size;) {
-            const auto bytes = static_cast<std::size_t>(std::min<std::uint64_t>(kFilePiece, size - at));
-            const bool read = file.read(data.get() + at, bytes);
-            const std::uint8_t piece = read ? kPieceRead : 0;
-            if (!writeAll(out, &piece, 1) || !read)
-                return 2;
-            at += bytes;
-        }
-    }
-    if (!confineToReading())
+        return writeAll(out, told.data(), told.size()) && readAll(in, &readOn, 1) && readOn == kReadOn;
+    };
+    const auto tellPiece = [out](bool read) {
+        const std::uint8_t piece = read ? kPieceRead : 0;
+        return writeAll(out, &piece, 1);
+    };
+    PickedBytes read = readPickedBytes(path, tellAndWait, tellPiece);
+    if (!read.data || !confineToReading())
         return 2;
     if (decodeProbe)
         decodeProbe();
     ImageRecord record;
     imagefile::FileFacts facts;
-    const imagefile::LoadResult outcome = imagefile::decode(data.get(), size, path, record, facts, bound);
-    data.reset();
+    const imagefile::LoadResult outcome =
+        imagefile::decode(read.data.get(), static_cast<std::size_t>(read.size), path, record, facts, bound);
+    read.data.reset();
     return answerFile(out, outcome, facts, record);
 }
 

@@ -12,6 +12,7 @@
 #include "pictures/PictureReader.h"
 #include "pictures/PictureTestUtil.h"
 #include "platform/sys/BusyWait.h"
+#include "support/InstalledBusyWait.h"
 #include "support/ScratchFolder.h"
 #include "support/SlowFileSystem.h"
 
@@ -63,11 +64,6 @@ struct ServedWindows final : platform::IBusyWait {
     }
 };
 
-struct BusyWaitInstalled {
-    explicit BusyWaitInstalled(platform::IBusyWait& wait) { platform::SetBusyWait(&wait); }
-    ~BusyWaitInstalled() { platform::SetBusyWait(nullptr); }
-};
-
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -87,23 +83,32 @@ std::string writtenBitmap(const testenv::ScratchFolder& folder, const ImageRecor
 // answered at once, and nothing offers to end the program.
 constexpr long long kLongestUnservedMs = 500;
 
+// Skipped where the tests' file system cannot be mounted; a folder for the
+// file it serves.
+class PickedFileOnSlowSource : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testenv::SlowFileSystem::canMount())
+            GTEST_SKIP() << "FUSE cannot be mounted here (it needs /dev/fuse and root)";
+    }
+    const testenv::ScratchFolder folder;
+};
+
 } // namespace
 
-TEST(PickedFileOnSlowSource, APictureThatComesSlowlyIsReadWhileTheWindowsAreServed)
+TEST_F(PickedFileOnSlowSource, APictureThatComesSlowlyIsReadWhileTheWindowsAreServed)
 {
-    const testenv::ScratchFolder folder;
     // 200 KB a second: its 1.2 MB take about 6 s, longer than the stall
     // time, so that a reader that told nothing until it had read the whole
     // file would be given up; a megabyte takes many times the windows'
     // patience.
     const ImageRecord picture = photoLikePicture(800, 500);
     const std::string local = writtenBitmap(folder, picture);
-    if (!testenv::SlowFileSystem::canMount())
-        GTEST_SKIP() << "FUSE cannot be mounted here (it needs /dev/fuse and root)";
     const testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, local, 200e3);
     ASSERT_TRUE(share.served());
     ServedWindows windows;
-    const BusyWaitInstalled installed(windows);
+    const testenv::InstalledBusyWait installed(windows);
     ImageRecord read;
     imagefile::FileFacts facts;
     const auto start = std::chrono::steady_clock::now();
@@ -121,13 +126,9 @@ TEST(PickedFileOnSlowSource, APictureThatComesSlowlyIsReadWhileTheWindowsAreServ
         ASSERT_TRUE(std::equal(read.row(y), read.row(y) + 800 * 3, picture.row(y))) << "row " << y;
 }
 
-TEST(PickedFileOnSlowSource, ASourceThatHangsIsGivenUpAfterTheStallTime)
+TEST_F(PickedFileOnSlowSource, ASourceThatHangsIsGivenUpAfterTheStallTime)
 {
-    const testenv::ScratchFolder folder;
-    const ImageRecord picture = photoLikePicture(640, 400);
-    const std::string local = writtenBitmap(folder, picture);
-    if (!testenv::SlowFileSystem::canMount())
-        GTEST_SKIP() << "FUSE cannot be mounted here (it needs /dev/fuse and root)";
+    const std::string local = writtenBitmap(folder, photoLikePicture(640, 400));
     const int stallMs = magick::readerLimits(kLogoLikeBound, 0).stallMs;
     ASSERT_GT(stallMs, 0);
     // Hung before the pick (its open does not return), in the middle of the
@@ -151,7 +152,7 @@ TEST(PickedFileOnSlowSource, ASourceThatHangsIsGivenUpAfterTheStallTime)
                     share.hang();
                 }
             };
-        const BusyWaitInstalled installed(windows);
+        const testenv::InstalledBusyWait installed(windows);
         ImageRecord held;
         ASSERT_TRUE(imaging::create(held, 2, 2, 24));
         imagefile::FileFacts facts;

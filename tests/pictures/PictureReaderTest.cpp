@@ -755,8 +755,7 @@ TEST(PickedPictureFiles, TheWindowsAreServedWhileALargeFileIsRead)
 
 namespace {
 
-// This process's peak memory since resetPeak() (VmHWM), in KiB; -1 where
-// the peak cannot be reset.
+// Starts this process's peak memory (VmHWM) anew; false where it cannot.
 bool resetPeak()
 {
     std::ofstream clear("/proc/self/clear_refs");
@@ -764,6 +763,8 @@ bool resetPeak()
     clear.flush();
     return bool(clear);
 }
+// This process's peak memory since resetPeak(), in KiB; -1 where it is not
+// told.
 long peakSinceResetKiB()
 {
     const std::string status = testenv::FileContents("/proc/self/status");

@@ -10,6 +10,7 @@
 #include "platform/sys/LimitedChild.h"
 
 #include "support/BusyProcessors.h"
+#include "support/InstalledBusyWait.h"
 #include "support/ScratchFolder.h"
 #include "support/StartedSignals.h"
 
@@ -355,10 +356,7 @@ TEST(LimitedChild, AWaitNeverSignalsThePidOfAChildTheSystemReaped)
     const Script script("read line; /bin/sleep 30 & echo $$ $!");
     pid_t holder = -1;
     {
-        struct Served {
-            explicit Served(platform::IBusyWait* wait) { platform::SetBusyWait(wait); }
-            ~Served() { platform::SetBusyWait(nullptr); }
-        } served(&wait);
+        const testenv::InstalledBusyWait served(wait);
         platform::LimitedChild child;
         ASSERT_TRUE(child.start(script.path, {}, {0, 0, 3000}));
         ASSERT_TRUE(child.send("go\n", 3));

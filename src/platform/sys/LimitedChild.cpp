@@ -145,10 +145,9 @@ bool LimitedChild::start(const std::string& program, const std::vector<std::stri
     // The limits hold before the child reads a byte of what it is sent
     // (until then it only starts, the same way for every read); a child
     // that is not there for them is not used.
-    const std::uint64_t memory = ChildMemoryIsLimited() ? limits.memoryBytes : 0;
     bool limited = setLimit(pid_, RLIMIT_CORE, 0, 0);
-    if (memory > 0)
-        limited = limited && setLimit(pid_, RLIMIT_AS, memory, memory);
+    if (limits.memoryBytes > 0)
+        limited = limited && limitMemory(limits.memoryBytes);
     // SIGXCPU at the limit, SIGKILL a second later.
     if (limits.processorSeconds > 0)
         limited = limited
@@ -286,9 +285,9 @@ bool LimitedChild::send(const void* data, std::size_t size)
 
 bool LimitedChild::limitMemory(std::uint64_t bytes)
 {
-    if (!ChildMemoryIsLimited())
-        return pid_ > 0 && !reaped_;
-    return pid_ > 0 && !reaped_ && setLimit(pid_, RLIMIT_AS, bytes, bytes);
+    if (pid_ <= 0 || reaped_)
+        return false;
+    return !ChildMemoryIsLimited() || setLimit(pid_, RLIMIT_AS, bytes, bytes);
 }
 
 void LimitedChild::endSending()
