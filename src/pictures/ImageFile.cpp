@@ -127,6 +127,10 @@ struct FileWeight {
 
 constexpr std::uint64_t kMiB = std::uint64_t(1) << 20;
 constexpr std::uint64_t kBesidesPicture = 16 * kMiB;
+// The most bytes a pixel of any format that holds one picture (a PNG's),
+// and a JPEG's (weightOf says why).
+constexpr std::uint64_t kMostBytesPerPixel = 9;
+constexpr FileWeight kJpegWeight{5, kBesidesPicture};
 
 FileWeight weightOf(const std::uint8_t* b, std::size_t n, const char* magick)
 {
@@ -143,12 +147,12 @@ FileWeight weightOf(const std::uint8_t* b, std::size_t n, const char* magick)
     // CMYK 4.4 at 16; with subsampling 1.5 to 1.9, at quality 90 0.6 to 0.9.
     // 5 bytes a pixel hold every one of them.
     if (jpeg::isJpeg(b, n))
-        return {5, kBesidesPicture};
+        return kJpegWeight;
     const std::string name = magick ? magick : "";
     // 16 bits a sample of red, green, blue and alpha, a filter byte a row
     // (of one pixel at worst) and deflate's stored blocks (5 bytes in 65,535).
     if (name == "PNG")
-        return {9, kBesidesPicture};
+        return {kMostBytesPerPixel, kBesidesPicture};
     // 32-bit direct pixels, packed or not, and what run-length coding of
     // the worst kind doubles (PICT and Sun raster), or PCX's planes of 8
     // bits coded a byte at a time as two.
@@ -185,6 +189,19 @@ bool holdsPagesOrLayers(const char* magick)
 
 } // namespace
 
+namespace {
+
+// The pixels of the largest JPEG file's picture within the bound: one may
+// be decoded at 1/8 of its sides, its file's picture 64 times the pixels
+// it is decoded to.
+std::int64_t jpegFilePixels(const imaging::FileBound& bound)
+{
+    const std::int64_t pixels = bound.mostPixels(INT64_MAX);
+    return bound.reducedRows > 0 ? std::min(imaging::kMaxFilePixels, pixels * 64) : pixels;
+}
+
+} // namespace
+
 std::uint64_t mostFileBytes(const std::uint8_t* head, std::size_t headBytes, const std::string& fileName,
                             const imaging::FileBound& bound)
 {
@@ -194,12 +211,19 @@ std::uint64_t mostFileBytes(const std::uint8_t* head, std::size_t headBytes, con
     std::int64_t pixels = bound.mostPixels(INT64_MAX);
     if (holdsPagesOrLayers(magick))
         return magick::readerPictureRoom(pixels);
-    // A JPEG may be decoded at 1/8 of its sides, its file's picture 64 times
-    // the pixels it is decoded to.
-    if (!magick && jpeg::isJpeg(head, headBytes) && bound.reducedRows > 0)
-        pixels = std::min(imaging::kMaxFilePixels, pixels * 64);
+    if (!magick && jpeg::isJpeg(head, headBytes))
+        pixels = jpegFilePixels(bound);
     const FileWeight weight = weightOf(head, headBytes, magick);
     return weight.perPixel * static_cast<std::uint64_t>(pixels) + weight.besides;
+}
+
+std::uint64_t mostFileBytes(const imaging::FileBound& bound)
+{
+    const auto pixels = static_cast<std::uint64_t>(bound.mostPixels(INT64_MAX));
+    const auto jpegPixels = static_cast<std::uint64_t>(jpegFilePixels(bound));
+    return std::max({magick::readerPictureRoom(bound.mostPixels(INT64_MAX)),
+                     kJpegWeight.perPixel * jpegPixels + kJpegWeight.besides,
+                     kMostBytesPerPixel * pixels + kBesidesPicture});
 }
 
 bool save(const ImageRecord& record, const std::string& path, int format, int qualityFactor)
@@ -276,7 +300,7 @@ LoadResult loadPicked(const std::string& path, ImageRecord& record, FileFacts& f
                                               std::uint64_t fileBytes) {
         return (!accepts || accepts(head, headBytes)) && fileBytes <= mostFileBytes(head, headBytes, path, bound);
     };
-    return magick::readPickedFile(path, check, bound, record, facts);
+    return magick::readPickedFile(path, check, mostFileBytes(bound), bound, record, facts);
 }
 
 } // namespace imagefile

@@ -67,6 +67,9 @@ inline constexpr std::size_t kHeadBytes = 1024;
 // 0 for a file of no format listed here.
 std::uint64_t mostFileBytes(const std::uint8_t* head, std::size_t headBytes, const std::string& fileName,
                             const imaging::FileBound& bound);
+// The most bytes a file of any format may hold for a picture within the
+// bound: the largest of the figures above.
+std::uint64_t mostFileBytes(const imaging::FileBound& bound);
 
 // Whether a picked file's first bytes are of a kind the caller reads.
 using HeadCheck = std::function<bool(const std::uint8_t* head, std::size_t headBytes)>;

@@ -26,11 +26,13 @@ constexpr char kFileAnswerMark[4] = {'L', 'V', 'P', 'B'};
 // every piece that comes is progress, so that a slow source shows its
 // progress this often (a share on a link of 64 KB a second: every second).
 // The system reads a file of a network or user-space file system in
-// requests of its own (128 KiB for FUSE), so a source keeps a read going as
-// long as it answers such a request within the stall time.
+// requests of its own size, which one read of a piece may wait on whole
+// (kSourceStallMs below).
 constexpr std::size_t kFilePiece = std::size_t(64) << 10;
 constexpr std::uint8_t kPieceRead = 1;
-constexpr std::uint8_t kReadOn = 1;
+// The program's word to the reader to read on, once it has judged the
+// file's size and first bytes.
+constexpr std::uint8_t kGoOn = 1;
 // A path longer than any the system opens is no request.
 constexpr std::size_t kMostPathBytes = 4096;
 static_assert(sizeof(RGBQUAD) == 4, "a palette entry travels as 4 bytes");
@@ -50,37 +52,61 @@ constexpr std::uint64_t kReaderBytesPerPixel = 64;
 constexpr std::uint64_t kReaderBytesPerFileByte = 2;
 // The slowest of those reads, the PICT's and the PCX's, take 2.7 s of
 // processor time and 2.9 s in all on the machine measured, and 4.3 s of
-// processor time when its other cores are busy. Nearly all of a PICT's is
-// the system's time for the faults of its 725 MB of new pages, which a
-// loaded virtual machine makes dear: 20 reads of one in the running program
-// with 32 busy processes on 8 cores took 5 to 8.1 s of it, and a machine
-// slower still takes more. A read within the logo's pixels gets 26 s of
-// processor time, three times the most measured, the start of the reader
-// and the transfer of the file and the picture included; a larger bound,
-// which no window asks of a file from outside, gets time in proportion.
-// The processor time is
-// what bounds the read, however busy the machine: at a load of 32 to 40 on
-// 8 cores the read took 18 s and more in all while the reader used 4 to 8
-// s of processor time, and at a load of 45 on 8 cores from 10 to 26 s in
-// all for 1 to 2 s of it. The clock ends only a reader that has stopped
-// working: one whose processor time has not moved, nor a byte passed, for
-// 5 s (it sleeps, blocks or is stopped). A reader that works gets a share
-// of the processor many times a second however busy the machine: at that
-// load of 45, its processor time stood still for 1.3 s at the longest over
-// 15 reads (0.5 s in most). 5 s leave room for that, and are what a reader
-// that hangs costs the user. A byte sent or received is progress too, so
-// a reader that a file has taken over can keep a read going, dribbling
-// its answer, until the backstop, the windows painting meanwhile. The
-// backstop is ten times its processor time from the end of the request
-// (260 s for the logo): the read of a machine busy ten times over its
-// cores. Until its request ends a reader that reads a picked file waits
-// on the file's source, however slowly it gives its bytes; a source that
-// gives nothing for the stall time is given up as a reader that stops is.
+// processor time when its other cores are busy. Nearly all of a PICT's is the
+// system's time for the faults of its 725 MB of new pages, which a loaded
+// virtual machine makes dear: 20 reads of one in the running program with 32
+// busy processes on 8 cores took 5 to 8.1 s of it, and a machine slower still
+// takes more. A read within the logo's pixels gets 26 s of processor time for
+// its picture, three times the most measured, the start of the reader and the
+// transfer of the picture included, and time for its file's bytes besides
+// (below); a larger bound, the capture window's 64 Mi pixels from a file that
+// carries them, gets time in proportion (130 s). The processor time is what
+// bounds the read, however busy the machine: at a load of 32 to 40 on 8 cores
+// the read took 18 s and more in all while the reader used 4 to 8 s of
+// processor time, and at a load of 45 on 8 cores from 10 to 26 s in all for 1
+// to 2 s of it. The clock ends only a reader that has stopped working: one
+// whose processor time has not moved, nor a byte passed, for 5 s (it sleeps,
+// blocks or is stopped), or for the source's stall time while it reads a
+// picked file (below). A reader that works gets a share of the processor many
+// times a second however busy the machine: at that load of 45, its processor
+// time stood still for 1.3 s at the longest over 15 reads (0.5 s in most).
+// 5 s leave room for that, and are what a reader that hangs costs the user. A
+// byte sent or received is progress too, so a reader that a file has taken
+// over can keep a read going, dribbling its answer, until the backstop, the
+// windows painting meanwhile. The backstop is ten times its processor time
+// from the end of the request (270 s for a logo file of up to 22 MB): the
+// read of a machine busy ten times over its cores.
 constexpr int kReaderSecondsAtLeast = 2;
 constexpr int kReaderSecondsForPixels = 24;
 constexpr int kReaderStallMs = 5000;
 constexpr int kReaderBackstopTimesProcessor = 10;
 constexpr std::int64_t kPixelsInTime = std::int64_t(12) << 20;
+// A file's bytes cost processor time of their own, beside its picture's: the
+// reader reads them into new pages and the decoder copies them again, a
+// TIFF's or a Photoshop file's up to what the reader holds (1,007 MB for the
+// logo), and the faults of those pages are dear on a loaded virtual machine.
+// A logo's TIFF of 1,007 MB took 0.7 to 5.2 s of processor time on a quiet
+// machine, 1.8 to 3.6 s with 24 busy processes on 8 cores and up to 10.5 s
+// at a load of 25 on another day, and a 256 MiB TIFF or Photoshop file
+// over 4 s at a load of 25, 16 s a GiB: the reader gets 48 s a GiB of its
+// file besides, three times that.
+constexpr std::int64_t kReaderSecondsForFileBytes = 48;
+constexpr std::int64_t kFileBytesInTime = std::int64_t(1) << 30;
+// Until its request ends, a reader that reads a picked file waits on the
+// file's source, which is no work of its own: the system asks a share for
+// the file in requests of its own size (a user-space file system's and the
+// page cache's read-ahead 128 KiB, a network share's up to several MiB),
+// and the reader's read of a piece waits for a whole such request, its
+// processor time standing still while the request's bytes come. At 12 KB
+// a second, read through the page cache from a file system of 128 KiB
+// requests, 10.9 s passed between two pieces. So the source's stall time is
+// its own: 30 s, nearly three times that. A source that answers each of
+// the system's requests within it is read however slowly (128 KiB a
+// request: 4.4 KB a second at the least; 4 MiB a request: 140 KB a second,
+// a link of 1.1 Mbit a second), one that gives nothing for it (a share
+// that hangs, in the open or in the middle of the read) is given up, the
+// windows painting meanwhile.
+constexpr int kSourceStallMs = 30000;
 
 // The reader's memory is all new: every page it touches is a fault, which
 // costs more than the decoding of a logo where the machine is virtual. The
@@ -288,10 +314,13 @@ platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t 
     const std::int64_t pixels = bound.mostPixels(static_cast<std::int64_t>(fileBytes));
     platform::ChildLimits limits;
     limits.memoryBytes = readerPictureRoom(pixels) + kReaderBytesPerFileByte * std::uint64_t(fileBytes);
-    const std::int64_t seconds =
-        kReaderSecondsAtLeast + (kReaderSecondsForPixels * pixels + kPixelsInTime - 1) / kPixelsInTime;
+    const auto bytes = static_cast<std::int64_t>(std::min<std::uint64_t>(fileBytes, std::uint64_t(1) << 50));
+    const std::int64_t seconds = kReaderSecondsAtLeast
+                               + (kReaderSecondsForPixels * pixels + kPixelsInTime - 1) / kPixelsInTime
+                               + (kReaderSecondsForFileBytes * bytes + kFileBytesInTime - 1) / kFileBytesInTime;
     limits.processorSeconds = static_cast<int>(seconds);
     limits.stallMs = kReaderStallMs;
+    limits.requestStallMs = kSourceStallMs;
     limits.backstopMs = static_cast<int>(seconds * 1000 * kReaderBackstopTimesProcessor);
     return limits;
 }
@@ -433,10 +462,6 @@ imagefile::LoadResult takeFileAnswer(Source& from, const imaging::FileBound& bou
     return outcome;
 }
 
-} // namespace
-
-namespace {
-
 // What the reader tells of a picked file before it reads on: mark, size and
 // the length of its first bytes.
 constexpr std::size_t kMeasuredHead = 4 + 8 + 2;
@@ -447,17 +472,18 @@ std::uint64_t piecesAfter(std::uint64_t fileBytes, std::size_t headBytes)
     return (fileBytes - headBytes + kFilePiece - 1) / kFilePiece;
 }
 
-// A picked file's bytes, read the way the reader reads them: opened (a
-// regular file alone) and measured, its first bytes handed to `readOn`,
-// which says whether to read on, the rest read in pieces, each told to
-// `pieceRead` (whether it was read; false from it stops the read). Empty
-// where any of it fails. The file is closed on return.
+// A picked file's bytes, whole, and their count.
 struct PickedBytes {
     std::unique_ptr<std::uint8_t[]> data;
     std::uint64_t size = 0;
 };
 
-PickedBytes readPickedBytes(const std::string& path, const PickedFileCheck& readOn,
+// Reads a picked file the way the reader reads it: opened (a regular file
+// alone) and measured, its first bytes handed to `headTold`, which says
+// whether to read on, the rest read in pieces, each told to `pieceRead`
+// (whether it was read; false from it stops the read). Empty where any of
+// it fails. The file is closed on return.
+PickedBytes readPickedBytes(const std::string& path, const PickedFileCheck& headTold,
                             const std::function<bool(bool read)>& pieceRead)
 {
     platform::RegularFile file;
@@ -466,7 +492,7 @@ PickedBytes readPickedBytes(const std::string& path, const PickedFileCheck& read
     const std::uint64_t size = file.size();
     const auto headBytes = static_cast<std::size_t>(std::min<std::uint64_t>(size, imagefile::kHeadBytes));
     std::uint8_t head[imagefile::kHeadBytes];
-    if (!file.read(head, headBytes) || !readOn(head, headBytes, size))
+    if (!file.read(head, headBytes) || !headTold(head, headBytes, size))
         return {};
     // Within the memory the caller has allowed for this size.
     PickedBytes read{std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]), size};
@@ -496,23 +522,27 @@ imagefile::LoadResult readPickedHere(const std::string& path, const PickedFileCh
 
 } // namespace
 
-imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCheck& check,
+imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCheck& check, std::uint64_t mostBytes,
                                      const imaging::FileBound& bound, ImageRecord& record,
                                      imagefile::FileFacts& facts)
 {
     using imagefile::LoadResult;
     facts = {};
-    if (path.empty() || path.size() > kMostPathBytes || path.find('\0') != std::string::npos || !check)
+    if (path.empty() || path.size() > kMostPathBytes || path.find('\0') != std::string::npos || !check
+        || mostBytes == 0 || mostBytes > std::uint64_t(PTRDIFF_MAX))
         return LoadResult::Unreadable;
+    const PickedFileCheck within = [&check, mostBytes](const std::uint8_t* head, std::size_t headBytes,
+                                                       std::uint64_t fileBytes) {
+        return fileBytes <= mostBytes && check(head, headBytes, fileBytes);
+    };
     if (inThisProcess)
-        return readPickedHere(path, check, bound, record, facts);
+        return readPickedHere(path, within, bound, record, facts);
     // Until it has told the file's size the reader only opens it and reads
-    // its first bytes, and its memory is limited for that size before it
-    // reads on.
-    platform::ChildLimits limits = readerLimits(bound, 0);
-    limits.memoryBytes = 0;
+    // its first bytes, within the limits of the largest file the caller
+    // takes; they are lowered to the file's own before it reads on (a limit
+    // can be lowered at any time, never raised past where it started).
     platform::LimitedChild child;
-    if (!startReader(child, limits))
+    if (!startReader(child, readerLimits(bound, static_cast<std::size_t>(mostBytes))))
         return LoadResult::Unreadable;
     std::vector<std::uint8_t> request(std::begin(kPickedRequestMark), std::end(kPickedRequestMark));
     putBound(request, bound);
@@ -525,13 +555,14 @@ imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCh
     if (!child.receive(measured, sizeof measured) || std::memcmp(measured, kMeasuredMark, 4) != 0)
         return LoadResult::Unreadable;
     const std::uint64_t size = get(measured + 4, 8);
+    // The head's length is the reader's word: it must be what the size
+    // gives before a byte of it is taken into the head's room.
     const auto headBytes = static_cast<std::size_t>(get(measured + 12, 2));
     std::uint8_t head[imagefile::kHeadBytes];
-    if (size == 0 || size > std::uint64_t(PTRDIFF_MAX) || headBytes != std::min<std::uint64_t>(size, sizeof head)
-        || !child.receive(head, headBytes) || !check(head, headBytes, size))
+    if (size == 0 || headBytes != std::min<std::uint64_t>(size, sizeof head) || !child.receive(head, headBytes)
+        || !within(head, headBytes, size))
         return LoadResult::Unreadable;
-    const std::uint64_t memory = readerLimits(bound, static_cast<std::size_t>(size)).memoryBytes;
-    if ((memory > 0 && !child.limitMemory(memory)) || !child.send(&kReadOn, 1))
+    if (!child.limitAgain(readerLimits(bound, static_cast<std::size_t>(size))) || !child.send(&kGoOn, 1))
         return LoadResult::Unreadable;
     for (std::uint64_t left = piecesAfter(size, headBytes); left > 0; --left) {
         std::uint8_t piece = 0;
@@ -608,8 +639,8 @@ int servePickedFile(int in, int out)
         told.push_back(std::uint8_t(headBytes));
         told.push_back(std::uint8_t(headBytes >> 8));
         told.insert(told.end(), head, head + headBytes);
-        std::uint8_t readOn = 0;
-        return writeAll(out, told.data(), told.size()) && readAll(in, &readOn, 1) && readOn == kReadOn;
+        std::uint8_t word = 0;
+        return writeAll(out, told.data(), told.size()) && readAll(in, &word, 1) && word == kGoOn;
     };
     const auto tellPiece = [out](bool read) {
         const std::uint8_t piece = read ? kPieceRead : 0;

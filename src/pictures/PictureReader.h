@@ -84,14 +84,17 @@ using PickedFileCheck =
 // A picture file the user picked, decoded as imagefile::decode decodes it,
 // by the reader process, which opens, measures and reads it itself: its
 // first bytes (up to imagefile::kHeadBytes) and its size go to `check`
-// before any more of it is read, and the reader's memory is limited for
-// that size before it reads on. Every byte that comes of the file is
-// progress, so a slow source is read however long it takes, while one that
-// gives nothing for the reader's stall time ends the read. The record and
-// the facts are as imagefile::decode leaves them; anything the reader does
-// wrong leaves them so too, and is Unreadable. Where reads are kept in this
-// process, the file is read and decoded here.
-imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCheck& check,
+// before any more of it is read (a file of more than `mostBytes` bytes,
+// the most the caller takes of any kind, is refused before), and the
+// reader, started within the limits of a file of `mostBytes`, is held to
+// the limits of the file's size before it reads on. Every byte that comes
+// of the file is progress, so a slow source is read however long it
+// takes, while one that gives nothing for the source's stall time
+// (readerLimits) ends the read. The record and the facts are as
+// imagefile::decode leaves them; anything the reader does wrong leaves them
+// so too, and is Unreadable. Where reads are kept in this process, the
+// file is read and decoded here.
+imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCheck& check, std::uint64_t mostBytes,
                                      const imaging::FileBound& bound, ImageRecord& record,
                                      imagefile::FileFacts& facts);
 
@@ -105,7 +108,9 @@ imagefile::LoadResult takeFileAnswer(const std::uint8_t* answer, std::size_t siz
                                      imagefile::FileFacts& facts);
 
 // The limits of the reader process for a read within the bound of a file
-// of `fileBytes`.
+// of `fileBytes`: memory and processor time for the largest picture of the
+// bound and for the file's bytes, the stall time of its work and the
+// longer one of the source of a file it reads itself, and the backstop.
 platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes);
 // The reader's memory for a picture of `pixels` pixels: what its limit
 // gives besides the file's bytes, which it holds twice (its request and

@@ -12,11 +12,15 @@
 #include "pictures/LargePictureFiles.h"
 #include "pictures/MagickCodec.h"
 #include "pictures/PictureTestUtil.h"
+#include "pictures/ReaderSetup.h"
+#include "platform/sys/LimitedChild.h"
 #include "support/FuzzReplay.h"
 #include "support/ScratchFolder.h"
 #include "../../fuzz/CapturePictureFuzz.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -283,6 +287,47 @@ TEST(CapturePicture, TheLargestBitmapWithAColourProfileIsReadFromItsFile)
     ImageRecord picture;
     ASSERT_EQ(LoadCapturePicture(path, CapturePictureKind::Bitmap, picture), CapturePictureRead::Read);
     testpictures::expectPattern(picture, 8192, 8192, 0);
+}
+
+TEST(CapturePicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn)
+{
+    // The largest bitmap and JPEG files the window takes, each a small
+    // picture and zeros up to its figure (4 and 5 bytes a pixel of 64 Mi
+    // pixels, and 16 MiB besides), picked and measured by a stand-in for
+    // the reader that says what it holds once told to read on. The limits
+    // for 64 Mi pixels and the file's bytes: 192 MiB, 64 bytes a pixel
+    // (4 GiB) and the file's bytes twice of memory; 2 s, 24 s for each 12
+    // Mi pixels (128 s) and 48 s a GiB of the file of processor time, a
+    // second more before it is killed.
+    testenv::ScratchFolder dir;
+    const testpictures::ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
+    const ImageRecord small = RealPicture(16, 8);
+    std::vector<std::uint8_t> jpegFile;
+    ASSERT_TRUE(jpeg::encode(small, 90, jpegFile));
+    const struct {
+        const char* name;
+        CapturePictureKind kind;
+        std::vector<std::uint8_t> head;
+        std::uint64_t bytes;
+        const char* memory;
+        const char* processor; // soft and hard
+    } cases[] = {
+        // 201,326,592 + 4,294,967,296 + 2 x 285,212,672 bytes; 48 x 0.265625
+        // GiB = 12.75 s, a second's start.
+        {"largest.bmp", CapturePictureKind::Bitmap, bmp::encode(small), 285'212'672, "5066719232", "143 144"},
+        // 2 x 352,321,536 bytes besides; 48 x 0.328125 GiB = 15.75 s.
+        {"largest.jpg", CapturePictureKind::Jpeg, jpegFile, 352'321'536, "5200936960", "146 147"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        testenv::WriteFileBytes(path, c.head);
+        ASSERT_EQ(::truncate(path.c_str(), off_t(c.bytes)), 0);
+        ImageRecord picture;
+        EXPECT_EQ(LoadCapturePicture(path, c.kind, picture), CapturePictureRead::Unreadable);
+        const std::string memory = platform::ChildMemoryIsLimited() ? c.memory : "unlimited";
+        EXPECT_EQ(testpictures::LimitsWhenToldToReadOn(path), memory + " " + c.processor);
+    }
 }
 
 const std::string kFuzzFolder = LV_CAPTURE_PICTURE_FUZZ_DIR;

@@ -1,10 +1,12 @@
 // A picture file the user picks on a slow source (a share on a slow link,
-// served here by a file system of the test's own) is read while the
-// windows are served every few tens of milliseconds, however long its bytes
-// take; one on a source that hangs, before or during the read, ends as a
-// file that cannot be read once it has given nothing for the stall time,
-// the windows served all along. Skipped where FUSE cannot be mounted (not
-// root, or no /dev/fuse).
+// served here by a file system of the test's own through the page cache)
+// is read while the windows are served every few tens of milliseconds,
+// however long the system's requests of the source take; one on a source
+// that hangs, before or during the read, ends as a file that cannot be read
+// once it has given nothing for the source's stall time, the windows served
+// all along, also where the reader, killed, cannot end until the source
+// answers. Skipped where FUSE cannot be mounted (not root, or no
+// /dev/fuse).
 
 #include "pictures/BmpCodec.h"
 #include "pictures/ImageFile.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -97,15 +100,15 @@ protected:
 
 } // namespace
 
-TEST_F(PickedFileOnSlowSource, APictureThatComesSlowlyIsReadWhileTheWindowsAreServed)
+TEST_F(PickedFileOnSlowSource, APictureOnAShareAt12KBASecondIsReadWhileTheWindowsAreServed)
 {
-    // 200 KB a second: its 1.2 MB take about 6 s, longer than the stall
-    // time, so that a reader that told nothing until it had read the whole
-    // file would be given up; a megabyte takes many times the windows'
-    // patience.
-    const ImageRecord picture = photoLikePicture(800, 500);
+    // 180 KB at 12 KB a second: 15 s, the page cache asking the share for
+    // up to 128 KiB at a time, 11 s, in which the reader waits in one read
+    // and neither its processor time moves nor a byte passes: far past the
+    // stall time of its work (5 s), within the source's.
+    const ImageRecord picture = photoLikePicture(300, 200);
     const std::string local = writtenBitmap(folder, picture);
-    const testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, local, 200e3);
+    const testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, local, 12e3);
     ASSERT_TRUE(share.served());
     ServedWindows windows;
     const testenv::InstalledBusyWait installed(windows);
@@ -113,65 +116,87 @@ TEST_F(PickedFileOnSlowSource, APictureThatComesSlowlyIsReadWhileTheWindowsAreSe
     imagefile::FileFacts facts;
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(imagefile::loadPicked(share.path(), read, facts, kLogoLikeBound), imagefile::LoadResult::Loaded);
-    // It came slowly (the source's pace, not the machine's).
+    // It came at the source's pace, not the machine's.
     const double seconds = secondsSince(start);
-    EXPECT_GT(seconds, 4.0);
+    EXPECT_GT(seconds, 12.0);
     std::printf("Read in %.1f s from the slow source, the windows unserved for %lld ms at the longest.\n", seconds,
                 windows.longestGapMs);
     EXPECT_EQ(windows.depth, 0);
     EXPECT_LT(windows.longestGapMs, kLongestUnservedMs);
-    ASSERT_EQ(read.width, 800);
-    ASSERT_EQ(read.height, 500);
-    for (std::int32_t y = 0; y < 500; ++y)
-        ASSERT_TRUE(std::equal(read.row(y), read.row(y) + 800 * 3, picture.row(y))) << "row " << y;
+    ASSERT_EQ(read.width, 300);
+    ASSERT_EQ(read.height, 200);
+    for (std::int32_t y = 0; y < 200; ++y)
+        ASSERT_TRUE(std::equal(read.row(y), read.row(y) + 300 * 3, picture.row(y))) << "row " << y;
 }
 
-TEST_F(PickedFileOnSlowSource, ASourceThatHangsIsGivenUpAfterTheStallTime)
+namespace {
+
+// Hung before the pick (its measure or open does not return), in the middle
+// of the open (the reader, killed, cannot end until the source answers),
+// and in the middle of the read, a second after it began.
+enum class Hangs { Before, InTheOpen, During };
+
+class ASourceThatHangs : public PickedFileOnSlowSource, public ::testing::WithParamInterface<Hangs> {};
+
+} // namespace
+
+TEST_P(ASourceThatHangs, IsGivenUpAfterTheSourcesStallTimeTheWindowsServed)
 {
+    const Hangs hangs = GetParam();
     const std::string local = writtenBitmap(folder, photoLikePicture(640, 400));
-    const int stallMs = magick::readerLimits(kLogoLikeBound, 0).stallMs;
+    const int stallMs = magick::readerLimits(kLogoLikeBound, 0).requestStallMs;
     ASSERT_GT(stallMs, 0);
-    // Hung before the pick (its open does not return), in the middle of the
-    // open (the reader, killed, cannot end until the source answers), and in
-    // the middle of the read, a second after it began.
-    enum class Hangs { Before, InTheOpen, During };
-    for (const Hangs hangs : {Hangs::Before, Hangs::InTheOpen, Hangs::During}) {
-        SCOPED_TRACE(hangs == Hangs::Before      ? "hung before the read"
-                     : hangs == Hangs::InTheOpen ? "hung in the open"
-                                                 : "hung during the read");
-        const testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, local, 200e3, hangs == Hangs::InTheOpen);
-        ASSERT_TRUE(share.served());
-        ServedWindows windows;
-        long long hungAfterMs = 0;
-        if (hangs == Hangs::Before)
-            share.hang();
-        else if (hangs == Hangs::During)
-            windows.onServe = [&](long long sinceBeginMs) {
-                if (hungAfterMs == 0 && sinceBeginMs >= 1000) {
-                    hungAfterMs = sinceBeginMs;
-                    share.hang();
-                }
-            };
-        const testenv::InstalledBusyWait installed(windows);
-        ImageRecord held;
-        ASSERT_TRUE(imaging::create(held, 2, 2, 24));
-        imagefile::FileFacts facts;
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(imagefile::loadPicked(share.path(), held, facts, kLogoLikeBound), imagefile::LoadResult::Unreadable);
-        const double seconds = secondsSince(start);
-        std::printf("Given up after %.1f s (hung after %.1f s), the windows unserved for %lld ms at the longest.\n",
-                    seconds, double(hungAfterMs) / 1000, windows.longestGapMs);
-        // Once the stall time has passed with nothing (the last bytes may
-        // have come a little before the hang), and not long after: the
-        // waits look every few tens of milliseconds.
-        EXPECT_GE(seconds, double(stallMs) / 1000 - 0.05);
-        EXPECT_LT(seconds, double(hungAfterMs + stallMs) / 1000 + 3);
-        if (hangs == Hangs::During) {
-            EXPECT_GT(hungAfterMs, 0);
-        }
-        EXPECT_EQ(windows.depth, 0);
-        EXPECT_LT(windows.longestGapMs, kLongestUnservedMs);
-        // The picture the caller held is kept.
-        EXPECT_EQ(held.width, 2);
+    testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, local, 200e3, hangs == Hangs::InTheOpen);
+    ASSERT_TRUE(share.served());
+    ServedWindows windows;
+    long long hungAfterMs = 0;
+    if (hangs == Hangs::Before)
+        share.hang();
+    else if (hangs == Hangs::During)
+        windows.onServe = [&](long long sinceBeginMs) {
+            if (hungAfterMs == 0 && sinceBeginMs >= 1000) {
+                hungAfterMs = sinceBeginMs;
+                share.hang();
+            }
+        };
+    const testenv::InstalledBusyWait installed(windows);
+    ImageRecord held;
+    ASSERT_TRUE(imaging::create(held, 2, 2, 24));
+    imagefile::FileFacts facts;
+    const auto start = std::chrono::steady_clock::now();
+    std::future<imagefile::LoadResult> read = std::async(std::launch::async, [&] {
+        return imagefile::loadPicked(share.path(), held, facts, kLogoLikeBound);
+    });
+    // A read that waits on the reader it killed, which cannot end until the
+    // source answers, is let go by ending the source: the test fails rather
+    // than hangs.
+    const auto bound = std::chrono::milliseconds(stallMs + 20000);
+    if (read.wait_for(bound) != std::future_status::ready) {
+        ADD_FAILURE() << "the read was not given up within " << bound.count() << " ms";
+        share.end();
     }
+    EXPECT_EQ(read.get(), imagefile::LoadResult::Unreadable);
+    const double seconds = secondsSince(start);
+    std::printf("Given up after %.1f s (hung after %.1f s), the windows unserved for %lld ms at the longest.\n",
+                seconds, double(hungAfterMs) / 1000, windows.longestGapMs);
+    // Once the stall time has passed with nothing (the last bytes may
+    // have come a little before the hang), and not long after: the waits
+    // look every few tens of milliseconds.
+    EXPECT_GE(seconds, double(stallMs) / 1000 - 0.05);
+    EXPECT_LT(seconds, double(hungAfterMs + stallMs) / 1000 + 3);
+    if (hangs == Hangs::During) {
+        EXPECT_GT(hungAfterMs, 0);
+    }
+    EXPECT_EQ(windows.depth, 0);
+    EXPECT_LT(windows.longestGapMs, kLongestUnservedMs);
+    // The picture the caller held is kept.
+    EXPECT_EQ(held.width, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(PickedFileOnSlowSource, ASourceThatHangs,
+                         ::testing::Values(Hangs::Before, Hangs::InTheOpen, Hangs::During),
+                         [](const ::testing::TestParamInfo<Hangs>& info) {
+                             return info.param == Hangs::Before      ? std::string("BeforeThePick")
+                                    : info.param == Hangs::InTheOpen ? std::string("InTheOpen")
+                                                                     : std::string("DuringTheRead");
+                         });

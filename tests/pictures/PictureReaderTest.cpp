@@ -11,6 +11,7 @@
 #include "pictures/JpegTestFiles.h"
 #include "pictures/MagickCodec.h"
 #include "pictures/PictureReader.h"
+#include "pictures/ReaderSetup.h"
 #include "platform/sys/BusyWait.h"
 #include "platform/sys/LimitedChild.h"
 #include "platform/sys/Process.h"
@@ -138,21 +139,6 @@ double childrensProcessorSeconds()
     return double(used.ru_utime.tv_sec + used.ru_stime.tv_sec)
          + double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
 }
-
-// Reads with the reader named (or the build's own) and the limits given
-// (or each read's own), and puts both back as they were.
-struct ReaderSetup {
-    ReaderSetup(const std::string& program, const platform::ChildLimits* limits)
-    {
-        magick::useReaderProgram(program);
-        magick::limitReaderProcess(limits);
-    }
-    ~ReaderSetup()
-    {
-        magick::useReaderProgram({});
-        magick::limitReaderProcess(nullptr);
-    }
-};
 
 void put(Bytes& out, std::uint64_t v, int bytes)
 {
@@ -667,6 +653,77 @@ TEST(PickedPictureFiles, AFileLargerThanItsFormatHoldsIsRefusedBeforeItIsRead)
     imagefile::FileFacts facts;
     EXPECT_EQ(imagefile::loadPicked(path, record, facts, kLogoLikeBound), imagefile::LoadResult::Unreadable);
     EXPECT_TRUE(std::filesystem::exists(path + ".read-on"));
+}
+
+namespace {
+
+// A file whose first bytes tell the stand-in reader what to do, the rest
+// zeros, `bytes` in all.
+void writeTellingFile(const std::string& path, const std::string& does, std::uint64_t bytes)
+{
+    writeFile(path, text(does + std::string(1, '\0')));
+    ASSERT_EQ(::truncate(path.c_str(), off_t(bytes)), 0);
+}
+
+// Takes any file of any kind, up to a megabyte.
+const magick::PickedFileCheck kAnyFile = [](const std::uint8_t*, std::size_t, std::uint64_t) { return true; };
+constexpr std::uint64_t kMostPickedBytes = 1 << 20;
+
+} // namespace
+
+TEST(PickedPictureFiles, WhatTheReaderTellsOfAFileIsTakenOnlyAsTheProtocolHasIt)
+{
+    // 300,000 bytes: their first 1,024, then five pieces of 64 KiB.
+    testenv::ScratchFolder dir;
+    const ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
+    const imaging::FileBound bound{1000, 0, 1000 * 1000};
+    const struct {
+        const char* does;
+        bool loads;
+        bool readOn;
+    } cases[] = {
+        {"answers whole", true, true},
+        // Longer than the head's room, which takes 1,024 bytes: not a byte
+        // of it is taken.
+        {"claims a head of 2000 bytes", false, false},
+        {"claims a head of 10 bytes", false, false},
+        {"claims a size of 0", false, false},
+        {"claims a size of 1048577", false, false},
+        {"claims a size of 18446744073709551615", false, false},
+        {"tells a piece not read", false, true},
+        {"tells one piece too few", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.does);
+        const std::string path = dir.file("told");
+        std::filesystem::remove(path + ".read-on");
+        writeTellingFile(path, c.does, 300000);
+        ImageRecord record;
+        ASSERT_TRUE(imaging::create(record, 2, 2, 24));
+        imagefile::FileFacts facts;
+        EXPECT_EQ(magick::readPickedFile(path, kAnyFile, kMostPickedBytes, bound, record, facts),
+                  c.loads ? imagefile::LoadResult::Loaded : imagefile::LoadResult::Unreadable);
+        EXPECT_EQ(record.width, c.loads ? 4 : 2);
+        EXPECT_EQ(std::filesystem::exists(path + ".read-on"), c.readOn);
+    }
+}
+
+TEST(PickedPictureFiles, TheReadersBackstopCountsFromTheLastPieceItRead)
+{
+    // Six pieces, one every 300 ms: the file comes for longer than the
+    // backstop of a second, which counts only once the reader has read it.
+    testenv::ScratchFolder dir;
+    const platform::ChildLimits limits{0, 5, 3000, 1000};
+    const ReaderSetup fake(LV_FAKE_PICTURE_READER, &limits);
+    const std::string path = dir.file("slow");
+    writeTellingFile(path, "tells its pieces every 300 ms", 1024 + 6 * 65536);
+    ImageRecord record;
+    imagefile::FileFacts facts;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(magick::readPickedFile(path, kAnyFile, kMostPickedBytes, {1000, 0, 1000 * 1000}, record, facts),
+              imagefile::LoadResult::Loaded);
+    EXPECT_GT(secondsSince(start), 1.5);
+    EXPECT_EQ(record.width, 4);
 }
 
 TEST(PickedPictureFiles, AFileIsReadUpToTheLargestRealFileOfItsFormatAndRefusedPastIt)

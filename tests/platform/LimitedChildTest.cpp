@@ -232,9 +232,11 @@ TEST(LimitedChild, EveryWaitEndsAtItsLimitsWhateverTheChildDoes)
         // it what ended the child, would come long after the bound.
         {"works a little now and then", "while :; do /bin/sleep 0.05; done", {0, 0, 20000, 800}, false, false,
          stalled, 0.8, 10},
-        // Its second of processor time takes many on a busy machine.
+        // Its second of processor time takes many on a busy machine; the
+        // system counts it by its clock's ticks, which may put it a few
+        // milliseconds ahead of the time that passed.
         {"runs past its processor time", "while :; do :; done", {0, 1, 5000}, false, false,
-         platform::ChildEnd::Signalled, 1, 60},
+         platform::ChildEnd::Signalled, 0.95, 60},
         {"crashes", "kill -SEGV $$", longStall, false, false, platform::ChildEnd::Signalled, 0, 10},
         {"ends before it reads", "exit 0", longStall, true, false, platform::ChildEnd::Exited, 0, 10},
     };
@@ -291,6 +293,94 @@ TEST(LimitedChild, AChildThatWorksIsNotEndedByTheClockHoweverBusyTheMachine)
     EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
     EXPECT_EQ(code, 0);
     EXPECT_GT(secondsSince(start), stallMs / 1000.0);
+}
+
+TEST(LimitedChild, TheBackstopCountsFromTheEndOfTheRequest)
+{
+    // Its request comes a line every 150 ms for over two seconds, twice the
+    // backstop: the child waits on it, which is no work of its own, and
+    // answers once it has ended. Counted from the start, the backstop would
+    // have ended it in the middle of its request.
+    const Script echo("exec /bin/cat");
+    platform::LimitedChild child;
+    ASSERT_TRUE(child.start(echo.path, {}, {0, 5, 3000, 1000}));
+    const auto start = std::chrono::steady_clock::now();
+    std::string sent;
+    for (int line = 0; line < 15; ++line) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const std::string text = "line " + std::to_string(line) + "\n";
+        ASSERT_TRUE(child.send(text.data(), text.size())) << "at " << secondsSince(start) << " s";
+        sent += text;
+    }
+    EXPECT_GT(secondsSince(start), 2.0);
+    child.endSending();
+    EXPECT_EQ(receiveAll(child), sent);
+    int code = -1;
+    EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
+    // From the end of the request, it holds: a child that goes on for ever
+    // after its request is ended a second later, well before its stall.
+    const Script spins("read line; while :; do :; done");
+    platform::LimitedChild spinning;
+    ASSERT_TRUE(spinning.start(spins.path, {}, {0, 60, 30000, 1000}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto ended = std::chrono::steady_clock::now();
+    EXPECT_EQ(answerToGo(spinning), "");
+    EXPECT_EQ(spinning.finish(code), platform::ChildEnd::Stalled);
+    EXPECT_GE(secondsSince(ended), 1.0);
+    EXPECT_LT(secondsSince(ended), 10.0);
+}
+
+TEST(LimitedChild, UntilItsRequestEndsAChildWaitsOnItsSourceForTheRequestsOwnStallTime)
+{
+    // A child that waits two seconds on a slow source before it answers,
+    // with a stall time of half a second and one of five for its request:
+    // it is waited for; once its request has ended, a wait of the same
+    // child ends it half a second after it last did anything.
+    const Script waits("/bin/sleep 2; read line; echo \"$line\"; exec /bin/sleep 30");
+    platform::LimitedChild child;
+    ASSERT_TRUE(child.start(waits.path, {}, {0, 5, 500, 0, 5000}));
+    ASSERT_TRUE(child.send("go\n", 3));
+    std::string line(3, '\0');
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(child.receive(line.data(), line.size()));
+    EXPECT_GE(secondsSince(start), 1.5);
+    EXPECT_EQ(line, "go\n");
+    child.endSending();
+    const auto ended = std::chrono::steady_clock::now();
+    char byte = 0;
+    EXPECT_FALSE(child.receive(&byte, 1));
+    int code = -1;
+    EXPECT_EQ(child.finish(code), platform::ChildEnd::Stalled);
+    EXPECT_GE(secondsSince(ended), 0.5);
+    EXPECT_LT(secondsSince(ended), 10.0);
+    // Without a stall time of its own, the request has the child's.
+    const Script same("/bin/sleep 2; read line; echo \"$line\"");
+    platform::LimitedChild impatient;
+    ASSERT_TRUE(impatient.start(same.path, {}, {0, 5, 500}));
+    ASSERT_TRUE(impatient.send("go\n", 3));
+    EXPECT_FALSE(impatient.receive(line.data(), line.size()));
+    EXPECT_EQ(impatient.finish(code), platform::ChildEnd::Stalled);
+}
+
+TEST(LimitedChild, ItsLimitsAreLoweredForTheWorkItToldTheSizeOfAndNeverRaised)
+{
+    // Started within 512 MiB and 9 s, it tells its work's size; it is held
+    // to 300 MiB and 7 s before it goes on, and says what it holds.
+    const Script report("read size; read line; ulimit -v; ulimit -t; ulimit -H -t");
+    platform::LimitedChild child;
+    ASSERT_TRUE(child.start(report.path, {}, {std::uint64_t(512) << 20, 9, 10000}));
+    ASSERT_TRUE(child.send("300\n", 4));
+    // Raised, or taken away, a limit is refused and left as it was.
+    EXPECT_FALSE(child.limitAgain({std::uint64_t(600) << 20, 9, 10000}));
+    EXPECT_FALSE(child.limitAgain({std::uint64_t(512) << 20, 10, 10000}));
+    EXPECT_FALSE(child.limitAgain({0, 9, 10000}));
+    EXPECT_FALSE(child.limitAgain({std::uint64_t(512) << 20, 0, 10000}));
+    EXPECT_TRUE(child.limitAgain({std::uint64_t(300) << 20, 7, 10000}));
+    const std::string memory = platform::ChildMemoryIsLimited() ? "307200\n" : "unlimited\n";
+    EXPECT_EQ(answerToGo(child), memory + "7\n8\n");
+    int code = -1;
+    EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
+    EXPECT_EQ(code, 0);
 }
 
 TEST(LimitedChild, AChildTheSystemReapedHasNoKnownEnd)

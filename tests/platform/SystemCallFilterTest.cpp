@@ -100,6 +100,12 @@ long i386Call(long number, std::uint32_t argument)
 constexpr long kI386Unlink = 10;
 constexpr long kI386Getpid = 20;
 
+// An x32 call: x86-64's own instruction with bit 30 set in the call's
+// number. Every x86-64 kernel takes it to the filter, which sees the x86-64
+// architecture and the number with that bit; a kernel without x32 answers
+// ENOSYS where the filter lets it through, one with x32 makes it.
+constexpr long kX32CallBit = 0x40000000;
+
 // Whether this kernel runs 32-bit calls at all: a child that makes one
 // unfiltered gets its own pid back, where a kernel without 32-bit emulation
 // ends it by a fault.
@@ -192,10 +198,13 @@ TEST(SystemCallFilter, EveryWayOutOfTheProcessEndsItBySigsys)
         {"link", [&] { return wentThrough(::link(kept.c_str(), made.c_str())); }},
         {"symlink", [&] { return wentThrough(::symlink(kept.c_str(), made.c_str())); }},
         {"mkdir", [&] { return wentThrough(::mkdir(made.c_str(), 0700)); }},
-        // Another architecture's call: i386's unlink of the file.
+        // Another architecture's call: i386's unlink of the file, and x32's
+        // getpid (its number is x86-64's), which every x86-64 kernel takes.
         {"unlink through a 32-bit call (int 0x80)",
          [&] { return wentThrough(i386Call(kI386Unlink, std::uint32_t(reinterpret_cast<std::uintptr_t>(lowPath)))); },
          true},
+        {"getpid through an x32 call (its number's bit 30 set)",
+         [&] { return wentThrough(syscall(kX32CallBit | SYS_getpid)); }},
         // No descriptor held before the filter that is not its own is used.
         {"write a file held before the filter", [&] { return wentThrough(::write(heldFile, "changed", 7)); }},
         {"write it as a descriptor with bits in the upper half",
@@ -351,18 +360,18 @@ TEST(SystemCallFilter, WhatAReadNeedsStillWorks)
     testenv::ScratchFolder folder;
     folder.write("kept", "x");
     const std::string kept = folder.file("kept");
-#if defined(LV_ADDRESS_SANITIZER)
     // A free descriptor below one the child holds, where the sanitizers'
     // pipe may be made.
     const int freed = dup(2);
     const int above = dup(2);
     ASSERT_GT(above, freed);
     close(freed);
-#endif
+    const bool sanitized = platform::RunsUnderSanitizers();
 
     const struct {
         const char* does;
         std::function<int()> attempt;
+        bool underSanitizersOnly = false;
     } cases[] = {
         {"write to a pipe",
          [&] {
@@ -424,7 +433,6 @@ TEST(SystemCallFilter, WhatAReadNeedsStillWorks)
              return clock_gettime(CLOCK_MONOTONIC, &now) == 0 && std::time(nullptr) > 0 ? 0 : 1;
          }},
         {"close a descriptor", [&] { return ::close(pipeEnds[0]) == 0 ? 0 : 1; }},
-#if defined(LV_ADDRESS_SANITIZER)
         // UndefinedBehaviorSanitizer's check that memory can be read.
         {"make a pipe, below a descriptor held before the filter, write and close it",
          [&] {
@@ -432,8 +440,8 @@ TEST(SystemCallFilter, WhatAReadNeedsStillWorks)
              if (::pipe2(made, 0) != 0 || std::min(made[0], made[1]) > above)
                  return 1;
              return ::write(made[1], "u", 1) == 1 && ::close(made[0]) == 0 && ::close(made[1]) == 0 ? 0 : 1;
-         }},
-#endif
+         },
+         true},
         // Answered, the process going on.
         {"clone3, answered ENOSYS",
          [&] { return syscall(SYS_clone3, nullptr, 0) < 0 && errno == ENOSYS ? 0 : 1; }},
@@ -446,6 +454,8 @@ TEST(SystemCallFilter, WhatAReadNeedsStillWorks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.does);
+        if (c.underSanitizersOnly && !sanitized)
+            continue;
         const Ending ending = filteredChild({2, pipeEnds[0], pipeEnds[1], pair[0]}, c.attempt);
         EXPECT_EQ(ending.signal, 0);
         EXPECT_EQ(ending.code, 0);
@@ -460,9 +470,7 @@ TEST(SystemCallFilter, WhatAReadNeedsStillWorks)
     EXPECT_EQ(fromChild, 'a');
     close(pair[0]);
     close(pair[1]);
-#if defined(LV_ADDRESS_SANITIZER)
     close(above);
-#endif
 }
 
 TEST(SystemCallFilter, AnAbortEndsTheProcessBySigabrt)
@@ -504,13 +512,13 @@ TEST(SystemCallFilter, TheRawOpenCallOpensNothing)
     folder.write("kept", "x");
     const std::string kept = folder.file("kept");
     const Ending ending = filteredChild({2}, [&] { return wentThrough(syscall(SYS_open, kept.c_str(), O_RDONLY)); });
-#if defined(LV_ADDRESS_SANITIZER)
-    // glibc never makes it (its open is openat); under the sanitizers it is
-    // answered "permission denied" for their reports, which read the
-    // process's maps through it and then take those they cached.
-    EXPECT_EQ(ending.signal, 0);
-    EXPECT_EQ(ending.code, 2);
-#else
-    EXPECT_EQ(ending.signal, SIGSYS);
-#endif
+    if (platform::RunsUnderSanitizers()) {
+        // glibc never makes it (its open is openat); under the sanitizers it
+        // is answered "permission denied" for their reports, which read the
+        // process's maps through it and then take those they cached.
+        EXPECT_EQ(ending.signal, 0);
+        EXPECT_EQ(ending.code, 2);
+    } else {
+        EXPECT_EQ(ending.signal, SIGSYS);
+    }
 }

@@ -11,6 +11,8 @@
 #include "pictures/JpegCodec.h"
 #include "pictures/JpegTestFiles.h"
 #include "pictures/PictureTestUtil.h"
+#include "pictures/ReaderSetup.h"
+#include "platform/sys/LimitedChild.h"
 #include "support/FuzzReplay.h"
 #include "support/TestEnv.h"
 
@@ -18,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +211,32 @@ TEST(LogoPicture, APngWiderThanImageMagickReadsIsTooLargeNotPassedOver)
         EXPECT_EQ(LoadLogoPicture(file, logo), w <= side ? LogoLoad::Loaded : LogoLoad::TooLarge);
         EXPECT_EQ(logo.Width, w <= side ? w / 3 : 7);
     }
+}
+
+TEST(LogoPicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn)
+{
+    // A TIFF at its figure as the logo, as much as the reader holds for the
+    // logo's 12 Mi pixels (192 MiB and 64 bytes a pixel: 960 MiB), its
+    // pages or layers being many: measured by a stand-in for the reader
+    // that says what it holds once told to read on. The limits for 12 Mi
+    // pixels and the file's bytes: 960 MiB and the file's bytes twice of
+    // memory (1,006,632,960 x 3 bytes); 2 s, 24 s for the 12 Mi pixels and
+    // 48 s a GiB of the file (0.9375 GiB: 45 s) of processor time, a second
+    // more before it is killed.
+    testenv::ScratchFolder folder;
+    const testpictures::ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
+    const std::string path = folder.file("pages.tif");
+    testenv::WriteFileBytes(path, {'I', 'I', 42, 0, 8, 0, 0, 0});
+    ASSERT_EQ(::truncate(path.c_str(), off_t(1'006'632'960)), 0);
+    TDravinaBitmap logo;
+    EXPECT_EQ(LoadLogoPicture(path, logo), LogoLoad::Unreadable);
+    const std::string memory = platform::ChildMemoryIsLimited() ? "3019898880" : "unlimited";
+    EXPECT_EQ(testpictures::LimitsWhenToldToReadOn(path), memory + " 71 72");
+    // A byte more is refused before the reader is told to read on.
+    std::remove((path + ".read-on").c_str());
+    ASSERT_EQ(::truncate(path.c_str(), off_t(1'006'632'961)), 0);
+    EXPECT_EQ(LoadLogoPicture(path, logo), LogoLoad::Unreadable);
+    EXPECT_EQ(testpictures::LimitsWhenToldToReadOn(path), "");
 }
 
 } // namespace

@@ -20,9 +20,10 @@ namespace testenv {
 
 class SlowFileSystem {
 public:
-    // Serves a copy of the file at `file`, its bytes at `bytesPerSecond`;
-    // where it `hangsOpens`, it takes an open of the file and answers
-    // nothing from then on.
+    // Serves a copy of the file at `file`, its bytes at `bytesPerSecond`
+    // through the page cache, which asks it for up to 128 KiB a request
+    // (the system's read-ahead); where it `hangsOpens`, it takes an open of
+    // the file and answers nothing from then on.
     SlowFileSystem(const std::string& program, const std::string& file, double bytesPerSecond,
                    bool hangsOpens = false)
         : mountPoint_(folder_.file("mount"))
@@ -62,17 +63,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    // Ends the server, which gives every read still waiting on it an error,
-    // and unmounts its file system.
-    ~SlowFileSystem()
-    {
-        if (server_ > 0) {
-            ::kill(server_, SIGKILL);
-            int status = 0;
-            ::waitpid(server_, &status, 0);
-        }
-        ::umount2(mountPoint_.c_str(), MNT_DETACH);
-    }
+    ~SlowFileSystem() { end(); }
     SlowFileSystem(const SlowFileSystem&) = delete;
     SlowFileSystem& operator=(const SlowFileSystem&) = delete;
 
@@ -87,6 +78,19 @@ public:
     {
         if (server_ > 0)
             ::kill(server_, SIGSTOP);
+    }
+    // Ends the server, which gives every request still waiting on it an
+    // error (a process held in one is let go), and unmounts its file
+    // system.
+    void end()
+    {
+        if (server_ > 0) {
+            ::kill(server_, SIGKILL);
+            int status = 0;
+            ::waitpid(server_, &status, 0);
+            server_ = -1;
+        }
+        ::umount2(mountPoint_.c_str(), MNT_DETACH);
     }
 
 private:

@@ -85,18 +85,28 @@ RegularFile::~RegularFile() { close(); }
 bool RegularFile::open(const std::string& path)
 {
     close();
-    // Not blocking while it opens: a FIFO would wait for a writer.
+    // Looked at before it is opened: opening a pipe or a device can act by
+    // itself (a FIFO's writer let go, a tape rewound when it is closed, a
+    // terminal made the process's own), so anything but a regular file is
+    // refused unopened.
+    struct stat looked {};
+    if (path.empty() || ::stat(path.c_str(), &looked) != 0 || !S_ISREG(looked.st_mode))
+        return false;
+    // Not blocking while it opens, should the name have come to stand for a
+    // FIFO since it was looked at; the descriptor must then be the regular
+    // file that was looked at, or it is closed unread.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != looked.st_dev
+        || opened.st_ino != looked.st_ino || opened.st_size < 0
         || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
     }
     fd_ = fd;
-    size_ = static_cast<std::uint64_t>(st.st_size);
+    size_ = static_cast<std::uint64_t>(opened.st_size);
     return true;
 }
 

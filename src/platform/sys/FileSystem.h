@@ -39,8 +39,10 @@ public:
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
 
-    // False when `path` is not a regular file that can be read; a pipe or a
-    // device is never opened for reading, since that may block.
+    // False when `path` is not a regular file that can be read. Anything
+    // else (a pipe, a device, a folder) is refused without being opened,
+    // since opening it may block or act by itself; the descriptor opened is
+    // the regular file that was looked at, or none.
     bool open(const std::string& path);
     // The size when it was opened.
     std::uint64_t size() const { return size_; }

@@ -71,14 +71,7 @@ void EndWithParent()
         _exit(127);
 }
 
-bool ChildMemoryIsLimited()
-{
-#if defined(LV_ADDRESS_SANITIZER)
-    return false;
-#else
-    return true;
-#endif
-}
+bool ChildMemoryIsLimited() { return !RunsUnderSanitizers(); }
 
 LimitedChild::~LimitedChild()
 {
@@ -145,31 +138,51 @@ bool LimitedChild::start(const std::string& program, const std::vector<std::stri
     // The limits hold before the child reads a byte of what it is sent
     // (until then it only starts, the same way for every read); a child
     // that is not there for them is not used.
-    bool limited = setLimit(pid_, RLIMIT_CORE, 0, 0);
-    if (limits.memoryBytes > 0)
-        limited = limited && limitMemory(limits.memoryBytes);
-    // SIGXCPU at the limit, SIGKILL a second later.
-    if (limits.processorSeconds > 0)
-        limited = limited
-               && setLimit(pid_, RLIMIT_CPU, rlim_t(limits.processorSeconds), rlim_t(limits.processorSeconds) + 1);
-    if (!limited)
+    if (!setLimit(pid_, RLIMIT_CORE, 0, 0) || !setLimits(limits))
         return false; // the destructor kills and reaps it
     fcntl(socket_, F_SETFL, fcntl(socket_, F_GETFL) | O_NONBLOCK);
-    const long long now = MillisecondsNow();
-    stallMs_ = limits.stallMs;
-    backstopMs_ = limits.backstopMs;
-    lastProgressMs_ = now;
+    setTimes(limits);
+    lastProgressMs_ = MillisecondsNow();
     lastProcessorNs_ = processorNs(pid_);
     waiting_.emplace();
     return true;
 }
 
+bool LimitedChild::setLimits(const ChildLimits& limits)
+{
+    if (pid_ <= 0 || reaped_)
+        return false;
+    // A limit set (not 0) is raised by a larger one or none.
+    const auto raises = [](std::uint64_t to, std::uint64_t from) { return from != 0 && (to == 0 || to > from); };
+    if (raises(limits.memoryBytes, memoryBytes_)
+        || raises(std::uint64_t(std::max(limits.processorSeconds, 0)), std::uint64_t(processorSeconds_)))
+        return false;
+    if (limits.memoryBytes > 0 && ChildMemoryIsLimited()
+        && !setLimit(pid_, RLIMIT_AS, rlim_t(limits.memoryBytes), rlim_t(limits.memoryBytes)))
+        return false;
+    memoryBytes_ = limits.memoryBytes;
+    // SIGXCPU at the limit, SIGKILL a second later.
+    if (limits.processorSeconds > 0
+        && !setLimit(pid_, RLIMIT_CPU, rlim_t(limits.processorSeconds), rlim_t(limits.processorSeconds) + 1))
+        return false;
+    processorSeconds_ = limits.processorSeconds;
+    return true;
+}
+
+void LimitedChild::setTimes(const ChildLimits& limits)
+{
+    stallMs_ = limits.stallMs;
+    requestStallMs_ = limits.requestStallMs;
+    backstopMs_ = limits.backstopMs;
+}
+
 bool LimitedChild::stalled()
 {
     const long long now = MillisecondsNow();
-    if (backstopAtMs_ != 0 && now >= backstopAtMs_)
+    if (requestEndedMs_ != 0 && backstopMs_ > 0 && now - requestEndedMs_ >= backstopMs_)
         return true;
-    if (stallMs_ <= 0)
+    const int stallMs = requestEndedMs_ == 0 && requestStallMs_ > 0 ? requestStallMs_ : stallMs_;
+    if (stallMs <= 0)
         return false;
     // A child that cannot be measured (it has just ended) has not moved;
     // nor has one reaped, whose pid may be another process's.
@@ -178,7 +191,7 @@ bool LimitedChild::stalled()
         lastProcessorNs_ = used;
         lastProgressMs_ = now;
     }
-    return now - lastProgressMs_ >= stallMs_;
+    return now - lastProgressMs_ >= stallMs;
 }
 
 void LimitedChild::progressed() { lastProgressMs_ = MillisecondsNow(); }
@@ -283,19 +296,20 @@ bool LimitedChild::send(const void* data, std::size_t size)
     return socket_ >= 0;
 }
 
-bool LimitedChild::limitMemory(std::uint64_t bytes)
+bool LimitedChild::limitAgain(const ChildLimits& limits)
 {
-    if (pid_ <= 0 || reaped_)
+    if (!setLimits(limits))
         return false;
-    return !ChildMemoryIsLimited() || setLimit(pid_, RLIMIT_AS, bytes, bytes);
+    setTimes(limits);
+    return true;
 }
 
 void LimitedChild::endSending()
 {
     if (socket_ >= 0)
         shutdown(socket_, SHUT_WR);
-    if (backstopMs_ > 0 && backstopAtMs_ == 0)
-        backstopAtMs_ = MillisecondsNow() + backstopMs_;
+    if (requestEndedMs_ == 0)
+        requestEndedMs_ = MillisecondsNow();
 }
 
 bool LimitedChild::receive(void* data, std::size_t size)

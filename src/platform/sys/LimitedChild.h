@@ -19,9 +19,13 @@
 // a byte passed, for the stall time (it sleeps, blocks, or is stopped),
 // or at the backstop, a time far past what its processor time takes on a
 // machine busy many times over (a child that does a little now and then,
-// for ever). The backstop is counted from the end of what the child is
-// sent (endSending): until then the child waits on the program, which may
-// send at the pace of a slow file, and every byte that passes is progress.
+// for ever). Until its request ends (endSending) the child may wait on
+// the source of what it works on, which is no work of its own: the
+// program's sending, or a file the child reads itself from a share on a
+// slow link, which the system asks for in requests of its own size and
+// which may hold the child in one read for seconds while its bytes keep
+// coming. So the backstop counts from the end of the request, and the
+// stall time until then may be a longer one of its own (requestStallMs).
 //
 // The child's end is learnt from waitpid alone. A child that cannot be
 // reaped (the program ignores SIGCHLD, so the system reaps its children,
@@ -33,7 +37,7 @@
 // reaps it whenever it ends.
 //
 // Under AddressSanitizer, whose shadow memory takes terabytes of address
-// space, the child is bound by its time alone.
+// space, the child is bound by its time alone (Sanitizers.h).
 
 #include "platform/sys/BusyWait.h"
 
@@ -53,17 +57,21 @@ struct ChildLimits {
     // Milliseconds without the child's processor time moving, nor a byte
     // passing, after which a wait kills it; 0 for none.
     int stallMs = 0;
-    // Milliseconds from the end of what it is sent (endSending) after which
-    // a wait kills it whatever it does; 0 for none.
+    // Milliseconds from the end of its request (endSending) after which a
+    // wait kills it whatever it does; 0 for none. Until the request ends
+    // there is no backstop.
     int backstopMs = 0;
+    // The stall time until the request ends, while the child may wait on
+    // a slow source; 0 for stallMs.
+    int requestStallMs = 0;
 };
 
 // Called first thing by a helper program: it is killed when the program
 // that started it ends.
 void EndWithParent();
 
-// Whether a child's memory is limited in this build (not under
-// AddressSanitizer).
+// Whether a child's memory is limited in this build (not where the program
+// runs under AddressSanitizer, as its helper programs then do).
 bool ChildMemoryIsLimited();
 
 // How a child ended.
@@ -91,13 +99,16 @@ public:
     // Sends every byte, or false (the child ended, stopped reading, or was
     // killed by the wait).
     bool send(const void* data, std::size_t size);
-    // Tells the child that nothing more comes; the backstop counts from
-    // here.
+    // Tells the child that its request has ended: nothing more comes, the
+    // backstop counts from here and the stall time is stallMs.
     void endSending();
-    // Sets the child's memory limit anew (where this build limits it),
-    // for work whose size the child had to tell first; false when it cannot
-    // be set.
-    bool limitMemory(std::uint64_t bytes);
+    // Sets the child's limits anew, for work whose size the child had to
+    // tell first: its memory (where this build limits it) and processor
+    // time, which can only be lowered (the system lets a limit be lowered
+    // at any time, but not raised past the one the child started with),
+    // and its stall times and backstop. False when they cannot be set,
+    // or a limit would be raised.
+    bool limitAgain(const ChildLimits& limits);
     // Receives exactly `size` bytes, or false (the child ended first, or was
     // killed by the wait).
     bool receive(void* data, std::size_t size);
@@ -124,11 +135,19 @@ private:
     // Kills the child unless it is found gone or reaped, and notes the stall.
     void killStalled();
 
+    // Sets the child's memory and processor limits; false when they cannot
+    // be set or would be raised.
+    bool setLimits(const ChildLimits& limits);
+    void setTimes(const ChildLimits& limits);
+
     int pid_ = -1;
     int socket_ = -1;
+    std::uint64_t memoryBytes_ = 0; // the limits set; 0: none
+    int processorSeconds_ = 0;
     int stallMs_ = 0;
+    int requestStallMs_ = 0;
     int backstopMs_ = 0;
-    long long backstopAtMs_ = 0; // 0: none (yet)
+    long long requestEndedMs_ = 0; // 0: the request goes on
     long long lastProgressMs_ = 0;
     long long lastProcessorNs_ = -1;
     bool stalled_ = false;

@@ -13,14 +13,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#if defined(LV_ADDRESS_SANITIZER)
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
-#include <sanitizer/common_interface_defs.h>
-#include <sanitizer/lsan_interface.h>
 #include <vector>
-#endif
 
 namespace platform {
 
@@ -94,7 +90,6 @@ private:
     bool ok_ = true;
 };
 
-#if defined(LV_ADDRESS_SANITIZER)
 // The descriptors open in this process, in order. False where they cannot
 // be listed.
 bool listOpenDescriptors(std::vector<int>& open)
@@ -146,7 +141,6 @@ bool descriptorsNotOpenNow(std::vector<scmp_arg_cmp>& conditions)
     addNumbersBetween(conditions, next, std::uint64_t(1) << 32);
     return true;
 }
-#endif
 
 } // namespace
 
@@ -163,9 +157,9 @@ bool EnterSystemCallFilter(std::initializer_list<int> ownDescriptors)
     // made or changed), kill of another process, ptrace, prctl, setsid,
     // mount, nanosleep, and the rest; and read, write, sendto, recvfrom,
     // close of a descriptor that is not its own, mmap of a file, madvise of
-    // any other advice. (Under the sanitizers, the raw open call and a
-    // terminal's ioctl are answered instead, and a few more let through:
-    // below.)
+    // any other advice. (Under the sanitizers' run-times, the raw open call
+    // and a terminal's ioctl are answered instead, and a few more let
+    // through: below.)
     Filter filter;
     // Any other architecture's calls (32-bit ones made through int 0x80,
     // x32's) end the process too, as every thread's calls do.
@@ -284,9 +278,9 @@ bool EnterSystemCallFilter(std::initializer_list<int> ownDescriptors)
     filter.answer(SCMP_SYS(readlink), EACCES);
     filter.answer(SCMP_SYS(readlinkat), EACCES);
 
-#if defined(LV_ADDRESS_SANITIZER)
-    // --- Under the sanitizers (the sanitizer build, which always has
-    // AddressSanitizer): UndefinedBehaviorSanitizer checks an object's
+    // --- Under the sanitizers' run-times (the sanitizer and the fuzz
+    // builds, Sanitizers.h), whether or not this library was built with
+    // them: UndefinedBehaviorSanitizer checks an object's
     // dynamic type by writing the memory of its vtable pointer into a pipe
     // it makes for that (pipe2, written, then both ends closed at once),
     // which tells whether the memory can be read without faulting. Refused,
@@ -295,55 +289,58 @@ bool EnterSystemCallFilter(std::initializer_list<int> ownDescriptors)
     // made after the filter, so they are not among those open when it is
     // entered (madeAfterEntering below): write and close are let through on
     // those too, and a descriptor held before the filter stays out of reach.
-    filter.allow(SCMP_SYS(pipe2));
-    // AddressSanitizer unpoisons the stacks whenever a function does not
-    // return (a C++ exception thrown, as ImageMagick's errors are), asking
-    // where the signal stack lies (sigaltstack), and gives a thread a
-    // signal stack of its own memory.
-    filter.allow(SCMP_SYS(sigaltstack));
-    // A new thread's stack is found through glibc's pthread_getattr_np,
-    // which asks the thread's processors too (sched_getaffinity).
-    filter.allow(SCMP_SYS(sched_getaffinity));
-    // Its allocator and shadow memory keep the shadow of large blocks in
-    // small pages (MADV_NOHUGEPAGE) and out of a core dump (MADV_DONTDUMP).
-    filter.allow(SCMP_SYS(madvise), {argumentIs(2, MADV_NOHUGEPAGE)});
-    filter.allow(SCMP_SYS(madvise), {argumentIs(2, MADV_DONTDUMP)});
-    // A report first asks whether standard error is a terminal, to colour
-    // it (ioctl TCGETS): answered "not a terminal" (ENOTTY).
-    filter.answer(SCMP_SYS(ioctl), ENOTTY, {argumentIs(1, TCGETS)});
-    // Its stack trace reads the process's maps again (/proc/self/maps,
-    // through the raw open call, which glibc never makes: its open is
-    // openat) and takes those it cached when it entered the filter where
-    // the read fails: the raw open is answered "permission denied" (EACCES),
-    // openat still ends the process.
-    filter.answer(SCMP_SYS(open), EACCES);
-#endif
+    const bool sanitized = RunsUnderSanitizers();
+    if (sanitized) {
+        filter.allow(SCMP_SYS(pipe2));
+        // AddressSanitizer unpoisons the stacks whenever a function does not
+        // return (a C++ exception thrown, as ImageMagick's errors are), asking
+        // where the signal stack lies (sigaltstack), and gives a thread a
+        // signal stack of its own memory.
+        filter.allow(SCMP_SYS(sigaltstack));
+        // A new thread's stack is found through glibc's pthread_getattr_np,
+        // which asks the thread's processors too (sched_getaffinity).
+        filter.allow(SCMP_SYS(sched_getaffinity));
+        // Its allocator and shadow memory keep the shadow of large blocks in
+        // small pages (MADV_NOHUGEPAGE) and out of a core dump (MADV_DONTDUMP).
+        filter.allow(SCMP_SYS(madvise), {argumentIs(2, MADV_NOHUGEPAGE)});
+        filter.allow(SCMP_SYS(madvise), {argumentIs(2, MADV_DONTDUMP)});
+        // A report first asks whether standard error is a terminal, to colour
+        // it (ioctl TCGETS): answered "not a terminal" (ENOTTY).
+        filter.answer(SCMP_SYS(ioctl), ENOTTY, {argumentIs(1, TCGETS)});
+        // Its stack trace reads the process's maps again (/proc/self/maps,
+        // through the raw open call, which glibc never makes: its open is
+        // openat) and takes those it cached when it entered the filter where
+        // the read fails: the raw open is answered "permission denied" (EACCES),
+        // openat still ends the process.
+        filter.answer(SCMP_SYS(open), EACCES);
+    }
 
     if (!filter.made())
         return false;
-#if defined(LV_ADDRESS_SANITIZER)
-    // LeakSanitizer's check at exit stops the threads through a clone of
-    // its own and ptrace and reads /proc/self: it runs now, and not at
-    // exit, where the filter would end the process in it.
-    __lsan_do_leak_check();
-    // A report reads the process's maps (/proc/self/maps) and its
-    // program's path (/proc/self/exe) to name the modules of its stack
-    // trace: the sanitizers read both now and keep them, as they do for
-    // any sandbox, which is what this call tells them of.
-    __sanitizer_sandbox_on_notify(nullptr);
-    // The descriptors made after the filter is entered (Undefined-
-    // BehaviorSanitizer's pipes, pipe2 being the one call left that makes
-    // any): those not open now, listed as the last step before the filter
-    // is loaded. A descriptor held now is never among them, since it cannot
-    // be closed for its number to be made again.
-    std::vector<scmp_arg_cmp> madeAfterEntering;
-    if (!descriptorsNotOpenNow(madeAfterEntering))
-        return false;
-    for (const scmp_arg_cmp& made : madeAfterEntering) {
-        filter.allow(SCMP_SYS(write), {made});
-        filter.allow(SCMP_SYS(close), {made});
+    if (sanitized) {
+        // LeakSanitizer's check at exit stops the threads through a clone of
+        // its own and ptrace and reads /proc/self: it runs now, and not at
+        // exit, where the filter would end the process in it.
+        if (__lsan_do_leak_check)
+            __lsan_do_leak_check();
+        // A report reads the process's maps (/proc/self/maps) and its
+        // program's path (/proc/self/exe) to name the modules of its stack
+        // trace: the sanitizers read both now and keep them, as they do for
+        // any sandbox, which is what this call tells them of.
+        __sanitizer_sandbox_on_notify(nullptr);
+        // The descriptors made after the filter is entered (Undefined-
+        // BehaviorSanitizer's pipes, pipe2 being the one call left that makes
+        // any): those not open now, listed as the last step before the filter
+        // is loaded. A descriptor held now is never among them, since it cannot
+        // be closed for its number to be made again.
+        std::vector<scmp_arg_cmp> madeAfterEntering;
+        if (!descriptorsNotOpenNow(madeAfterEntering))
+            return false;
+        for (const scmp_arg_cmp& made : madeAfterEntering) {
+            filter.allow(SCMP_SYS(write), {made});
+            filter.allow(SCMP_SYS(close), {made});
+        }
     }
-#endif
     return filter.load();
 }
 

@@ -34,10 +34,11 @@
 // So everything the process will need from outside (files, libraries and
 // modules loaded lazily, configuration) has to be loaded before it enters.
 //
-// Under the sanitizers (LV_ADDRESS_SANITIZER) their own calls are let
-// through too (SystemCallFilter.cpp): among them a pipe, and writing and
-// closing the descriptors made after the filter was entered, none of which
-// reaches a descriptor held before it.
+// Where the process runs under the sanitizers' run-times (Sanitizers.h),
+// whichever of its libraries brought them, their own calls are let through
+// too (SystemCallFilter.cpp): among them a pipe, and writing and closing
+// the descriptors made after the filter was entered, none of which reaches
+// a descriptor held before it.
 
 #include <initializer_list>
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <string>
 #include <thread>
@@ -94,11 +95,52 @@ void startProgramThatOutlivesTheRead(const std::string& path)
     _exit(127);
 }
 
+void put(std::vector<std::uint8_t>& out, std::uint64_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+// What it tells of a picked file: its size and the length of its first
+// bytes as given, and that many bytes.
+std::vector<std::uint8_t> measured(std::uint64_t size, std::size_t headBytes, const std::uint8_t* head)
+{
+    std::vector<std::uint8_t> told = {'L', 'V', 'P', 'M'};
+    put(told, size, 8);
+    put(told, headBytes, 2);
+    told.insert(told.end(), head, head + headBytes);
+    return told;
+}
+
+// A whole-file answer: loaded, a grey picture of 4 x 3 at 24 bits from a
+// file of its size.
+std::vector<std::uint8_t> loadedFileAnswer()
+{
+    std::vector<std::uint8_t> a = {'L', 'V', 'P', 'B', 0, 24};
+    put(a, 4, 4);
+    put(a, 3, 4);
+    a.push_back(24);
+    put(a, 4, 4);
+    put(a, 3, 4);
+    a.resize(a.size() + 4 * 3 * 3, 0x80);
+    return a;
+}
+
 } // namespace
 
 // A picked file's request: measured and told as the reader tells it (its
-// size and first bytes); told to read on, it leaves a mark beside the file
-// ("<path>.read-on") and answers nothing.
+// size and first bytes), unless the file's first bytes say otherwise; told
+// to read on, it leaves a mark beside the file ("<path>.read-on") holding
+// its memory and processor limits as it has them then ("<address space>
+// <processor soft> <processor hard>", "unlimited" for none), and answers
+// nothing, unless the file's first bytes ask it to go on:
+// - "claims a head of N bytes": tells N bytes of first bytes, and sends them;
+// - "claims a size of N": tells that size instead of its own;
+// - "tells a piece not read": a byte 0 for its first piece;
+// - "tells one piece too few": all pieces but the last, then a whole answer;
+// - "tells its pieces every N ms": each piece that long after the last,
+//   then a whole answer;
+// - "answers whole": each piece at once, then a whole answer.
 int measurePickedFile()
 {
     std::vector<char> fixed(40 + 4);
@@ -114,23 +156,55 @@ int measurePickedFile()
     struct stat st{};
     if (file < 0 || ::fstat(file, &st) != 0)
         return 2;
-    const auto size = std::uint64_t(st.st_size);
-    const std::size_t headBytes = std::size_t(std::min<std::uint64_t>(size, 1024));
-    std::vector<std::uint8_t> told = {'L', 'V', 'P', 'M'};
-    for (int i = 0; i < 8; ++i)
-        told.push_back(std::uint8_t(size >> (8 * i)));
-    told.push_back(std::uint8_t(headBytes));
-    told.push_back(std::uint8_t(headBytes >> 8));
-    told.resize(told.size() + headBytes);
-    std::uint8_t readOn = 0;
-    if (!readAll(file, told.data() + told.size() - headBytes, headBytes))
+    std::uint64_t size = std::uint64_t(st.st_size);
+    std::size_t headBytes = std::size_t(std::min<std::uint64_t>(size, 1024));
+    std::vector<std::uint8_t> head(4096, 0);
+    if (!readAll(file, head.data(), headBytes))
         return 2;
-    writeAll(told);
-    if (!readAll(0, &readOn, 1) || readOn != 1)
+    const std::string does(head.begin(), std::find(head.begin(), head.begin() + std::ptrdiff_t(headBytes), 0));
+    unsigned long long claimed = 0, everyMs = 0;
+    if (std::sscanf(does.c_str(), "claims a head of %llu bytes", &claimed) == 1)
+        headBytes = std::size_t(std::min<unsigned long long>(claimed, head.size()));
+    const std::size_t toldHead = headBytes;
+    if (std::sscanf(does.c_str(), "claims a size of %llu", &claimed) == 1)
+        size = claimed;
+    writeAll(measured(size, toldHead, head.data()));
+    std::uint8_t word = 0;
+    if (!readAll(0, &word, 1) || word != 1)
         return 2;
+    std::string limits;
+    for (const int resource : {RLIMIT_AS, RLIMIT_CPU}) {
+        struct rlimit limit{};
+        getrlimit(resource, &limit);
+        for (const rlim_t value : resource == RLIMIT_AS ? std::vector<rlim_t>{limit.rlim_cur}
+                                                        : std::vector<rlim_t>{limit.rlim_cur, limit.rlim_max})
+            limits += (limits.empty() ? "" : " ")
+                    + (value == RLIM_INFINITY ? std::string("unlimited") : std::to_string(value));
+    }
     const int mark = ::open((path + ".read-on").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (mark >= 0)
+    if (mark >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(mark, limits.data(), limits.size());
         ::close(mark);
+    }
+    const std::uint64_t pieces = (size - std::min<std::uint64_t>(size, toldHead) + 65535) / 65536;
+    const std::vector<std::uint8_t> pieceRead = {1};
+    if (does == "tells a piece not read") {
+        writeAll({0});
+    } else if (does == "tells one piece too few") {
+        for (std::uint64_t i = 1; i < pieces; ++i)
+            writeAll(pieceRead);
+        writeAll(loadedFileAnswer());
+    } else if (std::sscanf(does.c_str(), "tells its pieces every %llu ms", &everyMs) == 1) {
+        for (std::uint64_t i = 0; i < pieces; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
+            writeAll(pieceRead);
+        }
+        writeAll(loadedFileAnswer());
+    } else if (does == "answers whole") {
+        for (std::uint64_t i = 0; i < pieces; ++i)
+            writeAll(pieceRead);
+        writeAll(loadedFileAnswer());
+    }
     return 0;
 }
 
