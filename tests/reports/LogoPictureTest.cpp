@@ -215,28 +215,42 @@ TEST(LogoPicture, APngWiderThanImageMagickReadsIsTooLargeNotPassedOver)
 
 TEST(LogoPicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn)
 {
-    // A TIFF at its figure as the logo, as much as the reader holds for the
-    // logo's 12 Mi pixels (192 MiB and 64 bytes a pixel: 960 MiB), its
-    // pages or layers being many: measured by a stand-in for the reader
-    // that says what it holds once told to read on. The limits for 12 Mi
-    // pixels and the file's bytes: 960 MiB and the file's bytes twice of
-    // memory (1,006,632,960 x 3 bytes); 2 s, 24 s for the 12 Mi pixels and
-    // 48 s a GiB of the file (0.9375 GiB: 45 s) of processor time, a second
-    // more before it is killed.
+    // TIFF files as the logo, up to their figure, as much as the reader
+    // holds for the logo's 12 Mi pixels (192 MiB and 64 bytes a pixel: 960
+    // MiB), their pages or layers being many: measured by a stand-in for the
+    // reader that says what it holds once told to read on. The limits for 12
+    // Mi pixels and the file's bytes: 960 MiB and the file's bytes twice of
+    // memory; 2 s, 24 s for the 12 Mi pixels and 48 s a GiB of the file of
+    // processor time, a second more before it is killed.
     testenv::ScratchFolder folder;
     const testpictures::ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
     const std::string path = folder.file("pages.tif");
-    testenv::WriteFileBytes(path, {'I', 'I', 42, 0, 8, 0, 0, 0});
-    ASSERT_EQ(::truncate(path.c_str(), off_t(1'006'632'960)), 0);
-    TDravinaBitmap logo;
-    EXPECT_EQ(LoadLogoPicture(path, logo), LogoLoad::Unreadable);
-    const std::string memory = platform::ChildMemoryIsLimited() ? "3019898880" : "unlimited";
-    EXPECT_EQ(testpictures::LimitsWhenToldToReadOn(path), memory + " 71 72");
-    // A byte more is refused before the reader is told to read on.
-    std::remove((path + ".read-on").c_str());
-    ASSERT_EQ(::truncate(path.c_str(), off_t(1'006'632'961)), 0);
-    EXPECT_EQ(LoadLogoPicture(path, logo), LogoLoad::Unreadable);
-    EXPECT_EQ(testpictures::LimitsWhenToldToReadOn(path), "");
+    const bool memoryLimited = platform::ChildMemoryIsLimited();
+    const struct {
+        std::uint64_t bytes;
+        const char* memory;
+        const char* processor; // soft and hard; empty where never told to read on
+    } cases[] = {
+        // 1,006,632,960 x 3 bytes; 0.9375 GiB: 45 s.
+        {1'006'632'960, "3019898880", "71 72"},
+        // 1,006,632,960 + 2 x 300,000,000 bytes; 0.279 GiB: 13.4 s.
+        {300'000'000, "1606632960", "40 41"},
+        // A byte past the figure is refused before the reader is told to
+        // read on.
+        {1'006'632'961, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::remove((path + ".read-on").c_str());
+        testenv::WriteFileBytes(path, {'I', 'I', 42, 0, 8, 0, 0, 0});
+        ASSERT_EQ(::truncate(path.c_str(), off_t(c.bytes)), 0);
+        TDravinaBitmap logo;
+        EXPECT_EQ(LoadLogoPicture(path, logo), LogoLoad::Unreadable);
+        const std::string told = *c.processor == '\0'   ? ""
+                                 : memoryLimited ? std::string(c.memory) + " " + c.processor
+                                                 : std::string("unlimited ") + c.processor;
+        EXPECT_EQ(testpictures::LimitsWhenToldToReadOn(path), told);
+    }
 }
 
 } // namespace
