@@ -178,10 +178,14 @@ FileWeight weightOf(const std::uint8_t* b, std::size_t n, const char* magick)
 // MiB, 26 pages (981 MB) or 25 layers 2,069 of 2,832 MiB; each in 7.7 s
 // of processor time or less (of 26 s), on a quiet machine and on one
 // loaded to 70 on 8 cores.
-// A TIFF that carries Photoshop's layers takes the reader about 2.5 bytes
-// more for each byte of them, which libtiff and ImageMagick hold while the
-// first picture is read: one of 16 bits with 3 layers (302 MB) took 1,296
-// of 1,536 MiB, and one with 5 (453 MB) is more than the reader holds.
+// A TIFF that carries Photoshop's layers (in its tag 37724) takes the
+// reader three bytes more for each byte of them, whatever their depth:
+// libtiff and ImageMagick copy the tag whole while the first picture is
+// read. So one whose layers take more than about 310 MB is more than the
+// reader holds for the logo: of 4,096 x 3,072, one of 16 bits with 3 layers
+// (302 MB) took 1,236 of 1,536 MiB and one with 4 (378 MB, 302 MB of
+// layers) 1,595 of 1,680 MiB, while one with 5 (453 MB) and one of 8 bits
+// with 9 (377 MB, 340 MB of layers) cannot be read.
 bool holdsPagesOrLayers(const char* magick)
 {
     return magick && (std::strcmp(magick, "TIFF") == 0 || std::strcmp(magick, "PSD") == 0);

@@ -74,7 +74,7 @@ constexpr std::uint64_t kReaderBytesPerFileByte = 2;
 // byte sent or received is progress too, so a reader that a file has taken
 // over can keep a read going, dribbling its answer, until the backstop, the
 // windows painting meanwhile. The backstop is ten times its processor time
-// from the end of the request (270 s for a logo file of up to 22 MB): the
+// from the end of the request (270 s for a logo file of up to 16 MiB): the
 // read of a machine busy ten times over its cores.
 constexpr int kReaderSecondsAtLeast = 2;
 constexpr int kReaderSecondsForPixels = 24;
@@ -87,10 +87,13 @@ constexpr std::int64_t kPixelsInTime = std::int64_t(12) << 20;
 // logo), and the faults of those pages are dear on a loaded virtual machine.
 // A logo's TIFF of 1,007 MB took 0.7 to 5.2 s of processor time on a quiet
 // machine, 1.8 to 3.6 s with 24 busy processes on 8 cores and up to 10.5 s
-// at a load of 25 on another day, and a 256 MiB TIFF or Photoshop file
-// over 4 s at a load of 25, 16 s a GiB: the reader gets 48 s a GiB of its
-// file besides, three times that.
-constexpr std::int64_t kReaderSecondsForFileBytes = 48;
+// at a load of 25 on another day, when a 256 MiB TIFF or Photoshop file
+// took over 4 s, 16 s a GiB; the sanitizer build's reader, 21 s for the
+// TIFF and up to 6.7 s for the 256 MiB file with 24 busy processes on 8
+// cores, 25 s a GiB. The reader gets 64 s a GiB of its file besides, four
+// times the most the program as built for use took, and two and a half
+// times the sanitizer build's.
+constexpr std::int64_t kReaderSecondsForFileBytes = 64;
 constexpr std::int64_t kFileBytesInTime = std::int64_t(1) << 30;
 // Until its request ends, a reader that reads a picked file waits on the
 // file's source, which is no work of its own: the system asks a share for

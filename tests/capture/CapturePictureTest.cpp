@@ -297,7 +297,7 @@ TEST(CapturePicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn
     // the reader that says what it holds once told to read on. The limits
     // for 64 Mi pixels and the file's bytes: 192 MiB, 64 bytes a pixel
     // (4 GiB) and the file's bytes twice of memory; 2 s, 24 s for each 12
-    // Mi pixels (128 s) and 48 s a GiB of the file of processor time, a
+    // Mi pixels (128 s) and 64 s a GiB of the file of processor time, a
     // second more before it is killed.
     testenv::ScratchFolder dir;
     const testpictures::ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
@@ -312,11 +312,11 @@ TEST(CapturePicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn
         const char* memory;
         const char* processor; // soft and hard
     } cases[] = {
-        // 201,326,592 + 4,294,967,296 + 2 x 285,212,672 bytes; 48 x 0.265625
-        // GiB = 12.75 s, a second's start.
-        {"largest.bmp", CapturePictureKind::Bitmap, bmp::encode(small), 285'212'672, "5066719232", "143 144"},
-        // 2 x 352,321,536 bytes besides; 48 x 0.328125 GiB = 15.75 s.
-        {"largest.jpg", CapturePictureKind::Jpeg, jpegFile, 352'321'536, "5200936960", "146 147"},
+        // 201,326,592 + 4,294,967,296 + 2 x 285,212,672 bytes; 64 x 0.265625
+        // GiB = 17 s.
+        {"largest.bmp", CapturePictureKind::Bitmap, bmp::encode(small), 285'212'672, "5066719232", "147 148"},
+        // 2 x 352,321,536 bytes besides; 64 x 0.328125 GiB = 21 s.
+        {"largest.jpg", CapturePictureKind::Jpeg, jpegFile, 352'321'536, "5200936960", "151 152"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

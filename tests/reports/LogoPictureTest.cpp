@@ -220,7 +220,7 @@ TEST(LogoPicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn)
     // MiB), their pages or layers being many: measured by a stand-in for the
     // reader that says what it holds once told to read on. The limits for 12
     // Mi pixels and the file's bytes: 960 MiB and the file's bytes twice of
-    // memory; 2 s, 24 s for the 12 Mi pixels and 48 s a GiB of the file of
+    // memory; 2 s, 24 s for the 12 Mi pixels and 64 s a GiB of the file of
     // processor time, a second more before it is killed.
     testenv::ScratchFolder folder;
     const testpictures::ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
@@ -231,10 +231,10 @@ TEST(LogoPicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn)
         const char* memory;
         const char* processor; // soft and hard; empty where never told to read on
     } cases[] = {
-        // 1,006,632,960 x 3 bytes; 0.9375 GiB: 45 s.
-        {1'006'632'960, "3019898880", "71 72"},
-        // 1,006,632,960 + 2 x 300,000,000 bytes; 0.279 GiB: 13.4 s.
-        {300'000'000, "1606632960", "40 41"},
+        // 1,006,632,960 x 3 bytes; 0.9375 GiB: 60 s.
+        {1'006'632'960, "3019898880", "86 87"},
+        // 1,006,632,960 + 2 x 300,000,000 bytes; 0.279 GiB: 17.9 s.
+        {300'000'000, "1606632960", "44 45"},
         // A byte past the figure is refused before the reader is told to
         // read on.
         {1'006'632'961, "", ""},
