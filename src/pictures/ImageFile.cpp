@@ -191,10 +191,6 @@ bool holdsPagesOrLayers(const char* magick)
     return magick && (std::strcmp(magick, "TIFF") == 0 || std::strcmp(magick, "PSD") == 0);
 }
 
-} // namespace
-
-namespace {
-
 // The pixels of the largest JPEG file's picture within the bound: one may
 // be decoded at 1/8 of its sides, its file's picture 64 times the pixels
 // it is decoded to.
@@ -223,11 +219,10 @@ std::uint64_t mostFileBytes(const std::uint8_t* head, std::size_t headBytes, con
 
 std::uint64_t mostFileBytes(const imaging::FileBound& bound)
 {
-    const auto pixels = static_cast<std::uint64_t>(bound.mostPixels(INT64_MAX));
+    const std::int64_t pixels = bound.mostPixels(INT64_MAX);
     const auto jpegPixels = static_cast<std::uint64_t>(jpegFilePixels(bound));
-    return std::max({magick::readerPictureRoom(bound.mostPixels(INT64_MAX)),
-                     kJpegWeight.perPixel * jpegPixels + kJpegWeight.besides,
-                     kMostBytesPerPixel * pixels + kBesidesPicture});
+    return std::max({magick::readerPictureRoom(pixels), kJpegWeight.perPixel * jpegPixels + kJpegWeight.besides,
+                     kMostBytesPerPixel * static_cast<std::uint64_t>(pixels) + kBesidesPicture});
 }
 
 bool save(const ImageRecord& record, const std::string& path, int format, int qualityFactor)

@@ -317,7 +317,9 @@ platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t 
     const std::int64_t pixels = bound.mostPixels(static_cast<std::int64_t>(fileBytes));
     platform::ChildLimits limits;
     limits.memoryBytes = readerPictureRoom(pixels) + kReaderBytesPerFileByte * std::uint64_t(fileBytes);
-    const auto bytes = static_cast<std::int64_t>(std::min<std::uint64_t>(fileBytes, std::uint64_t(1) << 50));
+    // Far past any file a window takes: the time's figures stay within
+    // their types.
+    const auto bytes = static_cast<std::int64_t>(std::min<std::uint64_t>(fileBytes, std::uint64_t(1) << 40));
     const std::int64_t seconds = kReaderSecondsAtLeast
                                + (kReaderSecondsForPixels * pixels + kPixelsInTime - 1) / kPixelsInTime
                                + (kReaderSecondsForFileBytes * bytes + kFileBytesInTime - 1) / kFileBytesInTime;
