@@ -336,6 +336,24 @@ TEST(PictureReader, TheReaderReadsUnderItsSystemCallFilter)
     EXPECT_EQ(answer[4], 1); // decoded
 }
 
+TEST(PictureReader, AReaderThatStopsInTheMiddleOfTheProgramsRequestIsGivenUpAfterItsOwnStallTime)
+{
+    // The program sends the bytes it holds as fast as the reader takes
+    // them: the source's longer stall time, for a file the reader reads
+    // itself, is not this request's. 8 MB fill the socket many times over.
+    const ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
+    const imaging::FileBound bound{1000, 0, 1000 * 1000};
+    const platform::ChildLimits limits = magick::readerLimits(bound, 0);
+    ASSERT_LT(limits.stallMs, limits.requestStallMs);
+    const Bytes file(std::size_t(8) << 20, 0);
+    ImageRecord record;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(magick::read(file.data(), file.size(), "STOPS", bound, record).decoded);
+    const double seconds = secondsSince(start);
+    EXPECT_GE(seconds, limits.stallMs / 1000.0 - 0.05);
+    EXPECT_LT(seconds, (limits.stallMs + limits.requestStallMs) / 2000.0);
+}
+
 TEST(PictureReader, AReaderThatTriesToReachOutsideItsFilterIsEndedAndLeavesNothing)
 {
     const platform::ChildLimits limits{0, 2, 5000};

@@ -221,6 +221,10 @@ int main()
     std::vector<char> rest(nameLength + 40 + 8);
     if (!readAll(0, rest.data(), rest.size()))
         return 2;
+    // Named "STOPS", it stops before it takes the file's bytes, as a reader
+    // stopped in the middle of its request.
+    if (std::string(rest.data(), nameLength) == "STOPS")
+        std::raise(SIGSTOP);
     std::uint64_t size = 0;
     for (int i = 0; i < 8; ++i)
         size |= std::uint64_t(std::uint8_t(rest[nameLength + 40 + std::size_t(i)])) << (8 * i);
