@@ -366,8 +366,12 @@ ReadResult readInReaderProcess(const std::uint8_t* data, std::size_t size, const
     const ReadResult refused;
     if (!data || size == 0 || format.empty() || format.size() > 255)
         return refused;
+    // The program is the source of this request and sends it as fast as
+    // the reader takes it: the reader's own stall time holds throughout.
+    platform::ChildLimits limits = readerLimits(bound, size);
+    limits.requestStallMs = 0;
     platform::LimitedChild child;
-    if (!startReader(child, readerLimits(bound, size)))
+    if (!startReader(child, limits))
         return refused;
     const std::vector<std::uint8_t> request = requestHead(kRequestMark, format, bound, size);
     if (!child.send(request.data(), request.size()) || !child.send(data, size))
