@@ -325,8 +325,16 @@ platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t 
                                + (kReaderSecondsForFileBytes * bytes + kFileBytesInTime - 1) / kFileBytesInTime;
     limits.processorSeconds = static_cast<int>(seconds);
     limits.stallMs = kReaderStallMs;
-    limits.requestStallMs = kSourceStallMs;
     limits.backstopMs = static_cast<int>(seconds * 1000 * kReaderBackstopTimesProcessor);
+    return limits;
+}
+
+platform::ChildLimits pickedFileLimits(const imaging::FileBound& bound, std::size_t fileBytes)
+{
+    if (limitsForTests)
+        return *limitsForTests;
+    platform::ChildLimits limits = readerLimits(bound, fileBytes);
+    limits.requestStallMs = kSourceStallMs;
     return limits;
 }
 
@@ -368,10 +376,8 @@ ReadResult readInReaderProcess(const std::uint8_t* data, std::size_t size, const
         return refused;
     // The program is the source of this request and sends it as fast as
     // the reader takes it: the reader's own stall time holds throughout.
-    platform::ChildLimits limits = readerLimits(bound, size);
-    limits.requestStallMs = 0;
     platform::LimitedChild child;
-    if (!startReader(child, limits))
+    if (!startReader(child, readerLimits(bound, size)))
         return refused;
     const std::vector<std::uint8_t> request = requestHead(kRequestMark, format, bound, size);
     if (!child.send(request.data(), request.size()) || !child.send(data, size))
@@ -551,7 +557,7 @@ imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCh
     // takes; they are lowered to the file's own before it reads on (a limit
     // can be lowered at any time, never raised past where it started).
     platform::LimitedChild child;
-    if (!startReader(child, readerLimits(bound, static_cast<std::size_t>(mostBytes))))
+    if (!startReader(child, pickedFileLimits(bound, static_cast<std::size_t>(mostBytes))))
         return LoadResult::Unreadable;
     std::vector<std::uint8_t> request(std::begin(kPickedRequestMark), std::end(kPickedRequestMark));
     putBound(request, bound);
@@ -571,7 +577,7 @@ imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCh
     if (size == 0 || headBytes != std::min<std::uint64_t>(size, sizeof head) || !child.receive(head, headBytes)
         || !within(head, headBytes, size))
         return LoadResult::Unreadable;
-    if (!child.limitAgain(readerLimits(bound, static_cast<std::size_t>(size))) || !child.send(&kGoOn, 1))
+    if (!child.limitAgain(pickedFileLimits(bound, static_cast<std::size_t>(size))) || !child.send(&kGoOn, 1))
         return LoadResult::Unreadable;
     for (std::uint64_t left = piecesAfter(size, headBytes); left > 0; --left) {
         std::uint8_t piece = 0;

@@ -90,7 +90,7 @@ using PickedFileCheck =
 // the limits of the file's size before it reads on. Every byte that comes
 // of the file is progress, so a slow source is read however long it
 // takes, while one that gives nothing for the source's stall time
-// (readerLimits) ends the read. The record and the facts are as
+// (pickedFileLimits) ends the read. The record and the facts are as
 // imagefile::decode leaves them; anything the reader does wrong leaves them
 // so too, and is Unreadable. Where reads are kept in this process, the
 // file is read and decoded here.
@@ -109,9 +109,12 @@ imagefile::LoadResult takeFileAnswer(const std::uint8_t* answer, std::size_t siz
 
 // The limits of the reader process for a read within the bound of a file
 // of `fileBytes`: memory and processor time for the largest picture of the
-// bound and for the file's bytes, the stall time of its work and the
-// longer one of the source of a file it reads itself, and the backstop.
+// bound and for the file's bytes, the stall time of its work, and the
+// backstop.
 platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes);
+// Those of a reader that reads a picked file itself: besides, the longer
+// stall time of the file's source until its request ends.
+platform::ChildLimits pickedFileLimits(const imaging::FileBound& bound, std::size_t fileBytes);
 // The reader's memory for a picture of `pixels` pixels: what its limit
 // gives besides the file's bytes, which it holds twice (its request and
 // ImageMagick's copy).

@@ -144,7 +144,7 @@ TEST_P(ASourceThatHangs, IsGivenUpAfterTheSourcesStallTimeTheWindowsServed)
 {
     const Hangs hangs = GetParam();
     const std::string local = writtenBitmap(folder, photoLikePicture(640, 400));
-    const int stallMs = magick::readerLimits(kLogoLikeBound, 0).requestStallMs;
+    const int stallMs = magick::pickedFileLimits(kLogoLikeBound, 0).requestStallMs;
     ASSERT_GT(stallMs, 0);
     testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, local, 200e3, hangs == Hangs::InTheOpen);
     ASSERT_TRUE(share.served());

@@ -343,7 +343,7 @@ TEST(PictureReader, AReaderThatStopsInTheMiddleOfTheProgramsRequestIsGivenUpAfte
     // itself, is not this request's. 8 MB fill the socket many times over.
     const ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
     const imaging::FileBound bound{1000, 0, 1000 * 1000};
-    const platform::ChildLimits limits = magick::readerLimits(bound, 0);
+    const platform::ChildLimits limits = magick::pickedFileLimits(bound, 0);
     ASSERT_LT(limits.stallMs, limits.requestStallMs);
     const Bytes file(std::size_t(8) << 20, 0);
     ImageRecord record;
