@@ -28,6 +28,7 @@ CapturePictureRead CaptureOf(imagefile::LoadResult loaded, ImageRecord& read, Im
     case imagefile::LoadResult::Loaded: break;
     case imagefile::LoadResult::TooLarge: return CapturePictureRead::TooLarge;
     case imagefile::LoadResult::Unreadable: return CapturePictureRead::Unreadable;
+    case imagefile::LoadResult::Cancelled: return CapturePictureRead::Cancelled;
     }
     if (read.bitsPerPixel != 24 && !imaging::convertColorResolution(read, 24))
         return CapturePictureRead::Unreadable;
@@ -59,7 +60,9 @@ CapturePictureRead LoadCapturePicture(const std::string& path, CapturePictureKin
     };
     ImageRecord read;
     imagefile::FileFacts facts;
-    return CaptureOf(imagefile::loadPicked(path, read, facts, kCaptureBound, ofKind), read, picture);
+    // Held from the start to the largest file of the kind named.
+    const int format = kind == CapturePictureKind::Jpeg ? imagefile::kJpeg : imagefile::kBitmap;
+    return CaptureOf(imagefile::loadPicked(path, read, facts, kCaptureBound, ofKind, format), read, picture);
 }
 
 bool CapturePictureKindOf(const std::uint8_t* data, std::size_t size, CapturePictureKind& kind)

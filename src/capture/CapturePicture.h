@@ -34,6 +34,7 @@ enum class CapturePictureRead {
     Read,
     TooLarge,   // the header claims more than kMaxFrameSide on a side or more pixels than the file may give
     Unreadable, // not a picture of that kind, malformed, or no memory
+    Cancelled,  // the user called off the read of a picked file
 };
 
 // Decodes a whole file held in memory into a 24-bit picture within the

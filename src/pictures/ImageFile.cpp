@@ -132,12 +132,12 @@ constexpr std::uint64_t kBesidesPicture = 16 * kMiB;
 constexpr std::uint64_t kMostBytesPerPixel = 9;
 constexpr FileWeight kJpegWeight{5, kBesidesPicture};
 
-FileWeight weightOf(const std::uint8_t* b, std::size_t n, const char* magick)
+FileWeight weightOf(int format)
 {
+    switch (format) {
     // A bitmap holds at most 32 bits a pixel; a 24 or 16-bit row's padding
     // stays within 4 bytes a pixel, and run-length data within 2.
-    if (isBitmap(b, n))
-        return {4, kBesidesPicture};
+    case kBitmap: return {4, kBesidesPicture};
     // The densest real JPEG is a grainy photograph at quality 100 without
     // chroma subsampling. Through libjpeg (its standard tables), a
     // photo-like picture whose light and each colour carry grain of a
@@ -146,22 +146,20 @@ FileWeight weightOf(const std::uint8_t* b, std::size_t n, const char* magick)
     // 3.6), pure noise, which no camera gives, 4.1, and the grainy photo in
     // CMYK 4.4 at 16; with subsampling 1.5 to 1.9, at quality 90 0.6 to 0.9.
     // 5 bytes a pixel hold every one of them.
-    if (jpeg::isJpeg(b, n))
-        return kJpegWeight;
-    const std::string name = magick ? magick : "";
+    case kJpeg: return kJpegWeight;
     // 16 bits a sample of red, green, blue and alpha, a filter byte a row
     // (of one pixel at worst) and deflate's stored blocks (5 bytes in 65,535).
-    if (name == "PNG")
-        return {kMostBytesPerPixel, kBesidesPicture};
+    case kPng: return {kMostBytesPerPixel, kBesidesPicture};
     // 32-bit direct pixels, packed or not, and what run-length coding of
     // the worst kind doubles (PICT and Sun raster), or PCX's planes of 8
     // bits coded a byte at a time as two.
-    if (name == "PICT" || name == "SUN" || name == "PCX")
-        return {8, kBesidesPicture};
+    case kPict:
+    case kSunRaster:
+    case kPcx: return {8, kBesidesPicture};
     // Targa: 32 bits a pixel, a run-length packet's header a 128 pixels.
-    if (name == "TGA")
-        return {5, kBesidesPicture};
-    return {0, 0};
+    case kTarga: return {5, kBesidesPicture};
+    default: return {0, 0};
+    }
 }
 
 // A TIFF holds pages, and a Photoshop file layers besides its merged
@@ -186,10 +184,7 @@ FileWeight weightOf(const std::uint8_t* b, std::size_t n, const char* magick)
 // (302 MB) took 1,236 of 1,536 MiB and one with 4 (378 MB, 302 MB of
 // layers) 1,595 of 1,680 MiB, while one with 5 (453 MB) and one of 8 bits
 // with 9 (377 MB, 340 MB of layers) cannot be read.
-bool holdsPagesOrLayers(const char* magick)
-{
-    return magick && (std::strcmp(magick, "TIFF") == 0 || std::strcmp(magick, "PSD") == 0);
-}
+bool holdsPagesOrLayers(int format) { return format == kTiff || format == kPhotoshop; }
 
 // The pixels of the largest JPEG file's picture within the bound: one may
 // be decoded at 1/8 of its sides, its file's picture 64 times the pixels
@@ -205,24 +200,31 @@ std::int64_t jpegFilePixels(const imaging::FileBound& bound)
 std::uint64_t mostFileBytes(const std::uint8_t* head, std::size_t headBytes, const std::string& fileName,
                             const imaging::FileBound& bound)
 {
-    const char* magick = nullptr;
-    if (!head || headBytes == 0 || !readerFor(head, headBytes, fileName, magick))
+    if (!head || headBytes == 0)
         return 0;
-    std::int64_t pixels = bound.mostPixels(INT64_MAX);
-    if (holdsPagesOrLayers(magick))
+    const int format = isBitmap(head, headBytes)       ? kBitmap
+                       : jpeg::isJpeg(head, headBytes) ? kJpeg
+                                                       : magickFormat(head, headBytes, fileName);
+    return mostFileBytes(bound, format);
+}
+
+std::uint64_t mostFileBytes(const imaging::FileBound& bound, int format)
+{
+    const std::int64_t pixels = format == kJpeg ? jpegFilePixels(bound) : bound.mostPixels(INT64_MAX);
+    if (holdsPagesOrLayers(format))
         return magick::readerPictureRoom(pixels);
-    if (!magick && jpeg::isJpeg(head, headBytes))
-        pixels = jpegFilePixels(bound);
-    const FileWeight weight = weightOf(head, headBytes, magick);
+    const FileWeight weight = weightOf(format);
+    if (weight.perPixel == 0)
+        return 0;
     return weight.perPixel * static_cast<std::uint64_t>(pixels) + weight.besides;
 }
 
 std::uint64_t mostFileBytes(const imaging::FileBound& bound)
 {
-    const std::int64_t pixels = bound.mostPixels(INT64_MAX);
-    const auto jpegPixels = static_cast<std::uint64_t>(jpegFilePixels(bound));
-    return std::max({magick::readerPictureRoom(pixels), kJpegWeight.perPixel * jpegPixels + kJpegWeight.besides,
-                     kMostBytesPerPixel * static_cast<std::uint64_t>(pixels) + kBesidesPicture});
+    std::uint64_t most = 0;
+    for (const int format : {kPcx, kTiff, kTarga, kBitmap, kJpeg, kSunRaster, kPict, kPng, kPhotoshop})
+        most = std::max(most, mostFileBytes(bound, format));
+    return most;
 }
 
 bool save(const ImageRecord& record, const std::string& path, int format, int qualityFactor)
@@ -291,7 +293,7 @@ LoadResult load(const std::string& path, ImageRecord& record, FileFacts& facts, 
 }
 
 LoadResult loadPicked(const std::string& path, ImageRecord& record, FileFacts& facts,
-                      const imaging::FileBound& bound, const HeadCheck& accepts)
+                      const imaging::FileBound& bound, const HeadCheck& accepts, int format)
 {
     // The reader opens, measures and reads the file; its first bytes and
     // size are judged here before it reads on.
@@ -299,7 +301,8 @@ LoadResult loadPicked(const std::string& path, ImageRecord& record, FileFacts& f
                                               std::uint64_t fileBytes) {
         return (!accepts || accepts(head, headBytes)) && fileBytes <= mostFileBytes(head, headBytes, path, bound);
     };
-    return magick::readPickedFile(path, check, mostFileBytes(bound), bound, record, facts);
+    return magick::readPickedFile(path, check, format != 0 ? mostFileBytes(bound, format) : mostFileBytes(bound),
+                                  bound, record, facts);
 }
 
 } // namespace imagefile

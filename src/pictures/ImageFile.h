@@ -35,6 +35,7 @@ enum class LoadResult {
     Loaded,
     TooLarge,   // the header claims a picture beyond the bound (as it would be decoded)
     Unreadable, // no file, a format not listed, malformed data, or no memory
+    Cancelled,  // a picked file's read, called off by the user
 };
 
 // What a picture file's header gives: the picture's depth there (1, 4, 8,
@@ -68,8 +69,10 @@ inline constexpr std::size_t kHeadBytes = 1024;
 std::uint64_t mostFileBytes(const std::uint8_t* head, std::size_t headBytes, const std::string& fileName,
                             const imaging::FileBound& bound);
 // The most bytes a file of any format may hold for a picture within the
-// bound: the largest of the figures above.
+// bound: the largest of the figures above; with a format code, that
+// format's alone (0 for a code not listed here).
 std::uint64_t mostFileBytes(const imaging::FileBound& bound);
+std::uint64_t mostFileBytes(const imaging::FileBound& bound, int format);
 
 // Whether a picked file's first bytes are of a kind the caller reads.
 using HeadCheck = std::function<bool(const std::uint8_t* head, std::size_t headBytes)>;
@@ -80,8 +83,12 @@ using HeadCheck = std::function<bool(const std::uint8_t* head, std::size_t headB
 // source never holds the windows, and a source that gives nothing for the
 // reader's stall time is Unreadable. A file larger than mostFileBytes, or
 // of a kind `accepts` refuses, is Unreadable once its first bytes and size
-// are told, before the rest of it is read.
+// are told, before the rest of it is read. `format`, where the caller takes
+// one format alone (kBitmap, kJpeg ...), holds the file to that format's
+// most bytes from the start; 0 for any. While the reader works the user
+// sees the read's progress once it lasts more than a moment, and may call
+// it off (BusyWait.h): the read is then Cancelled, the record as it was.
 LoadResult loadPicked(const std::string& path, ImageRecord& record, FileFacts& facts,
-                      const imaging::FileBound& bound, const HeadCheck& accepts = {});
+                      const imaging::FileBound& bound, const HeadCheck& accepts = {}, int format = 0);
 
 } // namespace imagefile

@@ -417,6 +417,7 @@ bool fileAnswerHolds(imagefile::LoadResult outcome, const imagefile::FileFacts& 
             && std::int64_t{file.height} <= 8 * std::int64_t{height};
     case imagefile::LoadResult::TooLarge: return file.bits == 0 && file.width >= 1 && file.height >= 1;
     case imagefile::LoadResult::Unreadable: return file.bits == 0 && file.width == 0 && file.height == 0;
+    case imagefile::LoadResult::Cancelled: return false;
     }
     return false;
 }
@@ -497,7 +498,11 @@ struct PickedBytes {
 // alone) and measured, its first bytes handed to `headTold`, which says
 // whether to read on, the rest read in pieces, each told to `pieceRead`
 // (whether it was read; false from it stops the read). Empty where any of
-// it fails. The file is closed on return.
+// it fails. The file is closed once its last byte is read, before that
+// byte's piece (or the head, for a file no larger) is told: the close of a
+// file on a share is a request of its own, which a slow share may take
+// seconds to answer, and until the last piece is told the program waits on
+// the source's time, not on the decode's.
 PickedBytes readPickedBytes(const std::string& path, const PickedFileCheck& headTold,
                             const std::function<bool(bool read)>& pieceRead)
 {
@@ -507,7 +512,11 @@ PickedBytes readPickedBytes(const std::string& path, const PickedFileCheck& head
     const std::uint64_t size = file.size();
     const auto headBytes = static_cast<std::size_t>(std::min<std::uint64_t>(size, imagefile::kHeadBytes));
     std::uint8_t head[imagefile::kHeadBytes];
-    if (!file.read(head, headBytes) || !headTold(head, headBytes, size))
+    if (!file.read(head, headBytes))
+        return {};
+    if (headBytes == size)
+        file.close();
+    if (!headTold(head, headBytes, size))
         return {};
     // Within the memory the caller has allowed for this size.
     PickedBytes read{std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]), size};
@@ -517,9 +526,11 @@ PickedBytes readPickedBytes(const std::string& path, const PickedFileCheck& head
     for (std::uint64_t at = headBytes; at < size;) {
         const auto bytes = static_cast<std::size_t>(std::min<std::uint64_t>(kFilePiece, size - at));
         const bool pieceCame = file.read(read.data.get() + at, bytes);
+        at += bytes;
+        if (at == size)
+            file.close();
         if (!pieceRead(pieceCame) || !pieceCame)
             return {};
-        at += bytes;
     }
     return read;
 }
@@ -534,6 +545,11 @@ imagefile::LoadResult readPickedHere(const std::string& path, const PickedFileCh
         return imagefile::LoadResult::Unreadable;
     return imagefile::decode(read.data.get(), static_cast<std::size_t>(read.size), path, record, facts, bound);
 }
+
+imagefile::LoadResult readPickedThroughReader(const std::string& path, const PickedFileCheck& within,
+                                              std::uint64_t mostBytes, const imaging::FileBound& bound,
+                                              ImageRecord& record, imagefile::FileFacts& facts,
+                                              platform::BusyWaiting& wait);
 
 } // namespace
 
@@ -552,6 +568,29 @@ imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCh
     };
     if (inThisProcess)
         return readPickedHere(path, within, bound, record, facts);
+    // The user sees the read's progress once it lasts and may call it off:
+    // the reader is then killed as a stalled one is, and nothing it sent is
+    // taken.
+    platform::BusyWaiting wait(platform::FileNameOf(path));
+    ImageRecord picture;
+    const LoadResult outcome = readPickedThroughReader(path, within, mostBytes, bound, picture, facts, wait);
+    if (wait.cancelled()) {
+        facts = {};
+        return LoadResult::Cancelled;
+    }
+    if (outcome == LoadResult::Loaded)
+        imaging::takeOver(record, picture);
+    return outcome;
+}
+
+namespace {
+
+imagefile::LoadResult readPickedThroughReader(const std::string& path, const PickedFileCheck& within,
+                                              std::uint64_t mostBytes, const imaging::FileBound& bound,
+                                              ImageRecord& record, imagefile::FileFacts& facts,
+                                              platform::BusyWaiting& wait)
+{
+    using imagefile::LoadResult;
     // Until it has told the file's size the reader only opens it and reads
     // its first bytes, within the limits of the largest file the caller
     // takes; they are lowered to the file's own before it reads on (a limit
@@ -579,15 +618,22 @@ imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCh
         return LoadResult::Unreadable;
     if (!child.limitAgain(pickedFileLimits(bound, static_cast<std::size_t>(size))) || !child.send(&kGoOn, 1))
         return LoadResult::Unreadable;
+    std::uint64_t have = headBytes;
+    wait.progress(have, size);
     for (std::uint64_t left = piecesAfter(size, headBytes); left > 0; --left) {
         std::uint8_t piece = 0;
         if (!child.receive(&piece, 1) || piece != kPieceRead)
             return LoadResult::Unreadable;
+        have = std::min<std::uint64_t>(size, have + kFilePiece);
+        wait.progress(have, size);
     }
-    // The reader has all it reads: the backstop counts from here.
+    // The reader has all it reads and has closed the file: the backstop
+    // counts from here, and the stall time is the decode's.
     child.endSending();
     return takeFileAnswer(child, bound, size, record, facts, [&child] { return endedWell(child); });
 }
+
+} // namespace
 
 ReadResult takeAnswer(const std::uint8_t* answer, std::size_t size, std::size_t fileBytes,
                       const imaging::FileBound& bound, ImageRecord& record)

@@ -54,6 +54,7 @@ LogoLoad LogoOf(imagefile::LoadResult read, ImageRecord& picture, const imagefil
     case imagefile::LoadResult::Loaded: break;
     case imagefile::LoadResult::TooLarge: return LogoLoad::TooLarge;
     case imagefile::LoadResult::Unreadable: return LogoLoad::Unreadable;
+    case imagefile::LoadResult::Cancelled: return LogoLoad::Cancelled;
     }
     if (picture.width <= 0 || picture.height <= 0)
         return LogoLoad::Unreadable;

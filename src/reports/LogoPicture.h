@@ -11,7 +11,9 @@
 // cannot be allocated.
 bool SetLogoPicture(TDravinaBitmap& logo, const ImageRecord& picture);
 
-enum class LogoLoad { Loaded, Unreadable, TooLarge };
+// Cancelled: the user called off the read of a picked file; the logo is as
+// it was.
+enum class LogoLoad { Loaded, Unreadable, TooLarge, Cancelled };
 
 // Loads the picture; one of more than 200 rows is scaled smoothly (each new
 // pixel the average of the area it covers) to 200 rows, its width in

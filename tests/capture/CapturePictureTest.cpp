@@ -16,6 +16,7 @@
 #include "platform/sys/LimitedChild.h"
 #include "support/FuzzReplay.h"
 #include "support/ScratchFolder.h"
+#include "support/SanitizedBuild.h"
 #include "../../fuzz/CapturePictureFuzz.h"
 
 #include <gtest/gtest.h>
@@ -325,8 +326,11 @@ TEST(CapturePicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn
         ASSERT_EQ(::truncate(path.c_str(), off_t(c.bytes)), 0);
         ImageRecord picture;
         EXPECT_EQ(LoadCapturePicture(path, c.kind, picture), CapturePictureRead::Unreadable);
-        const std::string memory = platform::ChildMemoryIsLimited() ? c.memory : "unlimited";
+        const std::string memory = !testenv::SanitizedBuild() ? c.memory : "unlimited";
         EXPECT_EQ(testpictures::LimitsWhenToldToReadOn(path), memory + " " + c.processor);
+        // It started within those of the largest file of the kind picked,
+        // which this file is, not of a kind the window never takes.
+        EXPECT_EQ(testpictures::LimitsWhenStarted(path), memory + " " + c.processor);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/sys/BusyWait.h"
 #include "support/InstalledBusyWait.h"
 #include "support/ScratchFolder.h"
+#include "support/UnreapedChildren.h"
 #include "support/SlowFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace testpictures;
@@ -41,6 +44,9 @@ struct ServedWindows final : platform::IBusyWait {
     long long longestGapMs = 0;
     std::function<void(long long sinceBeginMs)> onServe;
     long long begunMs = 0;
+    // The user calls the wait off once it has lasted this long; never
+    // where negative.
+    long long callOffAfterMs = -1;
 
     void begin() override
     {
@@ -58,6 +64,10 @@ struct ServedWindows final : platform::IBusyWait {
         if (depth > 0)
             note();
         --depth;
+    }
+    bool cancelled() const override
+    {
+        return depth > 0 && callOffAfterMs >= 0 && platform::MillisecondsNow() - begunMs >= callOffAfterMs;
     }
     void note()
     {
@@ -129,7 +139,32 @@ TEST_F(PickedFileOnSlowSource, APictureOnAShareAt12KBASecondIsReadWhileTheWindow
         ASSERT_TRUE(std::equal(read.row(y), read.row(y) + 300 * 3, picture.row(y))) << "row " << y;
 }
 
+TEST_F(PickedFileOnSlowSource, AShareSlowToCloseTheFileIsRead)
+{
+    // 768,054 bytes at 200 KB a second, 3.8 s, and 8 s to close the file:
+    // far past the decode's stall time (5 s), within the source's, which
+    // holds until the reader has closed the file.
+    const ImageRecord picture = photoLikePicture(640, 400);
+    const std::string local = writtenBitmap(folder, picture);
+    const testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, local, 200e3, false, 8);
+    ASSERT_TRUE(share.served());
+    ServedWindows windows;
+    const testenv::InstalledBusyWait installed(windows);
+    ImageRecord read;
+    imagefile::FileFacts facts;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(imagefile::loadPicked(share.path(), read, facts, kLogoLikeBound), imagefile::LoadResult::Loaded);
+    const double seconds = secondsSince(start);
+    EXPECT_GT(seconds, 8.0);
+    std::printf("Read in %.1f s from the share slow to close.\n", seconds);
+    EXPECT_LT(windows.longestGapMs, kLongestUnservedMs);
+    ASSERT_EQ(read.width, 640);
+    for (std::int32_t y = 0; y < 400; ++y)
+        ASSERT_TRUE(std::equal(read.row(y), read.row(y) + 640 * 3, picture.row(y))) << "row " << y;
+}
+
 namespace {
+
 
 // Hung before the pick (its measure or open does not return), in the middle
 // of the open (the reader, killed, cannot end until the source answers),
@@ -191,6 +226,49 @@ TEST_P(ASourceThatHangs, IsGivenUpAfterTheSourcesStallTimeTheWindowsServed)
     EXPECT_LT(windows.longestGapMs, kLongestUnservedMs);
     // The picture the caller held is kept.
     EXPECT_EQ(held.width, 2);
+}
+
+TEST_P(ASourceThatHangs, IsCalledOffByTheUserWithinASecondTheReaderReapedOnceItCanEnd)
+{
+    const Hangs hangs = GetParam();
+    const std::string local = writtenBitmap(folder, photoLikePicture(640, 400));
+    const std::vector<pid_t> before = testenv::UnreapedChildren();
+    testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, local, 200e3, hangs == Hangs::InTheOpen);
+    ASSERT_TRUE(share.served());
+    ServedWindows windows;
+    if (hangs == Hangs::Before)
+        share.hang();
+    else if (hangs == Hangs::During)
+        windows.onServe = [&](long long sinceBeginMs) {
+            if (sinceBeginMs >= 1000)
+                share.hang();
+        };
+    windows.callOffAfterMs = 2000;
+    const testenv::InstalledBusyWait installed(windows);
+    ImageRecord held;
+    ASSERT_TRUE(imaging::create(held, 2, 2, 24));
+    imagefile::FileFacts facts;
+    const auto start = std::chrono::steady_clock::now();
+    std::future<imagefile::LoadResult> read = std::async(std::launch::async, [&] {
+        return imagefile::loadPicked(share.path(), held, facts, kLogoLikeBound);
+    });
+    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the read was not called off within 20 s";
+        share.end();
+    }
+    EXPECT_EQ(read.get(), imagefile::LoadResult::Cancelled);
+    const double seconds = secondsSince(start);
+    std::printf("Called off at 2 s, ended at %.2f s.\n", seconds);
+    EXPECT_LT(seconds, 2.0 + 1.0);
+    EXPECT_EQ(windows.depth, 0);
+    EXPECT_EQ(held.width, 2);
+    // A reader held in a request of the share ends once the share does,
+    // and is reaped then.
+    share.end();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (testenv::UnreapedChildren() != before && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(testenv::UnreapedChildren(), before) << "a reader was left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(PickedFileOnSlowSource, ASourceThatHangs,

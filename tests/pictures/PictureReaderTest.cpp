@@ -17,7 +17,10 @@
 #include "platform/sys/Process.h"
 #include "support/BusyProcessors.h"
 #include "support/FuzzReplay.h"
+#include "support/InstalledBusyWait.h"
 #include "support/ScratchFolder.h"
+#include "support/SanitizedBuild.h"
+#include "support/UnreapedChildren.h"
 #include "support/StartedSignals.h"
 
 #include "../../fuzz/ReaderAnswerFuzz.h"
@@ -38,9 +41,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -404,7 +409,7 @@ TEST(PictureReader, AReaderThatTriesToReachOutsideItsFilterIsEndedAndLeavesNothi
 
 TEST(PictureReader, AReadPastTheReadersMemoryIsAFileThatCannotBeRead)
 {
-    if (!platform::ChildMemoryIsLimited())
+    if (testenv::SanitizedBuild())
         GTEST_SKIP() << "this build bounds the reader by its time alone";
     // A PICT of 2,000 x 1,500 takes the reader about 330 MiB.
     const Bytes pict = written(photoLikePicture(2000, 1500), "PICT");
@@ -514,7 +519,7 @@ TEST(PictureReader, AReaderThatWorksOnAMachineBusyManyTimesOverIsWaitedFor)
 
 TEST(PictureReader, TheLogosLargestRealPictureIsReadOnAMachineBusyManyTimesOver)
 {
-    if (!platform::ChildMemoryIsLimited())
+    if (testenv::SanitizedBuild())
         GTEST_SKIP() << "the reader under AddressSanitizer takes many times as long";
     // A PICT of 4,096 x 3,072, the logo's most pixels, read with the logo's
     // own limits on one processor shared with four threads that spin: the
@@ -744,6 +749,113 @@ TEST(PickedPictureFiles, TheReadersBackstopCountsFromTheLastPieceItRead)
     EXPECT_EQ(record.width, 4);
 }
 
+TEST(PickedPictureFiles, OnceTheLastPieceIsToldTheDecodesStallTimeHoldsNotTheSources)
+{
+    // The reader tells every piece, then does nothing more, as a decode
+    // that has stopped: it is given up after its own stall time of a
+    // second, not after the source's 20 s, which holds only while the file
+    // comes.
+    testenv::ScratchFolder dir;
+    const platform::ChildLimits limits{0, 5, 1000, 0, 20000};
+    const ReaderSetup fake(LV_FAKE_PICTURE_READER, &limits);
+    const std::string path = dir.file("stops");
+    writeTellingFile(path, "tells its pieces and sleeps", 1024 + 3 * 65536);
+    ImageRecord record;
+    imagefile::FileFacts facts;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(magick::readPickedFile(path, kAnyFile, kMostPickedBytes, {1000, 0, 1000 * 1000}, record, facts),
+              imagefile::LoadResult::Unreadable);
+    const double seconds = secondsSince(start);
+    EXPECT_GE(seconds, 0.95);
+    EXPECT_LT(seconds, 10.0) << "the decode was waited for as long as the file's source";
+}
+
+namespace {
+
+// A wait the user calls off once it has lasted `callOffAfterMs` (never
+// where negative), which notes what it was told.
+struct CallingOff final : platform::IBusyWait {
+    long long callOffAfterMs = -1;
+    long long begunMs = 0;
+    int depth = 0;
+    int cancellable = 0;
+    std::string what;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> told;
+
+    void begin() override { ++depth; }
+    void beginCancellable(const std::string& named) override
+    {
+        ++depth;
+        ++cancellable;
+        what = named;
+        begunMs = platform::MillisecondsNow();
+    }
+    void serve() override {}
+    void end() override { --depth; }
+    void progress(std::uint64_t done, std::uint64_t total) override { told.emplace_back(done, total); }
+    bool cancelled() const override
+    {
+        return cancellable > 0 && callOffAfterMs >= 0 && platform::MillisecondsNow() - begunMs >= callOffAfterMs;
+    }
+};
+
+
+} // namespace
+
+TEST(PickedPictureFiles, AReadTheUserCallsOffEndsAtOnceAndLeavesTheRecordAndNoReader)
+{
+    // The reader hangs before it tells what it found (an open on a share
+    // that hangs), while the file comes, and after its last piece; its
+    // stall times are far off, so only the user ends the read.
+    testenv::ScratchFolder dir;
+    const platform::ChildLimits limits{0, 60, 60000, 0, 60000};
+    const ReaderSetup fake(LV_FAKE_PICTURE_READER, &limits);
+    const std::vector<pid_t> before = testenv::UnreapedChildren();
+    for (const char* does : {"sleeps before it tells", "tells its pieces every 400 ms", "tells its pieces and sleeps"}) {
+        SCOPED_TRACE(does);
+        const std::string path = dir.file("picked.bmp");
+        writeTellingFile(path, does, 1024 + 12 * 65536);
+        CallingOff user;
+        user.callOffAfterMs = 600;
+        const testenv::InstalledBusyWait installed(user);
+        ImageRecord record;
+        ASSERT_TRUE(imaging::create(record, 2, 2, 24));
+        imagefile::FileFacts facts;
+        facts.width = 7;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(magick::readPickedFile(path, kAnyFile, kMostPickedBytes, {1000, 0, 1000 * 1000}, record, facts),
+                  imagefile::LoadResult::Cancelled);
+        // Within a second of the user's word.
+        EXPECT_LT(secondsSince(start), 0.6 + 1.0);
+        EXPECT_EQ(user.depth, 0);
+        EXPECT_EQ(user.what, "picked.bmp");
+        EXPECT_EQ(record.width, 2);
+        EXPECT_EQ(facts.width, 0);
+        EXPECT_EQ(testenv::UnreapedChildren(), before) << "the reader was left behind";
+    }
+}
+
+TEST(PickedPictureFiles, TheWaitIsToldHowMuchOfTheFileHasCome)
+{
+    // The first 1,024 bytes, then six pieces of 64 KiB, the last short.
+    testenv::ScratchFolder dir;
+    const ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
+    const std::string path = dir.file("told");
+    const std::uint64_t size = 1024 + 5 * 65536 + 1000;
+    writeTellingFile(path, "tells its pieces every 20 ms", size);
+    CallingOff user;
+    const testenv::InstalledBusyWait installed(user);
+    ImageRecord record;
+    imagefile::FileFacts facts;
+    EXPECT_EQ(magick::readPickedFile(path, kAnyFile, kMostPickedBytes, {1000, 0, 1000 * 1000}, record, facts),
+              imagefile::LoadResult::Loaded);
+    EXPECT_EQ(user.cancellable, 1);
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected = {
+        {1024, size},          {1024 + 65536, size},     {1024 + 2 * 65536, size},
+        {1024 + 3 * 65536, size}, {1024 + 4 * 65536, size}, {1024 + 5 * 65536, size}, {size, size}};
+    EXPECT_EQ(user.told, expected);
+}
+
 TEST(PickedPictureFiles, AFileIsReadUpToTheLargestRealFileOfItsFormatAndRefusedPastIt)
 {
     testenv::ScratchFolder dir;
@@ -821,8 +933,9 @@ TEST(PickedPictureFiles, TheWindowsAreServedWhileALargeFileIsRead)
     const imagefile::LoadResult read = imagefile::loadPicked(path, record, facts, kLogoLikeBound);
     platform::SetBusyWait(nullptr);
     EXPECT_EQ(read, imagefile::LoadResult::Loaded);
-    EXPECT_EQ(wait.begun, 1);
-    EXPECT_EQ(wait.ended, 1);
+    // The read the user may call off, the reader's wait nested in it.
+    EXPECT_GE(wait.begun, 1);
+    EXPECT_EQ(wait.ended, wait.begun);
     // The reader tells each piece of the 100 MB it reads, the windows served
     // every 20 ms meanwhile.
     EXPECT_GE(wait.served, 2);

@@ -33,5 +33,10 @@ inline std::string LimitsWhenToldToReadOn(const std::string& path)
 {
     return testenv::FileContents(path + ".read-on");
 }
+// The same when it had opened the file, before it told what it found.
+inline std::string LimitsWhenStarted(const std::string& path)
+{
+    return testenv::FileContents(path + ".started");
+}
 
 } // namespace testpictures

@@ -12,6 +12,7 @@
 #include "support/BusyProcessors.h"
 #include "support/InstalledBusyWait.h"
 #include "support/ScratchFolder.h"
+#include "support/SanitizedBuild.h"
 #include "support/StartedSignals.h"
 
 #include <gtest/gtest.h>
@@ -183,7 +184,7 @@ TEST(LimitedChild, RunsWithItsLimitsNoFileOfTheProgramAndNoneOfItsEnvironment)
     ::unsetenv("LV_SECRET_OF_THE_PROGRAM");
     int code = -1;
     EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);
-    const std::string memory = platform::ChildMemoryIsLimited() ? "307200\n" : "unlimited\n";
+    const std::string memory = !testenv::SanitizedBuild() ? "307200\n" : "unlimited\n";
     // The shell keeps its script open at a descriptor of its own (10 and
     // up); the program's file is not among them.
     const std::string expected = memory + "7\n0\n0, 1, 2";
@@ -376,7 +377,7 @@ TEST(LimitedChild, ItsLimitsAreLoweredForTheWorkItToldTheSizeOfAndNeverRaised)
     EXPECT_FALSE(child.limitAgain({0, 9, 10000}));
     EXPECT_FALSE(child.limitAgain({std::uint64_t(512) << 20, 0, 10000}));
     EXPECT_TRUE(child.limitAgain({std::uint64_t(300) << 20, 7, 10000}));
-    const std::string memory = platform::ChildMemoryIsLimited() ? "307200\n" : "unlimited\n";
+    const std::string memory = !testenv::SanitizedBuild() ? "307200\n" : "unlimited\n";
     EXPECT_EQ(answerToGo(child), memory + "7\n8\n");
     int code = -1;
     EXPECT_EQ(child.finish(code), platform::ChildEnd::Exited);

@@ -11,6 +11,8 @@
 #include "platform/sys/SystemCallFilter.h"
 
 #include "support/ScratchFolder.h"
+#include "platform/sys/LimitedChild.h"
+#include "support/SanitizedBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -366,7 +368,7 @@ TEST(SystemCallFilter, WhatAReadNeedsStillWorks)
     const int above = dup(2);
     ASSERT_GT(above, freed);
     close(freed);
-    const bool sanitized = platform::RunsUnderSanitizers();
+    const bool sanitized = testenv::SanitizedBuild();
 
     const struct {
         const char* does;
@@ -512,7 +514,7 @@ TEST(SystemCallFilter, TheRawOpenCallOpensNothing)
     folder.write("kept", "x");
     const std::string kept = folder.file("kept");
     const Ending ending = filteredChild({2}, [&] { return wentThrough(syscall(SYS_open, kept.c_str(), O_RDONLY)); });
-    if (platform::RunsUnderSanitizers()) {
+    if (testenv::SanitizedBuild()) {
         // glibc never makes it (its open is openat); under the sanitizers it
         // is answered "permission denied" for their reports, which read the
         // process's maps through it and then take those they cached.
@@ -521,4 +523,14 @@ TEST(SystemCallFilter, TheRawOpenCallOpensNothing)
     } else {
         EXPECT_EQ(ending.signal, SIGSYS);
     }
+}
+
+TEST(SystemCallFilter, TheProcessTellsTheSanitizersRunTimesAsTheBuildWasMade)
+{
+    // Wrong either way, a reader would run without its memory limit, or
+    // with the sanitizers' calls let through its filter, or not at all.
+    if (testenv::kSanitizedBuild < 0)
+        GTEST_SKIP() << "in the fuzz build a test program carries the run-times by what it links";
+    EXPECT_EQ(platform::RunsUnderSanitizers(), testenv::kSanitizedBuild == 1);
+    EXPECT_EQ(platform::ChildMemoryIsLimited(), testenv::kSanitizedBuild == 0);
 }

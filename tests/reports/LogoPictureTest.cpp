@@ -14,6 +14,7 @@
 #include "pictures/ReaderSetup.h"
 #include "platform/sys/LimitedChild.h"
 #include "support/FuzzReplay.h"
+#include "support/SanitizedBuild.h"
 #include "support/TestEnv.h"
 
 #include "../../fuzz/LogoPictureFuzz.h"
@@ -225,7 +226,7 @@ TEST(LogoPicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn)
     testenv::ScratchFolder folder;
     const testpictures::ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
     const std::string path = folder.file("pages.tif");
-    const bool memoryLimited = platform::ChildMemoryIsLimited();
+    const bool memoryLimited = !testenv::SanitizedBuild();
     const struct {
         std::uint64_t bytes;
         const char* memory;

@@ -4,13 +4,16 @@
 // that hangs: nothing it serves, an open, a measure or a read, returns until
 // it goes on or ends.
 //
-//     slow-file-system MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens]
+//     slow-file-system MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens | close-takes=SECONDS]
 //
 // serves FILE's bytes, read once at the start, as MOUNT-POINT/<FILE's name>
 // until it is ended (SIGTERM or SIGINT unmount it). With "hang-opens" it
 // takes an open of the file and never answers it, nor anything after it: a
 // process waiting on such a request cannot end, even killed, until the
-// server does. Mounting needs root (or fusermount3). Exits 2 on wrong
+// server does. With "close-takes=SECONDS" it answers each close of the
+// file (the flush the system asks of a file system when a descriptor is
+// closed) that long after it is asked, as a share that writes its state
+// back on a close. Mounting needs root (or fusermount3). Exits 2 on wrong
 // arguments, 3 when it cannot mount.
 
 #define FUSE_USE_VERSION 34
@@ -38,6 +41,7 @@ struct Served {
     std::vector<char> bytes;
     double bytesPerSecond = 0;
     bool hangsOpens = false;
+    double closeSeconds = 0;
 };
 Served served;
 
@@ -101,6 +105,12 @@ void onRead(fuse_req_t req, fuse_ino_t, size_t size, off_t offset, fuse_file_inf
     fuse_reply_buf(req, served.bytes.data() + at, bytes);
 }
 
+void onFlush(fuse_req_t req, fuse_ino_t, fuse_file_info*)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(served.closeSeconds));
+    fuse_reply_err(req, 0);
+}
+
 void onReaddir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info*)
 {
     if (ino != FUSE_ROOT_ID) {
@@ -130,11 +140,16 @@ void onReaddir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, fuse_f
 
 int main(int argc, char** argv)
 {
-    if (argc < 4 || argc > 5 || (argc == 5 && std::strcmp(argv[4], "hang-opens") != 0)) {
-        std::fprintf(stderr, "usage: %s MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens]\n", argv[0]);
+    const char* closeTakes = "close-takes=";
+    const bool given = argc == 5;
+    served.hangsOpens = given && std::strcmp(argv[4], "hang-opens") == 0;
+    if (given && std::strncmp(argv[4], closeTakes, std::strlen(closeTakes)) == 0)
+        served.closeSeconds = std::atof(argv[4] + std::strlen(closeTakes));
+    if (argc < 4 || argc > 5 || (given && !served.hangsOpens && served.closeSeconds <= 0)) {
+        std::fprintf(stderr, "usage: %s MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens | close-takes=SECONDS]\n",
+                     argv[0]);
         return 2;
     }
-    served.hangsOpens = argc == 5;
     std::ifstream in(argv[2], std::ios::binary);
     served.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const std::string path = argv[2];
@@ -150,6 +165,7 @@ int main(int argc, char** argv)
     operations.getattr = onGetattr;
     operations.open = onOpen;
     operations.read = onRead;
+    operations.flush = onFlush;
     operations.readdir = onReaddir;
     char program[] = "slow-file-system";
     char option[] = "-o";

@@ -23,9 +23,10 @@ public:
     // Serves a copy of the file at `file`, its bytes at `bytesPerSecond`
     // through the page cache, which asks it for up to 128 KiB a request
     // (the system's read-ahead); where it `hangsOpens`, it takes an open of
-    // the file and answers nothing from then on.
+    // the file and answers nothing from then on; each close of the file
+    // takes `closeSeconds`.
     SlowFileSystem(const std::string& program, const std::string& file, double bytesPerSecond,
-                   bool hangsOpens = false)
+                   bool hangsOpens = false, double closeSeconds = 0)
         : mountPoint_(folder_.file("mount"))
     {
         const std::string name = file.substr(file.find_last_of('/') + 1);
@@ -34,13 +35,16 @@ public:
             || ::access("/dev/fuse", R_OK | W_OK) != 0)
             return;
         const std::string rate = std::to_string(bytesPerSecond);
+        const std::string option = hangsOpens         ? std::string("hang-opens")
+                                   : closeSeconds > 0 ? "close-takes=" + std::to_string(closeSeconds)
+                                                      : std::string();
         server_ = ::fork();
         if (server_ == 0) {
             // It ends with the test, whatever ends the test: a reader it
             // holds is let go then.
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::execl(program.c_str(), program.c_str(), mountPoint_.c_str(), file.c_str(), rate.c_str(),
-                    hangsOpens ? "hang-opens" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
+                    option.empty() ? static_cast<char*>(nullptr) : option.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         if (server_ < 0)

@@ -629,6 +629,9 @@ void TCaptureForm::pmLoadImageClick()
     const bool taken = read == CapturePictureRead::Read && TakePicture(loaded);
     if (!taken && dropped)
         RemakeShownPicture();
+    // The user called the read off: the picture and its measures stay.
+    if (read == CapturePictureRead::Cancelled)
+        return;
     if (read == CapturePictureRead::TooLarge) {
         ShowFailure(kTextTooLarge,
                     "The picture is larger than the capture window takes (16384 pixels on a side, 16777216 pixels in all, "

@@ -28,6 +28,12 @@ BusyWaiting::BusyWaiting() : service_(theService), lastServedMs_(MillisecondsNow
         service_->begin();
 }
 
+BusyWaiting::BusyWaiting(const std::string& what) : service_(theService), lastServedMs_(MillisecondsNow())
+{
+    if (service_)
+        service_->beginCancellable(what);
+}
+
 BusyWaiting::~BusyWaiting()
 {
     if (service_)
@@ -44,5 +50,13 @@ void BusyWaiting::serve()
     service_->serve();
     lastServedMs_ = MillisecondsNow();
 }
+
+void BusyWaiting::progress(std::uint64_t done, std::uint64_t total)
+{
+    if (service_)
+        service_->progress(done, total);
+}
+
+bool BusyWaiting::cancelled() const { return service_ && service_->cancelled(); }
 
 } // namespace platform

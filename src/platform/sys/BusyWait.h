@@ -8,6 +8,17 @@
 // answering) under the busy cursor, while the user's input stays queued
 // until the wait ends, as for any other step the user started. Without a
 // service (a tool, a test of domain code) a wait simply waits.
+//
+// A wait that may take as long as its source takes (a picture file the user
+// picked, on a share that may be slow or hang) is one the user can call off:
+// once it lasts more than a moment the service shows what is waited for and
+// how far it has come, with a way to cancel, and like any modal window it
+// takes no input for the other windows meanwhile. Input made during such a
+// wait is dropped, never held: it would act after the wait on windows the
+// wait has changed, which the user had not seen when making it.
+
+#include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -20,6 +31,24 @@ public:
     virtual void serve() = 0;
     // The wait is over: the cursor as it was.
     virtual void end() = 0;
+
+    // A wait the user may call off begins, ended by end() as any other;
+    // `what` names what it waits for (a file's name). Other waits may nest
+    // in it.
+    virtual void beginCancellable(const std::string& what)
+    {
+        (void)what;
+        begin();
+    }
+    // How far the wait the user may call off has come: `done` of `total`
+    // (0 while it is not known).
+    virtual void progress(std::uint64_t done, std::uint64_t total)
+    {
+        (void)done;
+        (void)total;
+    }
+    // Whether the user has called off the wait that may be called off.
+    virtual bool cancelled() const { return false; }
 };
 
 // The steady clock in milliseconds, which waits are timed by.
@@ -32,12 +61,18 @@ void SetBusyWait(IBusyWait* service);
 class BusyWaiting {
 public:
     BusyWaiting();
+    // A wait the user may call off, of what `what` names.
+    explicit BusyWaiting(const std::string& what);
     ~BusyWaiting();
     BusyWaiting(const BusyWaiting&) = delete;
     BusyWaiting& operator=(const BusyWaiting&) = delete;
 
     // Serves the windows when the last service lies long enough back.
     void serve();
+    // How far a wait the user may call off has come (IBusyWait::progress).
+    void progress(std::uint64_t done, std::uint64_t total);
+    // Whether the user has called off the wait, or one it lies in.
+    bool cancelled() const;
 
 private:
     IBusyWait* service_;

@@ -244,9 +244,16 @@ void LimitedChild::reapKilled()
     }
 }
 
+bool LimitedChild::givenUp()
+{
+    if (!cancelled_ && waiting_ && waiting_->cancelled())
+        cancelled_ = true;
+    return cancelled_ || stalled();
+}
+
 void LimitedChild::killStalled()
 {
-    stalled_ = true;
+    stalled_ = !cancelled_;
     // SIGKILL ends a stopped child as well as a running one.
     if (!reapedNow())
         ::kill(pid_, SIGKILL);
@@ -255,7 +262,7 @@ void LimitedChild::killStalled()
 bool LimitedChild::waitFor(short events)
 {
     for (;;) {
-        if (stalled()) {
+        if (givenUp()) {
             killStalled();
             return false;
         }
@@ -353,7 +360,7 @@ ChildEnd LimitedChild::finish(int& exitCode)
 {
     exitCode = -1;
     while (!reapedNow()) {
-        if (stalled()) {
+        if (givenUp()) {
             killStalled();
             reapKilled();
             break;
@@ -364,6 +371,8 @@ ChildEnd LimitedChild::finish(int& exitCode)
             waiting_->serve();
     }
     waiting_.reset();
+    if (cancelled_)
+        return ChildEnd::Cancelled;
     if (stalled_)
         return ChildEnd::Stalled;
     if (pid_ <= 0 || lost_)

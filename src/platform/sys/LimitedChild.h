@@ -27,6 +27,9 @@
 // coming. So the backstop counts from the end of the request, and the
 // stall time until then may be a longer one of its own (requestStallMs).
 //
+// A wait the user may call off (BusyWait.h) ends a child the same way once
+// the user calls it off, at once.
+//
 // The child's end is learnt from waitpid alone. A child that cannot be
 // reaped (the program ignores SIGCHLD, so the system reaps its children,
 // or another wait took it) has an end that is not known, which is never
@@ -79,6 +82,7 @@ enum class ChildEnd {
     Exited,    // of itself; exitCode tells how
     Signalled, // by a signal: a crash, or the system at its processor limit
     Stalled,   // killed by a wait: it had stopped working, or at the backstop
+    Cancelled, // killed by a wait the user called off
     Unknown    // it could not be reaped, so how it ended is not known
 };
 
@@ -120,8 +124,12 @@ public:
     ChildEnd finish(int& exitCode);
 private:
     // Waits until the socket is ready for `events` or the child has
-    // stalled, keeping the windows painting. False once it has stalled.
+    // stalled, keeping the windows painting. False once it has stalled or
+    // the user called the wait off.
     bool waitFor(short events);
+    // True once the child is to be killed: it has stalled, or the user has
+    // called off the wait it lies in.
+    bool givenUp();
     // True once the child has stalled or passed the backstop; samples its
     // processor time.
     bool stalled();
@@ -132,7 +140,8 @@ private:
     // Waits a little for a killed child's end (or finds it gone), then
     // leaves it to a thread that reaps it whenever it ends.
     void reapKilled();
-    // Kills the child unless it is found gone or reaped, and notes the stall.
+    // Kills the child unless it is found gone or reaped, and notes why: a
+    // stall, or the user's cancel.
     void killStalled();
 
     // Sets the child's memory and processor limits; false when they cannot
@@ -151,6 +160,7 @@ private:
     long long lastProgressMs_ = 0;
     long long lastProcessorNs_ = -1;
     bool stalled_ = false;
+    bool cancelled_ = false;
     int status_ = 0;
     bool reaped_ = false;
     bool lost_ = false; // gone without a status: never signalled again

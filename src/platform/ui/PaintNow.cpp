@@ -1,6 +1,7 @@
 #include "platform/ui/PaintNow.h"
 
 #include "platform/ui/Form.h"
+#include "platform/ui/WaitProgress.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -16,6 +17,9 @@ void PaintNow(Form& form)
     form.processPendingRepaints();
 }
 
+PaintWhileWaiting::PaintWhileWaiting() = default;
+PaintWhileWaiting::~PaintWhileWaiting() = default;
+
 void PaintWhileWaiting::begin()
 {
     if (depth_++ == 0 && QCoreApplication::instance())
@@ -24,12 +28,35 @@ void PaintWhileWaiting::begin()
 
 void PaintWhileWaiting::serve()
 {
-    if (QCoreApplication::instance())
+    if (!QCoreApplication::instance())
+        return;
+    if (cancellable_)
+        cancellable_->serve();
+    else
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
+void PaintWhileWaiting::beginCancellable(const std::string& what)
+{
+    begin();
+    if (!cancellable_ && QCoreApplication::instance()) {
+        cancellable_ = std::make_unique<WaitProgress>(what);
+        cancellableDepth_ = depth_;
+    }
+}
+
+void PaintWhileWaiting::progress(std::uint64_t done, std::uint64_t total)
+{
+    if (cancellable_)
+        cancellable_->progress(done, total);
+}
+
+bool PaintWhileWaiting::cancelled() const { return cancellable_ && cancellable_->cancelled(); }
+
 void PaintWhileWaiting::end()
 {
+    if (cancellable_ && depth_ == cancellableDepth_)
+        cancellable_.reset();
     if (depth_ > 0 && --depth_ == 0 && QCoreApplication::instance()) {
         QApplication::restoreOverrideCursor();
         // The input held back lies in the toolkit's queue of the window

@@ -11,6 +11,8 @@
 
 #include "platform/sys/BusyWait.h"
 
+#include <memory>
+
 namespace platform {
 
 class Form;
@@ -23,15 +25,27 @@ void PaintNow(Form& form);
 // moved over the program's, a window manager's ping) without the user's
 // input, which the message loop takes once the wait is over, and without
 // timers, whose handlers would start other work in the middle of the step
-// the user started. Waits may nest.
+// the user started. Waits may nest. A wait the user may call off shows its
+// window (WaitProgress.h), and for as long as it lasts, waits nested in it
+// included, the user's input reaches that window alone and is dropped for
+// every other.
 class PaintWhileWaiting : public IBusyWait {
 public:
+    PaintWhileWaiting();
+    ~PaintWhileWaiting() override;
+
     void begin() override;
     void serve() override;
     void end() override;
+    void beginCancellable(const std::string& what) override;
+    void progress(std::uint64_t done, std::uint64_t total) override;
+    bool cancelled() const override;
 
 private:
     int depth_ = 0;
+    // The wait the user may call off, and the depth it began at.
+    std::unique_ptr<class WaitProgress> cancellable_;
+    int cancellableDepth_ = 0;
 };
 
 } // namespace platform

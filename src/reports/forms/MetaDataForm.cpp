@@ -281,6 +281,8 @@ void TMetaDataForm::btnLogoImageClick()
         platform::Dialogs::Message(platform::MessageKind::Error, said + "\n" + options.fileName);
         break;
     }
+    // The user called the read off: the logo stays as it was, unsaid.
+    case LogoLoad::Cancelled: break;
     case LogoLoad::TooLarge:
         platform::Dialogs::Message(platform::MessageKind::Warning, LogoTooLargeText(StringTableText(Strings, kLogoTooLarge)));
         break;

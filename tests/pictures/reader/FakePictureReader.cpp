@@ -128,11 +128,31 @@ std::vector<std::uint8_t> loadedFileAnswer()
 
 } // namespace
 
+// Writes the memory and processor limits this process has into `mark`.
+void markLimits(const std::string& mark)
+{
+    std::string limits;
+    for (const int resource : {RLIMIT_AS, RLIMIT_CPU}) {
+        struct rlimit limit{};
+        getrlimit(resource, &limit);
+        for (const rlim_t value : resource == RLIMIT_AS ? std::vector<rlim_t>{limit.rlim_cur}
+                                                        : std::vector<rlim_t>{limit.rlim_cur, limit.rlim_max})
+            limits += (limits.empty() ? "" : " ")
+                    + (value == RLIM_INFINITY ? std::string("unlimited") : std::to_string(value));
+    }
+    const int file = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(file, limits.data(), limits.size());
+        ::close(file);
+    }
+}
+
 // A picked file's request: measured and told as the reader tells it (its
-// size and first bytes), unless the file's first bytes say otherwise; told
-// to read on, it leaves a mark beside the file ("<path>.read-on") holding
-// its memory and processor limits as it has them then ("<address space>
-// <processor soft> <processor hard>", "unlimited" for none), and answers
+// size and first bytes), unless the file's first bytes say otherwise. It
+// leaves a mark beside the file holding its memory and processor limits as
+// it has them ("<address space> <processor soft> <processor hard>",
+// "unlimited" for none): "<path>.started" before it tells what it found,
+// and, told to read on, "<path>.read-on"; then it answers
 // nothing, unless the file's first bytes ask it to go on:
 // - "claims a head of N bytes": tells N bytes of first bytes, and sends them;
 // - "claims a size of N": tells that size instead of its own;
@@ -140,7 +160,11 @@ std::vector<std::uint8_t> loadedFileAnswer()
 // - "tells one piece too few": all pieces but the last, then a whole answer;
 // - "tells its pieces every N ms": each piece that long after the last,
 //   then a whole answer;
-// - "answers whole": each piece at once, then a whole answer.
+// - "answers whole": each piece at once, then a whole answer;
+// - "tells its pieces and sleeps": each piece at once, then nothing, as a
+//   decode that has stopped;
+// - "sleeps before it tells": nothing at all, as an open on a share that
+//   hangs (it is never told to read on, so leaves no mark).
 int measurePickedFile()
 {
     std::vector<char> fixed(40 + 4);
@@ -168,24 +192,14 @@ int measurePickedFile()
     const std::size_t toldHead = headBytes;
     if (std::sscanf(does.c_str(), "claims a size of %llu", &claimed) == 1)
         size = claimed;
+    if (does == "sleeps before it tells")
+        std::this_thread::sleep_for(std::chrono::seconds(120));
+    markLimits(path + ".started");
     writeAll(measured(size, toldHead, head.data()));
     std::uint8_t word = 0;
     if (!readAll(0, &word, 1) || word != 1)
         return 2;
-    std::string limits;
-    for (const int resource : {RLIMIT_AS, RLIMIT_CPU}) {
-        struct rlimit limit{};
-        getrlimit(resource, &limit);
-        for (const rlim_t value : resource == RLIMIT_AS ? std::vector<rlim_t>{limit.rlim_cur}
-                                                        : std::vector<rlim_t>{limit.rlim_cur, limit.rlim_max})
-            limits += (limits.empty() ? "" : " ")
-                    + (value == RLIM_INFINITY ? std::string("unlimited") : std::to_string(value));
-    }
-    const int mark = ::open((path + ".read-on").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (mark >= 0) {
-        [[maybe_unused]] const ssize_t written = ::write(mark, limits.data(), limits.size());
-        ::close(mark);
-    }
+    markLimits(path + ".read-on");
     const std::uint64_t pieces = (size - std::min<std::uint64_t>(size, toldHead) + 65535) / 65536;
     const std::vector<std::uint8_t> pieceRead = {1};
     if (does == "tells a piece not read") {
@@ -200,6 +214,10 @@ int measurePickedFile()
             writeAll(pieceRead);
         }
         writeAll(loadedFileAnswer());
+    } else if (does == "tells its pieces and sleeps") {
+        for (std::uint64_t i = 0; i < pieces; ++i)
+            writeAll(pieceRead);
+        std::this_thread::sleep_for(std::chrono::seconds(120));
     } else if (does == "answers whole") {
         for (std::uint64_t i = 0; i < pieces; ++i)
             writeAll(pieceRead);
