@@ -20,6 +20,10 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -29,9 +33,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 
 using namespace platform;
@@ -99,6 +106,19 @@ public:
         fake(XCB_KEY_RELEASE, code);
         return true;
     }
+    // Asks the window to close as a window manager does when the user
+    // closes it from its frame.
+    void askToClose(xcb_window_t window)
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    }
     // Returns once the server has dealt with everything sent: the events
     // are on their way to the windows.
     void sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
@@ -134,6 +154,15 @@ private:
         parts[2].iov_len = sizeof request;
         xcb_protocol_request_t protocol{1, &xtest, 2, 1};
         xcb_send_request(connection_, 0, parts + 2, &protocol);
+    }
+
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return found;
     }
 
     std::uint8_t keyOf(std::uint32_t symbol)
@@ -261,5 +290,164 @@ TEST(BusyWait, TheUsersClickAndKeyWaitForTheEndOfTheWait)
     ProcessUntil([&] { return clicks == 1 && keys == 1; }, 8000);
     EXPECT_EQ(clicks, 1) << "the click was lost";
     EXPECT_EQ(keys, 1) << "the key was lost";
+    w.form.hideForm();
+}
+
+namespace {
+
+// The wait's window while one is up: the toolkit's progress dialog, modal.
+QProgressDialog* WaitWindow() { return qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()); }
+
+// Serves the wait every few milliseconds for `ms`.
+void ServeFor(BusyWaiting& wait, int ms)
+{
+    const long long until = MillisecondsNow() + ms;
+    while (MillisecondsNow() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        wait.serve();
+    }
+}
+
+// Serves the wait until `done`, for `ms` at most.
+bool ServeUntil(BusyWaiting& wait, const std::function<bool()>& done, int ms)
+{
+    const long long until = MillisecondsNow() + ms;
+    while (!done() && MillisecondsNow() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        wait.serve();
+    }
+    return done();
+}
+
+} // namespace
+
+// A wait the user may call off shows nothing for a moment, then the
+// toolkit's progress dialog with what is waited for and how much of it has
+// come; its Cancel, Escape and its close each call the wait off, and it is
+// gone with the wait, the cursor as it was.
+TEST(BusyWait, AWaitTheUserMayCallOffShowsHowFarItHasComeAndEndsAtTheUsersWord)
+{
+    for (const char* how : {"Cancel", "Escape", "close"}) {
+        SCOPED_TRACE(how);
+        {
+            BusyWaiting wait("photo.jpg");
+            ServeFor(wait, 200);
+            EXPECT_EQ(WaitWindow(), nullptr) << "shown before the wait lasted a moment";
+            ASSERT_TRUE(ServeUntil(wait, [] { return WaitWindow() && WaitWindow()->isVisible(); }, 8000))
+                << "no progress window came";
+            QProgressDialog* window = WaitWindow();
+            EXPECT_TRUE(window->labelText().contains(QStringLiteral("photo.jpg")));
+            wait.progress(400'000, 1'000'000);
+            ServeFor(wait, 50);
+            EXPECT_TRUE(window->labelText().contains(QStringLiteral("400 KB / 1000 KB")))
+                << window->labelText().toStdString();
+            auto* bar = window->findChild<QProgressBar*>();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->value() * 10, bar->maximum() * 4);
+            EXPECT_FALSE(wait.cancelled());
+            if (std::string(how) == "Cancel") {
+                auto* cancel = window->findChild<QPushButton*>();
+                ASSERT_NE(cancel, nullptr);
+                cancel->click();
+            } else if (std::string(how) == "Escape") {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(window, &escape);
+            } else {
+                window->close();
+            }
+            ServeFor(wait, 20);
+            EXPECT_TRUE(wait.cancelled());
+        }
+        EXPECT_EQ(WaitWindow(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+// The user clicks a button, types on it and closes its window during a
+// wait the user may call off, before its window shows and while it does:
+// none of it reaches the window, during the wait or after it. The window's
+// own Escape and Cancel, given by the user's hand, call the wait off.
+TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHeld)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the user's input needs a display of the X window system";
+    Hand hand;
+    ASSERT_TRUE(hand.present()) << "the X server has no XTEST extension";
+    struct Window {
+        Window() : form(FormKind::Normal), button(&form, "Go")
+        {
+            form.setBounds(100, 100, 300, 200);
+            button.setBounds(50, 50, 120, 40);
+        }
+        Form form;
+        Button button;
+    } w;
+    int clicks = 0, keys = 0, closes = 0;
+    w.button.onClick = [&] { ++clicks; };
+    w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
+    w.form.onClose = [&](CloseAction&) { ++closes; };
+    w.form.showForm();
+    QWindow* window = w.form.widget()->windowHandle();
+    ProcessUntil([window] { return window->isExposed() && QGuiApplication::focusWindow() == window; }, 8000);
+    ASSERT_TRUE(window->isExposed() && QGuiApplication::focusWindow() == window) << "the window never took the keyboard";
+    w.button.setFocus();
+    const Point centre = w.button.clientToScreen({60, 20});
+
+    for (const char* how : {"Escape", "Cancel"}) {
+        SCOPED_TRACE(how);
+        long long calledOffMs = 0, endedMs = 0;
+        {
+            BusyWaiting wait("photo.jpg");
+            // Before the wait's window shows.
+            hand.click(centre.x, centre.y);
+            ASSERT_TRUE(hand.type('a'));
+            hand.sync();
+            ServeFor(wait, 200);
+            ASSERT_TRUE(ServeUntil(wait, [] { return WaitWindow() && WaitWindow()->isVisible(); }, 8000))
+                << "no progress window came";
+            QProgressDialog* shown = WaitWindow();
+            QWindow* shownWindow = shown->windowHandle();
+            ASSERT_TRUE(ServeUntil(wait, [&] { return QGuiApplication::focusWindow() == shownWindow; }, 8000))
+                << "the progress window never took the keyboard";
+            // While it shows: a click, a key and a close of the other window.
+            hand.click(centre.x, centre.y);
+            hand.type('a');
+            hand.askToClose(xcb_window_t(window->winId()));
+            hand.sync();
+            ServeFor(wait, 300);
+            EXPECT_EQ(clicks, 0);
+            EXPECT_EQ(keys, 0);
+            EXPECT_FALSE(wait.cancelled());
+            calledOffMs = MillisecondsNow();
+            if (std::string(how) == "Escape") {
+                ASSERT_TRUE(hand.type(0xff1b)); // XK_Escape
+            } else {
+                auto* cancel = shown->findChild<QPushButton*>();
+                ASSERT_NE(cancel, nullptr);
+                const QPoint at = cancel->mapToGlobal(cancel->rect().center());
+                hand.click(at.x(), at.y());
+            }
+            hand.sync();
+            EXPECT_TRUE(ServeUntil(wait, [&] { return wait.cancelled(); }, 8000)) << "the wait was not called off";
+            endedMs = MillisecondsNow();
+        }
+        std::printf("%s called the wait off in %lld ms.\n", how, endedMs - calledOffMs);
+        EXPECT_LT(endedMs - calledOffMs, 1000);
+        // Nothing held comes after the wait either; the window took the
+        // keyboard back and is still there.
+        ProcessUntil([] { return false; }, 500);
+        EXPECT_EQ(clicks, 0) << "a click made during the wait reached the button";
+        EXPECT_EQ(keys, 0) << "a key typed during the wait reached the button";
+        EXPECT_EQ(closes, 0) << "a close asked for during the wait reached the window";
+        EXPECT_TRUE(w.form.widget()->isVisible()) << "a close asked for during the wait closed the window";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    // And the window takes input again.
+    ProcessUntil([window] { return QGuiApplication::focusWindow() == window; }, 8000);
+    w.button.setFocus();
+    hand.click(centre.x, centre.y);
+    hand.sync();
+    ProcessUntil([&] { return clicks == 1; }, 8000);
+    EXPECT_EQ(clicks, 1);
     w.form.hideForm();
 }
