@@ -85,23 +85,37 @@ RegularFile::~RegularFile() { close(); }
 bool RegularFile::open(const std::string& path)
 {
     close();
-    // Looked at before it is opened: opening a pipe or a device can act by
-    // itself (a FIFO's writer let go, a tape rewound when it is closed, a
-    // terminal made the process's own), so anything but a regular file is
-    // refused unopened.
-    struct stat looked {};
-    if (path.empty() || ::stat(path.c_str(), &looked) != 0 || !S_ISREG(looked.st_mode))
+    // Opening a pipe or a device can act by itself (a FIFO's writer let go,
+    // a tape rewound when it is closed, a terminal made the process's own),
+    // so the name is first resolved to a file without opening it (O_PATH:
+    // no device's open, no FIFO's meeting of reader and writer) and looked
+    // at through that descriptor. A name swapped meanwhile changes nothing:
+    // what is opened for reading is the file the descriptor holds, reopened
+    // through the process's own /proc/self/fd (without /proc, nothing is).
+    if (path.empty())
         return false;
-    // Not blocking while it opens, should the name have come to stand for a
-    // FIFO since it was looked at; the descriptor must then be the regular
-    // file that was looked at, or it is closed unread.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int found = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (found < 0)
+        return false;
+    struct stat looked {};
+    int fd = -1;
+    if (::fstat(found, &looked) == 0 && S_ISREG(looked.st_mode)) {
+        // A regular file, so the open waits on no writer. It still could
+        // wait on another process that holds a lease on the file, for as
+        // long as the system gives it to let go (45 s by default): with
+        // O_NONBLOCK such a file is refused at once instead, and the flag
+        // is cleared once it is open.
+        const std::string reopened = "/proc/self/fd/" + std::to_string(found);
+        fd = ::open(reopened.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
+    ::close(found);
     if (fd < 0)
         return false;
+    // The descriptor must be the file that was looked at (it is, where
+    // /proc is the process file system), or it is closed unread.
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != looked.st_dev
-        || opened.st_ino != looked.st_ino || opened.st_size < 0
-        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != looked.st_dev || opened.st_ino != looked.st_ino
+        || opened.st_size < 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
     }

@@ -40,9 +40,16 @@ public:
     RegularFile& operator=(const RegularFile&) = delete;
 
     // False when `path` is not a regular file that can be read. Anything
-    // else (a pipe, a device, a folder) is refused without being opened,
-    // since opening it may block or act by itself; the descriptor opened is
-    // the regular file that was looked at, or none.
+    // else (a pipe, a device, a folder, or a link to one) is refused without
+    // being opened, since opening it may block or act by itself, even where
+    // the name is swapped for it while it is looked at: the name is resolved
+    // once, to a descriptor that opens nothing (O_PATH), and the file it
+    // holds, looked at through it, is the one opened for reading, through
+    // /proc/self/fd. So, where /proc is the process file system, nothing
+    // but that regular file is ever opened. Without /proc every file is
+    // refused; should /proc lead elsewhere, what it opens there is closed
+    // unread unless it is the file that was looked at. A file another
+    // process holds a lease on is refused rather than waited for.
     bool open(const std::string& path);
     // The size when it was opened.
     std::uint64_t size() const { return size_; }
