@@ -155,7 +155,7 @@ struct Acting {
     platform::ChildLimits limits;
     bool held; // the pids said are held by the quota
     enum Act { Nothing, Answer, Stop } act;
-    int actAtMs; // after the line is sent
+    int actAtMs; // after the line is sent (and the processor time noted)
     const char* answer;
     platform::ChildEnd end;
     double atLeast, below; // seconds after the line is sent
@@ -175,18 +175,29 @@ std::string withOwnSpinning(const std::string& then)
 // pid sent SIGUSR1) or stops it (SIGSTOP).
 void expectWaits(const std::vector<Acting>& cases, const testenv::ProcessorQuota* quota = nullptr)
 {
+    // At its time it notes the processor time the processes said have
+    // used, then acts.
     struct ActsAt : platform::IBusyWait {
+        std::vector<pid_t> told;
         std::function<void()> act;
         std::chrono::steady_clock::time_point at;
         bool acted = false;
+        double usedSeconds = 0;
         void begin() override {}
         void end() override {}
         void serve() override
         {
-            if (act && !acted && std::chrono::steady_clock::now() >= at) {
-                acted = true;
-                act();
+            if (told.empty() || acted || std::chrono::steady_clock::now() < at)
+                return;
+            acted = true;
+            for (const pid_t pid : told) {
+                clockid_t clock{};
+                struct timespec used{};
+                if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &used) == 0)
+                    usedSeconds += double(used.tv_sec) + used.tv_nsec / 1e9;
             }
+            if (act)
+                act();
         }
     };
     for (const Acting& c : cases) {
@@ -203,14 +214,14 @@ void expectWaits(const std::vector<Acting>& cases, const testenv::ProcessorQuota
         while (child.receive(&byte, 1) && byte != '\n')
             said += byte;
         std::istringstream pids(said);
-        std::vector<pid_t> told;
+        std::vector<pid_t>& told = wait.told;
         for (pid_t pid = 0; pids >> pid;)
             told.push_back(pid);
         ASSERT_FALSE(told.empty()) << said;
         for (const pid_t pid : told)
             ASSERT_GT(pid, 1) << said;
         if (c.held) {
-            ASSERT_NE(quota, nullptr);
+            ASSERT_TRUE(quota && quota->impose()) << "the quota cannot be set again";
             for (const pid_t pid : told)
                 ASSERT_TRUE(quota->hold(pid)) << "could not hold " << pid;
         }
@@ -242,6 +253,10 @@ void expectWaits(const std::vector<Acting>& cases, const testenv::ProcessorQuota
         if (own && (!wait.acted || c.act != Acting::Answer))
             ::kill(last, SIGKILL);
         EXPECT_TRUE(wait.acted || c.act == Acting::Nothing) << "ended after " << seconds << " s, before the test acted";
+        // Held, they had the processor a few milliseconds a second at most.
+        if (c.held && wait.acted) {
+            EXPECT_LT(wait.usedSeconds, 0.05 + 0.05 * c.actAtMs / 1000) << "the quota did not hold them";
+        }
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(end, c.end);
         EXPECT_GE(seconds, c.atLeast);
@@ -407,7 +422,7 @@ TEST(LimitedChild, AChildThatWorksIsNotEndedByTheClockHoweverBusyTheMachine)
 TEST(LimitedChild, AChildKeptOffTheProcessorIsWaitedForButOneThatIsStoppedOrSleepsIsNot)
 {
     // A control group's quota keeps the child runnable but off the
-    // processor, its processor time standing still for a second at a time,
+    // processor, its processor time standing still for seconds at a time,
     // as a machine busy a hundred times over may: with a stall time of
     // 300 ms it is waited for until the test lifts the quota and asks its
     // answer, and ended at the backstop, which still bounds it. Held so,
@@ -422,9 +437,13 @@ TEST(LimitedChild, AChildKeptOffTheProcessorIsWaitedForButOneThatIsStoppedOrSlee
     const std::vector<Acting> cases = {
         {"spins, held, until it is asked", spins, stall, true, Acting::Answer, 1500, "worked\n",
          platform::ChildEnd::Exited, 1.5, 20},
-        {"spins, held, past its backstop", spins, {0, 0, 300, 1500}, true, Acting::Nothing, 0, "",
+        {"spins, held, past its backstop", spins, {0, 0, 300, 1500}, true, Acting::Nothing, 1000, "",
          platform::ChildEnd::Stalled, 1.5, 10},
-        {"spins, held, stopped", spins, stall, true, Acting::Stop, 0, "", platform::ChildEnd::Stalled, 0.3, 10},
+        // A process held so runs a few milliseconds every few seconds (the
+        // system lets it run a clock's tick, past its quota, and it pays
+        // that back), and only then stops.
+        {"spins, held, stopped", spins, {0, 0, 300, 60000}, true, Acting::Stop, 0, "", platform::ChildEnd::Stalled,
+         0.3, 30},
         {"sleeps", "echo $$; read line; exec /bin/sleep 30", stall, false, Acting::Nothing, 0, "",
          platform::ChildEnd::Stalled, 0.3, 10},
         // Its own process, held, does its work.
@@ -439,18 +458,19 @@ TEST(LimitedChild, AChildWhoseWorkGoesOnInAProcessOfItsOwnIsWaitedForUntilThatSt
     // meanwhile (as LeakSanitizer's check stops a reader's threads while
     // its tracer works): with a stall time of 300 ms, it is waited for
     // until the test asks the process to end, or ended once the test stops
-    // that process and the stall time has passed.
+    // that process and the stall time has passed (from the wait's last
+    // look, which may come a turn before the stop).
     const platform::ChildLimits stall{0, 0, 300, 20000};
     const std::string waits = withOwnSpinning(""), stopped = withOwnSpinning("kill -STOP $$; ");
     const std::vector<Acting> cases = {
         {"waits, until its process ends", waits.c_str(), stall, false, Acting::Answer, 1500, "done\n",
          platform::ChildEnd::Exited, 1.5, 20},
         {"waits, until its process is stopped", waits.c_str(), stall, false, Acting::Stop, 1500, "",
-         platform::ChildEnd::Stalled, 1.8, 12},
+         platform::ChildEnd::Stalled, 1.7, 12},
         {"stopped, until its process ends", stopped.c_str(), stall, false, Acting::Answer, 1500, "done\n",
          platform::ChildEnd::Exited, 1.5, 20},
         {"stopped, until its process is stopped", stopped.c_str(), stall, false, Acting::Stop, 1500, "",
-         platform::ChildEnd::Stalled, 1.8, 12},
+         platform::ChildEnd::Stalled, 1.7, 12},
     };
     expectWaits(cases);
 }

@@ -339,10 +339,10 @@ TEST(TaskStates, AProcessOfItsOwnThatWorkedSinceTheLastLookWorks)
     EXPECT_TRUE(tasks.works(parent));
     // Nothing since.
     EXPECT_FALSE(tasks.works(parent));
-    // What it did before the look's times were forgotten is not work.
+    // Nor for another look, which has not seen it before.
     ASSERT_TRUE(worksOnce()) << "the process of its own did not work when asked";
-    tasks.forget();
-    EXPECT_FALSE(tasks.works(parent));
+    EXPECT_FALSE(platform::TaskStates().works(parent));
+    EXPECT_TRUE(tasks.works(parent));
     ::close(ask[1]);
     ::close(done[0]);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A control group that holds the processes put in it to a thousandth of a
-// processor (a millisecond of processor time a second), as a machine busy
-// many times over may hold a process: it stays runnable (state R) all the
-// while, its processor time standing nearly still. Made under the cpu
+// processor (a millisecond of processor time a second, which the system
+// gives as a clock's tick every few seconds), as a machine busy many times
+// over may hold a process: it stays runnable (state R) all the while, its
+// processor time standing still for seconds. Made under the cpu
 // controller of cgroup v1 (cpu.cfs_quota_us) or v2 (cpu.max), which takes
 // root; where neither can be written, made() is false and why() says so.
 // The group goes with the object, also when its test fails: the quota is
@@ -52,8 +53,7 @@ public:
                                             : "a control group cannot be made (root may)";
             return;
         }
-        made_ = v2_ ? write(group_ + "/cpu.max", "1000 1000000")
-                    : write(group_ + "/cpu.cfs_period_us", "1000000") && write(group_ + "/cpu.cfs_quota_us", "1000");
+        made_ = impose();
         if (!made_)
             why_ = "the group's quota cannot be set";
     }
@@ -81,6 +81,12 @@ public:
     // Puts the process `pid` (all its threads) in the group: false when it
     // cannot.
     bool hold(pid_t pid) const { return made_ && write(group_ + "/cgroup.procs", std::to_string(pid)); }
+    // Holds the processes in the group to the quota (again, after lift()).
+    bool impose() const
+    {
+        return v2_ ? write(group_ + "/cpu.max", "1000 1000000")
+                   : write(group_ + "/cpu.cfs_period_us", "1000000") && write(group_ + "/cpu.cfs_quota_us", "1000");
+    }
     // Lets the processes in the group run as they would outside it.
     void lift() const
     {

@@ -196,7 +196,6 @@ bool LimitedChild::stalled()
     if (used >= 0 && used != lastProcessorNs_ && stillOurs()) {
         lastProcessorNs_ = used;
         lastProgressMs_ = now;
-        tasks_.forget();
     } else if (worksStandingStill(now)) {
         lastProgressMs_ = now;
     }

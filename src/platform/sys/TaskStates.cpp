@@ -126,11 +126,10 @@ bool TaskStates::works(pid_t pid)
                 const std::string task = folder + "/task/" + entry->d_name;
                 TaskStat stat;
                 if (readStat(task + "/stat", stat) && stat.state == 'R') {
+                    // Working by itself: the processes it started are not
+                    // looked at.
                     if (depth == 0) {
-                        // Working by itself: what the processes it
-                        // started did meanwhile is not looked at.
                         ::closedir(tasks);
-                        forget();
                         return true;
                     }
                     works = true;

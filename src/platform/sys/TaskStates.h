@@ -28,14 +28,9 @@ class TaskStates {
 public:
     // Whether a thread of the process `pid` is runnable, or a process it
     // started, or one of theirs, is runnable or has used processor time
-    // since the last look (one seen for the first time, or after forget(),
-    // is judged by its threads' states alone). False when the process is
-    // gone.
+    // since the last look that read it (one seen for the first time is
+    // judged by its threads' states alone). False when the process is gone.
     bool works(pid_t pid);
-    // Forgets the processor times of the last look (the caller saw the
-    // process work by itself meanwhile, and an old time would credit what
-    // the processes it started did long ago).
-    void forget() { seen_.clear(); }
 
     // The bounds of a look: the levels of processes below the one looked
     // at, the processes and the threads read in all.
