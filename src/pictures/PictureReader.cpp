@@ -65,12 +65,16 @@ constexpr std::uint64_t kReaderBytesPerFileByte = 2;
 // the read took 18 s and more in all while the reader used 4 to 8 s of
 // processor time, and at a load of 45 on 8 cores from 10 to 26 s in all for 1
 // to 2 s of it. The clock ends only a reader that has stopped working: one
-// whose processor time has not moved, nor a byte passed, for 5 s (it sleeps,
-// blocks or is stopped), or for the source's stall time while it reads a
-// picked file (below). A reader that works gets a share of the processor many
-// times a second however busy the machine: at that load of 45, its processor
-// time stood still for 1.3 s at the longest over 15 reads (0.5 s in most).
-// 5 s leave room for that, and are what a reader that hangs costs the user. A
+// whose processor time has not moved, nor a byte passed, for 5 s while it
+// was not runnable and no process of its own worked (it sleeps, blocks or is
+// stopped), or for the source's stall time while it reads a picked file
+// (below). A reader that works gets a share of the processor many times a
+// second on a busy machine: at that load of 45, its processor time stood
+// still for 1.3 s at the longest over 15 reads (0.5 s in most). At a load of
+// 100 it stood still for 7.8 s while the reader was runnable all the while,
+// and LeakSanitizer's check stops the sanitizer build's reader for seconds
+// at a load of 60 while its tracer works: neither is a stall. 5 s are what
+// a reader that hangs costs the user. A
 // byte sent or received is progress too, so a reader that a file has taken
 // over can keep a read going, dribbling its answer, until the backstop, the
 // windows painting meanwhile. The backstop is ten times its processor time

@@ -1,16 +1,18 @@
 // A helper program started within hard limits: what it is given (its limits,
 // its descriptors, its environment), what it may do to the program (nothing,
 // however it ends), and the waits on it, which end a child that has stopped
-// working but never one that works, however busy the machine, and keep the
-// windows served; and an end that cannot be learnt, never taken for a good
-// one, nor the pid of a child the system reaped signalled. The children are
-// small shell scripts.
+// working but never one that works, however busy the machine (held off the
+// processor by a control group's quota, or working in a process of its
+// own), and keep the windows served; and an end that cannot be learnt,
+// never taken for a good one, nor the pid of a child the system reaped
+// signalled or measured. The children are small shell scripts.
 
 #include "platform/sys/BusyWait.h"
 #include "platform/sys/LimitedChild.h"
 
 #include "support/BusyProcessors.h"
 #include "support/InstalledBusyWait.h"
+#include "support/ProcessorQuota.h"
 #include "support/ScratchFolder.h"
 #include "support/SanitizedBuild.h"
 #include "support/StartedSignals.h"
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -114,13 +117,14 @@ bool mayChooseNextPid()
     return std::fclose(file) == 0 && written;
 }
 
-// Starts a program that is no child of this process (a shell starts it and
-// ends, reaped by the system while this process ignores SIGCHLD) as pid
-// `pid`, and gives its pid: `pid` unless another process took that first.
-pid_t startOthersProcessAs(pid_t pid)
+// Starts `program` (a shell's command) as a process that is no child of
+// this one (a shell starts it and ends, reaped by the system while this
+// process ignores SIGCHLD) as pid `pid`, and gives its pid: `pid` unless
+// another process took that first.
+pid_t startOthersProcessAs(pid_t pid, const std::string& program)
 {
-    const std::string command = "echo " + std::to_string(pid - 1) + " > " + kLastPid
-                              + "; /bin/sleep 60 </dev/null >/dev/null 2>&1 & echo $!";
+    const std::string command = "echo " + std::to_string(pid - 1) + " > " + kLastPid + "; " + program
+                              + " </dev/null >/dev/null 2>&1 & echo $!";
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         return -1;
@@ -139,6 +143,126 @@ pid_t startOthersProcessAs(pid_t pid)
         said += c;
     close(out[0]);
     return spawned == 0 ? pid_t(std::atoi(said.c_str())) : -1;
+}
+
+
+// A child that says its pid, and that of a process of its own where it
+// starts one, on its first line, before it reads a line and goes on; the
+// test may hold them off the processor, and does something to the last
+// pid said at a time during the wait.
+struct Acting {
+    const char* name;
+    const char* body;
+    platform::ChildLimits limits;
+    bool held; // the pids said are held by the quota
+    enum Act { Nothing, Answer, Stop } act;
+    int actAtMs; // after the line is sent (and the processor time noted)
+    const char* answer;
+    platform::ChildEnd end;
+    double atLeast, below; // seconds after the line is sent
+};
+
+// The body of a script whose process of its own spins until it is told to
+// end (SIGUSR1), while the child, once it has read its line, does `then`,
+// then waits for it to end and answers.
+std::string withOwnSpinning(const std::string& then)
+{
+    return "/bin/sh -c 'trap \"exit 0\" USR1; while :; do :; done' & echo $$ $!; read line; " + then
+         + "wait; echo done";
+}
+
+// Runs each case: at its time, the wait tells the last pid said to answer
+// (the quota lifted, the child let go on where it stopped itself and the
+// pid sent SIGUSR1) or stops it (SIGSTOP).
+void expectWaits(const std::vector<Acting>& cases, const testenv::ProcessorQuota* quota = nullptr)
+{
+    // At its time it notes the processor time the processes said have
+    // used, then acts.
+    struct ActsAt : platform::IBusyWait {
+        std::vector<pid_t> told;
+        std::function<void()> act;
+        std::chrono::steady_clock::time_point at;
+        bool acted = false;
+        double usedSeconds = 0;
+        void begin() override {}
+        void end() override {}
+        void serve() override
+        {
+            if (told.empty() || acted || std::chrono::steady_clock::now() < at)
+                return;
+            acted = true;
+            for (const pid_t pid : told) {
+                clockid_t clock{};
+                struct timespec used{};
+                if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &used) == 0)
+                    usedSeconds += double(used.tv_sec) + used.tv_nsec / 1e9;
+            }
+            if (act)
+                act();
+        }
+    };
+    for (const Acting& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Script script(c.body);
+        // Installed before the start, which takes the service its waits
+        // serve.
+        ActsAt wait;
+        const testenv::InstalledBusyWait served(wait);
+        platform::LimitedChild child;
+        ASSERT_TRUE(child.start(script.path, {}, c.limits));
+        std::string said;
+        char byte = 0;
+        while (child.receive(&byte, 1) && byte != '\n')
+            said += byte;
+        std::istringstream pids(said);
+        std::vector<pid_t>& told = wait.told;
+        for (pid_t pid = 0; pids >> pid;)
+            told.push_back(pid);
+        ASSERT_FALSE(told.empty()) << said;
+        for (const pid_t pid : told)
+            ASSERT_GT(pid, 1) << said;
+        if (c.held) {
+            ASSERT_TRUE(quota && quota->impose()) << "the quota cannot be set again";
+            for (const pid_t pid : told)
+                ASSERT_TRUE(quota->hold(pid)) << "could not hold " << pid;
+        }
+        const pid_t last = told.back();
+        // The process of its own outlives the child the wait kills: it is
+        // killed after the case, unless it was told to end and did.
+        const bool own = told.size() > 1;
+        wait.at = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.actAtMs);
+        if (c.act == Acting::Answer)
+            wait.act = [&] {
+                if (quota)
+                    quota->lift();
+                ::kill(told.front(), SIGCONT);
+                ::kill(last, SIGUSR1);
+            };
+        else if (c.act == Acting::Stop)
+            wait.act = [&] { ::kill(last, SIGSTOP); };
+        std::string answer;
+        int code = -1;
+        platform::ChildEnd end{};
+        double seconds = 0;
+        const auto start = std::chrono::steady_clock::now();
+        if (child.send("go\n", 3)) {
+            child.endSending();
+            answer = receiveAll(child);
+        }
+        end = child.finish(code);
+        seconds = secondsSince(start);
+        if (own && (!wait.acted || c.act != Acting::Answer))
+            ::kill(last, SIGKILL);
+        EXPECT_TRUE(wait.acted || c.act == Acting::Nothing) << "ended after " << seconds << " s, before the test acted";
+        // Held, they had the processor a few milliseconds a second at most.
+        if (c.held && wait.acted) {
+            EXPECT_LT(wait.usedSeconds, 0.05 + 0.05 * c.actAtMs / 1000) << "the quota did not hold them";
+        }
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(end, c.end);
+        EXPECT_GE(seconds, c.atLeast);
+        EXPECT_LT(seconds, c.below);
+    }
 }
 
 } // namespace
@@ -296,6 +420,62 @@ TEST(LimitedChild, AChildThatWorksIsNotEndedByTheClockHoweverBusyTheMachine)
     EXPECT_GT(secondsSince(start), stallMs / 1000.0);
 }
 
+TEST(LimitedChild, AChildKeptOffTheProcessorIsWaitedForButOneThatIsStoppedOrSleepsIsNot)
+{
+    // A control group's quota keeps the child runnable but off the
+    // processor, its processor time standing still for seconds at a time,
+    // as a machine busy a hundred times over may: with a stall time of
+    // 300 ms it is waited for until the test lifts the quota and asks its
+    // answer, and ended at the backstop, which still bounds it. Held so,
+    // it is ended after the stall once it is stopped; and one that sleeps
+    // is ended as ever.
+    const testenv::ProcessorQuota quota;
+    if (!quota.made())
+        GTEST_SKIP() << "no process can be held off the processor here: " << quota.why();
+    const char* spins = "trap 'echo worked; exit 0' USR1; echo $$; read line; while :; do :; done";
+    const platform::ChildLimits stall{0, 0, 300, 20000};
+    const std::string waits = withOwnSpinning("");
+    const std::vector<Acting> cases = {
+        {"spins, held, until it is asked", spins, stall, true, Acting::Answer, 1500, "worked\n",
+         platform::ChildEnd::Exited, 1.5, 20},
+        {"spins, held, past its backstop", spins, {0, 0, 300, 1500}, true, Acting::Nothing, 1000, "",
+         platform::ChildEnd::Stalled, 1.5, 10},
+        // A process held so runs a few milliseconds every few seconds (the
+        // system lets it run a clock's tick, past its quota, and it pays
+        // that back), and only then stops.
+        {"spins, held, stopped", spins, {0, 0, 300, 60000}, true, Acting::Stop, 0, "", platform::ChildEnd::Stalled,
+         0.3, 30},
+        {"sleeps", "echo $$; read line; exec /bin/sleep 30", stall, false, Acting::Nothing, 0, "",
+         platform::ChildEnd::Stalled, 0.3, 10},
+        // Its own process, held, does its work.
+        {"waits for its own process, which spins, held, until it is asked", waits.c_str(), stall, true, Acting::Answer, 1500, "done\n", platform::ChildEnd::Exited, 1.5, 20},
+    };
+    expectWaits(cases, &quota);
+}
+
+TEST(LimitedChild, AChildWhoseWorkGoesOnInAProcessOfItsOwnIsWaitedForUntilThatStops)
+{
+    // The child waits for a process of its own that spins, or stops itself
+    // meanwhile (as LeakSanitizer's check stops a reader's threads while
+    // its tracer works): with a stall time of 300 ms, it is waited for
+    // until the test asks the process to end, or ended once the test stops
+    // that process and the stall time has passed (from the wait's last
+    // look, which may come a turn before the stop).
+    const platform::ChildLimits stall{0, 0, 300, 20000};
+    const std::string waits = withOwnSpinning(""), stopped = withOwnSpinning("kill -STOP $$; ");
+    const std::vector<Acting> cases = {
+        {"waits, until its process ends", waits.c_str(), stall, false, Acting::Answer, 1500, "done\n",
+         platform::ChildEnd::Exited, 1.5, 20},
+        {"waits, until its process is stopped", waits.c_str(), stall, false, Acting::Stop, 1500, "",
+         platform::ChildEnd::Stalled, 1.7, 12},
+        {"stopped, until its process ends", stopped.c_str(), stall, false, Acting::Answer, 1500, "done\n",
+         platform::ChildEnd::Exited, 1.5, 20},
+        {"stopped, until its process is stopped", stopped.c_str(), stall, false, Acting::Stop, 1500, "",
+         platform::ChildEnd::Stalled, 1.7, 12},
+    };
+    expectWaits(cases);
+}
+
 TEST(LimitedChild, TheBackstopCountsFromTheEndOfTheRequest)
 {
     // Its request comes a line every 150 ms for over two seconds, twice the
@@ -415,7 +595,7 @@ TEST(LimitedChild, AChildTheSystemReapedHasNoKnownEnd)
     EXPECT_EQ(code, 1);
 }
 
-TEST(LimitedChild, AWaitNeverSignalsThePidOfAChildTheSystemReaped)
+TEST(LimitedChild, AWaitNeverSignalsNorMeasuresThePidOfAChildTheSystemReaped)
 {
     if (!mayChooseNextPid())
         GTEST_SKIP() << "the pid a new process gets cannot be chosen here (root may)";
@@ -423,9 +603,13 @@ TEST(LimitedChild, AWaitNeverSignalsThePidOfAChildTheSystemReaped)
     // once, while a process it started holds the socket open, so that the
     // wait goes on until the child has stalled and is to be killed. By then
     // its pid is another program's process, started while the wait serves
-    // the windows: the wait leaves it running.
+    // the windows: the wait leaves it running. Nor is that process's work
+    // taken for the child's: one that spins, runnable and its processor
+    // time moving, does not keep the wait from ending the child at its
+    // stall time, long before its backstop.
     const testenv::ChildrenReapedBySystem reaped;
     struct PidGivenAway : platform::IBusyWait {
+        const char* program = nullptr;
         pid_t child = -1, other = -1;
         void begin() override {}
         void end() override {}
@@ -436,37 +620,48 @@ TEST(LimitedChild, AWaitNeverSignalsThePidOfAChildTheSystemReaped)
             // Another process may take the pid between its choice and the
             // start: that one is ended and the pid chosen again.
             for (int tries = 0; tries < 100 && other <= 0; ++tries) {
-                const pid_t got = startOthersProcessAs(child);
+                const pid_t got = startOthersProcessAs(child, program);
                 if (got == child)
                     other = got;
                 else if (got > 0)
                     ::kill(got, SIGKILL);
             }
         }
-    } wait;
-    const Script script("read line; /bin/sleep 30 & echo $$ $!");
-    pid_t holder = -1;
-    {
-        const testenv::InstalledBusyWait served(wait);
-        platform::LimitedChild child;
-        ASSERT_TRUE(child.start(script.path, {}, {0, 0, 3000}));
-        ASSERT_TRUE(child.send("go\n", 3));
-        child.endSending();
-        std::string said;
-        char byte = 0;
-        while (child.receive(&byte, 1) && byte != '\n')
-            said += byte;
-        std::istringstream(said) >> wait.child >> holder;
-        EXPECT_GT(wait.child, 1) << said;
-        EXPECT_FALSE(child.receive(&byte, 1));
-        int code = -1;
-        EXPECT_EQ(child.finish(code), platform::ChildEnd::Stalled);
+    };
+    for (const char* program : {"/bin/sleep 60", "while :; do :; done"}) {
+        SCOPED_TRACE(program);
+        PidGivenAway wait;
+        wait.program = program;
+        const Script script("read line; /bin/sleep 30 & echo $$ $!");
+        pid_t holder = -1;
+        double seconds = 0;
+        {
+            const testenv::InstalledBusyWait served(wait);
+            platform::LimitedChild child;
+            ASSERT_TRUE(child.start(script.path, {}, {0, 0, 3000, 20000}));
+            ASSERT_TRUE(child.send("go\n", 3));
+            child.endSending();
+            std::string said;
+            char byte = 0;
+            while (child.receive(&byte, 1) && byte != '\n')
+                said += byte;
+            const auto answered = std::chrono::steady_clock::now();
+            std::istringstream(said) >> wait.child >> holder;
+            EXPECT_GT(wait.child, 1) << said;
+            EXPECT_FALSE(child.receive(&byte, 1));
+            int code = -1;
+            EXPECT_EQ(child.finish(code), platform::ChildEnd::Stalled);
+            seconds = secondsSince(answered);
+        }
+        if (holder > 1)
+            ::kill(holder, SIGKILL);
+        const bool others = wait.other == wait.child;
+        EXPECT_TRUE(others) << "the child's pid was not another's during the wait";
+        EXPECT_TRUE(!others || runs(wait.other)) << "the wait killed another program's process";
+        if (wait.other > 1)
+            ::kill(wait.other, SIGKILL);
+        EXPECT_LT(seconds, 10.0) << "another program's process was taken for the child";
     }
-    if (holder > 1)
-        ::kill(holder, SIGKILL);
-    ASSERT_EQ(wait.other, wait.child) << "the child's pid was not another's during the wait";
-    EXPECT_TRUE(runs(wait.other)) << "the wait killed another program's process";
-    ::kill(wait.other, SIGKILL);
 }
 
 TEST(LimitedChild, AProgramThatIsNotThereOrNotExecutableIsNotStarted)

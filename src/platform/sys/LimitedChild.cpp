@@ -2,6 +2,7 @@
 
 #include "platform/sys/Process.h"
 #include "platform/sys/Sanitizers.h"
+#include "platform/sys/TaskStates.h"
 
 #include <spawn.h>
 
@@ -50,6 +51,11 @@ long long processorNs(pid_t pid)
         return -1;
     return static_cast<long long>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
 }
+
+// The states of the child's tasks are looked at no more often than this:
+// as often as a wait's turn (finish() samples the processor time more
+// often), and only while the processor time stands still.
+constexpr long long kLookEveryMs = 20;
 
 // A killed child ends within this, unless the system holds it.
 constexpr long long kKilledEndsWithinMs = 250;
@@ -187,11 +193,27 @@ bool LimitedChild::stalled()
     // A child that cannot be measured (it has just ended) has not moved;
     // nor has one reaped, whose pid may be another process's.
     const long long used = reaped_ ? -1 : processorNs(pid_);
-    if (used >= 0 && used != lastProcessorNs_) {
+    if (used >= 0 && used != lastProcessorNs_ && stillOurs()) {
         lastProcessorNs_ = used;
+        lastProgressMs_ = now;
+    } else if (worksStandingStill(now)) {
         lastProgressMs_ = now;
     }
     return now - lastProgressMs_ >= stallMs;
+}
+
+bool LimitedChild::worksStandingStill(long long now)
+{
+    if (reaped_ || now - lastLookMs_ < kLookEveryMs)
+        return false;
+    lastLookMs_ = now;
+    return tasks_.works(pid_) && stillOurs();
+}
+
+bool LimitedChild::stillOurs() const
+{
+    siginfo_t info{};
+    return !reaped_ && waitid(P_PID, id_t(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0;
 }
 
 void LimitedChild::progressed() { lastProgressMs_ = MillisecondsNow(); }

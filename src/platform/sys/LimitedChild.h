@@ -12,14 +12,18 @@
 // painting (BusyWait.h); a child still running when the program ends is
 // killed with it once it has called EndWithParent.
 //
-// The processor limit bounds the child's work, however busy the machine:
-// a child that works gets the processor, if only a share of it, and its
-// processor time moves. The clock ends only a child that has stopped
-// working: every wait kills it once its processor time has not moved, nor
-// a byte passed, for the stall time (it sleeps, blocks, or is stopped),
-// or at the backstop, a time far past what its processor time takes on a
-// machine busy many times over (a child that does a little now and then,
-// for ever). Until its request ends (endSending) the child may wait on
+// The processor limit bounds the child's work, however busy the machine.
+// The clock ends only a child that has stopped working: every wait kills
+// it once, for the stall time, its processor time has not moved, nor a
+// byte passed, while none of its threads was runnable and no process it
+// started worked (it sleeps, blocks, or is stopped), or at the backstop, a
+// time far past what its processor time takes on a machine busy many times
+// over (a child that does a little now and then, for ever). A child that
+// works gets the processor, if only a share of it, but a machine busy a
+// hundred times over, or a control group's quota, may keep a runnable
+// child off it for seconds, and LeakSanitizer's check stops the child's
+// threads for seconds while a process of the child's own works
+// (TaskStates.h): neither is taken for a stall. Until its request ends (endSending) the child may wait on
 // the source of what it works on, which is no work of its own: the
 // program's sending, or a file the child reads itself from a share on a
 // slow link, which the system asks for in requests of its own size and
@@ -43,6 +47,7 @@
 // space, the child is bound by its time alone (Sanitizers.h).
 
 #include "platform/sys/BusyWait.h"
+#include "platform/sys/TaskStates.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -131,8 +136,17 @@ private:
     // called off the wait it lies in.
     bool givenUp();
     // True once the child has stalled or passed the backstop; samples its
-    // processor time.
+    // processor time, and its tasks' states while that stands still.
     bool stalled();
+    // Whether the child works though its processor time stands still: a
+    // thread of it waits for the processor, or a process it started works
+    // (TaskStates.h). Looked at once a wait's turn at most.
+    bool worksStandingStill(long long now);
+    // Whether the child is still this program's to measure: not reaped, by
+    // this program or by the system (which reaps a child when the program
+    // ignores SIGCHLD), so that its pid was its own during a measurement
+    // made before the call.
+    bool stillOurs() const;
     void progressed();
     // Reaps the child if it has ended, without waiting: false while it
     // runs, true once it is reaped or found gone.
@@ -159,6 +173,8 @@ private:
     long long requestEndedMs_ = 0; // 0: the request goes on
     long long lastProgressMs_ = 0;
     long long lastProcessorNs_ = -1;
+    long long lastLookMs_ = 0;
+    TaskStates tasks_;
     bool stalled_ = false;
     bool cancelled_ = false;
     int status_ = 0;
