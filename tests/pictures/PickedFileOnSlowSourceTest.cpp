@@ -105,6 +105,28 @@ protected:
         if (!testenv::SlowFileSystem::canMount())
             GTEST_SKIP() << "FUSE cannot be mounted here (it needs /dev/fuse and root)";
     }
+    // Reads the share's file as the logo is read, `windows` served
+    // meanwhile, and gives the seconds it took; the read must give
+    // `picture` pixel for pixel.
+    static double readWhole(const testenv::SlowFileSystem& share, const ImageRecord& picture, ServedWindows& windows)
+    {
+        const testenv::InstalledBusyWait installed(windows);
+        ImageRecord read;
+        imagefile::FileFacts facts;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(imagefile::loadPicked(share.path(), read, facts, kLogoLikeBound), imagefile::LoadResult::Loaded);
+        const double seconds = secondsSince(start);
+        EXPECT_EQ(read.width, picture.width);
+        EXPECT_EQ(read.height, picture.height);
+        if (read.width == picture.width && read.height == picture.height)
+            for (std::int32_t y = 0; y < picture.height; ++y)
+                if (!std::equal(read.row(y), read.row(y) + picture.width * 3, picture.row(y))) {
+                    ADD_FAILURE() << "row " << y << " differs";
+                    break;
+                }
+        return seconds;
+    }
+
     const testenv::ScratchFolder folder;
 };
 
@@ -121,22 +143,13 @@ TEST_F(PickedFileOnSlowSource, APictureOnAShareAt12KBASecondIsReadWhileTheWindow
     const testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, local, 12e3);
     ASSERT_TRUE(share.served());
     ServedWindows windows;
-    const testenv::InstalledBusyWait installed(windows);
-    ImageRecord read;
-    imagefile::FileFacts facts;
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(imagefile::loadPicked(share.path(), read, facts, kLogoLikeBound), imagefile::LoadResult::Loaded);
+    const double seconds = readWhole(share, picture, windows);
     // It came at the source's pace, not the machine's.
-    const double seconds = secondsSince(start);
     EXPECT_GT(seconds, 12.0);
     std::printf("Read in %.1f s from the slow source, the windows unserved for %lld ms at the longest.\n", seconds,
                 windows.longestGapMs);
     EXPECT_EQ(windows.depth, 0);
     EXPECT_LT(windows.longestGapMs, kLongestUnservedMs);
-    ASSERT_EQ(read.width, 300);
-    ASSERT_EQ(read.height, 200);
-    for (std::int32_t y = 0; y < 200; ++y)
-        ASSERT_TRUE(std::equal(read.row(y), read.row(y) + 300 * 3, picture.row(y))) << "row " << y;
 }
 
 TEST_F(PickedFileOnSlowSource, AShareSlowToCloseTheFileIsRead)
@@ -149,18 +162,10 @@ TEST_F(PickedFileOnSlowSource, AShareSlowToCloseTheFileIsRead)
     const testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, local, 200e3, false, 8);
     ASSERT_TRUE(share.served());
     ServedWindows windows;
-    const testenv::InstalledBusyWait installed(windows);
-    ImageRecord read;
-    imagefile::FileFacts facts;
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(imagefile::loadPicked(share.path(), read, facts, kLogoLikeBound), imagefile::LoadResult::Loaded);
-    const double seconds = secondsSince(start);
+    const double seconds = readWhole(share, picture, windows);
     EXPECT_GT(seconds, 8.0);
     std::printf("Read in %.1f s from the share slow to close.\n", seconds);
     EXPECT_LT(windows.longestGapMs, kLongestUnservedMs);
-    ASSERT_EQ(read.width, 640);
-    for (std::int32_t y = 0; y < 400; ++y)
-        ASSERT_TRUE(std::equal(read.row(y), read.row(y) + 640 * 3, picture.row(y))) << "row " << y;
 }
 
 namespace {
