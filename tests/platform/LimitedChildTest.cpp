@@ -448,7 +448,8 @@ TEST(LimitedChild, AChildKeptOffTheProcessorIsWaitedForButOneThatIsStoppedOrSlee
         {"sleeps", "echo $$; read line; exec /bin/sleep 30", stall, false, Acting::Nothing, 0, "",
          platform::ChildEnd::Stalled, 0.3, 10},
         // Its own process, held, does its work.
-        {"waits for its own process, which spins, held, until it is asked", waits.c_str(), stall, true, Acting::Answer, 1500, "done\n", platform::ChildEnd::Exited, 1.5, 20},
+        {"waits for its own process, which spins, held, until it is asked", waits.c_str(), stall, true,
+         Acting::Answer, 1500, "done\n", platform::ChildEnd::Exited, 1.5, 20},
     };
     expectWaits(cases, &quota);
 }

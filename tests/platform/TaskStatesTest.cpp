@@ -148,16 +148,29 @@ char stateOf(pid_t pid)
     return '?';
 }
 
-// Waits up to ten seconds until the process is in `state`.
-bool comesTo(pid_t pid, char state)
+// Waits up to ten seconds until each process is in its state at once (a
+// process waiting for another is woken a moment when that one stops).
+bool comeTo(const std::vector<pid_t>& pids, const std::string& states)
 {
     const auto until = Clock::now() + std::chrono::seconds(10);
-    while (stateOf(pid) != state) {
+    for (;;) {
+        bool all = true;
+        for (std::size_t i = 0; i < pids.size(); ++i)
+            all = all && stateOf(pids[i]) == states[i];
+        if (all)
+            return true;
         if (Clock::now() >= until)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return true;
+}
+
+std::string statesOf(const std::vector<pid_t>& pids)
+{
+    std::string states;
+    for (const pid_t pid : pids)
+        states += stateOf(pid);
+    return states;
 }
 
 // Traces the process that started this one: its threads stop (tracing
@@ -196,13 +209,10 @@ void expectLooks(const std::vector<Case>& cases, const testenv::ProcessorQuota* 
             told.push_back(process.told());
             ASSERT_GT(told.back(), 0) << "process " << i << " did not tell its pid";
         }
-        for (std::size_t i = 0; i < told.size(); ++i) {
-            if (quota) {
-                ASSERT_TRUE(quota->hold(told[i])) << "process " << i << " could not be held";
-            }
-            ASSERT_TRUE(comesTo(told[i], c.states[i]))
-                << "process " << i << " did not come to " << c.states[i] << " but stayed " << stateOf(told[i]);
-        }
+        for (std::size_t i = 0; quota && i < told.size(); ++i)
+            ASSERT_TRUE(quota->hold(told[i])) << "process " << i << " could not be held";
+        ASSERT_TRUE(comeTo(told, c.states)) << "the processes did not come to " << c.states << " but stayed "
+                                            << statesOf(told);
         platform::TaskStates tasks;
         EXPECT_EQ(tasks.works(process.pid()), c.works);
         // A second look has the first's processor times: the same answer
@@ -329,9 +339,9 @@ TEST(TaskStates, AProcessOfItsOwnThatWorkedSinceTheLastLookWorks)
         char byte = 1;
         struct pollfd ready{done[0], POLLIN, 0};
         return ::write(ask[1], &byte, 1) == 1 && ::poll(&ready, 1, 30000) == 1 && ::read(done[0], &byte, 1) == 1
-            && comesTo(own, 'S');
+            && comeTo({parent, own}, "SS");
     };
-    ASSERT_TRUE(comesTo(parent, 'S') && comesTo(own, 'S'));
+    ASSERT_TRUE(comeTo({parent, own}, "SS"));
     platform::TaskStates tasks;
     // Seen first, it sleeps.
     EXPECT_FALSE(tasks.works(parent));

@@ -97,7 +97,10 @@ public:
     }
 
 private:
-    static bool hasWord(const std::string& text, const std::string& word) { return text.find(word) != std::string::npos; }
+    static bool hasWord(const std::string& text, const std::string& word)
+    {
+        return text.find(word) != std::string::npos;
+    }
     static std::string read(const std::string& path)
     {
         std::ifstream in(path);

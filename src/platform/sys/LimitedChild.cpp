@@ -11,7 +11,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -39,17 +38,6 @@ std::vector<std::string> childEnvironment()
             if (std::strncmp(*e, name, std::strlen(name)) == 0)
                 kept.emplace_back(*e);
     return kept;
-}
-
-// The processor time the process has used in all its threads, in
-// nanoseconds; -1 when it cannot be read (the process has ended).
-long long processorNs(pid_t pid)
-{
-    clockid_t clock{};
-    struct timespec used{};
-    if (pid <= 0 || clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0)
-        return -1;
-    return static_cast<long long>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
 }
 
 // The states of the child's tasks are looked at no more often than this:
@@ -149,7 +137,7 @@ bool LimitedChild::start(const std::string& program, const std::vector<std::stri
     fcntl(socket_, F_SETFL, fcntl(socket_, F_GETFL) | O_NONBLOCK);
     setTimes(limits);
     lastProgressMs_ = MillisecondsNow();
-    lastProcessorNs_ = processorNs(pid_);
+    lastProcessorNs_ = ProcessorNs(pid_);
     waiting_.emplace();
     return true;
 }
@@ -192,7 +180,7 @@ bool LimitedChild::stalled()
         return false;
     // A child that cannot be measured (it has just ended) has not moved;
     // nor has one reaped, whose pid may be another process's.
-    const long long used = reaped_ ? -1 : processorNs(pid_);
+    const long long used = reaped_ ? -1 : ProcessorNs(pid_);
     if (used >= 0 && used != lastProcessorNs_ && stillOurs()) {
         lastProcessorNs_ = used;
         lastProgressMs_ = now;

@@ -23,13 +23,14 @@
 // hundred times over, or a control group's quota, may keep a runnable
 // child off it for seconds, and LeakSanitizer's check stops the child's
 // threads for seconds while a process of the child's own works
-// (TaskStates.h): neither is taken for a stall. Until its request ends (endSending) the child may wait on
-// the source of what it works on, which is no work of its own: the
-// program's sending, or a file the child reads itself from a share on a
-// slow link, which the system asks for in requests of its own size and
-// which may hold the child in one read for seconds while its bytes keep
-// coming. So the backstop counts from the end of the request, and the
-// stall time until then may be a longer one of its own (requestStallMs).
+// (TaskStates.h): neither is taken for a stall. Until its request ends
+// (endSending) the child may wait on the source of what it works on, which
+// is no work of its own: the program's sending, or a file the child reads
+// itself from a share on a slow link, which the system asks for in
+// requests of its own size and which may hold the child in one read for
+// seconds while its bytes keep coming. So the backstop counts from the end
+// of the request, and the stall time until then may be a longer one of its
+// own (requestStallMs).
 //
 // A wait the user may call off (BusyWait.h) ends a child the same way once
 // the user calls it off, at once.

@@ -69,23 +69,21 @@ bool readStat(const std::string& path, TaskStat& stat)
     return true;
 }
 
-// The process's processor time in all its threads, in nanoseconds; -1 when
-// it cannot be read.
-long long processorNs(pid_t pid)
-{
-    clockid_t clock{};
-    struct timespec used{};
-    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0)
-        return -1;
-    return static_cast<long long>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
-}
-
 struct Found {
     pid_t pid;
     pid_t parent;
 };
 
 } // namespace
+
+long long ProcessorNs(pid_t pid)
+{
+    clockid_t clock{};
+    struct timespec used{};
+    if (pid <= 0 || clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return -1;
+    return static_cast<long long>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+}
 
 bool TaskStates::works(pid_t pid)
 {
@@ -104,7 +102,7 @@ bool TaskStates::works(pid_t pid)
                 TaskStat stat;
                 if (!readStat(folder + "/stat", stat) || stat.parent != process.parent)
                     continue;
-                const long long used = processorNs(process.pid);
+                const long long used = ProcessorNs(process.pid);
                 if (used < 0)
                     continue;
                 for (const Seen& before : seen_)

@@ -24,6 +24,10 @@
 
 namespace platform {
 
+// The processor time the process has used in all its threads, in
+// nanoseconds; -1 when it cannot be read (it has ended).
+long long ProcessorNs(pid_t pid);
+
 class TaskStates {
 public:
     // Whether a thread of the process `pid` is runnable, or a process it
