@@ -67,11 +67,13 @@ private:
 
 // Runs `placed` once, when the window system has put the window on the
 // screen: the window is framed then, and where its client area lies is the
-// window system's word.
+// window system's word. With `leaveFirst` the window's exposure is still
+// the one of an earlier showing, whose end the program has not heard of
+// yet: it comes onto the screen for this showing only after it has left it.
 class PlacedOnScreen : public QObject {
 public:
-    PlacedOnScreen(QObject* owner, QWindow* window, std::function<void()> placed)
-        : QObject(owner), placed_(std::move(placed))
+    PlacedOnScreen(QObject* owner, QWindow* window, bool leaveFirst, std::function<void()> placed)
+        : QObject(owner), leaveFirst_(leaveFirst), placed_(std::move(placed))
     {
         window->installEventFilter(this);
     }
@@ -79,7 +81,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = static_cast<QWindow*>(watched);
-        if (event->type() == QEvent::Expose && window->isExposed() && placed_) {
+        if (event->type() == QEvent::Expose && !window->isExposed())
+            leaveFirst_ = false;
+        if (event->type() == QEvent::Expose && window->isExposed() && !leaveFirst_ && placed_) {
             window->removeEventFilter(this);
             const std::function<void()> placed = std::move(placed_);
             placed_ = nullptr;
@@ -90,6 +94,7 @@ public:
     }
 
 private:
+    bool leaveFirst_;
     std::function<void()> placed_;
 };
 
@@ -145,12 +150,13 @@ public:
 
     void setMenuBar(QMenuBar* bar) { layout_->setMenuBar(bar); }
     // The window has just been placed and shown: once the window system has
-    // put it on the screen, the form hears of it.
-    void awaitPlacement()
+    // put it on the screen, the form hears of it (`leaveFirst`: after it
+    // has left the screen it was still on for the program).
+    void awaitPlacement(bool leaveFirst)
     {
         delete placedWatch_;
         if (QWindow* window = windowHandle())
-            placedWatch_ = new PlacedOnScreen(this, window, [this] {
+            placedWatch_ = new PlacedOnScreen(this, window, leaveFirst, [this] {
                 if (form_)
                     form_->settleOnScreen();
             });
@@ -192,6 +198,8 @@ protected:
         // Where the user left a tool window, it opens again.
         if (form_->kind_ == FormKind::ToolWindow && isWindow() && !event->spontaneous())
             form_->placement_ = form_->currentPlacement();
+        if (isWindow() && !event->spontaneous())
+            form_->endSettling();
         QWidget::hideEvent(event);
         if (form_->onHide)
             form_->fire(form_->onHide);
@@ -633,7 +641,7 @@ void Form::placeBeforeShowing()
     const QWindow* window = widget_->windowHandle();
     if (widget_->isVisible() && window && window->isExposed()) {
         placedClient_ = Point{widget_->geometry().x(), widget_->geometry().y()};
-        settledAt_ = std::chrono::steady_clock::now();
+        beginSettling();
     }
 }
 
@@ -642,7 +650,7 @@ void Form::movedBySystem()
     // A window manager may still place a window it has just put on the
     // screen (its answers to what the toolkit asked before it was framed):
     // no user moves a window within that moment.
-    if (placedClient_ && std::chrono::steady_clock::now() - settledAt_ < kSettling) {
+    if (placedClient_ && placing_) {
         // The frame may only now be known as it is.
         putFrameInPlace();
         placedClient_ = Point{widget_->geometry().x(), widget_->geometry().y()};
@@ -653,26 +661,69 @@ void Form::settleOnScreen()
 {
     if (!widget_ || !widget_->isVisible() || widget_->testAttribute(Qt::WA_DontShowOnScreen))
         return;
+    placing_ = true;
     putFrameInPlace();
-    settledAt_ = std::chrono::steady_clock::now();
     placedClient_ = Point{widget_->geometry().x(), widget_->geometry().y()};
+    beginSettling();
+}
+
+void Form::beginSettling()
+{
+    placing_ = true;
+    ++placingRound_;
+    settlingAsked_ = false;
+    settledAt_ = std::chrono::steady_clock::now();
     // The window manager may yet draw another frame, or write its widths
     // late, without moving the window: the frame is looked at again until
     // the window is the user's.
     if (!settleTimer_) {
         settleTimer_ = new QTimer(widget_);
         settleTimer_->setInterval(kSettlingLook);
-        QObject::connect(settleTimer_, &QTimer::timeout, widget_, [this] {
-            if (!widget_->isVisible() || !placedClient_
-                || std::chrono::steady_clock::now() - settledAt_ >= kSettling) {
-                settleTimer_->stop();
-                return;
-            }
-            movedBySystem();
-        });
+        QObject::connect(settleTimer_, &QTimer::timeout, widget_, [this] { lookWhileSettling(); });
     }
     settleTimer_->start();
 }
+
+void Form::lookWhileSettling()
+{
+    if (!widget_->isVisible() || !placedClient_) {
+        endSettling();
+        return;
+    }
+    // Looked at on every look, the last included: a program kept from
+    // running for a while still sees a frame drawn meanwhile.
+    movedBySystem();
+    const auto settling = std::chrono::steady_clock::now() - settledAt_;
+    if (settling >= kSettlingLongest) {
+        endSettling();
+        return;
+    }
+    if (settlingAsked_ || settling < kSettling)
+        return;
+    // A window manager on a busy machine may answer what it was asked in
+    // that moment (the window's place, its frame) only now: the window is
+    // its to place until it has answered everything asked before.
+    settlingAsked_ = true;
+    const int round = placingRound_;
+    if (!settlingAnswer_)
+        settlingAnswer_ = std::make_unique<QObject>();
+    WindowManager::AfterWindowSystem(settlingAnswer_.get(), [this, round] {
+        if (round != placingRound_ || !placing_)
+            return;
+        movedBySystem();
+        endSettling();
+    });
+}
+
+void Form::endSettling()
+{
+    placing_ = false;
+    ++placingRound_;
+    if (settleTimer_)
+        settleTimer_->stop();
+}
+
+bool Form::beingPlaced() const { return placing_ && widget_ && widget_->isVisible(); }
 
 void Form::putFrameInPlace()
 {
@@ -706,6 +757,11 @@ void Form::showForm()
     if (!widget_)
         return;
     const bool opening = !widget_->isVisible();
+    // A window hidden a moment ago is still on the screen for the program
+    // until the window system's word that it left comes in: its exposure
+    // then is the earlier showing's.
+    const QWindow* shownBefore = widget_->windowHandle();
+    const bool stillOnScreen = opening && shownBefore && shownBefore->isExposed();
     if (opening && widget_->isWindow() && kind_ != FormKind::MdiFrame)
         placeBeforeShowing();
     if (kind_ == FormKind::MdiFrame && !widget_->isVisible()) {
@@ -728,11 +784,13 @@ void Form::showForm()
     if (widget_ != frame_)
         frame_->show();
     if (opening && widget_ == frame_ && widget_->isWindow() && kind_ != FormKind::MdiFrame) {
+        placing_ = true;
+        ++placingRound_;
         QWindow* window = widget_->windowHandle();
-        if (window && window->isExposed())
+        if (window && window->isExposed() && !stillOnScreen)
             settleOnScreen();
         else
-            frame_->awaitPlacement();
+            frame_->awaitPlacement(stillOnScreen);
     }
     bringToFront();
 }

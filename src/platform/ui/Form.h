@@ -19,11 +19,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 class QEventLoop;
 class QMdiArea;
+class QObject;
 class QTimer;
 
 namespace platform {
@@ -116,6 +118,11 @@ public:
     void bringToFront();
     // Places the window inside another window's client area as a child.
     void embedIn(Form* host);
+    // True from the window's showing until the window system has put it on
+    // the screen and had its say on where it stands: until then the window
+    // manager may still move it or draw another frame around it, and the
+    // window goes where it was to open. After that a move is the user's.
+    bool beingPlaced() const;
 
     std::function<void()> onCreate;
     std::function<void()> onDestroy;
@@ -158,6 +165,13 @@ private:
     Point currentPlacement() const;
     // The window system has put the window, just placed, on the screen.
     void settleOnScreen();
+    // The window stands on the screen where the program put it: the window
+    // manager's to place for kSettling, and after that until it has answered
+    // everything asked before (a busy machine's window manager answers late).
+    void beginSettling();
+    // One of the looks at the frame while the window settles.
+    void lookWhileSettling();
+    void endSettling();
     // The window system reports the window somewhere else.
     void movedBySystem();
     // Moves the window, if need be, so that its frame as the window system
@@ -166,8 +180,11 @@ private:
     // of it.
     void putFrameInPlace();
     // How long after being put on the screen a window is still the window
-    // manager's to place.
+    // manager's to place, at least; and at most, when the window system
+    // does not answer (a window manager that says it answers requests for
+    // frame widths and does not would keep the window from the user).
     static constexpr std::chrono::milliseconds kSettling{1000};
+    static constexpr std::chrono::milliseconds kSettlingLongest{10000};
     // How often the frame is looked at in that moment.
     static constexpr std::chrono::milliseconds kSettlingLook{50};
     // Withdraws the window and puts it on the screen again, as the window
@@ -206,6 +223,14 @@ private:
     Point placedOrigin_;
     std::chrono::steady_clock::time_point settledAt_;
     ::QTimer* settleTimer_ = nullptr;
+    // From the showing until the window has settled (beingPlaced), counted
+    // in rounds: an answer for an earlier round is too old to end this one.
+    bool placing_ = false;
+    int placingRound_ = 0;
+    // The window system has been asked to answer once it is done; its
+    // answer goes nowhere once the window is gone.
+    bool settlingAsked_ = false;
+    std::unique_ptr<::QObject> settlingAnswer_;
 };
 
 } // namespace platform

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <thread>
 
@@ -385,5 +386,138 @@ WindowManager::KeepAbove::KeepAbove(QWindow* window)
 }
 
 WindowManager::KeepAbove::~KeepAbove() = default;
+
+namespace {
+
+// Asks the window system to answer once it has dealt with everything the
+// program asked before. The question concerns a window of the program's own
+// that is never mapped: nobody else asks about it, so each change of its
+// properties answers one question, and the answers come in the order of
+// the questions.
+class WindowSystemEcho : public QObject, public QAbstractNativeEventFilter {
+public:
+    static WindowSystemEcho& instance()
+    {
+        // Goes with the application object.
+        static QPointer<WindowSystemEcho> echo;
+        if (!echo)
+            echo = new WindowSystemEcho(QCoreApplication::instance());
+        return *echo;
+    }
+
+    void ask(QObject* context, std::function<void()> answered)
+    {
+        if (!connection_ || window_ == XCB_NONE) {
+            QMetaObject::invokeMethod(context, std::move(answered), Qt::QueuedConnection);
+            return;
+        }
+        const X11Window w{connection_, window_, root_};
+        if (windowManagerAnswersFrameRequests(w)) {
+            // The window manager takes the request after the program's
+            // earlier ones (a window moved, shown, given the keyboard) and
+            // writes the frame widths on the window in answer.
+            byWindowManager_.push_back({context, std::move(answered)});
+            sendToWindowManager(w, "_NET_REQUEST_FRAME_EXTENTS");
+        } else {
+            // Without a window manager the X server alone answers.
+            byServer_.push_back({context, std::move(answered)});
+            const uint32_t value = 1;
+            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, echoAtom_, XCB_ATOM_CARDINAL, 32, 1,
+                                &value);
+        }
+        xcb_flush(connection_);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        if (change->window != window_ || change->state != XCB_PROPERTY_NEW_VALUE)
+            return false;
+        std::deque<Waiting>* waiting = change->atom == frameAtom_ ? &byWindowManager_
+                                       : change->atom == echoAtom_ ? &byServer_
+                                                                   : nullptr;
+        if (waiting && !waiting->empty()) {
+            Waiting next = std::move(waiting->front());
+            waiting->pop_front();
+            // Called once the toolkit has passed on what came before
+            // (a window's new place reaches its widget after the event that
+            // brought it).
+            if (next.context)
+                QMetaObject::invokeMethod(next.context.data(), std::move(next.answered), Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    struct Waiting {
+        QPointer<QObject> context;
+        std::function<void()> answered;
+    };
+
+    explicit WindowSystemEcho(QObject* parent) : QObject(parent), connection_(x11Connection())
+    {
+        if (!connection_)
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        if (!screen)
+            return;
+        root_ = screen->root;
+        frameAtom_ = internAtom(connection_, "_NET_FRAME_EXTENTS");
+        echoAtom_ = internAtom(connection_, "_LORVANE_WINDOW_SYSTEM_ECHO");
+        window_ = xcb_generate_id(connection_);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~WindowSystemEcho() override
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+
+    // True when a window manager runs that says it answers requests for
+    // frame widths.
+    static bool windowManagerAnswersFrameRequests(const X11Window& w)
+    {
+        return WindowManager::Runs() && windowManagerAnswers(w, "_NET_REQUEST_FRAME_EXTENTS");
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = XCB_NONE;
+    xcb_window_t window_ = XCB_NONE;
+    xcb_atom_t frameAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t echoAtom_ = XCB_ATOM_NONE;
+    std::deque<Waiting> byWindowManager_, byServer_;
+};
+
+} // namespace
+
+bool WindowManager::Runs()
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return false;
+    // The window it names names itself, so a name left behind by a window
+    // manager that has gone does not count.
+    const std::optional<xcb_window_t> check = windowProperty(connection, screen->root, "_NET_SUPPORTING_WM_CHECK");
+    return check && *check != XCB_NONE && windowProperty(connection, *check, "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+void WindowManager::AfterWindowSystem(QObject* context, std::function<void()> answered)
+{
+    if (!context || !answered)
+        return;
+    WindowSystemEcho::instance().ask(context, std::move(answered));
+}
 
 } // namespace platform

@@ -37,6 +37,19 @@ public:
     // later change, and a window manager may write them only after it has
     // put the window on the screen.
     static std::optional<Margins> FrameExtents(QWindow* window);
+    // True when a window manager runs on the program's X display: one names
+    // itself on the root window. False on other window systems.
+    static bool Runs();
+    // Calls `answered` from the event loop once the window system has dealt
+    // with everything the program asked of it before and the program has
+    // taken in what it answered (a window's new place, the keyboard's move):
+    // on X the window manager answers a request for the frame widths of a
+    // window of the program's own that it never manages, in turn with the
+    // program's other requests (without a window manager the X server
+    // answers a change of that window's property); elsewhere soon after.
+    // Never called when `context` is gone first, nor while a window manager
+    // that said it answers such requests does not.
+    static void AfterWindowSystem(QObject* context, std::function<void()> answered);
     // The monitors of the X display as its Xinerama extension gives them.
     // Some X servers with several monitors list only the first through the
     // extension the toolkit reads its screens from, though the root window

@@ -10,14 +10,15 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/WindowManager.h"
 #include "support/ScratchFolder.h"
+#include "support/WindowSystemWaits.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -42,6 +43,7 @@
 #include <thread>
 
 using namespace platform;
+using testenv::ProcessUntil;
 
 namespace {
 
@@ -64,13 +66,6 @@ private:
 struct MainWindow : Form {
     MainWindow() : Form(FormKind::Normal) { name = "TMain"; }
 };
-
-void ProcessUntil(const std::function<bool()>& done, int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        Application::Instance()->processMessages();
-}
 
 // The user's hand on an X display: the XTEST extension's fake input, which
 // the server takes as its own devices' and sends to the windows as any
@@ -259,7 +254,11 @@ TEST(BusyWait, TheUsersClickAndKeyWaitForTheEndOfTheWait)
     w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
     w.form.showForm();
     QWindow* window = w.form.widget()->windowHandle();
-    ProcessUntil([window] { return window->isExposed() && QGuiApplication::focusWindow() == window; }, 8000);
+    // Clicked where the window stands once the window manager has placed it.
+    ASSERT_TRUE(testenv::HoldsOnceAnswered(
+        [&] { return window->isExposed() && QGuiApplication::focusWindow() == window && !w.form.beingPlaced(); },
+        8000))
+        << "the window did not come onto the screen with the keyboard within 8000 ms";
     w.button.setFocus();
     const Point centre = w.button.clientToScreen({60, 20});
 
@@ -268,8 +267,8 @@ TEST(BusyWait, TheUsersClickAndKeyWaitForTheEndOfTheWait)
     ASSERT_TRUE(hand.type('a'));
     hand.sync();
     ProcessUntil([&] { return clicks == 1 && keys == 1; }, 8000);
-    ASSERT_EQ(clicks, 1);
-    ASSERT_EQ(keys, 1);
+    ASSERT_EQ(clicks, 1) << "within 8000 ms";
+    ASSERT_EQ(keys, 1) << "within 8000 ms";
 
     clicks = keys = 0;
     {
@@ -277,13 +276,18 @@ TEST(BusyWait, TheUsersClickAndKeyWaitForTheEndOfTheWait)
         hand.click(centre.x, centre.y);
         hand.type('a');
         hand.sync();
-        // The wait is served every few milliseconds for half a second, long
-        // after the input reached the program.
-        const long long until = MillisecondsNow() + 500;
-        while (MillisecondsNow() < until) {
+        // The wait is served every few milliseconds for half a second at
+        // least, and until the program has taken in what the window system
+        // answered after the input: the input has reached the program then.
+        bool pastTheInput = false;
+        QObject context;
+        WindowManager::AfterWindowSystem(&context, [&pastTheInput] { pastTheInput = true; });
+        const long long until = MillisecondsNow() + 500, bound = MillisecondsNow() + 8000;
+        while ((!pastTheInput || MillisecondsNow() < until) && MillisecondsNow() < bound) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             wait.serve();
         }
+        ASSERT_TRUE(pastTheInput) << "the window system did not answer within 8000 ms";
         EXPECT_EQ(clicks, 0) << "the click was taken during the wait";
         EXPECT_EQ(keys, 0) << "the key was taken during the wait";
     }

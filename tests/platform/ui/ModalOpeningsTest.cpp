@@ -18,9 +18,11 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/OnScreenWatch.h"
 #include "platform/ui/WindowManager.h"
 #include "support/BusyProcessors.h"
 #include "support/RealModalLoop.h"
+#include "support/WindowSystemWaits.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -36,6 +38,7 @@
 #include <QWindow>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -50,6 +53,12 @@ Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::
                                     const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 using namespace platform;
+using testenv::AwaitOnScreen;
+using testenv::AwaitPlaced;
+using testenv::AwaitStill;
+using testenv::HoldsOnceAnswered;
+using testenv::ProcessUntil;
+using testenv::WindowSystemAnswered;
 
 namespace {
 
@@ -177,8 +186,8 @@ struct ModalTool {
 // How long a run may wait on the window system: a window manager on a busy
 // machine can take seconds to answer. Only a failing opening waits so long.
 constexpr int kWindowSystemMs = 8000;
-// Longer than two of a run's regular looks at the keyboard.
-constexpr int kSettleMs = 600;
+// Two of a run's regular looks at the keyboard, and a little more.
+constexpr int kTwoKeyboardLooksMs = 2 * OnScreenWatch::kKeyboardPollMs + 100;
 
 // Inside a run: waits until the window is on the screen with the keyboard,
 // as the window system says (for kWindowSystemMs at most), then
@@ -205,22 +214,37 @@ bool TakesEscape(QWidget* widget)
     }
 }
 
-// Processes events until `done` holds, for `ms` at most.
-void ProcessUntil(const std::function<bool()>& done, int ms)
+// True when `holds` holds (once the window system has answered what was
+// asked until then), and holds still after the run has looked at the
+// keyboard twice more and the window system has answered what those looks
+// asked of it. The looks are watched for a while, not waited on: a run kept
+// from looking by a busy machine moves nothing meanwhile.
+bool StaysWhileTheRunLooks(const std::function<bool()>& holds)
 {
-    const QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        Application::Instance()->processMessages();
+    if (!HoldsOnceAnswered(holds, kWindowSystemMs))
+        return false;
+    ProcessUntil([] { return false; }, kTwoKeyboardLooksMs);
+    return WindowSystemAnswered(kWindowSystemMs) && holds();
 }
 
 // Gives `blocked`, a window the run blocks, the keyboard as a user would by
 // clicking it or restoring it, and waits until the window system has dealt
-// with it (the keyboard left `running`, or a moment passed).
-void ActivateBlocked(QWidget* blocked, QWidget* running)
+// with it.
+void ActivateBlocked(QWidget* blocked)
 {
     blocked->activateWindow();
-    QWindow* window = running->windowHandle();
-    ProcessUntil([window] { return WindowManager::KeyboardWindow() != window; }, kWindowSystemMs / 8);
+    EXPECT_TRUE(WindowSystemAnswered(kWindowSystemMs))
+        << "the window system did not answer the activation within " << kWindowSystemMs << " ms";
+}
+
+// Minimises the main window during a run, waits until the window system has
+// dealt with it, and restores it.
+void MinimiseAndRestoreDuringTheRun(Form& main)
+{
+    main.setWindowState(WindowState::Minimized);
+    EXPECT_TRUE(WindowSystemAnswered(kWindowSystemMs))
+        << "the window system did not answer the minimising within " << kWindowSystemMs << " ms";
+    main.setWindowState(WindowState::Maximized);
 }
 
 class ModalOpenings : public ::testing::Test {
@@ -360,24 +384,21 @@ TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
              return outerHeld && innerHeld;
          }},
         {"the main window activated during the run", 20, {},
-         [&] { return OpensAndTakesAKey(palette.form, [&] { ActivateBlocked(main->widget(), palette.form.widget()); }); }},
+         [&] { return OpensAndTakesAKey(palette.form, [&] { ActivateBlocked(main->widget()); }); }},
         {"the opener activated during the run", 20, {},
-         [&] { return OpensAndTakesAKey(palette.form, [&] { ActivateBlocked(opener.widget(), palette.form.widget()); }); }},
+         [&] { return OpensAndTakesAKey(palette.form, [&] { ActivateBlocked(opener.widget()); }); }},
         {"the main window minimised and restored during the run", 20, {},
          [&] {
              return OpensAndTakesAKey(palette.form, [&] {
-                 QWindow* window = palette.form.widget()->windowHandle();
-                 main->setWindowState(WindowState::Minimized);
-                 ProcessUntil([window] { return !window->isExposed(); }, kWindowSystemMs / 8);
-                 main->setWindowState(WindowState::Maximized);
-                 ActivateBlocked(main->widget(), palette.form.widget());
+                 MinimiseAndRestoreDuringTheRun(*main);
+                 ActivateBlocked(main->widget());
              });
          }},
         {"the outer window activated during a nested run", 5, {},
          [&] {
              bool innerHeld = false;
              const bool outerHeld = OpensAndTakesAKey(palette.form, [&] {
-                 innerHeld = OpensAndTakesAKey(inner.form, [&] { ActivateBlocked(palette.form.widget(), inner.form.widget()); });
+                 innerHeld = OpensAndTakesAKey(inner.form, [&] { ActivateBlocked(palette.form.widget()); });
              });
              return outerHeld && innerHeld;
          }},
@@ -402,25 +423,20 @@ TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
                  QWindow* window = widget->windowHandle();
                  const auto onLibrary = [window] { return WindowManager::KeyboardWindow() == window; };
                  // The user works in it: it holds the keyboard, and the
-                 // program has heard so.
+                 // program has heard so. Once the window manager has put it
+                 // on the screen: until then it may still move the keyboard.
                  const auto workedIn = [&] { return onLibrary() && QApplication::activeWindow() == widget; };
-                 const auto workIn = [&] {
-                     widget->activateWindow();
-                     ProcessUntil(workedIn, kWindowSystemMs);
-                 };
-                 workIn();
-                 // A window manager may still move the keyboard a while
-                 // after it put a window on the screen.
-                 ProcessUntil([] { return false; }, kSettleMs);
-                 if (!workedIn())
-                     workIn();
-                 libraryHeld = workedIn();
+                 if (const std::string missing = AwaitPlaced(library.form, kWindowSystemMs); !missing.empty()) {
+                     ADD_FAILURE() << "the library: " << missing;
+                     library.form.hideForm();
+                     return;
+                 }
+                 widget->activateWindow();
+                 libraryHeld = HoldsOnceAnswered(workedIn, kWindowSystemMs);
                  boxHeld = BoxOpensAndTakesAKey();
-                 ProcessUntil(onLibrary, kWindowSystemMs);
                  // It stays there while the run goes on looking at the
                  // keyboard.
-                 ProcessUntil([] { return false; }, kSettleMs);
-                 backHeld = onLibrary();
+                 backHeld = StaysWhileTheRunLooks(onLibrary);
                  library.form.hideForm();
              });
              return paletteHeld && libraryHeld && boxHeld && backHeld;
@@ -430,20 +446,15 @@ TEST_F(ModalOpenings, EveryOpeningEndsOnTheScreenTakingAKey)
         {"the main window minimised and restored while a message box is up", 5, {},
          [&] {
              return BoxOpensAndTakesAKey([&] {
-                 QWidget* box = QApplication::activeModalWidget();
-                 QWindow* window = box->windowHandle();
-                 main->setWindowState(WindowState::Minimized);
-                 ProcessUntil([window] { return !window->isExposed(); }, kWindowSystemMs / 8);
-                 main->setWindowState(WindowState::Maximized);
-                 ActivateBlocked(main->widget(), box);
+                 MinimiseAndRestoreDuringTheRun(*main);
+                 ActivateBlocked(main->widget());
              });
          }},
         {"a message box during the run, the main window activated", 5, {},
          [&] {
              bool boxHeld = false;
              const bool paletteHeld = OpensAndTakesAKey(palette.form, [&] {
-                 boxHeld = BoxOpensAndTakesAKey(
-                     [&] { ActivateBlocked(main->widget(), QApplication::activeModalWidget()); });
+                 boxHeld = BoxOpensAndTakesAKey([&] { ActivateBlocked(main->widget()); });
              });
              return paletteHeld && boxHeld;
          }},
@@ -482,22 +493,18 @@ TEST_F(ModalOpenings, ABoxEndsWithTheKeyboardInTheWindowTheUserWorkedIn)
     const auto keyboardOn = [](QWindow* window) {
         return [window] { return WindowManager::KeyboardWindow() == window; };
     };
-    // The keyboard where it belongs, and still there once the window system
-    // and the run have had their say.
-    const auto keyboardStaysOn = [&](QWindow* window) {
-        ProcessUntil(keyboardOn(window), kWindowSystemMs);
-        ProcessUntil([] { return false; }, kSettleMs);
-        return keyboardOn(window)();
-    };
     // Given once the program has heard of it too: the display may say where
     // the keyboard is before the program has taken the event that says so.
     const auto giveKeyboard = [&](Form& form) {
         QWindow* window = form.widget()->windowHandle();
         form.widget()->activateWindow();
-        ProcessUntil([&] { return keyboardOn(window)() && QGuiApplication::focusWindow() == window; },
-                     kWindowSystemMs);
+        const bool given = HoldsOnceAnswered(
+            [&] { return keyboardOn(window)() && QGuiApplication::focusWindow() == window; }, kWindowSystemMs);
+        EXPECT_TRUE(given) << "the keyboard did not come to " << (&form == main ? "the main window" : "the list")
+                           << " within " << kWindowSystemMs << " ms";
+        return given;
     };
-    const auto clickBlockedMain = [&] { ActivateBlocked(main->widget(), QApplication::activeModalWidget()); };
+    const auto clickBlockedMain = [&] { ActivateBlocked(main->widget()); };
     const struct {
         const char* name;
         bool clickedWithoutTheKeyboard; // the list clicked while the main window holds the keyboard
@@ -516,10 +523,11 @@ TEST_F(ModalOpenings, ABoxEndsWithTheKeyboardInTheWindowTheUserWorkedIn)
         int failures = 0, astray = 0, openedElsewhere = 0;
         for (int i = 0; i < 3; ++i) {
             if (c.clickedWithoutTheKeyboard) {
-                giveKeyboard(*main);
+                if (!giveKeyboard(*main))
+                    break;
                 save.simulateSystemClick(5, 5);
-            } else {
-                giveKeyboard(list);
+            } else if (!giveKeyboard(list)) {
+                break;
             }
             QWidget* firstFrom = nullptr;
             QWidget* secondFrom = list.widget();
@@ -527,7 +535,9 @@ TEST_F(ModalOpenings, ABoxEndsWithTheKeyboardInTheWindowTheUserWorkedIn)
             if (c.second)
                 held = InputBoxOpensAndTakesAKey(c.duringSecond, &secondFrom) && held;
             failures += held ? 0 : 1;
-            astray += keyboardStaysOn(listWindow) ? 0 : 1;
+            // The keyboard where it belongs, and still there once the window
+            // system and the run have had their say.
+            astray += StaysWhileTheRunLooks(keyboardOn(listWindow)) ? 0 : 1;
             openedElsewhere += firstFrom == list.widget() && secondFrom == list.widget() ? 0 : 1;
         }
         EXPECT_EQ(failures, 0) << "of 3";
@@ -551,14 +561,20 @@ TEST_F(ModalOpenings, AnotherProgramsWindowHoldsTheKeyboardForThatProgram)
     bool taken = false, unclaimed = true;
     const bool held = OpensAndTakesAKey(palette.form, [&] {
         QWindow* window = palette.form.widget()->windowHandle();
-        ProcessUntil([window] { return WindowManager::KeyboardWindow() == window; }, kWindowSystemMs);
+        if (!HoldsOnceAnswered([window] { return WindowManager::KeyboardWindow() == window; }, kWindowSystemMs)) {
+            ADD_FAILURE() << "the palette did not take the keyboard within " << kWindowSystemMs << " ms";
+            return;
+        }
         // A window manager may give the keyboard back to a window of its own
         // choice soon after: the look counts when the other program held
         // the keyboard before and after it.
         for (int tries = 0; tries < 5 && !taken; ++tries) {
             other.takeKeyboard();
             // Once the window manager has heard of it.
-            ProcessUntil([&] { return other.activeWindowNamed() != window->winId(); }, kWindowSystemMs / 8);
+            if (!WindowSystemAnswered(kWindowSystemMs)) {
+                ADD_FAILURE() << "the window system did not answer within " << kWindowSystemMs << " ms";
+                break;
+            }
             if (!other.holdsKeyboard())
                 continue;
             unclaimed = WindowManager::KeyboardUnclaimed();
@@ -589,7 +605,8 @@ TEST_F(ModalOpenings, AWindowShownOffTheScreenKeepsItsPlace)
     // Hidden as the window system sees it too: a window manager may take a
     // while to withdraw it.
     QWindow* window = palette.form.widget()->windowHandle();
-    ProcessUntil([window] { return !window->isExposed(); }, kWindowSystemMs);
+    ASSERT_TRUE(HoldsOnceAnswered([window] { return !window->isExposed(); }, kWindowSystemMs))
+        << "the window did not leave the screen within " << kWindowSystemMs << " ms";
     const Rect before = palette.form.bounds();
     ASSERT_EQ(before.left, area.right() - origin.x + 40);
     int shows = 0, hides = 0;
@@ -702,20 +719,21 @@ TEST_F(ModalOpenings, AWindowWhoseSavedPlaceFellOffTheScreenOpensWhollyOnIt)
         ModalTool palette; // its first opening, whose frame nobody knew, among the others
         main->setWindowState(WindowState::Normal);
         main->setBounds(c.mainWindow.left, c.mainWindow.top, c.mainWindow.width, c.mainWindow.height);
-        // Moved as the window system has it: the palette's place counts from there.
-        QWidget* mainWidget = main->widget();
-        ProcessUntil([&] { return mainWidget->geometry().topLeft() == QPoint(c.mainWindow.left, c.mainWindow.top); },
-                     kWindowSystemMs);
+        // Moved as the window system has it (its answer to the restore
+        // comes first): the palette's place counts from there.
+        if (const std::string missing = AwaitStill(main->widget(), kWindowSystemMs); !missing.empty())
+            FAIL() << "the main window: " << missing;
         palette.form.setBounds(c.saved.x, c.saved.y, 250, 130);
         int failures = 0, offScreen = 0, elsewhere = 0;
         Rect outer;
         Point expected;
         for (int i = 0; i < 5; ++i) {
             const bool held = OpensAndTakesAKey(palette.form, [&] {
-                QWindow* window = palette.form.widget()->windowHandle();
-                ProcessUntil([window] { return window->isExposed(); }, kWindowSystemMs);
-                // The window manager has had its say on the frame.
-                ProcessUntil([] { return false; }, kSettleMs);
+                // The window manager has had its say on the place and the frame.
+                if (const std::string missing = AwaitPlaced(palette.form, kWindowSystemMs); !missing.empty()) {
+                    ADD_FAILURE() << "opening " << i + 1 << ": " << missing;
+                    return;
+                }
                 outer = OuterOf(palette.form);
                 offScreen += Within(outer, area) ? 0 : 1;
                 const Point origin = main->clientOrigin();
@@ -767,16 +785,13 @@ TEST_F(ModalOpenings, OnTwoScreensAWindowOpensOnTheOneThatHoldsMostOfItsPlace)
         const Point saved{right.left + c.fromRightScreen - origin.x, c.down};
         palette.form.setBounds(saved.x, saved.y, 250, 130);
         Rect outer;
-        bool exposed = false;
+        std::string missing = "the run did not begin";
         const bool held = OpensAndTakesAKey(palette.form, [&] {
-            QWindow* window = palette.form.widget()->windowHandle();
-            ProcessUntil([window] { return window->isExposed(); }, kWindowSystemMs);
-            exposed = window->isExposed();
-            ProcessUntil([] { return false; }, kSettleMs);
+            missing = AwaitPlaced(palette.form, kWindowSystemMs);
             outer = OuterOf(palette.form);
         });
         EXPECT_TRUE(held);
-        EXPECT_TRUE(exposed);
+        ASSERT_EQ(missing, "");
         EXPECT_TRUE(Within(outer, c.screen)) << "at (" << outer.left << ", " << outer.top << ")";
         const Point expected =
             CornerAgainst(c.across, c.downEdge, {origin.x + saved.x, origin.y + saved.y}, outer, c.screen, origin);
@@ -817,22 +832,27 @@ TEST_F(ModalOpenings, OpeningAndClosingWithoutAMoveKeepsTheSavedPlace)
             w->move(w->pos() + QPoint(0, c.frameShift));
         };
         QWindow* window = nullptr;
+        int failures = 0;
         auto userMoves = [&] {
             window = palette.form.widget()->windowHandle();
-            ProcessUntil([&] { return window->isExposed(); }, kWindowSystemMs);
+            // A user reaches for a window once it is on the screen, and
+            // after the window manager has placed it.
+            const std::string missing = c.moved != Point{} ? AwaitPlaced(palette.form, kWindowSystemMs)
+                                                           : AwaitOnScreen(window, kWindowSystemMs);
+            if (!missing.empty()) {
+                ADD_FAILURE() << missing;
+                ++failures;
+                return;
+            }
             if (c.moved != Point{}) {
-                // A user takes a moment to reach for a window just shown;
-                // until then the window manager may still be placing it.
-                ProcessUntil([] { return false; }, 1200);
                 QWidget* w = palette.form.widget();
                 w->move(w->pos() + QPoint(c.moved.x, c.moved.y));
-                // A window manager's answers to what was asked before (the
-                // window's first place) may still come in: the move is the
-                // user's once the window system has had its say.
-                ProcessUntil([] { return false; }, kWindowSystemMs / 20);
+                // The move is the user's once the window system has had its
+                // say on it.
+                EXPECT_TRUE(WindowSystemAnswered(kWindowSystemMs))
+                    << "the window system did not answer the move within " << kWindowSystemMs << " ms";
             }
         };
-        int failures = 0;
         for (int i = 0; i < 4; ++i) {
             if (i % 2 == 0) {
                 failures += OpensAndTakesAKey(palette.form, userMoves) ? 0 : 1;
@@ -840,7 +860,8 @@ TEST_F(ModalOpenings, OpeningAndClosingWithoutAMoveKeepsTheSavedPlace)
                 palette.form.showForm();
                 userMoves();
                 palette.form.hideForm();
-                ProcessUntil([&] { return !window->isExposed(); }, kWindowSystemMs);
+                EXPECT_TRUE(HoldsOnceAnswered([&] { return !window->isExposed(); }, kWindowSystemMs))
+                    << "the window did not leave the screen within " << kWindowSystemMs << " ms";
             }
         }
         palette.form.onShow = nullptr;
@@ -849,6 +870,43 @@ TEST_F(ModalOpenings, OpeningAndClosingWithoutAMoveKeepsTheSavedPlace)
         EXPECT_EQ(palette.form.bounds().left, expected.x);
         EXPECT_EQ(palette.form.bounds().top, expected.y);
     }
+}
+
+// A tool window hidden and shown again at once (the palette closed and
+// opened again by the next pick) while the program is kept from running
+// past the window's first second, as on a machine busy many times over:
+// each showing stands where the window was to open, and the saved place
+// stays. The program hears only afterwards that the window left the screen
+// and came back, and where the window manager put it meanwhile.
+TEST_F(ModalOpenings, AWindowShownAgainAtOnceStandsAtItsPlaceThoughTheProgramHearsLate)
+{
+    // The places count from the main window's client area, as the window
+    // manager has framed it.
+    if (const std::string missing = AwaitOnScreen(main->widget()->windowHandle(), kWindowSystemMs); !missing.empty())
+        FAIL() << "the main window: " << missing;
+    ModalTool palette;
+    const Point saved{300, 120};
+    palette.form.setBounds(saved.x, saved.y, 250, 130);
+    palette.form.showForm();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("showing " + std::to_string(i + 1));
+        if (i > 0) {
+            palette.form.hideForm();
+            palette.form.showForm();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the program kept from running
+        }
+        if (const std::string missing = AwaitPlaced(palette.form, kWindowSystemMs); !missing.empty())
+            FAIL() << missing;
+        const Rect outer = OuterOf(palette.form);
+        const Point origin = main->clientOrigin();
+        EXPECT_EQ(outer.left, origin.x + saved.x);
+        EXPECT_EQ(outer.top, origin.y + saved.y);
+        EXPECT_EQ(palette.form.bounds().left, saved.x);
+        EXPECT_EQ(palette.form.bounds().top, saved.y);
+    }
+    palette.form.hideForm();
+    EXPECT_EQ(palette.form.bounds().left, saved.x);
+    EXPECT_EQ(palette.form.bounds().top, saved.y);
 }
 
 // Stands for a window manager that writes the widths of a window's frame
@@ -905,8 +963,8 @@ TEST_F(ModalOpenings, TheFirstOpeningStandsAtTheSavedPlaceAsTheLaterOnes)
     // The main window as the window manager has framed it: the places count
     // from its client area.
     QWindow* mainWindow = main->widget()->windowHandle();
-    ProcessUntil([mainWindow] { return mainWindow->isExposed(); }, kWindowSystemMs);
-    ProcessUntil([] { return false; }, kSettleMs);
+    if (const std::string missing = AwaitOnScreen(mainWindow, kWindowSystemMs); !missing.empty())
+        FAIL() << "the main window: " << missing;
     const struct {
         const char* name;
         std::optional<Margins> lateFrame; // written a moment after the window came onto the screen
@@ -930,15 +988,27 @@ TEST_F(ModalOpenings, TheFirstOpeningStandsAtTheSavedPlaceAsTheLaterOnes)
         for (int i = 0; i < 2; ++i) {
             failures += OpensAndTakesAKey(palette.form, [&] {
                 QWindow* window = palette.form.widget()->windowHandle();
-                ProcessUntil([window] { return window->isExposed(); }, kWindowSystemMs);
                 if (c.lateFrame) {
-                    ProcessUntil([] { return false; }, 150);
+                    // Written once the window is on the screen: the window
+                    // left it after the first opening, so its exposure now
+                    // is this opening's.
+                    if (!ProcessUntil([window] { return window->isExposed(); }, kWindowSystemMs)) {
+                        ADD_FAILURE() << "opening " << i + 1 << ": the window did not come onto the screen within "
+                                      << kWindowSystemMs << " ms";
+                        return;
+                    }
                     late.write(window, *c.lateFrame);
                 }
-                ProcessUntil([] { return false; }, kSettleMs);
+                if (const std::string missing = AwaitPlaced(palette.form, kWindowSystemMs); !missing.empty()) {
+                    ADD_FAILURE() << "opening " << i + 1 << ": " << missing;
+                    return;
+                }
                 outer[i] = OuterOf(palette.form);
                 client[i] = palette.form.clientOrigin();
             }) ? 0 : 1;
+            QWindow* window = palette.form.widget()->windowHandle();
+            ASSERT_TRUE(HoldsOnceAnswered([window] { return !window->isExposed(); }, kWindowSystemMs))
+                << "the window did not leave the screen within " << kWindowSystemMs << " ms";
         }
         EXPECT_EQ(failures, 0);
         const Point origin = main->clientOrigin();

@@ -2,8 +2,10 @@
 # Runs a window test program on a virtual X display of its own with openbox
 # as the window manager: the modal openings against a real window manager.
 # Skips (exit 77) where Xvfb, openbox or xprop is not installed, or where
-# openbox does not come up: the table is never run without a window manager
-# and reported as passed. Everything openbox writes goes to a temporary
+# openbox quits before it manages the screen: the table is never run without
+# a window manager and reported as passed. Xvfb and openbox get two minutes
+# each to come up, as on a machine busy many times over; one that does not
+# fails the run, saying which. Everything openbox writes goes to a temporary
 # folder that is removed afterwards, none of it to the runner's home.
 # With --without-window-manager the display has no window manager at all, as
 # a bare X session has: the program alone moves the keyboard there.
@@ -24,28 +26,35 @@ for tool in Xvfb $window_manager xprop; do
   fi
 done
 
-# A display number nobody holds; Xvfb's -displayfd tells which it took.
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 20 number <"$fifo"
-rm -f "$fifo"
-if [ -z "${number:-}" ]; then
-  kill "$xvfb" 2>/dev/null
-  echo "Xvfb did not start"
-  exit 1
-fi
-display=":$number"
+# How long Xvfb and openbox each may take to come up.
+start_seconds=120
 
 scratch=$(mktemp -d)
 cleanup() {
   [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+
+# A display number nobody holds; Xvfb's -displayfd tells which it took once
+# it takes connections.
+fifo=$scratch/display
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$scratch/xvfb.log" 2>&1 &
+xvfb=$!
+read -r -t "$start_seconds" number <"$fifo"
+if [ -z "${number:-}" ]; then
+  if kill -0 "$xvfb" 2>/dev/null; then
+    echo "Xvfb did not start within $start_seconds s"
+  else
+    echo "Xvfb quit before it started:"
+    cat "$scratch/xvfb.log"
+  fi
+  exit 1
+fi
+display=":$number"
 
 unset XAUTHORITY
 if [ -z "$window_manager" ]; then
@@ -55,23 +64,21 @@ fi
 # openbox's home, configuration, cache and data all lie in the temporary
 # folder (it writes ~/.cache/openbox/ otherwise).
 DISPLAY=$display HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_CACHE_HOME=$scratch/cache \
-  XDG_DATA_HOME=$scratch/data openbox >/dev/null 2>&1 &
+  XDG_DATA_HOME=$scratch/data openbox >"$scratch/openbox.log" 2>&1 &
 wm=$!
 # openbox names itself on the root window once it manages the screen.
-managed=
-for _ in $(seq 200); do
+deadline=$((SECONDS + start_seconds))
+until DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   if ! kill -0 "$wm" 2>/dev/null; then
-    break
+    echo "openbox quit before it managed the screen on $display: skipped"
+    cat "$scratch/openbox.log"
+    exit 77
   fi
-  if DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    managed=1
-    break
+  if [ "$SECONDS" -ge "$deadline" ]; then
+    echo "openbox did not manage the screen on $display within $start_seconds s"
+    exit 1
   fi
   sleep 0.1
 done
-if [ -z "$managed" ]; then
-  echo "openbox did not come up on $display: skipped"
-  exit 77
-fi
 
 LV_TEST_X_DISPLAY=$display "$@"
