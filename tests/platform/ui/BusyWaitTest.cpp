@@ -12,6 +12,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowManager.h"
 #include "support/ScratchFolder.h"
+#include "support/XTestHand.h"
 #include "support/WindowSystemWaits.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <sys/uio.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
 
 #include <chrono>
 #include <cstdint>
@@ -67,120 +66,15 @@ struct MainWindow : Form {
     MainWindow() : Form(FormKind::Normal) { name = "TMain"; }
 };
 
-// The user's hand on an X display: the XTEST extension's fake input, which
-// the server takes as its own devices' and sends to the windows as any
-// click or key (not events sent by a client, which a program may tell).
-class Hand {
-public:
-    Hand() : connection_(xcb_connect(std::getenv("DISPLAY"), nullptr))
+// A window with a button, as the user clicks and types on it.
+struct ButtonWindow {
+    ButtonWindow() : form(FormKind::Normal), button(&form, "Go")
     {
-        if (xcb_connection_has_error(connection_))
-            return;
-        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xtest);
-        present_ = extension && extension->present;
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        form.setBounds(100, 100, 300, 200);
+        button.setBounds(50, 50, 120, 40);
     }
-    ~Hand() { xcb_disconnect(connection_); }
-    Hand(const Hand&) = delete;
-    Hand& operator=(const Hand&) = delete;
-
-    bool present() const { return present_; }
-    void click(int x, int y)
-    {
-        fake(XCB_MOTION_NOTIFY, 0, x, y);
-        fake(XCB_BUTTON_PRESS, 1);
-        fake(XCB_BUTTON_RELEASE, 1);
-    }
-    // Presses and releases the key of a character of the keyboard's map.
-    bool type(std::uint32_t symbol)
-    {
-        const std::uint8_t code = keyOf(symbol);
-        if (code == 0)
-            return false;
-        fake(XCB_KEY_PRESS, code);
-        fake(XCB_KEY_RELEASE, code);
-        return true;
-    }
-    // Asks the window to close as a window manager does when the user
-    // closes it from its frame.
-    void askToClose(xcb_window_t window)
-    {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = atom("WM_PROTOCOLS");
-        event.data.data32[0] = atom("WM_DELETE_WINDOW");
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    }
-    // Returns once the server has dealt with everything sent: the events
-    // are on their way to the windows.
-    void sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
-
-private:
-    static inline xcb_extension_t xtest{"XTEST", 0};
-
-    // FakeInput: an event of `type` with `detail` (button, key code), at
-    // a point of the root window for a motion.
-    void fake(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0)
-    {
-        struct {
-            std::uint8_t major, minor;
-            std::uint16_t length;
-            std::uint8_t type, detail;
-            std::uint16_t unused1;
-            std::uint32_t time, root;
-            std::uint8_t unused2[8];
-            std::int16_t rootX, rootY;
-            std::uint8_t unused3[7];
-            std::uint8_t device;
-        } request{};
-        static_assert(sizeof request == 36);
-        request.type = type;
-        request.detail = detail;
-        request.root = root_;
-        request.rootX = static_cast<std::int16_t>(x);
-        request.rootY = static_cast<std::int16_t>(y);
-        // xcb fills in the opcodes and the length, and needs two parts of
-        // its own before the request's.
-        iovec parts[3]{};
-        parts[2].iov_base = &request;
-        parts[2].iov_len = sizeof request;
-        xcb_protocol_request_t protocol{1, &xtest, 2, 1};
-        xcb_send_request(connection_, 0, parts + 2, &protocol);
-    }
-
-    xcb_atom_t atom(const char* name)
-    {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : XCB_NONE;
-        std::free(reply);
-        return found;
-    }
-
-    std::uint8_t keyOf(std::uint32_t symbol)
-    {
-        const xcb_setup_t* setup = xcb_get_setup(connection_);
-        const std::uint8_t first = setup->min_keycode;
-        const int count = setup->max_keycode - first + 1;
-        xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
-            connection_, xcb_get_keyboard_mapping(connection_, first, static_cast<std::uint8_t>(count)), nullptr);
-        std::uint8_t code = 0;
-        if (map) {
-            const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map);
-            for (int k = 0; k < count && code == 0; ++k)
-                if (map->keysyms_per_keycode > 0 && symbols[k * map->keysyms_per_keycode] == symbol)
-                    code = static_cast<std::uint8_t>(first + k);
-            std::free(map);
-        }
-        return code;
-    }
-
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = XCB_NONE;
-    bool present_ = false;
+    Form form;
+    Button button;
 };
 
 } // namespace
@@ -238,17 +132,9 @@ TEST(BusyWait, TheUsersClickAndKeyWaitForTheEndOfTheWait)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "the user's input needs a display of the X window system";
-    Hand hand;
+    testenv::Hand hand;
     ASSERT_TRUE(hand.present()) << "the X server has no XTEST extension";
-    struct Window {
-        Window() : form(FormKind::Normal), button(&form, "Go")
-        {
-            form.setBounds(100, 100, 300, 200);
-            button.setBounds(50, 50, 120, 40);
-        }
-        Form form;
-        Button button;
-    } w;
+    ButtonWindow w;
     int clicks = 0, keys = 0;
     w.button.onClick = [&] { ++clicks; };
     w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
@@ -375,25 +261,19 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "the user's input needs a display of the X window system";
-    Hand hand;
+    testenv::Hand hand;
     ASSERT_TRUE(hand.present()) << "the X server has no XTEST extension";
-    struct Window {
-        Window() : form(FormKind::Normal), button(&form, "Go")
-        {
-            form.setBounds(100, 100, 300, 200);
-            button.setBounds(50, 50, 120, 40);
-        }
-        Form form;
-        Button button;
-    } w;
+    ButtonWindow w;
     int clicks = 0, keys = 0, closes = 0;
     w.button.onClick = [&] { ++clicks; };
     w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
     w.form.onClose = [&](CloseAction&) { ++closes; };
     w.form.showForm();
     QWindow* window = w.form.widget()->windowHandle();
-    ProcessUntil([window] { return window->isExposed() && QGuiApplication::focusWindow() == window; }, 8000);
-    ASSERT_TRUE(window->isExposed() && QGuiApplication::focusWindow() == window) << "the window never took the keyboard";
+    ASSERT_TRUE(testenv::HoldsOnceAnswered(
+        [&] { return window->isExposed() && QGuiApplication::focusWindow() == window && !w.form.beingPlaced(); },
+        8000))
+        << "the window did not come onto the screen with the keyboard within 8000 ms";
     w.button.setFocus();
     const Point centre = w.button.clientToScreen({60, 20});
 
@@ -416,7 +296,7 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
             // While it shows: a click, a key and a close of the other window.
             hand.click(centre.x, centre.y);
             hand.type('a');
-            hand.askToClose(xcb_window_t(window->winId()));
+            ASSERT_TRUE(hand.askToClose(xcb_window_t(window->winId())));
             hand.sync();
             ServeFor(wait, 300);
             EXPECT_EQ(clicks, 0);
