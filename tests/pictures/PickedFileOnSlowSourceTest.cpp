@@ -176,7 +176,20 @@ namespace {
 // and in the middle of the read, a second after it began.
 enum class Hangs { Before, InTheOpen, During };
 
-class ASourceThatHangs : public PickedFileOnSlowSource, public ::testing::WithParamInterface<Hangs> {};
+class ASourceThatHangs : public PickedFileOnSlowSource, public ::testing::WithParamInterface<Hangs> {
+protected:
+    // The share's file read as the logo into `held`, on a thread of its
+    // own, so that a read that never ends fails its test rather than hangs.
+    std::future<imagefile::LoadResult> readOnAThreadOfItsOwn(const testenv::SlowFileSystem& share, ImageRecord& held)
+    {
+        return std::async(std::launch::async, [&share, &held, this] {
+            return imagefile::loadPicked(share.path(), held, facts_, kLogoLikeBound);
+        });
+    }
+
+private:
+    imagefile::FileFacts facts_;
+};
 
 } // namespace
 
@@ -202,11 +215,8 @@ TEST_P(ASourceThatHangs, IsGivenUpAfterTheSourcesStallTimeTheWindowsServed)
     const testenv::InstalledBusyWait installed(windows);
     ImageRecord held;
     ASSERT_TRUE(imaging::create(held, 2, 2, 24));
-    imagefile::FileFacts facts;
     const auto start = std::chrono::steady_clock::now();
-    std::future<imagefile::LoadResult> read = std::async(std::launch::async, [&] {
-        return imagefile::loadPicked(share.path(), held, facts, kLogoLikeBound);
-    });
+    std::future<imagefile::LoadResult> read = readOnAThreadOfItsOwn(share, held);
     // A read that waits on the reader it killed, which cannot end until the
     // source answers, is let go by ending the source: the test fails rather
     // than hangs.
@@ -252,11 +262,8 @@ TEST_P(ASourceThatHangs, IsCalledOffByTheUserWithinASecondTheReaderReapedOnceItC
     const testenv::InstalledBusyWait installed(windows);
     ImageRecord held;
     ASSERT_TRUE(imaging::create(held, 2, 2, 24));
-    imagefile::FileFacts facts;
     const auto start = std::chrono::steady_clock::now();
-    std::future<imagefile::LoadResult> read = std::async(std::launch::async, [&] {
-        return imagefile::loadPicked(share.path(), held, facts, kLogoLikeBound);
-    });
+    std::future<imagefile::LoadResult> read = readOnAThreadOfItsOwn(share, held);
     if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         ADD_FAILURE() << "the read was not called off within 20 s";
         share.end();

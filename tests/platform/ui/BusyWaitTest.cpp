@@ -73,6 +73,17 @@ struct ButtonWindow {
         form.setBounds(100, 100, 300, 200);
         button.setBounds(50, 50, 120, 40);
     }
+    // Shows the window; true once it stands where the window manager
+    // placed it, with the keyboard, within 8 s.
+    bool shownWithTheKeyboard()
+    {
+        form.showForm();
+        QWindow* window = form.widget()->windowHandle();
+        return testenv::HoldsOnceAnswered(
+            [&] { return window->isExposed() && QGuiApplication::focusWindow() == window && !form.beingPlaced(); },
+            8000);
+    }
+
     Form form;
     Button button;
 };
@@ -138,13 +149,8 @@ TEST(BusyWait, TheUsersClickAndKeyWaitForTheEndOfTheWait)
     int clicks = 0, keys = 0;
     w.button.onClick = [&] { ++clicks; };
     w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
-    w.form.showForm();
-    QWindow* window = w.form.widget()->windowHandle();
     // Clicked where the window stands once the window manager has placed it.
-    ASSERT_TRUE(testenv::HoldsOnceAnswered(
-        [&] { return window->isExposed() && QGuiApplication::focusWindow() == window && !w.form.beingPlaced(); },
-        8000))
-        << "the window did not come onto the screen with the keyboard within 8000 ms";
+    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 8000 ms";
     w.button.setFocus();
     const Point centre = w.button.clientToScreen({60, 20});
 
@@ -268,12 +274,8 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
     w.button.onClick = [&] { ++clicks; };
     w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
     w.form.onClose = [&](CloseAction&) { ++closes; };
-    w.form.showForm();
+    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 8000 ms";
     QWindow* window = w.form.widget()->windowHandle();
-    ASSERT_TRUE(testenv::HoldsOnceAnswered(
-        [&] { return window->isExposed() && QGuiApplication::focusWindow() == window && !w.form.beingPlaced(); },
-        8000))
-        << "the window did not come onto the screen with the keyboard within 8000 ms";
     w.button.setFocus();
     const Point centre = w.button.clientToScreen({60, 20});
 
