@@ -661,7 +661,6 @@ void Form::settleOnScreen()
 {
     if (!widget_ || !widget_->isVisible() || widget_->testAttribute(Qt::WA_DontShowOnScreen))
         return;
-    placing_ = true;
     putFrameInPlace();
     placedClient_ = Point{widget_->geometry().x(), widget_->geometry().y()};
     beginSettling();
