@@ -318,7 +318,11 @@ TEST(FileSystem, AFileIsOpenedOnlyThroughTheProcessFileSystem)
     // Without it every file is refused; where its descriptors lead to another
     // regular file, that file is refused too. Each /proc is a folder mounted
     // on /proc in a mount namespace of one thread's own, which only root may
-    // make; the rest of the process keeps the real /proc.
+    // make; the rest of the process keeps the real /proc. Only /proc's mount
+    // is made private in that namespace before the folder goes over it, so
+    // that the folder reaches no other namespace through a shared mount: the
+    // root's mount cannot be named where the root is no mount point (a
+    // chroot), and nothing else is mounted on.
     testenv::ScratchFolder dir;
     dir.write("file", "bytes");
     dir.write("another", "other bytes");
@@ -332,34 +336,36 @@ TEST(FileSystem, AFileIsOpenedOnlyThroughTheProcessFileSystem)
             RegularFile file;
             openedBefore = file.open(dir.file("file"));
             file.close();
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-                || ::mount("lorvane-test", "/proc", "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
-                notMade = std::strerror(errno);
-                return;
-            }
+            const auto failed = [&](const char* step) { notMade = std::string(step) + ": " + std::strerror(errno); };
+            if (::unshare(CLONE_NEWNS) != 0)
+                return failed("no mount namespace of the thread's own (only root may make one)");
+            if (::mount(nullptr, "/proc", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return failed("/proc's mount not made private (is /proc a mount point?)");
+            if (::mount("lorvane-test", "/proc", "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+                return failed("no folder mounted on /proc");
             if (leadsElsewhere) {
                 // Every descriptor up to past the next one the process makes.
                 const int next = ::open("/", O_PATH | O_CLOEXEC);
                 if (next >= 0)
                     ::close(next);
-                if (next < 0 || ::mkdir("/proc/self", 0755) != 0 || ::mkdir("/proc/self/fd", 0755) != 0) {
-                    notMade = std::strerror(errno);
-                    return;
-                }
+                if (next < 0 || ::mkdir("/proc/self", 0755) != 0 || ::mkdir("/proc/self/fd", 0755) != 0)
+                    return failed("no /proc/self/fd made in the folder");
                 for (int n = 0; n <= next + 64; ++n)
-                    if (::symlink(dir.file("another").c_str(), ("/proc/self/fd/" + std::to_string(n)).c_str()) != 0) {
-                        notMade = std::strerror(errno);
-                        return;
-                    }
+                    if (::symlink(dir.file("another").c_str(), ("/proc/self/fd/" + std::to_string(n)).c_str()) != 0)
+                        return failed("no descriptor's link made in the folder");
             }
             openedAfter = file.open(dir.file("file"));
         });
         own.join();
-        if (!notMade.empty())
-            GTEST_SKIP() << "No /proc of a thread's own made: only root may (" << notMade << ")";
         EXPECT_TRUE(openedBefore);
+        if (!notMade.empty())
+            GTEST_SKIP() << "No /proc of a thread's own made: " << notMade;
         EXPECT_FALSE(openedAfter);
     }
+    // The folder went with the thread's namespace: the process opens files
+    // through its real /proc still.
+    RegularFile file;
+    EXPECT_TRUE(file.open(dir.file("file")));
 }
 
 TEST(FileSystem, ListFolderSortsAndFilters)

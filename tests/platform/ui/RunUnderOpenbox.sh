@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Runs a window test program on a virtual X display of its own with openbox
 # as the window manager: the modal openings against a real window manager.
-# Skips (exit 77) where Xvfb, openbox or xprop is not installed, or where
-# openbox quits before it manages the screen: the table is never run without
-# a window manager and reported as passed. Xvfb and openbox get two minutes
-# each to come up, as on a machine busy many times over; one that does not
-# fails the run, saying which. Everything openbox writes goes to a temporary
-# folder that is removed afterwards, none of it to the runner's home.
+# Skips (exit 77) only where Xvfb, openbox or xprop is not installed, saying
+# which. Where they are installed, each must come up: one that quits before
+# it does (Xvfb before it takes connections, openbox before it manages the
+# screen) or is not up within two minutes, as on a machine busy many times
+# over, fails the run, saying which; the table is never run without a window
+# manager and reported as passed, nor counted as skipped where it should run.
+# A test program's own exit status 77 fails the run too, for ctest would
+# count it as skipped. Everything openbox writes goes to a temporary folder
+# that is removed afterwards, none of it to the runner's home.
 # With --without-window-manager the display has no window manager at all, as
 # a bare X session has: the program alone moves the keyboard there.
 #
@@ -21,7 +24,7 @@ fi
 
 for tool in Xvfb $window_manager xprop; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "$tool is not installed: skipped"
+    echo "$tool is not installed (not found on PATH): skipped"
     exit 77
   fi
 done
@@ -44,9 +47,12 @@ fifo=$scratch/display
 mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
+# The read times out (status above 128) while Xvfb is starting; it ends
+# empty at once when Xvfb quits, which closes the pipe's other end.
 read -r -t "$start_seconds" number <"$fifo"
+read_status=$?
 if [ -z "${number:-}" ]; then
-  if kill -0 "$xvfb" 2>/dev/null; then
+  if [ "$read_status" -gt 128 ]; then
     echo "Xvfb did not start within $start_seconds s"
   else
     echo "Xvfb quit before it started:"
@@ -56,10 +62,20 @@ if [ -z "${number:-}" ]; then
 fi
 display=":$number"
 
+# Runs the test program on the display; its own 77 becomes a failure.
+run_program() {
+  LV_TEST_X_DISPLAY=$display "$@"
+  local status=$?
+  if [ "$status" -eq 77 ]; then
+    echo "$1 exited with 77, which here means a failure, not a skip"
+    exit 1
+  fi
+  exit "$status"
+}
+
 unset XAUTHORITY
 if [ -z "$window_manager" ]; then
-  LV_TEST_X_DISPLAY=$display "$@"
-  exit
+  run_program "$@"
 fi
 # openbox's home, configuration, cache and data all lie in the temporary
 # folder (it writes ~/.cache/openbox/ otherwise).
@@ -70,9 +86,9 @@ wm=$!
 deadline=$((SECONDS + start_seconds))
 until DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   if ! kill -0 "$wm" 2>/dev/null; then
-    echo "openbox quit before it managed the screen on $display: skipped"
+    echo "openbox quit before it managed the screen on $display:"
     cat "$scratch/openbox.log"
-    exit 77
+    exit 1
   fi
   if [ "$SECONDS" -ge "$deadline" ]; then
     echo "openbox did not manage the screen on $display within $start_seconds s"
@@ -81,4 +97,4 @@ until DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -
   sleep 0.1
 done
 
-LV_TEST_X_DISPLAY=$display "$@"
+run_program "$@"
