@@ -24,10 +24,12 @@ public:
     // through the page cache, which asks it for up to 128 KiB a request
     // (the system's read-ahead); where it `hangsOpens`, it takes an open of
     // the file and answers nothing from then on; each close of the file
-    // takes `closeSeconds`.
+    // takes `closeSeconds`. It is mounted on `mountPoint`, a new folder,
+    // where one is given (two shares side by side), else in a folder of
+    // its own.
     SlowFileSystem(const std::string& program, const std::string& file, double bytesPerSecond,
-                   bool hangsOpens = false, double closeSeconds = 0)
-        : mountPoint_(folder_.file("mount"))
+                   bool hangsOpens = false, double closeSeconds = 0, const std::string& mountPoint = {})
+        : mountPoint_(mountPoint.empty() ? folder_.file("mount") : mountPoint)
     {
         const std::string name = file.substr(file.find_last_of('/') + 1);
         struct stat source{};
@@ -82,6 +84,12 @@ public:
     {
         if (server_ > 0)
             ::kill(server_, SIGSTOP);
+    }
+    // Answers again, from where it stopped.
+    void goOn() const
+    {
+        if (server_ > 0)
+            ::kill(server_, SIGCONT);
     }
     // Ends the server, which gives every request still waiting on it an
     // error (a process held in one is let go), and unmounts its file

@@ -1,0 +1,234 @@
+// The toolkit's file dialog, run for real on shares (FUSE file systems of
+// the tests' own): in a folder that holds two shares side by side, a file
+// picked from the one while the other has stopped answering, or a Cancel,
+// holds the windows no longer than a moment, and the dialog's folder list,
+// which still waits for the stopped share, is let go once the share
+// answers; a file listed on a share that never answers its opens is not
+// opened. Skipped where the shares cannot be mounted (FUSE and root).
+
+#include "platform/ui/Dialogs.h"
+#include "support/AnswerWhenShown.h"
+#include "support/ScratchFolder.h"
+#include "support/SlowFileSystem.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <dirent.h>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+using namespace platform;
+
+namespace {
+
+// The longest time the windows' thread went without running a timer due
+// every 10 ms: how long the windows went unanswered.
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        clock_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.elapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        timer_.start(10);
+    }
+    qint64 longestMs() const { return longest_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0, longest_ = 0;
+};
+
+// Runs the windows' events until `done`, for `seconds` at most.
+template <class Done>
+bool RunEventsUntil(Done done, double seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < seconds * 1000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Whether a thread of this program waits for an answer of a FUSE file
+// system, as the dialog's list does on the stopped share; nothing where the
+// system does not tell where its threads wait.
+std::optional<bool> AThreadWaitsOnAShare()
+{
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return std::nullopt;
+    bool waits = false, told = false;
+    while (const dirent* task = ::readdir(tasks)) {
+        std::ifstream wchan(std::string("/proc/self/task/") + task->d_name + "/wchan");
+        std::string where;
+        std::getline(wchan, where);
+        told = told || (!where.empty() && where != "0");
+        waits = waits || where == "request_wait_answer" || where.find("fuse") != std::string::npos;
+    }
+    ::closedir(tasks);
+    return told ? std::optional<bool>(waits) : std::nullopt;
+}
+
+// Makes a share that holds the test answer after `seconds` whatever the
+// test does (`answer`, on a thread of its own), so that a run where the
+// windows wait for the share ends.
+class AnswerAfter {
+public:
+    AnswerAfter(double seconds, std::function<void()> answer)
+        : thread_([this, seconds, answer = std::move(answer)] {
+              std::unique_lock lock(mutex_);
+              if (!wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return cancelled_; }))
+                  answer();
+          })
+    {
+    }
+    ~AnswerAfter()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            cancelled_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    AnswerAfter(const AnswerAfter&) = delete;
+    AnswerAfter& operator=(const AnswerAfter&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool cancelled_ = false;
+    std::thread thread_;
+};
+
+enum class Close { PickFromTheWorkingShare, Cancel };
+
+// The real dialog, where shares can be mounted.
+class FileDialogOnShares : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testenv::SlowFileSystem::canMount())
+            GTEST_SKIP() << "FUSE cannot be mounted here (it needs /dev/fuse and root)";
+        Dialogs::SetStrictHeadless(false);
+    }
+    void TearDown() override { Dialogs::SetStrictHeadless(true); }
+};
+
+class FileDialogBesideAStoppedShare : public FileDialogOnShares, public ::testing::WithParamInterface<Close> {};
+
+} // namespace
+
+TEST_P(FileDialogBesideAStoppedShare, HoldsTheWindowsAMomentAtMostAndLetsItsListGoOnceTheShareAnswers)
+{
+    const testenv::ScratchFolder folder("lorvane-shares-");
+    folder.write("logo.bmp", std::string(3000, 'x'));
+    const testenv::SlowFileSystem working(LV_SLOW_FILE_SYSTEM, folder.file("logo.bmp"), 1e6, false, 0,
+                                          folder.file("working"));
+    const testenv::SlowFileSystem stopped(LV_SLOW_FILE_SYSTEM, folder.file("logo.bmp"), 1e6, false, 0,
+                                          folder.file("stopped"));
+    ASSERT_TRUE(working.served() && stopped.served());
+    stopped.hang();
+    // What the system keeps of the share's measures (a second) runs out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const AnswerAfter unstick(25, [&stopped] { stopped.goOn(); });
+
+    QPointer<QFileSystemModel> list;
+    bool waitedOnTheShare = false;
+    const Close close = GetParam();
+    testenv::AnswerWhenShown<QFileDialog>([&](QFileDialog* d) {
+        if (const auto* view = d->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+            list = qobject_cast<QFileSystemModel*>(view->model());
+        // The user looks at the folder while its list waits on the stopped
+        // share, then picks the file from the working one or cancels.
+        waitedOnTheShare = RunEventsUntil([] { return AThreadWaitsOnAShare().value_or(true); }, 10);
+        if (!AThreadWaitsOnAShare())
+            RunEventsUntil([] { return false; }, 2);
+        if (close == Close::Cancel) {
+            d->reject();
+            return;
+        }
+        if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QString::fromStdString(working.path()));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    const Heartbeat heartbeat;
+    FileDialogOptions o;
+    o.initialDir = folder.path();
+    o.filter = "Bitmaps (*.bmp)|*.bmp";
+    const bool picked = Dialogs::OpenFile(o);
+    RunEventsUntil([] { return false; }, 1);
+    EXPECT_TRUE(waitedOnTheShare) << "the dialog's list never waited on the stopped share";
+    EXPECT_EQ(picked, close == Close::PickFromTheWorkingShare);
+    if (picked) {
+        EXPECT_EQ(o.fileName, working.path());
+    }
+    EXPECT_LE(heartbeat.longestMs(), 2000) << "the windows went unanswered that long";
+    ASSERT_TRUE(list) << "the dialog's list was gone before the share answered";
+
+    stopped.goOn();
+    EXPECT_TRUE(RunEventsUntil([&] { return list.isNull(); }, 20)) << "the dialog's list was kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, FileDialogBesideAStoppedShare,
+                         ::testing::Values(Close::PickFromTheWorkingShare, Close::Cancel),
+                         [](const ::testing::TestParamInfo<Close>& i) {
+                             return i.param == Close::Cancel ? std::string("Cancel")
+                                                             : std::string("PickFromTheWorkingShare");
+                         });
+
+// The dialog names the files it lists by their names alone: a file whose
+// name tells no type, on a share that takes its opens and never answers
+// them, is listed without being opened (the toolkit's own naming would
+// open it on the windows' thread, to read its first bytes).
+TEST_F(FileDialogOnShares, ListsAFileWhoseNameTellsNoTypeWithoutOpeningIt)
+{
+    const testenv::ScratchFolder folder("lorvane-shares-");
+    folder.write("logo", std::string(3000, 'x'));
+    testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, folder.file("logo"), 1e6, true);
+    ASSERT_TRUE(share.served());
+    const AnswerAfter end(25, [&share] { share.end(); });
+
+    bool listed = false;
+    QString type;
+    testenv::AnswerWhenShown<QFileDialog>([&](QFileDialog* d) {
+        const auto* view = d->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        const auto* list = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+        // The user looks at the folder until the file is listed and named.
+        listed = list && RunEventsUntil(
+                             [&] {
+                                 const QModelIndex file = list->index(QString::fromStdString(share.path()), 2);
+                                 type = file.data().toString();
+                                 return !type.isEmpty();
+                             },
+                             10);
+        RunEventsUntil([] { return false; }, 0.5);
+        d->reject();
+    });
+    const Heartbeat heartbeat;
+    FileDialogOptions o;
+    o.initialDir = share.path().substr(0, share.path().rfind('/'));
+    EXPECT_FALSE(Dialogs::OpenFile(o));
+    EXPECT_TRUE(listed) << "the file was not listed";
+    EXPECT_LE(heartbeat.longestMs(), 2000) << "the windows went unanswered that long";
+}
