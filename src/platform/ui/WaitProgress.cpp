@@ -159,6 +159,9 @@ void WaitProgress::show()
     QObject::connect(dialog, &QProgressDialog::canceled, dialog, [this] { cancelled_ = true; });
     QObject::connect(dialog, &QDialog::rejected, dialog, [this] { cancelled_ = true; });
     update();
+    // Its size is the one it first takes: the amounts that come later fit
+    // in it (the dialog would grow for a wider text and move Cancel).
+    dialog->setFixedSize(dialog->sizeHint().expandedTo(dialog->minimumSize()));
     run_ = std::make_unique<ModalRun>(dialog, [this] {
         if (!dialog_ || !dialog_->isVisible())
             return;
@@ -182,12 +185,17 @@ void WaitProgress::update()
         return;
     shownChanged_ = false;
     std::string label = what_;
+    // The amounts' line is there from the start, blank while the file is
+    // not measured, so that the window never grows under the user's
+    // pointer on its way to Cancel.
+    label += "\n";
     if (total_ > 0) {
-        label += "\n" + sizeText(done_) + " / " + sizeText(total_);
+        label += sizeText(done_) + " / " + sizeText(total_);
         bar_->setRange(0, 1000);
         bar_->setValue(static_cast<int>(done_ >= total_ ? 1000 : done_ * 1000 / total_));
     } else {
         // Not measured yet: a bar that tells only that the wait goes on.
+        label += "\xc2\xa0";
         bar_->setRange(0, 0);
     }
     dialog_->setLabelText(qt::toQ(label));

@@ -23,6 +23,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -38,6 +39,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -256,6 +258,74 @@ TEST(BusyWait, AWaitTheUserMayCallOffShowsHowFarItHasComeAndEndsAtTheUsersWord)
         }
         EXPECT_EQ(WaitWindow(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+namespace {
+
+// Where the wait's window puts its Cancel button, as the user sees it.
+struct CancelPlace {
+    QPoint onScreen, inWindow;
+    QSize button, window;
+    bool operator==(const CancelPlace&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const CancelPlace& p)
+{
+    return out << "Cancel at (" << p.onScreen.x() << ", " << p.onScreen.y() << ") on the screen, ("
+               << p.inWindow.x() << ", " << p.inWindow.y() << ") in the window, " << p.button.width() << " x "
+               << p.button.height() << ", in a window of " << p.window.width() << " x " << p.window.height();
+}
+
+CancelPlace PlaceOfCancel(QProgressDialog& window)
+{
+    auto* cancel = window.findChild<QPushButton*>();
+    if (!cancel)
+        return {};
+    return {cancel->mapToGlobal(QPoint(0, 0)), cancel->mapTo(&window, QPoint(0, 0)), cancel->size(), window.size()};
+}
+
+} // namespace
+
+// Cancel stands where the window first showed it, to the pixel, whatever the
+// window tells later: the file's size and the amounts come as the user
+// reaches for it, and a button that moved then would be missed.
+TEST(BusyWait, CancelStaysWhereTheWaitsWindowFirstShowedIt)
+{
+    struct Told {
+        std::uint64_t done, total;
+        const char* text;
+    };
+    const Told amounts[] = {
+        {1'023'000, 9'999'000, "1023 KB / 9999 KB"},
+        {12'300'000, 99'900'000, "12.3 MB / 99.9 MB"},
+        {99'900'000, 99'900'000, "99.9 MB / 99.9 MB"},
+        {123'456'700'000, 987'654'300'000, "123456.7 MB / 987654.3 MB"},
+    };
+    for (const char* name : {"photo.jpg", "a photograph of the fabric with a long name of its own, as shares have.jpg"}) {
+        SCOPED_TRACE(name);
+        BusyWaiting wait(name);
+        ASSERT_TRUE(ServeUntil(wait, [] { return WaitWindow() && WaitWindow()->isVisible(); }, 8000))
+            << "no progress window came";
+        QProgressDialog* window = WaitWindow();
+        ServeFor(wait, 50);
+        const CancelPlace first = PlaceOfCancel(*window);
+        ASSERT_FALSE(first.button.isEmpty()) << "the window has no Cancel button";
+        for (const Told& told : amounts) {
+            wait.progress(told.done, told.total);
+            ServeFor(wait, 50);
+            EXPECT_TRUE(window->labelText().contains(QString::fromLatin1(told.text)))
+                << window->labelText().toStdString();
+            EXPECT_EQ(PlaceOfCancel(*window), first) << told.text;
+            // And the text is whole in the room it has.
+            const auto* label = window->findChild<QLabel*>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->height(), label->sizeHint().height()) << told.text;
+            EXPECT_GE(label->width(), label->sizeHint().width()) << told.text;
+        }
+        window->findChild<QPushButton*>()->click();
+        ServeFor(wait, 20);
+        EXPECT_TRUE(wait.cancelled());
     }
 }
 
