@@ -59,4 +59,21 @@ void BusyWaiting::progress(std::uint64_t done, std::uint64_t total)
 
 bool BusyWaiting::cancelled() const { return service_ && service_->cancelled(); }
 
+InputDroppedUntilShown::InputDroppedUntilShown() : service_(theService)
+{
+    if (service_)
+        service_->beginShowing();
+}
+
+InputDroppedUntilShown::~InputDroppedUntilShown() { shown(); }
+
+void InputDroppedUntilShown::shown()
+{
+    if (!showing_)
+        return;
+    showing_ = false;
+    if (service_)
+        service_->endShowing();
+}
+
 } // namespace platform

@@ -115,13 +115,35 @@ WaitProgress::WaitProgress(const std::string& what)
 
 WaitProgress::~WaitProgress()
 {
-    // What reached the program up to the end is dropped too: held, it
-    // would act on the windows as the wait has left them.
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+    close();
+    gate_.reset();
+}
+
+void WaitProgress::close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    // What the window system had sent up to the end is dropped too, input
+    // the toolkit holds back included: held, it would act on the windows as
+    // the wait has left them.
+    WindowManager::TakeEventsUntilDrawn();
     run_.reset();
     delete dialog_.data();
-    gate_.reset();
+}
+
+void WaitProgress::outcomeTaken()
+{
+    close();
+    if (!QCoreApplication::instance())
+        return;
+    // The windows show what the wait brought before the user's hand
+    // reaches them again; what the user gave while they did not yet is
+    // dropped, up to what the window system had sent once it had drawn
+    // them.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    WindowManager::TakeEventsUntilDrawn();
 }
 
 void WaitProgress::progress(std::uint64_t done, std::uint64_t total)
