@@ -1,6 +1,7 @@
 #include "platform/sys/BusyWait.h"
 
 #include <chrono>
+#include <utility>
 
 namespace platform {
 
@@ -20,7 +21,7 @@ long long MillisecondsNow()
         .count();
 }
 
-void SetBusyWait(IBusyWait* service) { theService = service; }
+IBusyWait* SetBusyWait(IBusyWait* service) { return std::exchange(theService, service); }
 
 BusyWaiting::BusyWaiting() : service_(theService), lastServedMs_(MillisecondsNow())
 {

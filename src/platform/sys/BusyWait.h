@@ -61,8 +61,9 @@ public:
 // The steady clock in milliseconds, which waits are timed by.
 long long MillisecondsNow();
 
-// The service for the whole program; null for none.
-void SetBusyWait(IBusyWait* service);
+// The service for the whole program; null for none. Returns the one it
+// replaces.
+IBusyWait* SetBusyWait(IBusyWait* service);
 
 // One wait: begins on construction, ends on destruction; serve() between.
 class BusyWaiting {
