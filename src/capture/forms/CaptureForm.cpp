@@ -16,6 +16,7 @@
 #include "pictures/BmpCodec.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
+#include "platform/sys/BusyWait.h"
 #include "platform/sys/Convert.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
@@ -624,11 +625,20 @@ void TCaptureForm::pmLoadImageClick()
     // The copy drawn on is dropped while the file is read and made again
     // from the clean picture when the file cannot be taken, so that the old
     // picture is held once beside the new one.
+    platform::InputDroppedUntilShown beforeItShows;
     const bool dropped = DropShownPicture();
     const CapturePictureRead read = LoadCapturePicture(OpenPictureDialog.fileName, kind, loaded);
     const bool taken = read == CapturePictureRead::Read && TakePicture(loaded);
     if (!taken && dropped)
         RemakeShownPicture();
+    if (taken) {
+        ClearObjects();
+        ShowReadout();
+        Grid.Clear();
+        RedrawMode();
+        ShowPicture();
+    }
+    beforeItShows.shown();
     // The user called the read off: the picture and its measures stay.
     if (read == CapturePictureRead::Cancelled)
         return;
@@ -639,15 +649,8 @@ void TCaptureForm::pmLoadImageClick()
                     OpenPictureDialog.fileName);
         return;
     }
-    if (!taken) {
+    if (!taken)
         ShowFailure(kTextNoLoad, "The picture cannot be read.", OpenPictureDialog.fileName);
-        return;
-    }
-    ClearObjects();
-    ShowReadout();
-    Grid.Clear();
-    RedrawMode();
-    ShowPicture();
 }
 
 void TCaptureForm::pmSaveImageClick()

@@ -1,6 +1,7 @@
 #include "platform/sys/BusyWait.h"
 
 #include <chrono>
+#include <utility>
 
 namespace platform {
 
@@ -20,7 +21,7 @@ long long MillisecondsNow()
         .count();
 }
 
-void SetBusyWait(IBusyWait* service) { theService = service; }
+IBusyWait* SetBusyWait(IBusyWait* service) { return std::exchange(theService, service); }
 
 BusyWaiting::BusyWaiting() : service_(theService), lastServedMs_(MillisecondsNow())
 {
@@ -58,5 +59,22 @@ void BusyWaiting::progress(std::uint64_t done, std::uint64_t total)
 }
 
 bool BusyWaiting::cancelled() const { return service_ && service_->cancelled(); }
+
+InputDroppedUntilShown::InputDroppedUntilShown() : service_(theService)
+{
+    if (service_)
+        service_->beginShowing();
+}
+
+InputDroppedUntilShown::~InputDroppedUntilShown() { shown(); }
+
+void InputDroppedUntilShown::shown()
+{
+    if (!showing_)
+        return;
+    showing_ = false;
+    if (service_)
+        service_->endShowing();
+}
 
 } // namespace platform

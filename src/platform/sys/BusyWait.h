@@ -49,13 +49,21 @@ public:
     }
     // Whether the user has called off the wait that may be called off.
     virtual bool cancelled() const { return false; }
+
+    // A command begins that shows what the waits the user may call off in
+    // it bring (InputDroppedUntilShown); such commands may nest.
+    virtual void beginShowing() {}
+    // It has taken in what they brought: the windows are painted with it
+    // and from then on take the user's input again.
+    virtual void endShowing() {}
 };
 
 // The steady clock in milliseconds, which waits are timed by.
 long long MillisecondsNow();
 
-// The service for the whole program; null for none.
-void SetBusyWait(IBusyWait* service);
+// The service for the whole program; null for none. Returns the one it
+// replaces.
+IBusyWait* SetBusyWait(IBusyWait* service);
 
 // One wait: begins on construction, ends on destruction; serve() between.
 class BusyWaiting {
@@ -77,6 +85,32 @@ public:
 private:
     IBusyWait* service_;
     long long lastServedMs_ = 0;
+};
+
+// Around a command that waits for something the user may call off (a
+// picture file the user picked) and shows what it brought. The user's
+// input to the windows, dropped during such a wait, stays dropped after it
+// until the command has taken in what the wait brought and the windows
+// have been painted with it: taking in and painting a large picture lasts
+// up to a second, in which a click would act on a picture the user has not
+// seen. From then on input acts at once. Ends on destruction or, earlier,
+// through shown(), which must come before the command tells the user of
+// the outcome in a window of its own: until then that window would take no
+// input either.
+class InputDroppedUntilShown {
+public:
+    InputDroppedUntilShown();
+    ~InputDroppedUntilShown();
+    InputDroppedUntilShown(const InputDroppedUntilShown&) = delete;
+    InputDroppedUntilShown& operator=(const InputDroppedUntilShown&) = delete;
+
+    // What the waits brought is taken in: the windows show it now, and take
+    // input again.
+    void shown();
+
+private:
+    IBusyWait* service_;
+    bool showing_ = true;
 };
 
 } // namespace platform

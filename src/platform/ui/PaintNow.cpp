@@ -22,8 +22,14 @@ PaintWhileWaiting::~PaintWhileWaiting() = default;
 
 void PaintWhileWaiting::begin()
 {
-    if (depth_++ == 0 && QCoreApplication::instance())
+    if (depth_++ > 0 || !QCoreApplication::instance())
+        return;
+    if (cursorHeld_) {
+        cursorHeld_ = false; // the new wait's own from here
+        QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
+    } else {
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
 }
 
 void PaintWhileWaiting::serve()
@@ -53,11 +59,41 @@ void PaintWhileWaiting::progress(std::uint64_t done, std::uint64_t total)
 
 bool PaintWhileWaiting::cancelled() const { return cancellable_ && cancellable_->cancelled(); }
 
+void PaintWhileWaiting::beginShowing() { ++showing_; }
+
+void PaintWhileWaiting::endShowing()
+{
+    if (showing_ == 0 || --showing_ > 0 || !overNotShown_)
+        return;
+    overNotShown_->outcomeTaken();
+    overNotShown_.reset();
+    if (cursorHeld_ && depth_ == 0) {
+        cursorHeld_ = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
 void PaintWhileWaiting::end()
 {
-    if (cancellable_ && depth_ == cancellableDepth_)
-        cancellable_.reset();
+    if (cancellable_ && depth_ == cancellableDepth_) {
+        if (showing_ > 0) {
+            // Its window goes; its hold on input stays until what it
+            // brought is shown. An earlier one's goes now, this one's
+            // standing in for it.
+            cancellable_->close();
+            overNotShown_ = std::move(cancellable_);
+        } else {
+            cancellable_.reset();
+        }
+    }
     if (depth_ > 0 && --depth_ == 0 && QCoreApplication::instance()) {
+        if (overNotShown_) {
+            // The program is still busy for the user until it has shown
+            // what the wait brought.
+            QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
+            cursorHeld_ = true;
+            return;
+        }
         QApplication::restoreOverrideCursor();
         // The input held back lies in the toolkit's queue of the window
         // system's events, which the message loop looks at only when woken:

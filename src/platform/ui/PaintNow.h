@@ -28,7 +28,8 @@ void PaintNow(Form& form);
 // the user started. Waits may nest. A wait the user may call off shows its
 // window (WaitProgress.h), and for as long as it lasts, waits nested in it
 // included, the user's input reaches that window alone and is dropped for
-// every other.
+// every other; within a command that shows what the wait brought
+// (InputDroppedUntilShown), until the windows show it.
 class PaintWhileWaiting : public IBusyWait {
 public:
     PaintWhileWaiting();
@@ -40,12 +41,20 @@ public:
     void beginCancellable(const std::string& what) override;
     void progress(std::uint64_t done, std::uint64_t total) override;
     bool cancelled() const override;
+    void beginShowing() override;
+    void endShowing() override;
 
 private:
     int depth_ = 0;
     // The wait the user may call off, and the depth it began at.
     std::unique_ptr<class WaitProgress> cancellable_;
     int cancellableDepth_ = 0;
+    // Commands that show what their waits bring, and the last such wait,
+    // over but still dropping input until they have shown it.
+    int showing_ = 0;
+    std::unique_ptr<class WaitProgress> overNotShown_;
+    // The busy cursor kept from the last wait's end until then.
+    bool cursorHeld_ = false;
 };
 
 } // namespace platform

@@ -115,13 +115,35 @@ WaitProgress::WaitProgress(const std::string& what)
 
 WaitProgress::~WaitProgress()
 {
-    // What reached the program up to the end is dropped too: held, it
-    // would act on the windows as the wait has left them.
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+    close();
+    gate_.reset();
+}
+
+void WaitProgress::close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    // What the window system had sent up to the end is dropped too, input
+    // the toolkit holds back included: held, it would act on the windows as
+    // the wait has left them.
+    WindowManager::TakeEventsUntilDrawn();
     run_.reset();
     delete dialog_.data();
-    gate_.reset();
+}
+
+void WaitProgress::outcomeTaken()
+{
+    close();
+    if (!QCoreApplication::instance())
+        return;
+    // The windows show what the wait brought before the user's hand
+    // reaches them again; what the user gave while they did not yet is
+    // dropped, up to what the window system had sent once it had drawn
+    // them.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    WindowManager::TakeEventsUntilDrawn();
 }
 
 void WaitProgress::progress(std::uint64_t done, std::uint64_t total)
@@ -159,6 +181,9 @@ void WaitProgress::show()
     QObject::connect(dialog, &QProgressDialog::canceled, dialog, [this] { cancelled_ = true; });
     QObject::connect(dialog, &QDialog::rejected, dialog, [this] { cancelled_ = true; });
     update();
+    // Its size is the one it first takes: the amounts that come later fit
+    // in it (the dialog would grow for a wider text and move Cancel).
+    dialog->setFixedSize(dialog->sizeHint().expandedTo(dialog->minimumSize()));
     run_ = std::make_unique<ModalRun>(dialog, [this] {
         if (!dialog_ || !dialog_->isVisible())
             return;
@@ -182,12 +207,17 @@ void WaitProgress::update()
         return;
     shownChanged_ = false;
     std::string label = what_;
+    // The amounts' line is there from the start, blank while the file is
+    // not measured, so that the window never grows under the user's
+    // pointer on its way to Cancel.
+    label += "\n";
     if (total_ > 0) {
-        label += "\n" + sizeText(done_) + " / " + sizeText(total_);
+        label += sizeText(done_) + " / " + sizeText(total_);
         bar_->setRange(0, 1000);
         bar_->setValue(static_cast<int>(done_ >= total_ ? 1000 : done_ * 1000 / total_));
     } else {
         // Not measured yet: a bar that tells only that the wait goes on.
+        label += "\xc2\xa0";
         bar_->setRange(0, 0);
     }
     dialog_->setLabelText(qt::toQ(label));

@@ -38,6 +38,13 @@ public:
     // window's own input and nobody else's.
     void serve();
     bool cancelled() const { return cancelled_; }
+    // The wait is over: its window goes, while the user's input to the
+    // other windows stays dropped until the WaitProgress ends.
+    void close();
+    // After close(), once the caller has taken in what the wait brought:
+    // the windows are painted now and drawn by the window system, and what
+    // the user gave before they were is dropped too.
+    void outcomeTaken();
 
 private:
     class OthersInputDropped;
@@ -50,6 +57,7 @@ private:
     std::uint64_t done_ = 0;
     std::uint64_t total_ = 0;
     bool cancelled_ = false;
+    bool closed_ = false;
     bool shownChanged_ = true;
     std::unique_ptr<OthersInputDropped> gate_;
     std::unique_ptr<ModalRun> run_;

@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
@@ -420,11 +421,24 @@ public:
             sendToWindowManager(w, "_NET_REQUEST_FRAME_EXTENTS");
         } else {
             // Without a window manager the X server alone answers.
-            byServer_.push_back({context, std::move(answered)});
-            const uint32_t value = 1;
-            xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, echoAtom_, XCB_ATOM_CARDINAL, 32, 1,
-                                &value);
+            askServer(context, std::move(answered));
+            return;
         }
+        xcb_flush(connection_);
+    }
+
+    // As ask(), answered by the X server alone: once it has done what the
+    // program asked before (drawn what it painted) and sent the events it
+    // had for the program then.
+    void askServer(QObject* context, std::function<void()> answered)
+    {
+        if (!connection_ || window_ == XCB_NONE) {
+            QMetaObject::invokeMethod(context, std::move(answered), Qt::QueuedConnection);
+            return;
+        }
+        byServer_.push_back({context, std::move(answered)});
+        const uint32_t value = 1;
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, echoAtom_, XCB_ATOM_CARDINAL, 32, 1, &value);
         xcb_flush(connection_);
     }
 
@@ -518,6 +532,27 @@ void WindowManager::AfterWindowSystem(QObject* context, std::function<void()> an
     if (!context || !answered)
         return;
     WindowSystemEcho::instance().ask(context, std::move(answered));
+}
+
+void WindowManager::TakeEventsUntilDrawn()
+{
+    if (!QCoreApplication::instance())
+        return;
+    constexpr auto flags = QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers;
+    QObject context;
+    bool answered = false;
+    WindowSystemEcho::instance().askServer(&context, [&answered] { answered = true; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    for (;;) {
+        QCoreApplication::processEvents(flags);
+        if (answered || std::chrono::steady_clock::now() >= until)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The answer is posted work, which the toolkit may take before the
+    // input the window system sent ahead of it.
+    QCoreApplication::processEvents(flags);
+    QCoreApplication::processEvents(flags);
 }
 
 } // namespace platform

@@ -50,6 +50,12 @@ public:
     // Never called when `context` is gone first, nor while a window manager
     // that said it answers such requests does not.
     static void AfterWindowSystem(QObject* context, std::function<void()> answered);
+    // Takes the program's events (its timers' aside) until the window
+    // system has drawn everything the program painted before and every
+    // event it had for the program then has been taken: on X the server
+    // answers in turn with the program's requests, a quarter of a second
+    // at most; elsewhere the events pending now.
+    static void TakeEventsUntilDrawn();
     // The monitors of the X display as its Xinerama extension gives them.
     // Some X servers with several monitors list only the first through the
     // extension the toolkit reads its screens from, though the root window

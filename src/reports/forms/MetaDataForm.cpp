@@ -5,6 +5,7 @@
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
 #include "document/DesignDocument.h"
+#include "platform/sys/BusyWait.h"
 #include "platform/sys/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/LogoPicture.h"
@@ -272,8 +273,13 @@ void TMetaDataForm::btnLogoImageClick()
     // logo stays as it was.
     if (!Data.Logo)
         return;
-    switch (LoadLogoPicture(options.fileName, *Data.Logo)) {
-    case LogoLoad::Loaded: showLogo(); break;
+    platform::InputDroppedUntilShown beforeItShows;
+    const LogoLoad load = LoadLogoPicture(options.fileName, *Data.Logo);
+    if (load == LogoLoad::Loaded)
+        showLogo();
+    beforeItShows.shown();
+    switch (load) {
+    case LogoLoad::Loaded: break;
     case LogoLoad::Unreadable: {
         std::string said = StringTableText(Strings, kLogoUnreadable);
         if (said.empty())

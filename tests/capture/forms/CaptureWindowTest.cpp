@@ -22,6 +22,7 @@
 #include "platform/ui/ToolkitGlyphs.h"
 #include "pictures/TextGlyphs.h"
 #include "support/FuzzReplay.h"
+#include "support/OutcomeShownWatch.h"
 #include "support/RealModalLoop.h"
 #include "support/StandInMainWindow.h"
 
@@ -380,6 +381,39 @@ TEST_F(CaptureWindow, ChooserInTheRealModalLoop)
     EXPECT_EQ(run.result, ModalResult::Ok);
     EXPECT_EQ(chooser.cbChoice.itemIndex(), 1);
     EXPECT_FALSE(platform::Application::ModalWindowActive());
+}
+
+// Load Image holds the user's input from before the read until the window
+// shows what came: the new picture, or the one it had again, with nothing
+// said yet; a message about a file it cannot take comes after, when the
+// message can take input.
+TEST_F(CaptureWindow, LoadImageHoldsInputUntilTheWindowShowsWhatTheReadBrought)
+{
+    LoadGrey(50, 30);
+    ImageRecord r;
+    ASSERT_TRUE(imaging::create(r, 20, 10, 24));
+    const std::string jpg = data.file("cloth.jpg"), notes = data.file("notes.jpg");
+    ASSERT_TRUE(jpeg::saveFile(jpg, r, 90));
+    testenv::WriteFileBytes(notes, {'n', 'o', 't', 'e', 's'});
+    const struct {
+        std::string path, file;
+        bool said;
+    } cases[] = {{jpg, "cloth.jpg", false}, {notes, "notes.jpg", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        DialogResponder answers;
+        answers.answerOpenFile(c.path, 2);
+        if (c.said)
+            answers.answerMessage(ModalResult::Ok);
+        const testenv::OutcomeShownWatch watch([&] {
+            return std::to_string(form->Image.pictureWidth()) + " x " + std::to_string(form->Image.pictureHeight())
+                   + ", " + std::to_string(answers.shown().size()) + " shown";
+        });
+        form->pmLoadImage.click();
+        EXPECT_EQ(watch.steps(),
+                  (std::vector<std::string>{"holds input", "reads " + c.file, "shows: 20 x 10, 1 shown"}));
+        EXPECT_EQ(answers.shown().size(), c.said ? 2u : 1u);
+    }
 }
 
 TEST_F(CaptureWindow, LoadByFilterCancelAndFailure)

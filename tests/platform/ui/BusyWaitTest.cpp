@@ -22,9 +22,12 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QShortcut>
 #include <QPushButton>
 #include <QWidget>
 #include <QWindow>
@@ -38,6 +41,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -259,6 +263,74 @@ TEST(BusyWait, AWaitTheUserMayCallOffShowsHowFarItHasComeAndEndsAtTheUsersWord)
     }
 }
 
+namespace {
+
+// Where the wait's window puts its Cancel button, as the user sees it.
+struct CancelPlace {
+    QPoint onScreen, inWindow;
+    QSize button, window;
+    bool operator==(const CancelPlace&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const CancelPlace& p)
+{
+    return out << "Cancel at (" << p.onScreen.x() << ", " << p.onScreen.y() << ") on the screen, ("
+               << p.inWindow.x() << ", " << p.inWindow.y() << ") in the window, " << p.button.width() << " x "
+               << p.button.height() << ", in a window of " << p.window.width() << " x " << p.window.height();
+}
+
+CancelPlace PlaceOfCancel(QProgressDialog& window)
+{
+    auto* cancel = window.findChild<QPushButton*>();
+    if (!cancel)
+        return {};
+    return {cancel->mapToGlobal(QPoint(0, 0)), cancel->mapTo(&window, QPoint(0, 0)), cancel->size(), window.size()};
+}
+
+} // namespace
+
+// Cancel stands where the window first showed it, to the pixel, whatever the
+// window tells later: the file's size and the amounts come as the user
+// reaches for it, and a button that moved then would be missed.
+TEST(BusyWait, CancelStaysWhereTheWaitsWindowFirstShowedIt)
+{
+    struct Told {
+        std::uint64_t done, total;
+        const char* text;
+    };
+    const Told amounts[] = {
+        {1'023'000, 9'999'000, "1023 KB / 9999 KB"},
+        {12'300'000, 99'900'000, "12.3 MB / 99.9 MB"},
+        {99'900'000, 99'900'000, "99.9 MB / 99.9 MB"},
+        {123'456'700'000, 987'654'300'000, "123456.7 MB / 987654.3 MB"},
+    };
+    for (const char* name : {"photo.jpg", "a photograph of the fabric with a long name of its own, as shares have.jpg"}) {
+        SCOPED_TRACE(name);
+        BusyWaiting wait(name);
+        ASSERT_TRUE(ServeUntil(wait, [] { return WaitWindow() && WaitWindow()->isVisible(); }, 8000))
+            << "no progress window came";
+        QProgressDialog* window = WaitWindow();
+        ServeFor(wait, 50);
+        const CancelPlace first = PlaceOfCancel(*window);
+        ASSERT_FALSE(first.button.isEmpty()) << "the window has no Cancel button";
+        for (const Told& told : amounts) {
+            wait.progress(told.done, told.total);
+            ServeFor(wait, 50);
+            EXPECT_TRUE(window->labelText().contains(QString::fromLatin1(told.text)))
+                << window->labelText().toStdString();
+            EXPECT_EQ(PlaceOfCancel(*window), first) << told.text;
+            // And the text is whole in the room it has.
+            const auto* label = window->findChild<QLabel*>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->height(), label->sizeHint().height()) << told.text;
+            EXPECT_GE(label->width(), label->sizeHint().width()) << told.text;
+        }
+        window->findChild<QPushButton*>()->click();
+        ServeFor(wait, 20);
+        EXPECT_TRUE(wait.cancelled());
+    }
+}
+
 // The user clicks a button, types on it and closes its window during a
 // wait the user may call off, before its window shows and while it does:
 // none of it reaches the window, during the wait or after it. The window's
@@ -336,4 +408,158 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
     ProcessUntil([&] { return clicks == 1; }, 8000);
     EXPECT_EQ(clicks, 1);
     w.form.hideForm();
+}
+
+namespace {
+
+// The button window on an X display with the user's hand, counting what
+// reaches the button.
+class InputAroundAWait : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "the user's input needs a display of the X window system";
+        ASSERT_TRUE(hand.present()) << "the X server has no XTEST extension";
+        w.button.onClick = [this] { ++clicks; };
+        w.button.onKeyDown = [this](int&, ShiftState) { ++keys; };
+        ASSERT_TRUE(w.shownWithTheKeyboard())
+            << "the window did not come onto the screen with the keyboard within 8000 ms";
+        w.button.setFocus();
+        centre = w.button.clientToScreen({60, 20});
+    }
+    void TearDown() override { w.form.hideForm(); }
+
+    // Clicks the button and types on it; returns once the server has sent
+    // both on.
+    void clickAndType()
+    {
+        hand.click(centre.x, centre.y);
+        ASSERT_TRUE(hand.type('a'));
+        hand.sync();
+    }
+
+    // Takes the window system's answers but no input until the program has
+    // taken in all it was sent up to now: input sent before lies in the
+    // toolkit's queue then, not yet taken.
+    static bool InputReachedNotTaken()
+    {
+        bool past = false;
+        QObject context;
+        WindowManager::AfterWindowSystem(&context, [&past] { past = true; });
+        const long long until = MillisecondsNow() + 8000;
+        while (!past && MillisecondsNow() < until) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return past;
+    }
+
+    testenv::Hand hand;
+    ButtonWindow w;
+    Point centre;
+    int clicks = 0, keys = 0;
+};
+
+} // namespace
+
+// A click and a key that reached the program as a wait the user may call
+// off ends, not yet taken, are dropped with the wait's last events, never
+// held to act after it.
+TEST_F(InputAroundAWait, InputThatReachedTheProgramAsTheWaitEndedIsDroppedWithIt)
+{
+    {
+        BusyWaiting wait("photo.jpg");
+        ASSERT_NO_FATAL_FAILURE(clickAndType());
+        ASSERT_TRUE(InputReachedNotTaken()) << "the window system did not answer within 8000 ms";
+        EXPECT_EQ(clicks + keys, 0);
+    }
+    ProcessUntil([] { return false; }, 500);
+    EXPECT_EQ(clicks, 0) << "a click made during the wait reached the button";
+    EXPECT_EQ(keys, 0) << "a key typed during the wait reached the button";
+}
+
+// The user calls the wait off and at once clicks and types in the window
+// they work in. The wait's window has gone, and with it the toolkit's
+// block on the other windows, but the wait lasts a moment longer (the
+// reader is stopped): the input acts neither then, in the middle of the
+// command, nor after it.
+TEST_F(InputAroundAWait, InputRightAfterTheUserCalledTheWaitOffActsNeitherThenNorAfter)
+{
+    {
+        BusyWaiting wait("photo.jpg");
+        ASSERT_TRUE(ServeUntil(wait, [] { return WaitWindow() && WaitWindow()->isVisible(); }, 8000))
+            << "no progress window came";
+        QProgressDialog* shown = WaitWindow();
+        auto* cancel = shown->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+        ServeFor(wait, 20);
+        ASSERT_TRUE(wait.cancelled());
+        ASSERT_FALSE(shown->isVisible()) << "the wait's window stayed once called off";
+        ASSERT_NO_FATAL_FAILURE(clickAndType());
+        ServeFor(wait, 300);
+        EXPECT_EQ(clicks, 0) << "a click after the call-off reached the button during the wait";
+        EXPECT_EQ(keys, 0) << "a key after the call-off reached the button during the wait";
+    }
+    ProcessUntil([] { return false; }, 500);
+    EXPECT_EQ(clicks, 0) << "a click made during the wait reached the button after it";
+    EXPECT_EQ(keys, 0) << "a key typed during the wait reached the button after it";
+}
+
+// A command reads what a wait the user may call off brings and shows it.
+// Input given after the wait's window has gone, while the command still
+// takes in what came and before the windows show it, acts neither then nor
+// later; input given once they show it acts at once. The busy cursor stays
+// until then.
+TEST_F(InputAroundAWait, InputAfterTheWaitsWindowWentIsDroppedUntilWhatTheWaitBroughtIsShown)
+{
+    int paintsOfTheNew = 0;
+    bool actedUnseen = false;
+    w.button.onClick = [&] {
+        ++clicks;
+        actedUnseen = actedUnseen || paintsOfTheNew == 0;
+    };
+    {
+        InputDroppedUntilShown beforeItShows;
+        {
+            BusyWaiting wait("photo.jpg");
+            ASSERT_TRUE(ServeUntil(wait, [] { return WaitWindow() && WaitWindow()->isVisible(); }, 8000))
+                << "no progress window came";
+        }
+        EXPECT_EQ(WaitWindow(), nullptr) << "the wait's window stayed";
+        // The command takes in what came, a while on a large picture,
+        // taking no events; the user clicks and types meanwhile.
+        ASSERT_NO_FATAL_FAILURE(clickAndType());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const QCursor* cursor = QApplication::overrideCursor();
+        EXPECT_TRUE(cursor && cursor->shape() == Qt::WaitCursor) << "the busy cursor went before the outcome showed";
+        struct PaintWatch : QObject {
+            int& paints;
+            explicit PaintWatch(int& p) : paints(p) {}
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        };
+        PaintWatch watch(paintsOfTheNew);
+        w.button.widget()->installEventFilter(&watch);
+        w.button.setCaption("New");
+        beforeItShows.shown();
+        w.button.widget()->removeEventFilter(&watch);
+        EXPECT_GT(paintsOfTheNew, 0) << "the window was not painted with what came";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    ProcessUntil([] { return false; }, 500);
+    EXPECT_FALSE(actedUnseen) << "a click acted before the window showed what came";
+    EXPECT_EQ(clicks, 0) << "a click made before the window showed what came reached the button";
+    EXPECT_EQ(keys, 0) << "a key typed before the window showed what came reached the button";
+    // From now on input acts at once.
+    const long long clickedMs = MillisecondsNow();
+    ASSERT_NO_FATAL_FAILURE(clickAndType());
+    ProcessUntil([&] { return clicks == 1 && keys == 1; }, 8000);
+    std::printf("Input once the outcome showed reached the button in %lld ms.\n", MillisecondsNow() - clickedMs);
+    EXPECT_EQ(clicks, 1) << "the click once the outcome showed was lost";
+    EXPECT_EQ(keys, 1) << "the key once the outcome showed was lost";
 }

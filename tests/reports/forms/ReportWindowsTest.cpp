@@ -17,6 +17,7 @@
 #include "pictures/JpegTestFiles.h"
 #include "pictures/PictureTestUtil.h"
 #include "support/FuzzReplay.h"
+#include "support/OutcomeShownWatch.h"
 #include "support/StandInMainWindow.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,38 @@ TEST_F(MetaDataWindowTest, ALogoFileThatCannotBeReadIsRefusedWithAMessageAndACmy
     const TColor red = form->Data.Logo->GetPixel(8, 8);
     EXPECT_NEAR(GetRValue(red), 220, 12);
     EXPECT_NEAR(GetGValue(red), 30, 12);
+}
+
+// The logo's pick holds the user's input from before the read until the
+// window shows what came: the new logo, or the one it had, with nothing
+// said yet; a message about a file it cannot take comes after, when the
+// message can take input.
+TEST_F(MetaDataWindowTest, TheLogosPickHoldsInputUntilTheWindowShowsWhatTheReadBrought)
+{
+    const std::string logo = JoinPath(DataDir, "logo.jpg"), notes = JoinPath(DataDir, "notes.jpg");
+    testenv::WriteFileBytes(logo, testpictures::encodedJpeg(testpictures::colourPatchPicture(64, 48), {}));
+    testenv::WriteFileBytes(notes, {'n', 'o', 't', 'e', 's'});
+    ASSERT_TRUE(form->Data.Logo->Create(5, 4, 24));
+    const struct {
+        std::string path, file;
+        bool said;
+    } cases[] = {{logo, "logo.jpg", false}, {notes, "notes.jpg", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        DialogResponder r;
+        r.answerOpenFile(c.path);
+        if (c.said)
+            r.answerMessage(ModalResult::Ok);
+        const testenv::OutcomeShownWatch watch([&] {
+            return std::to_string(form->imgLogoImage.pictureWidth()) + " x "
+                   + std::to_string(form->imgLogoImage.pictureHeight()) + ", " + std::to_string(r.shown().size())
+                   + " shown";
+        });
+        form->btnLogoImage.click();
+        EXPECT_EQ(watch.steps(),
+                  (std::vector<std::string>{"holds input", "reads " + c.file, "shows: 64 x 48, 1 shown"}));
+        EXPECT_EQ(r.shown().size(), c.said ? 2u : 1u);
+    }
 }
 
 // ----- Composition window -----------------------------------------------------------------------
