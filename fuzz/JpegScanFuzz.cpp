@@ -137,6 +137,13 @@ void RunJpegScanInput(const std::uint8_t* data, std::size_t size)
     check(layout.width >= 1 && layout.width <= 65535 && layout.height >= 1 && layout.height <= 65535);
     check(layout.scans >= 1 && std::size_t(layout.scans) == layout.data.size());
     check(layout.blockWalks >= layout.scans && layout.coefficientBytes >= 0);
+    // The coefficients counted from the headers alone: of the whole file,
+    // those of its layout; of its first 1,024 bytes, which are all the
+    // program sees before its reader reads on, never fewer.
+    std::int64_t fromHeaders = -1;
+    check(jpeg::headerCoefficientBytes(data, size, fromHeaders) && fromHeaders == layout.coefficientBytes);
+    if (jpeg::headerCoefficientBytes(data, std::min<std::size_t>(size, 1024), fromHeaders))
+        check(fromHeaders >= layout.coefficientBytes);
     std::size_t next = 0, spanned = 0;
     for (const jpeg::ScanLayout::Span& span : layout.data) {
         check(span.at >= next && span.at <= size && span.length <= size - span.at);

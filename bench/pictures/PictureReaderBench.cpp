@@ -8,6 +8,16 @@
 // is read whole and decoded in this process ("before", as the program once
 // read it), and as it reads it now, opened, measured and read by the reader
 // itself ("after"), beside the read of the same bytes from the disk.
+//
+// The largest JPEG a logo is read from as its decode holds most: a
+// photo-like progressive picture of inks at full resolution, 16,384 x
+// 8,192, whose decode at 1/8 keeps 1 GiB of coefficients. It is read as the
+// logo in this process ("here") and as the program reads it, by the reader
+// ("reader"), beside the read of its bytes from the disk, and beside
+// djpeg's decode of it at 1/8 where djpeg is installed. Counters: the
+// reader's and djpeg's peak memory (their largest resident set, in MiB) and
+// processor time a read. The file is made at the first of them (about 20
+// s, and 1.5 GiB of this process's memory).
 
 #include "FloorRatio.h"
 #include "pictures/BmpCodec.h"
@@ -21,9 +31,23 @@
 #include <Magick++.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -150,6 +174,158 @@ void logoLoad(benchmark::State& state, const std::string& name, bool picked)
         state.counters["after_over_before"] = benchfloor::Seconds()[key] / benchfloor::Seconds()[name + " before"];
 }
 
+// The large JPEG of inks, written at the first call.
+const std::string& largeInksFile()
+{
+    static const testenv::ScratchFolder folder("lorvane-bench-");
+    static const std::string path = [] {
+        testpictures::JpegCoding coding;
+        coding.progressive = true;
+        coding.fullColour = true;
+        coding.inks = testpictures::JpegCoding::Inks::Cmyk;
+        const Bytes bytes = testpictures::encodedJpeg(testpictures::photoLikePicture(16384, 8192), coding);
+        platform::WriteFileAtomically(folder.file("inks.jpg"), bytes.data(), bytes.size());
+        return folder.file("inks.jpg");
+    }();
+    return path;
+}
+
+// The peak memory (VmHWM) of this process's children of one name, sampled
+// every 10 ms on a thread of its own while it lives. A high-water mark
+// holds once reached, so a sample taken any time after the peak gives it.
+// The system's own figure for a child that has ended (its rusage) is no
+// use here: a child spawned from this process starts with this process's
+// peak, which the picture the benchmark makes has raised past the
+// reader's.
+class ChildPeak {
+public:
+    explicit ChildPeak(std::string name) : name_(std::move(name)), thread_([this] {
+        while (!stop_) {
+            sample();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    })
+    {
+    }
+    ~ChildPeak()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    ChildPeak(const ChildPeak&) = delete;
+    ChildPeak& operator=(const ChildPeak&) = delete;
+    double mib() const { return double(peakKb_) / 1024; }
+
+private:
+    void sample()
+    {
+        DIR* proc = opendir("/proc");
+        if (!proc)
+            return;
+        while (const dirent* entry = readdir(proc)) {
+            if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+                continue;
+            const std::string dir = std::string("/proc/") + entry->d_name;
+            // "pid (name) state ppid ...": the name may hold spaces.
+            if (!platform::ReadWholeFile(dir + "/stat", text_))
+                continue;
+            const std::size_t open = text_.find('('), close = text_.rfind(')');
+            int parent = 0;
+            if (open == std::string::npos || close == std::string::npos || close + 2 >= text_.size()
+                || text_.compare(open + 1, close - open - 1, name_) != 0
+                || std::sscanf(text_.c_str() + close + 2, "%*c %d", &parent) != 1 || parent != getpid())
+                continue;
+            if (!platform::ReadWholeFile(dir + "/status", text_))
+                continue;
+            const std::size_t at = text_.find("VmHWM:");
+            if (at != std::string::npos)
+                peakKb_ = std::max(peakKb_.load(), std::atol(text_.c_str() + at + 6));
+        }
+        closedir(proc);
+    }
+
+    const std::string name_;
+    std::string text_;
+    std::atomic<bool> stop_{false};
+    std::atomic<long> peakKb_{0};
+    std::thread thread_;
+};
+
+double childrensProcessorSeconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_CHILDREN, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + 1e-6 * double(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+}
+
+void BM_LargeInksJpeg_ReadOfBytes(benchmark::State& state)
+{
+    const std::string& path = largeInksFile();
+    benchfloor::Timed(state, "inks read of its bytes", [&] {
+        std::string bytes;
+        if (!platform::ReadWholeFile(path, bytes))
+            state.SkipWithError("the file was not read");
+        benchmark::DoNotOptimize(bytes.data());
+    });
+}
+
+void largeInksLoad(benchmark::State& state, bool picked)
+{
+    const std::string& path = largeInksFile();
+    const std::string key = picked ? "inks reader" : "inks here";
+    const double processorBefore = childrensProcessorSeconds();
+    // The reader's name as the system keeps it: its first 15 characters.
+    const ChildPeak peak("lorvane-picture");
+    benchfloor::Timed(state, key, [&] {
+        ImageRecord record;
+        imagefile::FileFacts facts;
+        const imagefile::LoadResult read = picked ? imagefile::loadPicked(path, record, facts, kLogoBound)
+                                                  : imagefile::load(path, record, facts, kLogoBound);
+        if (read != imagefile::LoadResult::Loaded)
+            state.SkipWithError("the picture was not read");
+    });
+    benchfloor::Ratio(state, key, "inks read of its bytes");
+    if (picked) {
+        state.counters["peak_MiB"] = peak.mib();
+        state.counters["processor_s"] =
+            (childrensProcessorSeconds() - processorBefore) / double(state.iterations());
+    }
+}
+
+void BM_LargeInksJpeg_Here(benchmark::State& state) { largeInksLoad(state, false); }
+void BM_LargeInksJpeg_Reader(benchmark::State& state) { largeInksLoad(state, true); }
+
+void BM_LargeInksJpeg_Djpeg(benchmark::State& state)
+{
+    const std::string& path = largeInksFile();
+    const char* const djpeg = "/usr/bin/djpeg";
+    if (access(djpeg, X_OK) != 0) {
+        state.SkipWithError("djpeg is not installed");
+        return;
+    }
+    double processor = 0;
+    const ChildPeak peak("djpeg");
+    benchfloor::Timed(state, "inks djpeg", [&] {
+        const char* argv[] = {djpeg, "-scale", "1/8", "-outfile", "/dev/null", path.c_str(), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, djpeg, nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+            state.SkipWithError("djpeg did not start");
+            return;
+        }
+        int status = 0;
+        rusage use{};
+        if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("djpeg failed");
+        processor += double(use.ru_utime.tv_sec + use.ru_stime.tv_sec)
+                   + 1e-6 * double(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+    });
+    benchfloor::Ratio(state, "inks djpeg", "inks read of its bytes");
+    state.counters["peak_MiB"] = peak.mib();
+    state.counters["processor_s"] = processor / double(state.iterations());
+    if (benchfloor::Seconds().count("inks reader"))
+        state.counters["reader_over_djpeg"] = benchfloor::Seconds()["inks reader"] / benchfloor::Seconds()["inks djpeg"];
+}
+
 void registerLogoReads()
 {
     for (const auto& [format, fileName] : kLogoFormats) {
@@ -179,6 +355,10 @@ BENCHMARK(BM_PictReadHere)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_PictReadThroughReader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DotReadHere)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DotReadThroughReader)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeInksJpeg_ReadOfBytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LargeInksJpeg_Here)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LargeInksJpeg_Reader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LargeInksJpeg_Djpeg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

@@ -227,6 +227,22 @@ std::uint64_t mostFileBytes(const imaging::FileBound& bound)
     return most;
 }
 
+std::uint64_t mostDecodeHolds(const imaging::FileBound& bound, int format)
+{
+    if (format != 0 && format != kJpeg)
+        return 0;
+    return static_cast<std::uint64_t>(jpeg::mostHeldCoefficientBytes(jpegFilePixels(bound)));
+}
+
+std::uint64_t decodeHolds(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes,
+                          const imaging::FileBound& bound)
+{
+    if (!jpeg::isJpeg(head, headBytes))
+        return 0;
+    const auto held = static_cast<std::uint64_t>(jpeg::heldCoefficientBytes(head, headBytes, fileBytes));
+    return std::min(held, mostDecodeHolds(bound, kJpeg));
+}
+
 bool save(const ImageRecord& record, const std::string& path, int format, int qualityFactor)
 {
     if (!record.allocated)
@@ -301,8 +317,15 @@ LoadResult loadPicked(const std::string& path, ImageRecord& record, FileFacts& f
                                               std::uint64_t fileBytes) {
         return (!accepts || accepts(head, headBytes)) && fileBytes <= mostFileBytes(head, headBytes, path, bound);
     };
+    // A JPEG's decode holds its coefficients beyond the reader's room for
+    // the picture it gives, which for one decoded reduced is far less.
+    magick::PickedFileHolds holds;
+    holds.most = mostDecodeHolds(bound, format);
+    holds.of = [&bound](const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes) {
+        return decodeHolds(head, headBytes, fileBytes, bound);
+    };
     return magick::readPickedFile(path, check, format != 0 ? mostFileBytes(bound, format) : mostFileBytes(bound),
-                                  bound, record, facts);
+                                  bound, record, facts, holds);
 }
 
 } // namespace imagefile

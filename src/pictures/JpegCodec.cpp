@@ -119,13 +119,25 @@ bool compressRows(const ImageRecord& record, int quality, unsigned char** buffer
 // MiB) and a 40-megapixel one at half (115 MiB), and beyond that the
 // coefficients of a thousand pixels at full colour resolution for each byte
 // the scans carry: a 24-megapixel progressive photo of a few megabytes
-// takes its 144 MiB, a few kilobytes claiming as much do not. Beyond the
-// limit libjpeg fails the picture with its own error (it has no backing
-// store to spill to) before it allocates the coefficients; a baseline
-// picture needs only a few rows and is not held by it.
+// takes its 144 MiB, a few kilobytes claiming as much do not. Every picture
+// within imaging::kMaxFilePixels whose scans carry it gets what it keeps: at
+// most kMostCoefficientBytes, 8 bytes a pixel of four components at full
+// resolution (1 GiB at 16,384 x 8,192) and the blocks that round each
+// component up to whole units of up to 4 x 4 blocks (at most 256 bytes for
+// each pixel of the picture's width and of its height, and 8 KiB: 32 MiB
+// for sides of libjpeg's 65,500), and its rows. Beyond the limit libjpeg
+// fails the picture with its own error (it has no backing store to spill
+// to) before it allocates the coefficients; a baseline picture needs only a
+// few rows and is not held by it.
 constexpr long kMaxJpegWorkBytes = 128L << 20;
 constexpr long kJpegWorkBytesPerFileByte = 6 * imaging::kPixelsPerFileByte;
-constexpr long kMaxJpegWorkBytesInAll = 1L << 30;
+constexpr std::int64_t kMostUnitPadding = 256 * (2 * std::int64_t(JPEG_MAX_DIMENSION)) + 8192;
+constexpr std::int64_t kMostCoefficientBytes = 8 * imaging::kMaxFilePixels + kMostUnitPadding;
+
+// What libjpeg allocates besides the coefficients (rows of samples and of
+// output) stays within this.
+constexpr std::int64_t kJpegRowsSlack = 8L << 20;
+constexpr long kMaxJpegWorkBytesInAll = kMostCoefficientBytes + kJpegRowsSlack;
 
 long jpegWorkBytes(std::int64_t carried)
 {
@@ -153,7 +165,7 @@ std::int64_t blockBudget(std::int64_t carried)
 
 // More carried bytes than the memory limit and the pixels a file may give
 // ask for; counting stops beyond them and what the walk asks.
-constexpr std::int64_t kCarriedForEveryLimit = 180'000;
+constexpr std::int64_t kCarriedForEveryLimit = 200'000;
 static_assert(kCarriedForEveryLimit > kMaxJpegWorkBytesInAll / kJpegWorkBytesPerFileByte
               && kCarriedForEveryLimit > imaging::kMaxFilePixels / imaging::kPixelsPerFileByte);
 
@@ -172,10 +184,6 @@ std::int64_t carriedFor(const std::uint8_t* data, const ScanLayout& layout)
 // Counted beyond what the limits ask, for the bytes judge() lets a decoder
 // pass over.
 constexpr std::int64_t kPassedOverSlack = 1 << 16;
-
-// What libjpeg allocates besides the coefficients (rows of samples and of
-// output) stays within this.
-constexpr std::int64_t kJpegRowsSlack = 8L << 20;
 
 // What a picture is judged by: its scans, the bytes they carry, its size in
 // the file and as it is decoded, and the caller's bound.
@@ -392,7 +400,31 @@ bool decompress(const std::uint8_t* data, std::size_t size, const imaging::FileB
     return true;
 }
 
+// The most bytes the scans of a file of `fileBytes` bytes may carry: all
+// of them, as deflate packs what does not pack (its stored blocks).
+std::int64_t carriedAtMost(std::uint64_t fileBytes)
+{
+    const auto bytes = static_cast<std::int64_t>(std::min<std::uint64_t>(fileBytes, std::uint64_t(1) << 40));
+    return bytes + bytes / 1024 + 64;
+}
+
 } // namespace
+
+std::int64_t mostHeldCoefficientBytes(std::int64_t filePixels)
+{
+    const std::int64_t pixels = std::clamp<std::int64_t>(filePixels, 0, imaging::kMaxFilePixels);
+    return 8 * pixels + kMostUnitPadding;
+}
+
+std::int64_t heldCoefficientBytes(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes)
+{
+    // Never more than libjpeg lets a file of this size keep.
+    const std::int64_t most = std::min<std::int64_t>(jpegWorkBytes(carriedAtMost(fileBytes)), kMostCoefficientBytes);
+    std::int64_t coefficients = 0;
+    if (!headerCoefficientBytes(head, headBytes, coefficients))
+        return most;
+    return std::min(coefficients, most);
+}
 
 int qualityForFactor(int qualityFactor)
 {

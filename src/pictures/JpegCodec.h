@@ -32,7 +32,9 @@ bool encode(const ImageRecord& record, int quality, std::vector<std::uint8_t>& o
 // A picture whose coefficients libjpeg keeps whole (a progressive one, a
 // sequential one whose first scan leaves out a component) and need more than
 // libjpeg is allowed (128 MiB, and 6,000 bytes more for each byte the scans
-// carry) fails with libjpeg's error before they are allocated; a picture
+// carry, up to what the largest picture within imaging::kMaxFilePixels
+// keeps: mostHeldCoefficientBytes and 8 MiB for its rows) fails with
+// libjpeg's error before they are allocated; a picture
 // whose data end before it does fails as it is decoded. Where the bound
 // allows, the picture is decoded at 1/2, 1/4 or 1/8 of its size.
 bool decode(const std::uint8_t* data, std::size_t size, ImageRecord& record,
@@ -52,6 +54,20 @@ bool passesScanCheck(const std::uint8_t* data, std::size_t size, const imaging::
 // far as any bound asks (at least 180,000 bytes when there are as many);
 // 0 when the file's markers do not lead to its end.
 std::int64_t carriedByScans(const std::uint8_t* data, std::size_t size);
+
+// The coefficients libjpeg keeps while it decodes a file of `fileBytes`
+// bytes whose first bytes are `head` (a progressive picture's, or a
+// sequential one's whose first scan leaves out a component: 128 bytes a
+// block of each component, by their sampling), from its frame header and
+// first scan's header; where the head does not hold the frame header, the
+// most it lets any file of that size keep. A picture decoded reduced keeps
+// them at its size in the file, far beyond what its reduced picture takes.
+std::int64_t heldCoefficientBytes(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes);
+// The most coefficients libjpeg keeps for a picture of at most
+// `filePixels` pixels in its file (of at most imaging::kMaxFilePixels): 8
+// bytes a pixel, four components at full resolution, and the blocks that
+// round them up to whole units (32 MiB at most).
+std::int64_t mostHeldCoefficientBytes(std::int64_t filePixels);
 
 bool saveFile(const std::string& path, const ImageRecord& record, int quality);
 bool loadFile(const std::string& path, ImageRecord& record, const imaging::FileBound& bound = {});

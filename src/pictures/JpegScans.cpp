@@ -248,6 +248,52 @@ bool readScanLayout(const std::uint8_t* data, std::size_t size, ScanLayout& layo
     return true;
 }
 
+bool headerCoefficientBytes(const std::uint8_t* data, std::size_t size, std::int64_t& bytes)
+{
+    bytes = 0;
+    if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    Frame frame;
+    std::size_t at = 2;
+    // The segments up to the first scan's header, as readScanLayout walks
+    // them; the walk stops short where the bytes end or a marker fails.
+    for (;;) {
+        while (at < size && data[at] != 0xFF)
+            ++at;
+        while (at < size && data[at] == 0xFF)
+            ++at;
+        if (at >= size)
+            break;
+        const std::uint8_t marker = data[at++];
+        if (marker == 0xD8 || marker == 0xD9 || failsBetweenSegments(marker))
+            break;
+        if (standsAlone(marker))
+            continue;
+        if (size - at < 2)
+            break;
+        const std::size_t length = bigEndian16(data + at);
+        if (length < 2 || length > size - at)
+            break;
+        const std::uint8_t* segment = data + at + 2;
+        at += length;
+        if (isFrameMarker(marker) && !readFrame(marker, segment, length - 2, frame))
+            return false;
+        if (marker == 0xDA) {
+            if (length > 2)
+                frame.firstScanCount = segment[0];
+            break;
+        }
+    }
+    if (!frame.seen)
+        return false;
+    // A sequential file whose first scan is not told may leave a component
+    // out of it.
+    if (frame.progressive || frame.firstScanCount == 0 || frame.firstScanCount < frame.count)
+        for (int i = 0; i < frame.count; ++i)
+            bytes += frame.components[std::size_t(i)].keptBlocks * 128;
+    return true;
+}
+
 std::int64_t carriedBytes(const std::uint8_t* data, const ScanLayout& layout, std::int64_t enough)
 {
     z_stream z{};

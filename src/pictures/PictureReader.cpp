@@ -314,13 +314,13 @@ std::uint64_t readerPictureRoom(std::int64_t pixels)
     return kReaderBaseBytes + kReaderBytesPerPixel * std::uint64_t(pixels);
 }
 
-platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes)
+platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes, std::uint64_t holds)
 {
     if (limitsForTests)
         return *limitsForTests;
     const std::int64_t pixels = bound.mostPixels(static_cast<std::int64_t>(fileBytes));
     platform::ChildLimits limits;
-    limits.memoryBytes = readerPictureRoom(pixels) + kReaderBytesPerFileByte * std::uint64_t(fileBytes);
+    limits.memoryBytes = readerPictureRoom(pixels) + kReaderBytesPerFileByte * std::uint64_t(fileBytes) + holds;
     // Far past any file a window takes: the time's figures stay within
     // their types.
     const auto bytes = static_cast<std::int64_t>(std::min<std::uint64_t>(fileBytes, std::uint64_t(1) << 40));
@@ -333,11 +333,11 @@ platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t 
     return limits;
 }
 
-platform::ChildLimits pickedFileLimits(const imaging::FileBound& bound, std::size_t fileBytes)
+platform::ChildLimits pickedFileLimits(const imaging::FileBound& bound, std::size_t fileBytes, std::uint64_t holds)
 {
     if (limitsForTests)
         return *limitsForTests;
-    platform::ChildLimits limits = readerLimits(bound, fileBytes);
+    platform::ChildLimits limits = readerLimits(bound, fileBytes, holds);
     limits.requestStallMs = kSourceStallMs;
     return limits;
 }
@@ -553,13 +553,13 @@ imagefile::LoadResult readPickedHere(const std::string& path, const PickedFileCh
 imagefile::LoadResult readPickedThroughReader(const std::string& path, const PickedFileCheck& within,
                                               std::uint64_t mostBytes, const imaging::FileBound& bound,
                                               ImageRecord& record, imagefile::FileFacts& facts,
-                                              platform::BusyWaiting& wait);
+                                              const PickedFileHolds& holds, platform::BusyWaiting& wait);
 
 } // namespace
 
 imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCheck& check, std::uint64_t mostBytes,
                                      const imaging::FileBound& bound, ImageRecord& record,
-                                     imagefile::FileFacts& facts)
+                                     imagefile::FileFacts& facts, const PickedFileHolds& holds)
 {
     using imagefile::LoadResult;
     facts = {};
@@ -577,7 +577,7 @@ imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCh
     // taken.
     platform::BusyWaiting wait(platform::FileNameOf(path));
     ImageRecord picture;
-    const LoadResult outcome = readPickedThroughReader(path, within, mostBytes, bound, picture, facts, wait);
+    const LoadResult outcome = readPickedThroughReader(path, within, mostBytes, bound, picture, facts, holds, wait);
     if (wait.cancelled()) {
         facts = {};
         return LoadResult::Cancelled;
@@ -592,15 +592,16 @@ namespace {
 imagefile::LoadResult readPickedThroughReader(const std::string& path, const PickedFileCheck& within,
                                               std::uint64_t mostBytes, const imaging::FileBound& bound,
                                               ImageRecord& record, imagefile::FileFacts& facts,
-                                              platform::BusyWaiting& wait)
+                                              const PickedFileHolds& holds, platform::BusyWaiting& wait)
 {
     using imagefile::LoadResult;
     // Until it has told the file's size the reader only opens it and reads
     // its first bytes, within the limits of the largest file the caller
-    // takes; they are lowered to the file's own before it reads on (a limit
-    // can be lowered at any time, never raised past where it started).
+    // takes and the most its decode may hold; they are lowered to the
+    // file's own before it reads on (a limit can be lowered at any time,
+    // never raised past where it started).
     platform::LimitedChild child;
-    if (!startReader(child, pickedFileLimits(bound, static_cast<std::size_t>(mostBytes))))
+    if (!startReader(child, pickedFileLimits(bound, static_cast<std::size_t>(mostBytes), holds.most)))
         return LoadResult::Unreadable;
     std::vector<std::uint8_t> request(std::begin(kPickedRequestMark), std::end(kPickedRequestMark));
     putBound(request, bound);
@@ -620,7 +621,8 @@ imagefile::LoadResult readPickedThroughReader(const std::string& path, const Pic
     if (size == 0 || headBytes != std::min<std::uint64_t>(size, sizeof head) || !child.receive(head, headBytes)
         || !within(head, headBytes, size))
         return LoadResult::Unreadable;
-    if (!child.limitAgain(pickedFileLimits(bound, static_cast<std::size_t>(size))) || !child.send(&kGoOn, 1))
+    const std::uint64_t held = holds.of ? std::min(holds.of(head, headBytes, size), holds.most) : 0;
+    if (!child.limitAgain(pickedFileLimits(bound, static_cast<std::size_t>(size), held)) || !child.send(&kGoOn, 1))
         return LoadResult::Unreadable;
     std::uint64_t have = headBytes;
     wait.progress(have, size);

@@ -7,7 +7,8 @@
 // through ImageMagick (the read of its size too) runs in the reader program
 // (lorvane-picture-reader, built with the program and lying beside it),
 // started for that read under hard limits (LimitedChild.h): memory enough
-// for the largest real picture within the caller's bound, and processor time
+// for the largest real picture within the caller's bound (and for what a
+// JPEG's decode keeps of the picture in its file), and processor time
 // three times what such a picture has taken on a loaded machine; the clock
 // ends only a reader that has stopped working, however busy the machine.
 // Once it has its request, and ImageMagick has loaded all a read needs from
@@ -81,13 +82,25 @@ ReadResult readInReaderProcess(const std::uint8_t* data, std::size_t size, const
 using PickedFileCheck =
     std::function<bool(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes)>;
 
+// What a picked file's decode holds beyond the reader's room for the
+// picture it gives (readerPictureRoom): the coefficients libjpeg keeps of a
+// JPEG, at its size in the file, however reduced it is decoded. `most`, for
+// any file the caller takes, is what the reader starts with; `of`, for the
+// file whose size and first bytes were told, what it is held to before it
+// reads on (never more than `most`; none without it).
+struct PickedFileHolds {
+    std::uint64_t most = 0;
+    std::function<std::uint64_t(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes)> of;
+};
+
 // A picture file the user picked, decoded as imagefile::decode decodes it,
 // by the reader process, which opens, measures and reads it itself: its
 // first bytes (up to imagefile::kHeadBytes) and its size go to `check`
 // before any more of it is read (a file of more than `mostBytes` bytes,
 // the most the caller takes of any kind, is refused before), and the
-// reader, started within the limits of a file of `mostBytes`, is held to
-// the limits of the file's size before it reads on. Every byte that comes
+// reader, started within the limits of a file of `mostBytes` and the
+// `holds`' most, is held to the limits of the file's size and what its
+// decode holds before it reads on. Every byte that comes
 // of the file is progress, so a slow source is read however long it
 // takes, while one that gives nothing for the source's stall time
 // (pickedFileLimits) ends the read. The record and the facts are as
@@ -96,7 +109,7 @@ using PickedFileCheck =
 // file is read and decoded here.
 imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCheck& check, std::uint64_t mostBytes,
                                      const imaging::FileBound& bound, ImageRecord& record,
-                                     imagefile::FileFacts& facts);
+                                     imagefile::FileFacts& facts, const PickedFileHolds& holds = {});
 
 // An answer of the reader held in memory, taken as one from the reader is,
 // for the fuzzers: a read of a file of `fileBytes` within the bound, through
@@ -109,12 +122,13 @@ imagefile::LoadResult takeFileAnswer(const std::uint8_t* answer, std::size_t siz
 
 // The limits of the reader process for a read within the bound of a file
 // of `fileBytes`: memory and processor time for the largest picture of the
-// bound and for the file's bytes, the stall time of its work, and the
-// backstop.
-platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes);
+// bound and for the file's bytes, memory for what its decode `holds`
+// besides (PickedFileHolds), the stall time of its work, and the backstop.
+platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes, std::uint64_t holds = 0);
 // Those of a reader that reads a picked file itself: besides, the longer
 // stall time of the file's source until its request ends.
-platform::ChildLimits pickedFileLimits(const imaging::FileBound& bound, std::size_t fileBytes);
+platform::ChildLimits pickedFileLimits(const imaging::FileBound& bound, std::size_t fileBytes,
+                                       std::uint64_t holds = 0);
 // The reader's memory for a picture of `pixels` pixels: what its limit
 // gives besides the file's bytes, which it holds twice (its request and
 // ImageMagick's copy).

@@ -299,7 +299,11 @@ TEST(CapturePicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn
     // for 64 Mi pixels and the file's bytes: 192 MiB, 64 bytes a pixel
     // (4 GiB) and the file's bytes twice of memory; 2 s, 24 s for each 12
     // Mi pixels (128 s) and 64 s a GiB of the file of processor time, a
-    // second more before it is killed.
+    // second more before it is killed. A JPEG's reader starts with room
+    // besides for the coefficients libjpeg keeps of the most any JPEG the
+    // window takes (8 bytes a pixel of 64 Mi pixels and 33,544,192 bytes
+    // of whole units of blocks), and holds those its header says once told
+    // to read on: none for a baseline file.
     testenv::ScratchFolder dir;
     const testpictures::ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
     const ImageRecord small = RealPicture(16, 8);
@@ -311,13 +315,15 @@ TEST(CapturePicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn
         std::vector<std::uint8_t> head;
         std::uint64_t bytes;
         const char* memory;
+        const char* startMemory;
         const char* processor; // soft and hard
     } cases[] = {
         // 201,326,592 + 4,294,967,296 + 2 x 285,212,672 bytes; 64 x 0.265625
         // GiB = 17 s.
-        {"largest.bmp", CapturePictureKind::Bitmap, bmp::encode(small), 285'212'672, "5066719232", "147 148"},
+        {"largest.bmp", CapturePictureKind::Bitmap, bmp::encode(small), 285'212'672, "5066719232", "5066719232",
+         "147 148"},
         // 2 x 352,321,536 bytes besides; 64 x 0.328125 GiB = 21 s.
-        {"largest.jpg", CapturePictureKind::Jpeg, jpegFile, 352'321'536, "5200936960", "151 152"},
+        {"largest.jpg", CapturePictureKind::Jpeg, jpegFile, 352'321'536, "5200936960", "5771352064", "151 152"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,11 +332,13 @@ TEST(CapturePicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn
         ASSERT_EQ(::truncate(path.c_str(), off_t(c.bytes)), 0);
         ImageRecord picture;
         EXPECT_EQ(LoadCapturePicture(path, c.kind, picture), CapturePictureRead::Unreadable);
-        const std::string memory = !testenv::SanitizedBuild() ? c.memory : "unlimited";
-        EXPECT_EQ(testpictures::LimitsWhenToldToReadOn(path), memory + " " + c.processor);
+        const bool limited = !testenv::SanitizedBuild();
+        EXPECT_EQ(testpictures::LimitsWhenToldToReadOn(path),
+                  std::string(limited ? c.memory : "unlimited") + " " + c.processor);
         // It started within those of the largest file of the kind picked,
         // which this file is, not of a kind the window never takes.
-        EXPECT_EQ(testpictures::LimitsWhenStarted(path), memory + " " + c.processor);
+        EXPECT_EQ(testpictures::LimitsWhenStarted(path),
+                  std::string(limited ? c.startMemory : "unlimited") + " " + c.processor);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -273,6 +274,8 @@ TEST(JpegScans, EachRuleOfTheMarkerWalkRefusesItsFile)
     }
 }
 
+const Bytes kScanMarker = {0xFF, 0xDA};
+
 TEST(JpegScans, TheLayoutCountsWalksDataAndTheCoefficientsADecoderKeeps)
 {
     // 64 x 48 at half colour resolution: units of 2 x 2 brightness blocks
@@ -325,7 +328,21 @@ TEST(JpegScans, TheLayoutCountsWalksDataAndTheCoefficientsADecoderKeeps)
         EXPECT_EQ(layout.blockWalks, c.walks);
         EXPECT_EQ(layout.coefficientBytes, c.coefficients);
         EXPECT_EQ(layout.data.size(), std::size_t(c.scans));
+        // The frame's and the first scan's headers alone tell as much.
+        std::int64_t fromHeaders = -1;
+        EXPECT_TRUE(jpeg::headerCoefficientBytes(c.bytes.data(), c.bytes.size(), fromHeaders));
+        EXPECT_EQ(fromHeaders, c.coefficients);
     }
+    // Cut before its first scan's header, a sequential file may leave a
+    // component out of that scan: counted kept whole. Cut before its frame
+    // header, nothing is known.
+    const Bytes rowByRow = colourFrame().sequentialScan({1, 2, 3}).end();
+    const auto scanAt = std::size_t(std::search(rowByRow.begin(), rowByRow.end(), kScanMarker.begin(), kScanMarker.end())
+                                    - rowByRow.begin());
+    std::int64_t cut = -1;
+    EXPECT_TRUE(jpeg::headerCoefficientBytes(rowByRow.data(), scanAt, cut));
+    EXPECT_EQ(cut, kAllCoefficients);
+    EXPECT_FALSE(jpeg::headerCoefficientBytes(rowByRow.data(), 6, cut));
     const Bytes f = colourFrame().sequentialScan({1, 2, 3}, data).end();
     jpeg::ScanLayout layout;
     ASSERT_TRUE(jpeg::readScanLayout(f.data(), f.size(), layout));

@@ -36,8 +36,9 @@ struct JpegCoding {
     // luminance, colour differences and black (Ycck), or as they are without
     // the marker (PlainCmyk).
     enum class Inks { None, Cmyk, Ycck, PlainCmyk } inks = Inks::None;
-    // The scans of a progressive file (empty: libjpeg's own progression),
-    // as libjpeg's scan script gives them.
+    // The scans of the file (empty: libjpeg's own, of a progressive file its
+    // progression, of a sequential one a scan of every component), as
+    // libjpeg's scan script gives them.
     std::vector<jpeg_scan_info> scans;
 };
 
@@ -86,7 +87,7 @@ inline std::vector<std::uint8_t> encodedJpeg(const ImageRecord& picture, const J
     info.restart_in_rows = coding.restartRows;
     if (coding.progressive)
         jpeg_simple_progression(&info);
-    if (coding.progressive && !coding.scans.empty()) {
+    if (!coding.scans.empty()) {
         info.scan_info = coding.scans.data();
         info.num_scans = int(coding.scans.size());
     }
@@ -297,6 +298,83 @@ inline std::vector<std::uint8_t> greyProgressiveJpeg(std::uint16_t width, std::u
             }
         }
         appendJpegBits(f, std::move(bits));
+    }
+    append({0xFF, 0xD9});
+    return f;
+}
+
+// A progressive JPEG of inks (CMYK under Adobe's marker, as ImageMagick
+// and Adobe's programs write them) of `width` x `height`, every component
+// at full resolution, written by hand in a moment where libjpeg's encoder
+// would keep a gigabyte of coefficients for seconds: every 8 x 8 block of
+// each ink is flat, of a level drawn at random. Its DC scan codes each
+// block's level as 9 bits (a code of one bit, then a difference of 128 to
+// 255 either way), the coded detail a file must carry for a picture of its
+// size (9.4 MB at 16,384 x 8,192); each ink's AC scan, then, is end-of-band
+// runs of 32,767 blocks. Its headers, the first scan's too, lie within its
+// first 200 bytes.
+inline std::vector<std::uint8_t> flatBlockInksJpeg(std::uint16_t width, std::uint16_t height)
+{
+    std::vector<std::uint8_t> f;
+    const auto append = [&f](std::initializer_list<std::uint8_t> bytes) { f.insert(f.end(), bytes); };
+    append({0xFF, 0xD8});
+    // Adobe's marker: version 100, no flags, inks not transformed.
+    append({0xFF, 0xEE, 0, 14, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 0});
+    append({0xFF, 0xDB, 0, 67, 0});
+    f.insert(f.end(), 64, 1);
+    append({0xFF, 0xC2, 0, 20, 8, std::uint8_t(height >> 8), std::uint8_t(height), std::uint8_t(width >> 8),
+            std::uint8_t(width), 4});
+    for (std::uint8_t id = 1; id <= 4; ++id)
+        append({id, 0x11, 0});
+    // DC table 0: one code, "0", for a difference of 8 bits; AC table 0:
+    // one code, "0", for an end-of-band run of 2^14 plus the 14 bits that
+    // follow.
+    for (const std::uint8_t tableClass : {std::uint8_t(0x00), std::uint8_t(0x10)}) {
+        append({0xFF, 0xC4, 0, 20, tableClass, 1});
+        f.insert(f.end(), 15, 0);
+        f.push_back(tableClass == 0 ? 0x08 : 0xE0);
+    }
+    // Bits from the most significant, 0xFF bytes stuffed, the last byte
+    // filled with ones.
+    std::uint64_t pending = 0;
+    int pendingBits = 0;
+    const auto put = [&](std::uint32_t bits, int count) {
+        pending = pending << count | bits;
+        pendingBits += count;
+        while (pendingBits >= 8) {
+            pendingBits -= 8;
+            const auto byte = std::uint8_t(pending >> pendingBits);
+            f.push_back(byte);
+            if (byte == 0xFF)
+                f.push_back(0);
+        }
+    };
+    const auto endScan = [&] {
+        if (pendingBits > 0)
+            put((1u << (8 - pendingBits)) - 1, 8 - pendingBits);
+    };
+    const std::int64_t blocks = std::int64_t((width + 7) / 8) * ((height + 7) / 8);
+    append({0xFF, 0xDA, 0, 14, 4, 1, 0x00, 2, 0x00, 3, 0x00, 4, 0x00, 0, 0, 0});
+    std::uint32_t state = 2463534242u;
+    int level[4] = {0, 0, 0, 0};
+    for (std::int64_t b = 0; b < blocks; ++b)
+        for (int& dc : level) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            // Away from the level the block before left, so that levels
+            // stay within 255 of the middle.
+            const int step = 128 + int(state & 127);
+            const int difference = dc > 0 ? -step : step;
+            dc += difference;
+            put(difference > 0 ? std::uint32_t(difference) : std::uint32_t(difference + 255), 9);
+        }
+    endScan();
+    for (std::uint8_t id = 1; id <= 4; ++id) {
+        append({0xFF, 0xDA, 0, 8, 1, id, 0x00, 1, 63, 0});
+        for (std::int64_t reached = 0; reached < blocks; reached += 32767)
+            put(0x3FFF, 15);
+        endScan();
     }
     append({0xFF, 0xD9});
     return f;

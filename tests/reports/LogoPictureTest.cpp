@@ -254,6 +254,98 @@ TEST(LogoPicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn)
     }
 }
 
+TEST(LogoPicture, AJpegsReaderHoldsTheCoefficientsItsHeaderSaysLibjpegKeeps)
+{
+    // JPEG files of 10,000,000 bytes as the logo, measured by the stand-in
+    // for the reader: besides the room for the logo's 12 Mi pixels (960 MiB)
+    // and the file's bytes twice, the reader holds the coefficients libjpeg
+    // keeps of the picture in the file, which it decodes reduced: 128 bytes
+    // a block of each component, in whole units of blocks, for a progressive
+    // file or a sequential one whose first scan leaves out a component.
+    // Processor time: 2 s, 24 s for the 12 Mi pixels, 1 s for the bytes.
+    using Inks = testpictures::JpegCoding::Inks;
+    testenv::ScratchFolder folder;
+    const testpictures::ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
+    const std::string path = folder.file("photo.jpg");
+    const bool memoryLimited = !testenv::SanitizedBuild();
+    constexpr std::uint64_t kBytes = 10'000'000;
+    constexpr std::uint64_t kRoomAndBytes = 1'006'632'960 + 2 * kBytes;
+    const auto coding = [](bool progressive, bool fullColour, Inks inks) {
+        testpictures::JpegCoding c;
+        c.progressive = progressive;
+        c.fullColour = fullColour;
+        c.inks = inks;
+        return c;
+    };
+    testpictures::JpegCoding inksScanByScan = coding(false, true, Inks::Cmyk);
+    inksScanByScan.scans = {{1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}, {1, {3}, 0, 63, 0, 0}};
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> head;
+        std::uint64_t held;
+    } cases[] = {
+        // Decoded row by row: nothing kept.
+        {"baseline", testpictures::jpegWithoutData(16384, 8192, coding(false, false, Inks::None)), 0},
+        // 2,048 x 1,024 blocks of light, 1,024 x 512 of each colour.
+        {"progressive", testpictures::jpegWithoutData(16384, 8192, coding(true, false, Inks::None)), 402'653'184},
+        {"progressive, full colour", testpictures::jpegWithoutData(16384, 8192, coding(true, true, Inks::None)),
+         805'306'368},
+        {"progressive inks", testpictures::jpegWithoutData(16384, 8192, coding(true, true, Inks::Cmyk)),
+         1'073'741'824},
+        {"inks, a scan for each", testpictures::jpegWithoutData(16384, 8192, inksScanByScan), 1'073'741'824},
+        // Units of 2 x 2 blocks of light: 1,002 x 502 of them, 501 x 251 of
+        // each colour.
+        {"progressive, odd size", testpictures::jpegWithoutData(8001, 4001, coding(true, false, Inks::None)),
+         96'576'768},
+        // Its header beyond the first 1,024 bytes, which are all the
+        // program sees: the most any JPEG keeps, four components of 2^27
+        // pixels and whole units of blocks along sides of 65,500.
+        {"header after a comment",
+         testpictures::jpegPaddedTo(testpictures::jpegWithoutData(16, 8, coding(false, false, Inks::None)), 3000),
+         1'107'286'016},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove((path + ".read-on").c_str());
+        testenv::WriteFileBytes(path, c.head);
+        ASSERT_EQ(::truncate(path.c_str(), off_t(kBytes)), 0);
+        TDravinaBitmap logo;
+        EXPECT_EQ(LoadLogoPicture(path, logo), LogoLoad::Unreadable);
+        EXPECT_EQ(testpictures::LimitsWhenToldToReadOn(path),
+                  (memoryLimited ? std::to_string(kRoomAndBytes + c.held) : std::string("unlimited")) + " 27 28");
+        // Started within the limits of the largest file and the most any
+        // JPEG keeps: what it is held to then never raises them.
+        EXPECT_EQ(testpictures::LimitsWhenStarted(path),
+                  (memoryLimited ? std::to_string(3'019'898'880u + 1'107'286'016u) : std::string("unlimited"))
+                      + " 86 87");
+    }
+}
+
+TEST(LogoPicture, AProgressiveInksJpegOfTheMostPixelsAtFullResolutionMakesALogo)
+{
+    // 16,384 x 8,192, the most pixels a logo is read from, in four inks at
+    // full resolution: decoded at 1/8, to 2,048 x 1,024, while libjpeg keeps
+    // 1 GiB of coefficients, more than the reader's room for the logo's
+    // pixels (960 MiB) and more than libjpeg was let keep of any file. A
+    // column of blocks more is past the bound, told too large before a
+    // coefficient is kept.
+    testenv::ScratchFolder folder;
+    const std::string file = folder.file("inks.jpg");
+    const struct {
+        std::uint16_t width;
+        LogoLoad load;
+        std::int32_t logoWidth;
+    } cases[] = {{16384, LogoLoad::Loaded, 400}, {16392, LogoLoad::TooLarge, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        testenv::WriteFileBytes(file, testpictures::flatBlockInksJpeg(c.width, 8192));
+        TDravinaBitmap logo;
+        ASSERT_TRUE(logo.Create(7, 3, 24));
+        EXPECT_EQ(LoadLogoPicture(file, logo), c.load);
+        EXPECT_EQ(logo.Width, c.logoWidth);
+    }
+}
+
 } // namespace
 
 TEST(LogoPictureCorpus, SeedsAndFoundCrashesLoadWithoutHarm)
