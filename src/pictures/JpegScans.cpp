@@ -193,6 +193,54 @@ bool failsBetweenSegments(std::uint8_t marker)
     return marker < 0xC0 || otherFrame || marker == 0xDE || marker == 0xDF || (marker >= 0xF0 && marker <= 0xFD);
 }
 
+// How the step to a file's next segment ended: at a segment with its
+// parameters, at a marker that stands alone, at the end of the picture, or
+// short of a segment (the bytes end, or a marker libjpeg fails on).
+enum class Step { Segment, Alone, End, Stopped };
+
+struct Segment {
+    std::uint8_t marker = 0;
+    const std::uint8_t* parameters = nullptr;
+    std::size_t length = 0; // of the parameters
+};
+
+// Steps from `at` to the next segment as a decoder does, passing over the
+// bytes before a marker, and past it.
+Step nextSegment(const std::uint8_t* data, std::size_t size, std::size_t& at, Segment& segment)
+{
+    while (at < size && data[at] != 0xFF)
+        ++at;
+    while (at < size && data[at] == 0xFF)
+        ++at;
+    if (at >= size)
+        return Step::Stopped;
+    segment.marker = data[at++];
+    if (segment.marker == 0xD9)
+        return Step::End;
+    if (segment.marker == 0xD8)
+        return Step::Stopped;
+    if (standsAlone(segment.marker))
+        return Step::Alone;
+    if (failsBetweenSegments(segment.marker) || size - at < 2)
+        return Step::Stopped;
+    const std::size_t length = bigEndian16(data + at);
+    if (length < 2 || length > size - at)
+        return Step::Stopped;
+    segment.parameters = data + at + 2;
+    segment.length = length - 2;
+    at += length;
+    return Step::Segment;
+}
+
+// The bytes libjpeg keeps for every coefficient of the frame's components.
+std::int64_t everyCoefficientBytes(const Frame& frame)
+{
+    std::int64_t bytes = 0;
+    for (int i = 0; i < frame.count; ++i)
+        bytes += frame.components[std::size_t(i)].keptBlocks * 128;
+    return bytes;
+}
+
 } // namespace
 
 bool readScanLayout(const std::uint8_t* data, std::size_t size, ScanLayout& layout)
@@ -203,34 +251,19 @@ bool readScanLayout(const std::uint8_t* data, std::size_t size, ScanLayout& layo
     Frame frame;
     std::size_t at = 2;
     for (;;) {
-        // As a decoder does, bytes before a marker are passed over.
-        while (at < size && data[at] != 0xFF)
-            ++at;
-        while (at < size && data[at] == 0xFF)
-            ++at;
-        if (at >= size)
-            return false;
-        const std::uint8_t marker = data[at++];
-        if (marker == 0xD9)
+        Segment segment;
+        const Step step = nextSegment(data, size, at, segment);
+        if (step == Step::End)
             break;
-        if (marker == 0xD8)
-            return false;
-        if (standsAlone(marker))
+        if (step == Step::Alone)
             continue;
-        if (failsBetweenSegments(marker))
+        if (step == Step::Stopped)
             return false;
-        if (size - at < 2)
-            return false;
-        const std::size_t length = bigEndian16(data + at);
-        if (length < 2 || length > size - at)
-            return false;
-        const std::uint8_t* segment = data + at + 2;
-        at += length;
-        if (isFrameMarker(marker)) {
-            if (!readFrame(marker, segment, length - 2, frame))
+        if (isFrameMarker(segment.marker)) {
+            if (!readFrame(segment.marker, segment.parameters, segment.length, frame))
                 return false;
-        } else if (marker == 0xDA) {
-            if (!readScanHeader(segment, length - 2, frame, layout))
+        } else if (segment.marker == 0xDA) {
+            if (!readScanHeader(segment.parameters, segment.length, frame, layout))
                 return false;
             const std::size_t end = endOfCodedData(data, size, at);
             layout.data.push_back({at, end - at});
@@ -243,8 +276,7 @@ bool readScanLayout(const std::uint8_t* data, std::size_t size, ScanLayout& layo
     layout.height = static_cast<std::int32_t>(frame.height);
     layout.progressive = frame.progressive;
     if (frame.progressive || frame.firstScanCount < frame.count)
-        for (int i = 0; i < frame.count; ++i)
-            layout.coefficientBytes += frame.components[std::size_t(i)].keptBlocks * 128;
+        layout.coefficientBytes = everyCoefficientBytes(frame);
     return true;
 }
 
@@ -258,29 +290,17 @@ bool headerCoefficientBytes(const std::uint8_t* data, std::size_t size, std::int
     // The segments up to the first scan's header, as readScanLayout walks
     // them; the walk stops short where the bytes end or a marker fails.
     for (;;) {
-        while (at < size && data[at] != 0xFF)
-            ++at;
-        while (at < size && data[at] == 0xFF)
-            ++at;
-        if (at >= size)
-            break;
-        const std::uint8_t marker = data[at++];
-        if (marker == 0xD8 || marker == 0xD9 || failsBetweenSegments(marker))
-            break;
-        if (standsAlone(marker))
+        Segment segment;
+        const Step step = nextSegment(data, size, at, segment);
+        if (step == Step::Alone)
             continue;
-        if (size - at < 2)
+        if (step != Step::Segment)
             break;
-        const std::size_t length = bigEndian16(data + at);
-        if (length < 2 || length > size - at)
-            break;
-        const std::uint8_t* segment = data + at + 2;
-        at += length;
-        if (isFrameMarker(marker) && !readFrame(marker, segment, length - 2, frame))
+        if (isFrameMarker(segment.marker) && !readFrame(segment.marker, segment.parameters, segment.length, frame))
             return false;
-        if (marker == 0xDA) {
-            if (length > 2)
-                frame.firstScanCount = segment[0];
+        if (segment.marker == 0xDA) {
+            if (segment.length > 0)
+                frame.firstScanCount = segment.parameters[0];
             break;
         }
     }
@@ -289,8 +309,7 @@ bool headerCoefficientBytes(const std::uint8_t* data, std::size_t size, std::int
     // A sequential file whose first scan is not told may leave a component
     // out of it.
     if (frame.progressive || frame.firstScanCount == 0 || frame.firstScanCount < frame.count)
-        for (int i = 0; i < frame.count; ++i)
-            bytes += frame.components[std::size_t(i)].keptBlocks * 128;
+        bytes = everyCoefficientBytes(frame);
     return true;
 }
 
