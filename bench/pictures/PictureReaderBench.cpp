@@ -157,18 +157,25 @@ void logoFloor(benchmark::State& state, const std::string& name)
     });
 }
 
-void logoLoad(benchmark::State& state, const std::string& name, bool picked)
+// A file read as the logo, in the program or picked (through the reader),
+// timed under `key`.
+void timedLogoLoad(benchmark::State& state, const std::string& key, const std::string& path, bool picked)
 {
-    const std::string path = logoFile(name);
-    const std::string key = name + (picked ? " after" : " before");
     benchfloor::Timed(state, key, [&] {
         ImageRecord record;
         imagefile::FileFacts facts;
         const imagefile::LoadResult read = picked ? imagefile::loadPicked(path, record, facts, kLogoBound)
                                                   : imagefile::load(path, record, facts, kLogoBound);
         if (read != imagefile::LoadResult::Loaded)
-            state.SkipWithError("the logo was not read");
+            state.SkipWithError("the file was not read as the logo");
     });
+}
+
+void logoLoad(benchmark::State& state, const std::string& name, bool picked)
+{
+    const std::string path = logoFile(name);
+    const std::string key = name + (picked ? " after" : " before");
+    timedLogoLoad(state, key, path, picked);
     benchfloor::Ratio(state, key, name + " read of its bytes");
     if (picked && benchfloor::Seconds().count(name + " before"))
         state.counters["after_over_before"] = benchfloor::Seconds()[key] / benchfloor::Seconds()[name + " before"];
@@ -276,14 +283,7 @@ void largeInksLoad(benchmark::State& state, bool picked)
     const double processorBefore = childrensProcessorSeconds();
     // The reader's name as the system keeps it: its first 15 characters.
     const ChildPeak peak("lorvane-picture");
-    benchfloor::Timed(state, key, [&] {
-        ImageRecord record;
-        imagefile::FileFacts facts;
-        const imagefile::LoadResult read = picked ? imagefile::loadPicked(path, record, facts, kLogoBound)
-                                                  : imagefile::load(path, record, facts, kLogoBound);
-        if (read != imagefile::LoadResult::Loaded)
-            state.SkipWithError("the picture was not read");
-    });
+    timedLogoLoad(state, key, path, picked);
     benchfloor::Ratio(state, key, "inks read of its bytes");
     if (picked) {
         state.counters["peak_MiB"] = peak.mib();
