@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/FileDialogFolderList.h"
 #include "platform/ui/ModalRuns.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WindowManager.h"
@@ -9,24 +10,19 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFileIconProvider>
-#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QTemporaryDir>
 #include <QWindow>
 
 #include <algorithm>
@@ -222,87 +218,6 @@ void leaveRoomForTitle(QMessageBox& box)
                   grid->columnCount());
 }
 
-// The file dialog's folder list measures each entry on a thread of its own,
-// but names the entries and picks their icons on the windows' thread as the
-// measures come in; the toolkit's own provider asks the system's file types
-// about a file whose name does not tell its type, reading its first bytes
-// there, which on a share that hangs would hold the windows. This one reads
-// nothing: what the thread measured (a folder or a file) and the name alone.
-class IconByName : public QFileIconProvider {
-public:
-    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
-    QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
-    QString type(const QFileInfo& info) const override
-    {
-        if (!info.isFile())
-            return QFileIconProvider::type(info);
-        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-        return mime.comment().isEmpty() ? mime.name() : mime.comment();
-    }
-};
-
-// One for every dialog, never deleted: a folder list that outlives its
-// dialog (below) still names what its thread brings.
-QAbstractFileIconProvider* iconByName()
-{
-    static auto* provider = new IconByName;
-    return provider;
-}
-
-// An empty folder of the program's own, which the folder list's thread
-// lists at once.
-const QString& emptyFolder()
-{
-    static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/lorvane-dialog-XXXXXX"));
-    static const QString path = folder.isValid() ? folder.path() : QString();
-    return path;
-}
-
-// The folder list's thread measures every entry of each folder the dialog
-// lists: the folder shown and the folders above it, so a share mounted
-// beside the one a file is picked from is measured too. A share that has
-// stopped answering holds that thread until it answers, and deleting the
-// list waits for its thread: deleted with its dialog, it would hold the
-// windows from the dialog's close until the share answers. So the list is
-// taken from the dialog when it is made and outlives it: once the dialog
-// is gone it stops watching its folders, asks its thread to list an empty
-// folder, behind whatever it still waits for, and is deleted when that
-// listing comes back, its thread idle then.
-class FolderListAfterTheDialog {
-public:
-    FolderListAfterTheDialog() = default;
-    // Takes the dialog's list, once the dialog has made its own widgets.
-    void take(QFileDialog* dialog)
-    {
-        list_ = dialog->findChild<QFileSystemModel*>();
-        if (list_)
-            list_->setParent(nullptr);
-    }
-    ~FolderListAfterTheDialog()
-    {
-        if (!list_)
-            return;
-        QFileSystemModel* list = list_.data();
-        list->setOption(QFileSystemModel::DontWatchForChanges, true);
-        const QModelIndex empty = emptyFolder().isEmpty() ? QModelIndex() : list->index(emptyFolder());
-        if (!empty.isValid()) {
-            delete list;
-            return;
-        }
-        const QString listed = list->filePath(empty);
-        QObject::connect(list, &QFileSystemModel::directoryLoaded, list, [list, listed](const QString& folder) {
-            if (folder == listed)
-                list->deleteLater();
-        });
-        list->fetchMore(empty);
-    }
-    FolderListAfterTheDialog(const FolderListAfterTheDialog&) = delete;
-    FolderListAfterTheDialog& operator=(const FolderListAfterTheDialog&) = delete;
-
-private:
-    QPointer<QFileSystemModel> list_;
-};
-
 QStringList filterList(const std::string& filter)
 {
     QStringList out;
@@ -331,7 +246,6 @@ bool fileDialog(FileDialogOptions& o, bool save)
     const OwnedDialog dlg(new QFileDialog(dialogParent(), qt::toQ(o.title), qt::toQ(o.initialDir)));
     QFileDialog* d = dlg.get();
     d->setOption(QFileDialog::DontUseNativeDialog, true);
-    d->setIconProvider(iconByName());
     folderList.take(d);
     d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

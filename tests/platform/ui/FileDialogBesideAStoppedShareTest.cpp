@@ -5,16 +5,21 @@
 // which still waits for the stopped share, is let go once the share
 // answers; a file listed on a share that never answers its opens is not
 // opened. Skipped where the shares cannot be mounted (FUSE and root).
+// And the list taken from a dialog names what comes after the dialog is gone
+// through nothing that went with it.
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FileDialogFolderList.h"
 #include "support/AnswerWhenShown.h"
 #include "support/ScratchFolder.h"
 #include "support/SlowFileSystem.h"
+#include "support/WindowSystemWaits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPointer>
@@ -231,4 +236,40 @@ TEST_F(FileDialogOnShares, ListsAFileWhoseNameTellsNoTypeWithoutOpeningIt)
     EXPECT_FALSE(Dialogs::OpenFile(o));
     EXPECT_TRUE(listed) << "the file was not listed";
     EXPECT_LE(heartbeat.longestMs(), 2000) << "the windows went unanswered that long";
+}
+
+// The dialog's own icon provider lies inside the dialog. A list taken from
+// it names with the program's provider instead, and so still names the
+// files its thread brings after the dialog is deleted; with the dialog's,
+// it would call into the deleted dialog there.
+TEST(FileDialogFolderList, TakenFromItsDialogItNamesWhatComesAfterTheDialogIsGone)
+{
+    const testenv::ScratchFolder folder("lorvane-list-");
+    folder.write("logo.jpg", "not a picture");
+    folder.write("readme", "no kind in its name");
+    auto* dialog = new QFileDialog(nullptr, QStringLiteral("Open"), QString::fromStdString(folder.path()));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    const QAbstractFileIconProvider* dialogsOwn = dialog->iconProvider();
+    ASSERT_NE(dialogsOwn, nullptr) << "the dialog came without a provider of its own";
+    FolderListAfterTheDialog taken;
+    taken.take(dialog);
+    QFileSystemModel* list = taken.list();
+    ASSERT_NE(list, nullptr) << "no list was taken from the dialog";
+    ASSERT_NE(list->iconProvider(), nullptr);
+    ASSERT_NE(list->iconProvider(), dialogsOwn) << "the list names with the provider that is deleted with the dialog";
+    delete dialog;
+    ASSERT_EQ(taken.list(), list) << "the list went with the dialog";
+
+    const QModelIndex shown = list->index(QString::fromStdString(folder.path()));
+    ASSERT_TRUE(shown.isValid());
+    list->fetchMore(shown);
+    ASSERT_TRUE(testenv::ProcessUntil([&] { return list->rowCount(shown) == 2; }, 8000))
+        << "the list brought " << list->rowCount(shown) << " files of 2";
+    for (const char* name : {"logo.jpg", "readme"}) {
+        SCOPED_TRACE(name);
+        const QModelIndex file = list->index(QString::fromStdString(folder.file(name)));
+        ASSERT_TRUE(file.isValid());
+        EXPECT_FALSE(list->fileIcon(file).isNull());
+        EXPECT_FALSE(list->type(file).isEmpty());
+    }
 }
