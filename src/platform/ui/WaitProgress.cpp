@@ -11,11 +11,15 @@
 #include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -109,7 +113,7 @@ private:
 };
 
 WaitProgress::WaitProgress(const std::string& what)
-    : what_(what), begunMs_(MillisecondsNow()), gate_(std::make_unique<OthersInputDropped>(*this))
+    : what_(what), shownName_(what), begunMs_(MillisecondsNow()), gate_(std::make_unique<OthersInputDropped>(*this))
 {
 }
 
@@ -177,10 +181,12 @@ void WaitProgress::show()
     auto* bar = new QProgressBar(dialog);
     bar_ = bar;
     dialog->setBar(bar);
+    label_ = dialog->findChild<QLabel*>(); // its own, which the name is measured in
     dialog->setMinimumWidth(360);
     QObject::connect(dialog, &QProgressDialog::canceled, dialog, [this] { cancelled_ = true; });
     QObject::connect(dialog, &QDialog::rejected, dialog, [this] { cancelled_ = true; });
     update();
+    fitName();
     // Its size is the one it first takes: the amounts that come later fit
     // in it (the dialog would grow for a wider text and move Cancel).
     dialog->setFixedSize(dialog->sizeHint().expandedTo(dialog->minimumSize()));
@@ -201,12 +207,40 @@ void WaitProgress::show()
         QApplication::changeOverrideCursor(QCursor(Qt::BusyCursor));
 }
 
+// The window keeps the size it first takes, so a name wider than the
+// screen would put Cancel beyond its edge for good. Such a name is
+// shortened in its middle: its start and its kind, which tell the user
+// the file, stay. The room is that of the screen the window opens on
+// (its opener's), less the window manager's frame and a little air.
+void WaitProgress::fitName()
+{
+    constexpr int kScreenMargin = 48;
+    const QWidget* opener = dialog_ ? dialog_->parentWidget() : nullptr;
+    const QScreen* screen = opener ? opener->screen() : dialog_ ? dialog_->screen() : nullptr;
+    if (!dialog_ || !label_ || !screen)
+        return;
+    const int room = screen->availableGeometry().width() - kScreenMargin;
+    dialog_->setMinimumWidth(std::min(dialog_->minimumWidth(), room));
+    const QString name = qt::toQ(what_);
+    const QFontMetrics metrics = label_->fontMetrics();
+    // The label's measure of a line may pass its text's advance by a pixel
+    // or two: shortened again until the window fits.
+    int width = metrics.horizontalAdvance(name);
+    for (int over = dialog_->sizeHint().width() - room; over > 0 && width > 0;
+         over = dialog_->sizeHint().width() - room) {
+        width = std::max(0, width - over);
+        shownName_ = qt::fromQ(metrics.elidedText(name, Qt::ElideMiddle, width));
+        shownChanged_ = true;
+        update();
+    }
+}
+
 void WaitProgress::update()
 {
     if (!dialog_ || !bar_ || !shownChanged_)
         return;
     shownChanged_ = false;
-    std::string label = what_;
+    std::string label = shownName_;
     // The amounts' line is there from the start, blank while the file is
     // not measured, so that the window never grows under the user's
     // pointer on its way to Cancel.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+class QLabel;
 class QProgressBar;
 class QProgressDialog;
 
@@ -50,9 +51,12 @@ private:
     class OthersInputDropped;
 
     void show();
+    void fitName();
     void update();
 
     std::string what_;
+    // The name as the window shows it: shortened to fit the screen.
+    std::string shownName_;
     long long begunMs_;
     std::uint64_t done_ = 0;
     std::uint64_t total_ = 0;
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<ModalRun> run_;
     QPointer<QProgressDialog> dialog_;
     QPointer<QProgressBar> bar_;
+    QPointer<QLabel> label_;
 };
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowManager.h"
 #include "support/ScratchFolder.h"
+#include "support/TestEnv.h"
 #include "support/XTestHand.h"
 #include "support/WindowSystemWaits.h"
 
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QShortcut>
 #include <QPushButton>
 #include <QWidget>
@@ -287,7 +289,51 @@ CancelPlace PlaceOfCancel(QProgressDialog& window)
     return {cancel->mapToGlobal(QPoint(0, 0)), cancel->mapTo(&window, QPoint(0, 0)), cancel->size(), window.size()};
 }
 
+// A file's name of 240 characters, wider than any screen in one line.
+std::string LongName()
+{
+    std::string name = "Warp knit sample ";
+    for (int i = 0; name.size() < 236; ++i)
+        name += char('a' + i % 26);
+    return name + ".jpg";
+}
+
 } // namespace
+
+// A name wider than the screen is shortened in its middle, its start and
+// its end kept, so that the window fits the screen it opens on (800 px wide
+// in the tests) and Cancel is wholly on it.
+TEST(BusyWait, ALongNameIsShortenedInItsMiddleAndCancelIsOnTheScreen)
+{
+    const std::string name = LongName();
+    ASSERT_EQ(name.size(), 240u);
+    BusyWaiting wait(name);
+    ASSERT_TRUE(ServeUntil(wait, [] { return WaitWindow() && WaitWindow()->isVisible(); }, 8000))
+        << "no progress window came";
+    QProgressDialog* window = WaitWindow();
+    ServeFor(wait, 50);
+    const QRect screen = window->screen()->availableGeometry();
+    ASSERT_LE(screen.width(), testenv::kScreenWidth);
+    EXPECT_LE(window->frameGeometry().width(), screen.width());
+    auto* cancel = window->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    const QRect cancelOnScreen(cancel->mapToGlobal(QPoint(0, 0)), cancel->size());
+    EXPECT_TRUE(screen.contains(cancelOnScreen))
+        << "Cancel at (" << cancelOnScreen.x() << ", " << cancelOnScreen.y() << ") to (" << cancelOnScreen.right()
+        << ", " << cancelOnScreen.bottom() << ") on a screen " << screen.width() << " wide";
+    const QString shown = window->labelText().section(QLatin1Char('\n'), 0, 0);
+    const QString whole = QString::fromStdString(name);
+    EXPECT_LT(shown.size(), whole.size()) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(whole.left(20))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(whole.right(8))) << shown.toStdString();
+    const auto* label = window->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->width(), label->sizeHint().width()) << "the name is cut at the window's edge";
+    cancel->click();
+    ServeFor(wait, 20);
+    EXPECT_TRUE(wait.cancelled());
+}
 
 // Cancel stands where the window first showed it, to the pixel, whatever the
 // window tells later: the file's size and the amounts come as the user
@@ -304,7 +350,9 @@ TEST(BusyWait, CancelStaysWhereTheWaitsWindowFirstShowedIt)
         {99'900'000, 99'900'000, "99.9 MB / 99.9 MB"},
         {123'456'700'000, 987'654'300'000, "123456.7 MB / 987654.3 MB"},
     };
-    for (const char* name : {"photo.jpg", "a photograph of the fabric with a long name of its own, as shares have.jpg"}) {
+    for (const std::string& name : {std::string("photo.jpg"),
+                                    std::string("a photograph of the fabric with a long name of its own, as shares have.jpg"),
+                                    LongName()}) {
         SCOPED_TRACE(name);
         BusyWaiting wait(name);
         ASSERT_TRUE(ServeUntil(wait, [] { return WaitWindow() && WaitWindow()->isVisible(); }, 8000))
@@ -563,3 +611,4 @@ TEST_F(InputAroundAWait, InputAfterTheWaitsWindowWentIsDroppedUntilWhatTheWaitBr
     EXPECT_EQ(clicks, 1) << "the click once the outcome showed was lost";
     EXPECT_EQ(keys, 1) << "the key once the outcome showed was lost";
 }
+
