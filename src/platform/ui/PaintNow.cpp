@@ -48,6 +48,12 @@ void PaintWhileWaiting::beginCancellable(const std::string& what)
     if (!cancellable_ && QCoreApplication::instance()) {
         cancellable_ = std::make_unique<WaitProgress>(what);
         cancellableDepth_ = depth_;
+        // An earlier wait of the same command, over and holding input until
+        // what it brought is shown, hands its hold to this one, which drops
+        // the same input from here on: left in place, with its own window
+        // gone, it would drop this wait's Cancel, Escape and close too, and
+        // the user could not call it off.
+        overNotShown_.reset();
     }
 }
 
@@ -78,8 +84,7 @@ void PaintWhileWaiting::end()
     if (cancellable_ && depth_ == cancellableDepth_) {
         if (showing_ > 0) {
             // Its window goes; its hold on input stays until what it
-            // brought is shown. An earlier one's goes now, this one's
-            // standing in for it.
+            // brought is shown.
             cancellable_->close();
             overNotShown_ = std::move(cancellable_);
         } else {

@@ -47,6 +47,15 @@
 #include <string>
 #include <thread>
 
+// The toolkit's own entries for a key and a click as the window system sends
+// them (what its test library calls): they come to the program's filters as
+// the user's input does.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+
 using namespace platform;
 using testenv::ProcessUntil;
 
@@ -612,3 +621,87 @@ TEST_F(InputAroundAWait, InputAfterTheWaitsWindowWentIsDroppedUntilWhatTheWaitBr
     EXPECT_EQ(keys, 1) << "the key once the outcome showed was lost";
 }
 
+namespace {
+
+// A key and a click as the window system hands them to the program.
+void TypeInto(QWindow* window, int key)
+{
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_A ? QStringLiteral("a") : QString());
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, key == Qt::Key_A ? QStringLiteral("a") : QString());
+}
+
+void ClickOn(QWidget& widget)
+{
+    static int timestamp = 1;
+    QWindow* window = widget.window()->windowHandle();
+    const QPoint local = widget.mapTo(widget.window(), widget.rect().center());
+    const QPoint global = widget.mapToGlobal(widget.rect().center());
+    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, timestamp++);
+    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        Qt::NoModifier, timestamp++);
+}
+
+} // namespace
+
+// One command that shows what its waits bring runs two the user may call
+// off. The first's window has gone, its hold on input standing until the
+// command shows what came; the second's window still takes its Cancel and
+// its Escape, while input to the other windows stays dropped from the
+// first wait to the command's shown().
+TEST(BusyWait, ASecondWaitOfACommandThatShowsWhatCameIsCalledOffByItsOwnWindow)
+{
+    ButtonWindow w;
+    int clicks = 0, keys = 0;
+    w.button.onClick = [&] { ++clicks; };
+    w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
+    w.form.showForm();
+    w.button.setFocus();
+    QWindow* other = w.form.widget()->windowHandle();
+    const auto handOnTheOther = [&] {
+        ClickOn(*w.button.widget());
+        TypeInto(other, Qt::Key_A);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    };
+    handOnTheOther();
+    ASSERT_EQ(clicks, 1) << "the window took no click before any wait";
+    ASSERT_EQ(keys, 1) << "the window took no key before any wait";
+    clicks = keys = 0;
+
+    for (const char* how : {"Escape", "Cancel"}) {
+        SCOPED_TRACE(how);
+        {
+            InputDroppedUntilShown beforeItShows;
+            {
+                BusyWaiting first("first.jpg");
+                ASSERT_TRUE(ServeUntil(first, [] { return WaitWindow() && WaitWindow()->isVisible(); }, 8000))
+                    << "the first wait's window did not come";
+            }
+            handOnTheOther();
+            {
+                BusyWaiting second("second.jpg");
+                ASSERT_TRUE(ServeUntil(second, [] { return WaitWindow() && WaitWindow()->isVisible(); }, 8000))
+                    << "the second wait's window did not come";
+                QProgressDialog* itsWindow = WaitWindow();
+                handOnTheOther();
+                if (std::string(how) == "Escape") {
+                    TypeInto(itsWindow->windowHandle(), Qt::Key_Escape);
+                } else {
+                    auto* cancel = itsWindow->findChild<QPushButton*>();
+                    ASSERT_NE(cancel, nullptr);
+                    ClickOn(*cancel);
+                }
+                EXPECT_TRUE(ServeUntil(second, [&] { return second.cancelled(); }, 2000))
+                    << "the second wait's window did not take the user's " << how;
+            }
+            handOnTheOther();
+            EXPECT_EQ(clicks, 0) << "a click reached the other window before the command showed what came";
+            EXPECT_EQ(keys, 0) << "a key reached the other window before the command showed what came";
+        }
+        handOnTheOther();
+        EXPECT_EQ(clicks, 1) << "a click once the command showed what came was lost";
+        EXPECT_EQ(keys, 1) << "a key once the command showed what came was lost";
+        clicks = keys = 0;
+    }
+    w.form.hideForm();
+}
