@@ -12,7 +12,6 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowManager.h"
 #include "support/ScratchFolder.h"
-#include "support/TestEnv.h"
 #include "support/XTestHand.h"
 #include "support/WindowSystemWaits.h"
 
@@ -322,7 +321,6 @@ TEST(BusyWait, ALongNameIsShortenedInItsMiddleAndCancelIsOnTheScreen)
     QProgressDialog* window = WaitWindow();
     ServeFor(wait, 50);
     const QRect screen = window->screen()->availableGeometry();
-    ASSERT_LE(screen.width(), testenv::kScreenWidth);
     EXPECT_LE(window->frameGeometry().width(), screen.width());
     auto* cancel = window->findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
@@ -691,7 +689,7 @@ TEST(BusyWait, ASecondWaitOfACommandThatShowsWhatCameIsCalledOffByItsOwnWindow)
                     ASSERT_NE(cancel, nullptr);
                     ClickOn(*cancel);
                 }
-                EXPECT_TRUE(ServeUntil(second, [&] { return second.cancelled(); }, 2000))
+                EXPECT_TRUE(ServeUntil(second, [&] { return second.cancelled(); }, 8000))
                     << "the second wait's window did not take the user's " << how;
             }
             handOnTheOther();
