@@ -29,6 +29,18 @@ set(close "@CLOSE@")
 
 set(problems "")
 
+# Ends the open list items (`items`, of the caller) whose text starts right
+# of column `indent`.
+macro(lv_end_items_beyond indent)
+  while(items)
+    list(GET items -1 open_item)
+    if(${indent} GREATER_EQUAL open_item)
+      break()
+    endif()
+    list(POP_BACK items)
+  endwhile()
+endmacro()
+
 # The page's lines outside code blocks, each prefixed with its line number
 # and a colon, as GitHub's Markdown reads them. A fenced block runs from a
 # line of three or more backticks or tildes to one of at least as many of
@@ -77,13 +89,7 @@ function(lv_page_lines page out)
     endif()
     # The list items a line after a blank one is indented less than end.
     if(after_blank)
-      while(items)
-        list(GET items -1 item)
-        if(indent GREATER_EQUAL item)
-          break()
-        endif()
-        list(POP_BACK items)
-      endwhile()
+      lv_end_items_beyond(${indent})
     endif()
     set(base 0)
     if(items)
@@ -104,13 +110,7 @@ function(lv_page_lines page out)
     # A list item stands in the items whose text its marker is indented to.
     if(line MATCHES "^( *([-*+]|[0-9]+[.)]) +)[^ ]")
       string(LENGTH "${CMAKE_MATCH_1}" item)
-      while(items)
-        list(GET items -1 outer)
-        if(indent GREATER_EQUAL outer)
-          break()
-        endif()
-        list(POP_BACK items)
-      endwhile()
+      lv_end_items_beyond(${indent})
       list(APPEND items ${item})
     endif()
     list(APPEND result "${number}:${line}")

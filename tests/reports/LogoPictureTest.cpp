@@ -41,6 +41,17 @@ std::vector<std::uint8_t> Jpeg(int w, int h, TColor colour)
     return bytes;
 }
 
+// Loads the file `name` of `bytes`, written into `folder`, as the logo over
+// one of 7 x 3 that the design held before.
+LogoLoad LoadWritten(const testenv::ScratchFolder& folder, const char* name, const std::vector<std::uint8_t>& bytes,
+                     TDravinaBitmap& logo, imagefile::Beyond* beyond = nullptr)
+{
+    const std::string file = folder.file(name);
+    testenv::WriteFileBytes(file, bytes);
+    EXPECT_TRUE(logo.Create(7, 3, 24));
+    return LoadLogoPicture(file, logo, beyond);
+}
+
 TEST(LogoPicture, PicturesAreKeptScaledOrRefusedWhenTooLarge)
 {
     testenv::ScratchFolder folder;
@@ -112,11 +123,8 @@ TEST(LogoPicture, HostileFilesAreRefusedBeforeTheyAreDecoded)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = folder.file(c.name);
-        testenv::WriteFileBytes(file, c.bytes);
         TDravinaBitmap logo;
-        ASSERT_TRUE(logo.Create(7, 3, 24));
-        EXPECT_EQ(LoadLogoPicture(file, logo), c.result);
+        EXPECT_EQ(LoadWritten(folder, c.name, c.bytes, logo), c.result);
         EXPECT_EQ(logo.Width, 7);
     }
 }
@@ -257,12 +265,9 @@ TEST(LogoPicture, TheMessageNamesTheLimitThatRefusedThePicture)
     testenv::ScratchFolder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = folder.file(c.name);
-        testenv::WriteFileBytes(file, c.bytes);
         TDravinaBitmap logo;
-        ASSERT_TRUE(logo.Create(7, 3, 24));
         Beyond beyond = Beyond::Pixels;
-        const LogoLoad load = LoadLogoPicture(file, logo, &beyond);
+        const LogoLoad load = LoadWritten(folder, c.name, c.bytes, logo, &beyond);
         EXPECT_EQ(beyond, c.beyond);
         if (c.beyond == Beyond::None) {
             EXPECT_EQ(load, LogoLoad::Loaded);
