@@ -7,7 +7,8 @@
 # a #fragment into a page must name one of that page's headings, as GitHub
 # makes their anchors. Every page under docs/ must be reachable from README.md
 # through such links, so that none is left where no reader finds it. Links in
-# code (fenced blocks and `spans`) are not links, and addresses with a scheme
+# code (fenced and indented blocks, `spans`) are not links, as GitHub reads
+# them (tests/doclinks shows which), and addresses with a scheme
 # (https:, mailto:) are not the repository's to check.
 
 cmake_minimum_required(VERSION 3.25)
@@ -28,30 +29,89 @@ set(close "@CLOSE@")
 
 set(problems "")
 
-# The page's lines outside fenced code blocks, each prefixed with its line
-# number and a colon.
+# Ends the open list items (`items`, of the caller) whose text starts right
+# of column `indent`.
+macro(lv_end_items_beyond indent)
+  while(items)
+    list(GET items -1 open_item)
+    if(${indent} GREATER_EQUAL open_item)
+      break()
+    endif()
+    list(POP_BACK items)
+  endwhile()
+endmacro()
+
+# The page's lines outside code blocks, each prefixed with its line number
+# and a colon, as GitHub's Markdown reads them. A fenced block runs from a
+# line of three or more backticks or tildes to one of at least as many of
+# the same; an indented block is a run of lines indented by four spaces or
+# more beyond the list item they stand in (none outside a list), begun at
+# the page's top or after a blank line, for such a line cannot break a
+# paragraph. A list item's text goes on where it is indented to its own
+# text, and the list ends at a line after a blank line indented less.
 function(lv_page_lines page out)
   file(READ "${page}" text)
   string(REPLACE "\\" "${backslash}" text "${text}")
   string(REPLACE ";" "${semi}" text "${text}")
   string(REPLACE "[" "${open}" text "${text}")
   string(REPLACE "]" "${close}" text "${text}")
+  string(REPLACE "\t" "    " text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
   set(result "")
   set(number 0)
-  set(fenced FALSE)
+  set(fence "")
+  set(indented FALSE)
+  set(after_blank TRUE)
+  # The columns where the text of each open list item starts, outermost first.
+  set(items "")
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
-    if(line MATCHES "^ *(```|~~~)")
-      if(fenced)
-        set(fenced FALSE)
-      else()
-        set(fenced TRUE)
+    if(NOT fence STREQUAL "")
+      if(line MATCHES "^ *([`~]+) *$")
+        string(SUBSTRING "${CMAKE_MATCH_1}" 0 1 mark)
+        string(SUBSTRING "${fence}" 0 1 fence_mark)
+        string(LENGTH "${CMAKE_MATCH_1}" length)
+        string(LENGTH "${fence}" fence_length)
+        if(mark STREQUAL fence_mark AND length GREATER_EQUAL fence_length)
+          set(fence "")
+          set(after_blank FALSE)
+        endif()
       endif()
       continue()
     endif()
-    if(fenced)
+    if(line MATCHES "^ *$")
+      set(after_blank TRUE)
       continue()
+    endif()
+    set(indent 0)
+    if(line MATCHES "^( +)")
+      string(LENGTH "${CMAKE_MATCH_1}" indent)
+    endif()
+    # The list items a line after a blank one is indented less than end.
+    if(after_blank)
+      lv_end_items_beyond(${indent})
+    endif()
+    set(base 0)
+    if(items)
+      list(GET items -1 base)
+    endif()
+    math(EXPR code_indent "${base} + 4")
+    if(indent GREATER_EQUAL code_indent AND (indented OR after_blank))
+      set(indented TRUE)
+      set(after_blank FALSE)
+      continue()
+    endif()
+    set(indented FALSE)
+    set(after_blank FALSE)
+    if(line MATCHES "^ *(```+|~~~+)")
+      set(fence "${CMAKE_MATCH_1}")
+      continue()
+    endif()
+    # A list item stands in the items whose text its marker is indented to.
+    if(line MATCHES "^( *([-*+]|[0-9]+[.)]) +)[^ ]")
+      string(LENGTH "${CMAKE_MATCH_1}" item)
+      lv_end_items_beyond(${indent})
+      list(APPEND items ${item})
     endif()
     list(APPEND result "${number}:${line}")
   endforeach()
@@ -106,7 +166,9 @@ foreach(page IN LISTS pages)
   foreach(entry IN LISTS lines)
     string(REGEX MATCH "^[0-9]+" number "${entry}")
     string(REGEX REPLACE "^[0-9]+:" "" line "${entry}")
-    # A link in inline code is code.
+    # A link in inline code is code, in a span of one backtick or of two
+    # (which may hold single ones).
+    string(REGEX REPLACE "``[^`]*(`[^`]+)*``" "" line "${line}")
     string(REGEX REPLACE "`[^`]*`" "" line "${line}")
     set(targets "")
     # Inline links and images: ](target) or ](target "title").

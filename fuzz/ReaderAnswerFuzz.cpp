@@ -44,6 +44,9 @@ void RunReaderAnswerInput(const std::uint8_t* data, std::size_t size)
         } else {
             check(record.width == 2 && record.height == 3 && record.bitsPerPixel == 24);
             check(facts.bits == 0);
+            // A picture too large names a limit the program knows.
+            check((read == imagefile::LoadResult::TooLarge)
+                  == (facts.beyond != imagefile::Beyond::None && facts.beyond <= imagefile::kLastBeyond));
         }
         return;
     }

@@ -79,25 +79,30 @@ bool sizeInFile(const std::uint8_t* b, std::size_t n, std::int32_t& w, std::int3
     return bmp::readSize(b, n, w, h);
 }
 
-// Whether a picture of w x h in the file is larger than the bound takes:
-// more than any file may hold, more than its data carry, or beyond the
-// bound as it would be decoded (a JPEG perhaps at a reduced scale).
-bool beyondBound(const std::uint8_t* b, std::size_t n, const char* magickName, const imaging::FileBound& bound,
-                 std::int32_t w, std::int32_t h)
+// Which limit of the bound a picture of w x h in the file is beyond, None
+// when it is within them all: more than any file may hold, more than
+// ImageMagick's policy reads, more than its data carry, or beyond the bound
+// as it would be decoded (a JPEG perhaps at a reduced scale).
+Beyond beyondBound(const std::uint8_t* b, std::size_t n, const char* magickName, const imaging::FileBound& bound,
+                   std::int32_t w, std::int32_t h)
 {
     if (std::int64_t{w} * h > imaging::kMaxFilePixels)
-        return true;
+        return Beyond::FilePixels;
     // ImageMagick's policy may hold its sides below the bound's.
     if (magickName && std::max(w, h) > magick::sideLimit())
-        return true;
+        return Beyond::MagickSide;
     std::int32_t decodedWidth = w, decodedHeight = h;
     auto carried = static_cast<std::int64_t>(n);
     if (!magickName && jpeg::isJpeg(b, n)) {
         if (!jpeg::readSize(b, n, decodedWidth, decodedHeight, bound))
-            return false;
+            return Beyond::None;
         carried = jpeg::carriedByScans(b, n);
     }
-    return !bound.carries(std::int64_t{w} * h, carried) || !bound.takes(decodedWidth, decodedHeight, carried);
+    if (!bound.carries(std::int64_t{w} * h, carried))
+        return Beyond::Uncarried;
+    if (bound.takes(decodedWidth, decodedHeight, carried))
+        return Beyond::None;
+    return std::max(decodedWidth, decodedHeight) > bound.maxSide ? Beyond::Side : Beyond::Pixels;
 }
 
 bool isBitmap(const std::uint8_t* b, std::size_t n) { return n >= 2 && b[0] == 'B' && b[1] == 'M'; }
@@ -292,10 +297,12 @@ LoadResult decode(const std::uint8_t* data, std::size_t size, const std::string&
         if (!sizeInFile(data, size, w, h))
             return LoadResult::Unreadable;
     }
-    if (w < 1 || h < 1 || !beyondBound(data, size, name, bound, w, h))
+    const Beyond beyond = w < 1 || h < 1 ? Beyond::None : beyondBound(data, size, name, bound, w, h);
+    if (beyond == Beyond::None)
         return LoadResult::Unreadable;
     facts.width = w;
     facts.height = h;
+    facts.beyond = beyond;
     return LoadResult::TooLarge;
 }
 

@@ -38,20 +38,33 @@ enum class LoadResult {
     Cancelled,  // a picked file's read, called off by the user
 };
 
+// Which limit of a bound a picture too large is beyond, the first that
+// holds in this order: more pixels in its file than any file may give
+// (imaging::kMaxFilePixels); a side longer than ImageMagick's policy reads
+// (magick::sideLimit, for the formats read through it); more pixels in its
+// file than uncarriedPixels, from data that do not carry them; then, as it
+// would be decoded, a side longer than maxSide, or more pixels than the
+// bound takes from its data.
+enum class Beyond : std::uint8_t { None, FilePixels, MagickSide, Uncarried, Side, Pixels };
+inline constexpr Beyond kLastBeyond = Beyond::Pixels;
+
 // What a picture file's header gives: the picture's depth there (1, 4, 8,
 // 16, 24, 32 for bitmaps, 8 or 24 otherwise) and its size there, which is
-// the record's unless a JPEG was decoded at a reduced scale.
+// the record's unless a JPEG was decoded at a reduced scale; for a picture
+// too large, the limit it is beyond.
 struct FileFacts {
     int bits = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    Beyond beyond = Beyond::None;
 };
 
 // Decodes a whole file held in memory within the bound; `fileName` tells
 // Targa and PICT files, which may carry no signature, by their extension.
 // The record holds 1, 8 or 24 bits, and changes only when the file is
 // Loaded. `facts` are the file's when it is Loaded; for one TooLarge only
-// its size is given; otherwise they are left empty.
+// its size and the limit it is beyond are given; otherwise they are left
+// empty.
 LoadResult decode(const std::uint8_t* data, std::size_t size, const std::string& fileName, ImageRecord& record,
                   FileFacts& facts, const imaging::FileBound& bound = {});
 // Reads a whole file and decodes it as above, in this process: the

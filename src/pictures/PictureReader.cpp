@@ -392,8 +392,9 @@ ReadResult readInReaderProcess(const std::uint8_t* data, std::size_t size, const
 
 namespace {
 
-// The whole-file answer's fixed part: mark, outcome, the file's depth,
-// width and height; for a loaded file the picture's depth, width and height.
+// The whole-file answer's fixed part: mark, outcome, the file's depth (for
+// a picture too large, the limit it is beyond), width and height; for a
+// loaded file the picture's depth, width and height.
 constexpr std::size_t kFileAnswerHead = 4 + 1 + 1 + 4 + 4;
 constexpr std::size_t kFileAnswerPicture = 1 + 4 + 4;
 
@@ -407,8 +408,8 @@ bool isFileDepth(int bits)
 // What a whole-file answer claims, checked against what was asked: a
 // picture within the bound at a depth a record has, from a file of a depth
 // a file has and of a size it may be decoded from (a JPEG at 1/2 to 1/8 of
-// it); the size of a picture too large; nothing else of a file that cannot
-// be read.
+// it); the size of a picture too large and a limit it is beyond that the
+// program knows; nothing else of a file that cannot be read.
 bool fileAnswerHolds(imagefile::LoadResult outcome, const imagefile::FileFacts& file, int bits,
                      std::int32_t width, std::int32_t height, const imaging::FileBound& bound,
                      std::uint64_t fileBytes)
@@ -419,8 +420,11 @@ bool fileAnswerHolds(imagefile::LoadResult outcome, const imagefile::FileFacts& 
             && bound.takes(width, height, static_cast<std::int64_t>(fileBytes)) && file.width >= width
             && file.height >= height && std::int64_t{file.width} <= 8 * std::int64_t{width}
             && std::int64_t{file.height} <= 8 * std::int64_t{height};
-    case imagefile::LoadResult::TooLarge: return file.bits == 0 && file.width >= 1 && file.height >= 1;
-    case imagefile::LoadResult::Unreadable: return file.bits == 0 && file.width == 0 && file.height == 0;
+    case imagefile::LoadResult::TooLarge:
+        return file.bits == 0 && file.width >= 1 && file.height >= 1 && file.beyond != imagefile::Beyond::None
+            && file.beyond <= imagefile::kLastBeyond;
+    case imagefile::LoadResult::Unreadable:
+        return file.bits == 0 && file.width == 0 && file.height == 0 && file.beyond == imagefile::Beyond::None;
     case imagefile::LoadResult::Cancelled: return false;
     }
     return false;
@@ -438,7 +442,12 @@ bool receiveFileAnswer(Source& from, const imaging::FileBound& bound, std::uint6
     if (!from.receive(head, sizeof head) || std::memcmp(head, kFileAnswerMark, 4) != 0 || head[4] > 2)
         return false;
     outcome = head[4] == 0 ? LoadResult::Loaded : head[4] == 1 ? LoadResult::TooLarge : LoadResult::Unreadable;
-    told.bits = head[5];
+    // The byte after the outcome is the file's depth, or the limit a
+    // picture too large is beyond.
+    if (outcome == LoadResult::TooLarge)
+        told.beyond = imagefile::Beyond(head[5]);
+    else
+        told.bits = head[5];
     told.width = std::int32_t(std::uint32_t(get(head + 6, 4)));
     told.height = std::int32_t(std::uint32_t(get(head + 10, 4)));
     std::uint8_t shape[kFileAnswerPicture] = {};
@@ -666,7 +675,7 @@ int answerFile(int out, imagefile::LoadResult outcome, const imagefile::FileFact
     head.push_back(outcome == imagefile::LoadResult::Loaded     ? 0
                    : outcome == imagefile::LoadResult::TooLarge ? 1
                                                                 : 2);
-    head.push_back(std::uint8_t(facts.bits));
+    head.push_back(outcome == imagefile::LoadResult::TooLarge ? std::uint8_t(facts.beyond) : std::uint8_t(facts.bits));
     put32(head, std::uint32_t(facts.width));
     put32(head, std::uint32_t(facts.height));
     const bool loaded = outcome == imagefile::LoadResult::Loaded;

@@ -4,8 +4,11 @@
 #include "pictures/Imaging.h"
 #include "pictures/MagickCodec.h"
 
-#include <algorithm>
+#include "common/StringTable.h"
 #include "reports/ProductionFigures.h"
+#include "reports/ReportTexts.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -48,11 +51,16 @@ namespace {
 
 // The logo made of a picture as the image file reader gave it.
 LogoLoad LogoOf(imagefile::LoadResult read, ImageRecord& picture, const imagefile::FileFacts& file,
-                TDravinaBitmap& logo)
+                TDravinaBitmap& logo, imagefile::Beyond* beyond)
 {
+    if (beyond)
+        *beyond = imagefile::Beyond::None;
     switch (read) {
     case imagefile::LoadResult::Loaded: break;
-    case imagefile::LoadResult::TooLarge: return LogoLoad::TooLarge;
+    case imagefile::LoadResult::TooLarge:
+        if (beyond)
+            *beyond = file.beyond;
+        return LogoLoad::TooLarge;
     case imagefile::LoadResult::Unreadable: return LogoLoad::Unreadable;
     case imagefile::LoadResult::Cancelled: return LogoLoad::Cancelled;
     }
@@ -61,8 +69,11 @@ LogoLoad LogoOf(imagefile::LoadResult read, ImageRecord& picture, const imagefil
     // The logo's size follows the picture's size in the file, also when it
     // was decoded at a reduced scale.
     const LogoSize size = LogoSizeFor(file.width, file.height);
-    if (!LogoSizeAllowed(size.width, size.height))
+    if (!LogoSizeAllowed(size.width, size.height)) {
+        if (beyond)
+            *beyond = imagefile::Beyond::Side;
         return LogoLoad::TooLarge;
+    }
     if (size.width != picture.width || size.height != picture.height) {
         // Averaging needs true colours.
         if (picture.bitsPerPixel != 24 && !imaging::convertColorResolution(picture, 24))
@@ -75,21 +86,57 @@ LogoLoad LogoOf(imagefile::LoadResult read, ImageRecord& picture, const imagefil
 
 } // namespace
 
-LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo)
+LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo, imagefile::Beyond* beyond)
 {
     ImageRecord picture;
     imagefile::FileFacts file;
     const imagefile::LoadResult read = imagefile::loadPicked(path, picture, file, kLogoBound);
-    return LogoOf(read, picture, file, logo);
+    return LogoOf(read, picture, file, logo, beyond);
 }
 
 LogoLoad LoadLogoPicture(const std::uint8_t* data, std::size_t bytes, const std::string& fileName,
-                         TDravinaBitmap& logo)
+                         TDravinaBitmap& logo, imagefile::Beyond* beyond)
 {
     ImageRecord picture;
     imagefile::FileFacts file;
     const imagefile::LoadResult read = imagefile::decode(data, bytes, fileName, picture, file, kLogoBound);
-    return LogoOf(read, picture, file, logo);
+    return LogoOf(read, picture, file, logo, beyond);
+}
+
+std::string LogoTooLargeMessage(const TStringTable& texts, imagefile::Beyond beyond)
+{
+    // MetaData's texts of each limit, the reduced read of a JPEG told where
+    // the limit holds the picture as it is read.
+    struct Text {
+        int index;
+        const char* english;
+    };
+    const Text text = [beyond]() -> Text {
+        switch (beyond) {
+        case imagefile::Beyond::FilePixels:
+            return {23, "This picture is too large for a logo: its file holds more than 134,217,728 pixels, more "
+                        "than any picture is read from."};
+        case imagefile::Beyond::MagickSide:
+            return {25, "This picture is too large for a logo: it is more than %s pixels on a side, the most "
+                        "ImageMagick reads on this system for pictures other than bitmaps and JPEG files."};
+        case imagefile::Beyond::Uncarried:
+            return {26, "This picture is too large for a logo: its file holds more than 16,777,216 pixels, and its "
+                        "picture data less than one byte for every 1,000 of them."};
+        case imagefile::Beyond::None:
+        case imagefile::Beyond::Side:
+            return {27, "This picture is too large for a logo: it is more than 20,000 pixels on a side as it is "
+                        "read, the widest logo a design takes at its 200 rows. A JPEG file is read at 1/2, 1/4 or "
+                        "1/8 of its size where that still leaves at least 200 rows."};
+        case imagefile::Beyond::Pixels: break;
+        }
+        return {28, "This picture is too large for a logo: it has more than 12,582,912 pixels (4,096 x 3,072) as "
+                    "it is read. A JPEG file is read at 1/2, 1/4 or 1/8 of its size where that still leaves at "
+                    "least 200 rows."};
+    }();
+    std::string said = StringTableText(texts, text.index, text.english);
+    if (const std::size_t at = said.find("%s"); at != std::string::npos)
+        said.replace(at, 2, report::FormatGrouped(LogoSideThroughImageMagick(), 0));
+    return said;
 }
 
 std::int32_t LogoSideThroughImageMagick() { return std::min(kLogoBound.maxSide, magick::sideLimit()); }

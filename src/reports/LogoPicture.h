@@ -2,10 +2,13 @@
 // The logo of the production record, loaded from a bitmap or JPEG file.
 
 #include "pictures/DravinaBitmap.h"
+#include "pictures/ImageFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+class TStringTable;
 
 // Makes `logo` a copy of the picture (1, 8 or 24 bits); false when it
 // cannot be allocated.
@@ -23,12 +26,19 @@ enum class LogoLoad { Loaded, Unreadable, TooLarge, Cancelled };
 // in the file from data that carry less than a byte for every 1,000 of
 // them), and a logo that would still
 // be larger than the design file takes (kMaxLogoPixels, TooLarge) leave
-// `logo` as it was.
-LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo);
+// `logo` as it was. `beyond`, where given, is set to the limit a picture
+// TooLarge is beyond (a logo larger than the design file takes is beyond
+// the side: its 200 rows leave it at most 20,000 wide), None otherwise.
+LogoLoad LoadLogoPicture(const std::string& path, TDravinaBitmap& logo, imagefile::Beyond* beyond = nullptr);
 // The same for a file's bytes held in memory; `fileName` tells the formats
 // that have no signature (Targa, PICT) by its extension.
 LogoLoad LoadLogoPicture(const std::uint8_t* data, std::size_t bytes, const std::string& fileName,
-                         TDravinaBitmap& logo);
+                         TDravinaBitmap& logo, imagefile::Beyond* beyond = nullptr);
+
+// The word for a picture too large for a logo, naming the limit it is
+// beyond: that limit's text of the MetaData section `texts`, or the English
+// one where they lack it, with the side ImageMagick reads in place of %s.
+std::string LogoTooLargeMessage(const TStringTable& texts, imagefile::Beyond beyond);
 
 // The longest side a logo is read from in the formats read through
 // ImageMagick (PNG, TIFF and the others besides bitmaps and JPEG): 20,000,

@@ -1114,6 +1114,43 @@ TEST(ReaderAnswers, APictureIsTakenOnlyWholeAndWithinTheBoundAskedFor)
     }
 }
 
+// A picture too large is told with its size and the limit it is beyond,
+// one the program knows; anything else is an answer that does not hold.
+TEST(ReaderAnswers, APictureTooLargeNamesALimitTheProgramKnows)
+{
+    const imaging::FileBound bound{100, 0, 256};
+    const auto tooLarge = [](int limit, std::int32_t width, std::int32_t height) {
+        Bytes a = text("LVPB");
+        a.push_back(1);
+        a.push_back(std::uint8_t(limit));
+        put32(a, std::uint32_t(width));
+        put32(a, std::uint32_t(height));
+        return a;
+    };
+    const struct {
+        int limit;
+        std::int32_t width, height;
+        imagefile::LoadResult result;
+    } cases[] = {
+        {int(imagefile::Beyond::FilePixels), 16385, 8192, imagefile::LoadResult::TooLarge},
+        {int(imagefile::Beyond::Pixels), 17, 16, imagefile::LoadResult::TooLarge},
+        {int(imagefile::kLastBeyond) + 1, 101, 1, imagefile::LoadResult::Unreadable},
+        {int(imagefile::Beyond::None), 101, 1, imagefile::LoadResult::Unreadable},
+        {int(imagefile::Beyond::Side), 0, 1, imagefile::LoadResult::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const Bytes answer = tooLarge(c.limit, c.width, c.height);
+        ImageRecord record;
+        imagefile::FileFacts facts;
+        EXPECT_EQ(magick::takeFileAnswer(answer.data(), answer.size(), 5000, bound, record, facts), c.result);
+        const bool told = c.result == imagefile::LoadResult::TooLarge;
+        EXPECT_EQ(int(facts.beyond), told ? c.limit : 0);
+        EXPECT_EQ(facts.width, told ? c.width : 0);
+        EXPECT_EQ(facts.bits, 0);
+    }
+}
+
 TEST(ReaderAnswersCorpus, SeedsAndFoundCrashesAreTakenSafely)
 {
     EXPECT_GE(testenv::ReplayFuzzInputs(LV_READER_ANSWER_FUZZ_DIR, RunReaderAnswerInput), 7);

@@ -6,13 +6,16 @@
 
 #include "reports/LogoPicture.h"
 
+#include "common/StringTable.h"
 #include "pictures/ImageFile.h"
 #include "pictures/Imaging.h"
 #include "pictures/JpegCodec.h"
 #include "pictures/JpegTestFiles.h"
+#include "pictures/MagickCodec.h"
 #include "pictures/PictureTestUtil.h"
 #include "pictures/ReaderSetup.h"
 #include "platform/sys/LimitedChild.h"
+#include "reports/ReportTexts.h"
 #include "support/FuzzReplay.h"
 #include "support/SanitizedBuild.h"
 #include "support/TestEnv.h"
@@ -23,6 +26,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +39,17 @@ std::vector<std::uint8_t> Jpeg(int w, int h, TColor colour)
     std::vector<std::uint8_t> bytes;
     EXPECT_TRUE(jpeg::encode(r, 90, bytes));
     return bytes;
+}
+
+// Loads the file `name` of `bytes`, written into `folder`, as the logo over
+// one of 7 x 3 that the design held before.
+LogoLoad LoadWritten(const testenv::ScratchFolder& folder, const char* name, const std::vector<std::uint8_t>& bytes,
+                     TDravinaBitmap& logo, imagefile::Beyond* beyond = nullptr)
+{
+    const std::string file = folder.file(name);
+    testenv::WriteFileBytes(file, bytes);
+    EXPECT_TRUE(logo.Create(7, 3, 24));
+    return LoadLogoPicture(file, logo, beyond);
 }
 
 TEST(LogoPicture, PicturesAreKeptScaledOrRefusedWhenTooLarge)
@@ -108,11 +123,8 @@ TEST(LogoPicture, HostileFilesAreRefusedBeforeTheyAreDecoded)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = folder.file(c.name);
-        testenv::WriteFileBytes(file, c.bytes);
         TDravinaBitmap logo;
-        ASSERT_TRUE(logo.Create(7, 3, 24));
-        EXPECT_EQ(LoadLogoPicture(file, logo), c.result);
+        EXPECT_EQ(LoadWritten(folder, c.name, c.bytes, logo), c.result);
         EXPECT_EQ(logo.Width, 7);
     }
 }
@@ -211,6 +223,74 @@ TEST(LogoPicture, APngWiderThanImageMagickReadsIsTooLargeNotPassedOver)
         ASSERT_TRUE(logo.Create(7, 3, 24));
         EXPECT_EQ(LoadLogoPicture(file, logo), w <= side ? LogoLoad::Loaded : LogoLoad::TooLarge);
         EXPECT_EQ(logo.Width, w <= side ? w / 3 : 7);
+    }
+}
+
+TEST(LogoPicture, TheMessageNamesTheLimitThatRefusedThePicture)
+{
+    using imagefile::Beyond;
+    using testpictures::bitmapFile;
+    using testpictures::lineEnds;
+    // A PNG one pixel wider than ImageMagick's policy reads, where it reads
+    // no more than a logo takes; past the logo's own side otherwise.
+    const std::int32_t magickSide = LogoSideThroughImageMagick();
+    const Beyond widePng = magick::sideLimit() <= 20'000 ? Beyond::MagickSide : Beyond::Side;
+    // Each limit's figure, which its message alone holds.
+    const std::map<Beyond, std::string> figures = {
+        {Beyond::FilePixels, "134,217,728"}, {Beyond::MagickSide, report::FormatGrouped(magickSide, 0)},
+        {Beyond::Uncarried, "16,777,216"},   {Beyond::Side, "20,000"},
+        {Beyond::Pixels, "12,582,912"},
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        Beyond beyond;
+    } cases[] = {
+        // The headers of a JPEG claiming 16,385 x 8,192: it would be read
+        // at 1/8, within the logo's bounds, but no file may hold 2^27 pixels.
+        {"huge.jpg", testpictures::jpegWithoutData(16385, 8192, testpictures::arithmeticCoding()),
+         Beyond::FilePixels},
+        {"wide.png", testpictures::blackPng(std::uint32_t(magickSide) + 1, 2), widePng},
+        // 16,384 x 8,192 in the file, which 303 bytes of scans cannot carry.
+        {"runs.jpg", testpictures::endOfBandRunJpeg(16384, 8192), Beyond::Uncarried},
+        {"wide.bmp", bitmapFile(20'001, 1, 8, 1, 2, lineEnds(1)), Beyond::Side},
+        {"tall.bmp", bitmapFile(1, 20'001, 8, 1, 2, lineEnds(20'001)), Beyond::Side},
+        {"pixels.bmp", bitmapFile(4096, 3073, 8, 1, 2, lineEnds(3073)), Beyond::Pixels},
+        // Within every limit: the most pixels as it is read.
+        {"most.bmp", bitmapFile(4096, 3072, 8, 0, 256, std::vector<std::uint8_t>(4096 * 3072, 0x80)), Beyond::None},
+    };
+    std::map<std::string, TStringTable> languages;
+    for (const char* language : {"English", "Korean", "Chinese"})
+        ASSERT_TRUE(languages[language].Load(testenv::SourceDataFolder(), language, "MetaData")) << language;
+    testenv::ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDravinaBitmap logo;
+        Beyond beyond = Beyond::Pixels;
+        const LogoLoad load = LoadWritten(folder, c.name, c.bytes, logo, &beyond);
+        EXPECT_EQ(beyond, c.beyond);
+        if (c.beyond == Beyond::None) {
+            EXPECT_EQ(load, LogoLoad::Loaded);
+            EXPECT_EQ(logo.Height, 200);
+            continue;
+        }
+        EXPECT_EQ(load, LogoLoad::TooLarge);
+        EXPECT_EQ(logo.Width, 7);
+        // The window's English, as the language files lack its text, is
+        // the English file's.
+        EXPECT_EQ(LogoTooLargeMessage(TStringTable(), beyond), LogoTooLargeMessage(languages["English"], beyond));
+        for (const auto& [language, texts] : languages) {
+            SCOPED_TRACE(language);
+            const std::string said = LogoTooLargeMessage(texts, beyond);
+            const std::string& own = figures.at(c.beyond);
+            EXPECT_NE(said.find(own), std::string::npos) << said;
+            for (const auto& [limit, figure] : figures) {
+                if (figure != own) {
+                    EXPECT_EQ(said.find(figure), std::string::npos) << said;
+                }
+            }
+            EXPECT_EQ(said.find("%s"), std::string::npos);
+        }
     }
 }
 

@@ -22,19 +22,7 @@ TMetaDataForm* MetaDataForm = nullptr;
 namespace {
 
 constexpr int kLogoFilter = 22; // MetaData: the picture filter of the logo dialog
-constexpr int kLogoTooLarge = 23; // MetaData: a picture too large for a logo
 constexpr int kLogoUnreadable = 24; // MetaData: a file that cannot be read as a picture
-
-// Says what a logo is read from, with the side ImageMagick's policy allows
-// for the formats read through it in place of the text's %s, its thousands
-// grouped as the text's other numbers are.
-std::string LogoTooLargeText(const std::string& text)
-{
-    std::string said = text;
-    if (const std::size_t at = said.find("%s"); at != std::string::npos)
-        said.replace(at, 2, report::FormatGrouped(LogoSideThroughImageMagick(), 0));
-    return said;
-}
 
 void place(platform::Label& label, const std::string& caption, int left, int top)
 {
@@ -274,7 +262,8 @@ void TMetaDataForm::btnLogoImageClick()
     if (!Data.Logo)
         return;
     platform::InputDroppedUntilShown beforeItShows;
-    const LogoLoad load = LoadLogoPicture(options.fileName, *Data.Logo);
+    imagefile::Beyond beyond = imagefile::Beyond::None;
+    const LogoLoad load = LoadLogoPicture(options.fileName, *Data.Logo, &beyond);
     if (load == LogoLoad::Loaded)
         showLogo();
     beforeItShows.shown();
@@ -290,7 +279,8 @@ void TMetaDataForm::btnLogoImageClick()
     // The user called the read off: the logo stays as it was, unsaid.
     case LogoLoad::Cancelled: break;
     case LogoLoad::TooLarge:
-        platform::Dialogs::Message(platform::MessageKind::Warning, LogoTooLargeText(StringTableText(Strings, kLogoTooLarge)));
+        platform::Dialogs::Message(platform::MessageKind::Warning,
+                                   LogoTooLargeMessage(Strings, beyond) + "\n" + options.fileName);
         break;
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/sys/FileSystem.h"
 #include "common/StatusCode.h"
 #include "pictures/JpegTestFiles.h"
+#include "pictures/MagickCodec.h"
 #include "pictures/PictureTestUtil.h"
 #include "support/FuzzReplay.h"
 #include "support/OutcomeShownWatch.h"
@@ -136,26 +137,32 @@ TEST_F(MetaDataWindowTest, LogoTooLargeForTheDesignFileIsRefusedWithAMessage)
     ASSERT_TRUE(imagefile::save(picture, file, imagefile::kBitmap, 0));
     // A PNG one pixel wider than this system's ImageMagick reads, which the
     // message names in place of the text's %s, grouped as its other numbers
-    // ("20,000"): Debian's 16,000 as "16,000".
+    // ("20,000"): Debian's 16,000 as "16,000". Each message names the limit
+    // its picture is beyond (the side, ImageMagick's side) and the file.
     const std::int32_t side = LogoSideThroughImageMagick();
     ASSERT_GE(side, 1000);
     ASSERT_LT(side, 1'000'000);
     const std::string png = JoinPath(DataDir, "wide-logo.png");
     testenv::WriteFileBytes(png, testpictures::blackPng(std::uint32_t(side + 1), 600));
-    std::string said = StringTableText(form->Strings, 23);
-    ASSERT_NE(said.find("%s"), std::string::npos);
-    const std::string thousands = std::to_string(side % 1000);
-    said.replace(said.find("%s"), 2,
-                 std::to_string(side / 1000) + "," + std::string(3 - thousands.size(), '0') + thousands);
+    const bool magickSide = magick::sideLimit() <= 20'000;
+    std::string magickSaid = StringTableText(form->Strings, magickSide ? 25 : 27);
+    if (magickSide) {
+        ASSERT_NE(magickSaid.find("%s"), std::string::npos);
+        const std::string thousands = std::to_string(side % 1000);
+        magickSaid.replace(magickSaid.find("%s"), 2,
+                           std::to_string(side / 1000) + "," + std::string(3 - thousands.size(), '0') + thousands);
+    }
+    const std::string sideSaid = StringTableText(form->Strings, 27);
+    EXPECT_NE(sideSaid.find("20,000 pixels on a side"), std::string::npos);
     ASSERT_TRUE(form->Data.Logo->Create(5, 4, 24));
 
-    for (const std::string& path : {file, png}) {
+    for (const auto& [path, said] : {std::pair{file, sideSaid}, std::pair{png, magickSaid}}) {
         SCOPED_TRACE(path);
         DialogResponder r;
         r.answerOpenFile(path).answerMessage(ModalResult::Ok);
         form->btnLogoImage.click();
         ASSERT_EQ(r.shown().size(), 2u); // the open dialog, then the message
-        EXPECT_EQ(r.shown()[1].text, said);
+        EXPECT_EQ(r.shown()[1].text, said + "\n" + path);
         EXPECT_EQ(form->Data.Logo->Width, 5); // the logo the design had
         EXPECT_EQ(form->Data.Logo->Height, 4);
     }
