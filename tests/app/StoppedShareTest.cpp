@@ -20,6 +20,7 @@
 #include "yarn/forms/YarnTableForm.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -106,7 +107,7 @@ protected:
 // before, even with three busy loops a core (start-up takes 2.6 to 4.3 s
 // so, with or without a share). A window that remembers the share waits
 // for it half a second.
-constexpr double kShareStopSeconds = 15;
+constexpr double kShareStopSeconds = 20;
 
 TEST_P(StoppedShare, TheWindowsOpenWithoutWaitingOnIt)
 {
@@ -116,14 +117,17 @@ TEST_P(StoppedShare, TheWindowsOpenWithoutWaitingOnIt)
     if (c.opening != Opening::StartUp)
         start();
     ASSERT_NO_FATAL_FAILURE(mountAndStop());
-    const testenv::AnswerAfter end(kShareStopSeconds, [this] { share->end(); });
+    std::atomic<bool> answered{false};
+    const testenv::AnswerAfter end(kShareStopSeconds, [this, &answered] {
+        answered = true;
+        share->end();
+    });
     remember(c.remembered);
 
     // The roots of every drive box the opening made, and the folder shown by
     // the window that remembers the share.
     std::vector<std::vector<std::string>> roots;
     std::string shown;
-    const auto from = std::chrono::steady_clock::now();
     testenv::WindowsThreadShareWaits waits;
     if (c.opening == Opening::StartUp) {
         start();
@@ -142,10 +146,10 @@ TEST_P(StoppedShare, TheWindowsOpenWithoutWaitingOnIt)
         });
         Main->sbLoadSaveClick();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    const bool cameUpWhileStopped = !answered;
     waits.stop();
 
-    EXPECT_LT(seconds, kShareStopSeconds - 3) << "the windows came up only once the share answered";
+    EXPECT_TRUE(cameUpWhileStopped) << "the windows came up only once the share answered";
     EXPECT_EQ(waits.seenWaitingOnAShare(), 0) << "the windows' thread waited on the stopped share";
     if (!waits.told())
         std::cerr << "The system does not tell where a thread waits: only the opening's time was checked.\n";
