@@ -12,6 +12,7 @@
 #include "platform/ui/FileDialogFolderList.h"
 #include "support/AnswerAfter.h"
 #include "support/AnswerWhenShown.h"
+#include "support/PrivateMounts.h"
 #include "support/ScratchFolder.h"
 #include "support/ShareWaits.h"
 #include "support/SlowFileSystem.h"
@@ -101,6 +102,9 @@ protected:
     {
         if (!testenv::SlowFileSystem::canMount())
             GTEST_SKIP() << "FUSE cannot be mounted here (it needs /dev/fuse and root)";
+        // A stopped share no other program on the machine sees, where the
+        // process can have a mount table of its own.
+        testenv::MakeMountsPrivate();
         Dialogs::SetStrictHeadless(false);
     }
     void TearDown() override { Dialogs::SetStrictHeadless(true); }
