@@ -384,6 +384,28 @@ TEST(FileSystem, ListFolderSortsAndFilters)
     EXPECT_TRUE(list[2].isFolder);
 }
 
+// A folder that answers is told as the folder list will see it: entered and
+// listed. (That one which does not answer is let go of at the bound is shown
+// by the windows' tests beside a stopped share.)
+TEST(FileSystem, AFolderThatAnswersIsToldFromWhatIsNoFolder)
+{
+    testenv::ScratchFolder dir;
+    dir.write("file", "x");
+    ASSERT_TRUE(CreateFolder(dir.file("sub")));
+    ASSERT_EQ(::symlink(dir.file("sub").c_str(), dir.file("link").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("gone").c_str(), dir.file("dangling").c_str()), 0);
+    const struct {
+        std::string path;
+        bool answers;
+    } cases[] = {
+        {dir.file("sub"), true},       {dir.file("link"), true},   {"/", true},
+        {dir.file("file"), false},     {dir.file("gone"), false},  {dir.file("dangling"), false},
+        {dir.file("file/sub"), false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderAnswersWithin(c.path, std::chrono::seconds(10)), c.answers) << "'" << c.path << "'";
+}
+
 TEST(FileSystem, PathParts)
 {
     EXPECT_EQ(FileNameOf("/a/b/c.trc"), "c.trc");

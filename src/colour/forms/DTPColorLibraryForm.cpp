@@ -327,7 +327,10 @@ void TDTPColorLibraryForm::SetupPages()
     const TPclSettings settings = ReadPclSettings(JoinPath(DataDir, "ColorLibrary.ini"), BookFolder());
     CurrentFile = settings.CurrentFile;
     CurrentFolder = settings.CurrentFolder;
-    PFMDirectoryListBox.setDirectory(CurrentFolder);
+    // The folder of an earlier run is shown only when it answers in a
+    // moment: one on a share that stopped answering would hold the windows.
+    if (platform::FolderAnswersWithin(CurrentFolder, platform::kRememberedFolderWait))
+        PFMDirectoryListBox.setDirectory(CurrentFolder);
     RefreshFileList();
     LibraryNameComboBx.setItems(ListPclBooks(BookFolder()));
     const auto items = LibraryNameComboBx.items();

@@ -246,9 +246,12 @@ void TFileManagerForm::FormCreate()
     ComboBoxView.setItems({T(Table, 6), T(Table, 7), T(Table, 8), T(Table, 9)});
 
     // 3. and 4. Settings; a folder that cannot be entered gives way to the
-    // design folder of the data folder.
+    // design folder of the data folder. The remembered folder is one of an
+    // earlier run: where it lies on a share that stopped answering, it gives
+    // way too instead of holding the windows.
     ReadSettings();
-    if (!DirectoryListBox.setDirectory(Directory)) {
+    if (!platform::FolderAnswersWithin(Directory, platform::kRememberedFolderWait)
+        || !DirectoryListBox.setDirectory(Directory)) {
         Directory = DesignFolder();
         if (!DirectoryListBox.setDirectory(Directory))
             DirectoryListBox.setDirectory(DataDir);

@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -26,6 +32,41 @@ bool FolderExists(const std::string& path)
 {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FolderAnswersWithin(const std::string& path, std::chrono::milliseconds bound)
+{
+    if (path.empty())
+        return false;
+    // Shared with the asking thread, which may outlive this call.
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable given;
+        bool done = false;
+        bool folder = false;
+    };
+    const auto answer = std::make_shared<Answer>();
+    try {
+        std::thread([answer, path] {
+            // As the folder list will: entered, then its entries read.
+            bool folder = FolderExists(path) && ::access(path.c_str(), X_OK) == 0;
+            if (DIR* d = folder ? ::opendir(path.c_str()) : nullptr) {
+                ::readdir(d);
+                ::closedir(d);
+            } else {
+                folder = false;
+            }
+            const std::lock_guard lock(answer->mutex);
+            answer->done = true;
+            answer->folder = folder;
+            answer->given.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to ask on: the folder is not asked on this one.
+        return false;
+    }
+    std::unique_lock lock(answer->mutex);
+    return answer->given.wait_for(lock, bound, [&] { return answer->done; }) && answer->folder;
 }
 
 std::optional<std::int64_t> FileSize(const std::string& path)

@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders, by path. Paths use "/"; none of these throw.
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -11,6 +12,16 @@ namespace platform {
 
 bool FileExists(const std::string& path);    // a regular file
 bool FolderExists(const std::string& path);
+// Whether `path` is a folder that can be entered and listed, asked on a
+// thread of its own and waited for no longer than `bound`: false when it does
+// not answer by then, as a share that stopped answering does not. A window
+// asks this of a folder it remembers from an earlier run before it lists it.
+// The thread of a folder that does not answer is left waiting; it ends when
+// the folder answers or the program ends.
+bool FolderAnswersWithin(const std::string& path, std::chrono::milliseconds bound);
+// The wait the windows give a remembered folder: far beyond what a local or a
+// working network folder takes, short enough not to be noticed.
+inline constexpr std::chrono::milliseconds kRememberedFolderWait{500};
 std::optional<std::int64_t> FileSize(const std::string& path);
 // Last modification time, seconds since the epoch.
 std::optional<std::time_t> LastWriteTime(const std::string& path);

@@ -1,11 +1,11 @@
 #include "platform/ui/RootChooser.h"
 
+#include "platform/sys/MountTable.h"
 #include "platform/ui/FolderList.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -13,20 +13,14 @@ namespace platform {
 
 std::vector<std::string> UserRoots()
 {
+    // By path alone: the mount table is read as text and no mount is asked
+    // anything, since one that stopped answering would hold the window that
+    // makes the box. A root that does not answer holds only the user who
+    // chooses it.
     std::vector<std::string> roots{"/", qt::fromQ(QDir::cleanPath(QDir::homePath()))};
-    // Removable and network volumes are mounted below these folders; the
-    // system's own mounts (/proc, /run, /boot ...) are no place for designs.
-    static const QString userMounts[] = {"/media/", "/mnt/", "/run/media/"};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady())
-            continue;
-        const QString rootPath = volume.rootPath();
-        const bool userMount = std::any_of(std::begin(userMounts), std::end(userMounts),
-                                           [&](const QString& m) { return rootPath.startsWith(m); });
-        const std::string path = qt::fromQ(rootPath);
-        if (userMount && std::find(roots.begin(), roots.end(), path) == roots.end())
-            roots.push_back(path);
-    }
+    for (const std::string& point : UserMountPoints())
+        if (std::find(roots.begin(), roots.end(), point) == roots.end())
+            roots.push_back(point);
     return roots;
 }
 

@@ -13,8 +13,9 @@ namespace platform {
 
 class FolderList;
 
-// "/", the home folder, then the volumes mounted below /media, /mnt and
-// /run/media, without repeats.
+// "/", the home folder, then the mount points below /media, /mnt and
+// /run/media in the mount table's order, without repeats, found without
+// asking any mount anything.
 std::vector<std::string> UserRoots();
 // The longest of the roots that holds the path ("/" when none does).
 std::string RootOfPath(const std::vector<std::string>& roots, const std::string& path);

@@ -132,8 +132,11 @@ void TYarnTableForm::FormCreate()
     const int height = ini.readInteger(kSection, "FormHeight", 430);
     setBounds(left, top, width, height);
     created_ = true;
+    // The folder of an earlier run; one that stopped answering (a share gone
+    // to sleep) gives way to the data folder instead of holding start-up.
     const std::string folder = ini.readString(kSection, "DirectoryName", JoinPath(DataDir, "tricot"));
-    if (!DirectoryListBox.setDirectory(folder))
+    if (!platform::FolderAnswersWithin(folder, platform::kRememberedFolderWait)
+        || !DirectoryListBox.setDirectory(folder))
         DirectoryListBox.setDirectory(DataDir);
     DirectoryListBox.setItemIndex(0);
     Label.setCaption(DirectoryListBox.directory());

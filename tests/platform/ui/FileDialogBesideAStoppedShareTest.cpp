@@ -10,8 +10,11 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FileDialogFolderList.h"
+#include "support/AnswerAfter.h"
 #include "support/AnswerWhenShown.h"
+#include "support/PrivateMounts.h"
 #include "support/ScratchFolder.h"
+#include "support/ShareWaits.h"
 #include "support/SlowFileSystem.h"
 #include "support/WindowSystemWaits.h"
 
@@ -28,11 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
+#include <cstdlib>
 #include <dirent.h>
-#include <fstream>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -84,47 +85,13 @@ std::optional<bool> AThreadWaitsOnAShare()
         return std::nullopt;
     bool waits = false, told = false;
     while (const dirent* task = ::readdir(tasks)) {
-        std::ifstream wchan(std::string("/proc/self/task/") + task->d_name + "/wchan");
-        std::string where;
-        std::getline(wchan, where);
+        const std::string where = testenv::WaitOfThread(std::atoi(task->d_name));
         told = told || (!where.empty() && where != "0");
-        waits = waits || where == "request_wait_answer" || where.find("fuse") != std::string::npos;
+        waits = waits || testenv::IsAShareWait(where);
     }
     ::closedir(tasks);
     return told ? std::optional<bool>(waits) : std::nullopt;
 }
-
-// Makes a share that holds the test answer after `seconds` whatever the
-// test does (`answer`, on a thread of its own), so that a run where the
-// windows wait for the share ends.
-class AnswerAfter {
-public:
-    AnswerAfter(double seconds, std::function<void()> answer)
-        : thread_([this, seconds, answer = std::move(answer)] {
-              std::unique_lock lock(mutex_);
-              if (!wake_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return cancelled_; }))
-                  answer();
-          })
-    {
-    }
-    ~AnswerAfter()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            cancelled_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    AnswerAfter(const AnswerAfter&) = delete;
-    AnswerAfter& operator=(const AnswerAfter&) = delete;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool cancelled_ = false;
-    std::thread thread_;
-};
 
 enum class Close { PickFromTheWorkingShare, Cancel };
 
@@ -135,6 +102,9 @@ protected:
     {
         if (!testenv::SlowFileSystem::canMount())
             GTEST_SKIP() << "FUSE cannot be mounted here (it needs /dev/fuse and root)";
+        // A stopped share no other program on the machine sees, where the
+        // process can have a mount table of its own.
+        testenv::MakeMountsPrivate();
         Dialogs::SetStrictHeadless(false);
     }
     void TearDown() override { Dialogs::SetStrictHeadless(true); }
@@ -156,7 +126,7 @@ TEST_P(FileDialogBesideAStoppedShare, HoldsTheWindowsAMomentAtMostAndLetsItsList
     stopped.hang();
     // What the system keeps of the share's measures (a second) runs out.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const AnswerAfter unstick(25, [&stopped] { stopped.goOn(); });
+    const testenv::AnswerAfter unstick(25, [&stopped] { stopped.goOn(); });
 
     QPointer<QFileSystemModel> list;
     bool waitedOnTheShare = false;
@@ -212,7 +182,7 @@ TEST_F(FileDialogOnShares, ListsAFileWhoseNameTellsNoTypeWithoutOpeningIt)
     folder.write("logo", std::string(3000, 'x'));
     testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, folder.file("logo"), 1e6, true);
     ASSERT_TRUE(share.served());
-    const AnswerAfter end(25, [&share] { share.end(); });
+    const testenv::AnswerAfter end(25, [&share] { share.end(); });
 
     bool listed = false;
     QString type;

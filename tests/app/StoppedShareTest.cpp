@@ -1,0 +1,182 @@
+// Start-up and the file manager's opening beside a share that stopped
+// answering (a FUSE file system of the tests' own whose server is stopped),
+// mounted where the drive boxes list it (below /mnt) or where they do not
+// (the temporary folder), or remembered by a window as its folder of an
+// earlier run: the windows come up while the share is still stopped, their
+// thread never seen waiting on it, and a window that remembers the share
+// shows a folder of the data folder instead. Skipped where the share cannot be mounted (FUSE and root).
+// The share is mounted in a mount table of the test's own where the process
+// can have one, so that nothing else on the machine waits on it.
+
+#include "MainWindowFixture.h"
+#include "colour/forms/DTPColorLibraryForm.h"
+#include "colour/forms/UserColorLibForm.h"
+#include "designfile/forms/FileManagerForm.h"
+#include "support/AnswerAfter.h"
+#include "support/PrivateMounts.h"
+#include "support/ScratchFolder.h"
+#include "support/ShareWaits.h"
+#include "support/SlowFileSystem.h"
+#include "yarn/forms/YarnTableForm.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using platform::DialogResponder;
+using platform::ModalResult;
+
+enum class Place { BelowMnt, InTheTemporaryFolder };
+enum class Opening { StartUp, FileManager };
+// The window that remembers the share as its folder of an earlier run.
+enum class Remembered { Nowhere, YarnTable, PageLayoutLibrary, FileManager };
+
+struct Case {
+    const char* name;
+    Opening opening;
+    Place place;
+    Remembered remembered;
+};
+
+// A new folder below /mnt for the share, removed again after it.
+class FolderBelowMnt {
+public:
+    FolderBelowMnt() : path_("/mnt/lorvane-share-" + std::to_string(::getpid())) {}
+    ~FolderBelowMnt() { ::rmdir(path_.c_str()); }
+    FolderBelowMnt(const FolderBelowMnt&) = delete;
+    FolderBelowMnt& operator=(const FolderBelowMnt&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+class StoppedShare : public MainWindowTest, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override
+    {
+        if (!testenv::SlowFileSystem::canMount())
+            GTEST_SKIP() << "FUSE cannot be mounted here (it needs /dev/fuse and root)";
+        MainWindowTest::SetUp();
+        // Before any thread of the test's own is started.
+        privateMounts = testenv::MakeMountsPrivate();
+    }
+
+    // Mounts the share where the case puts it and stops it.
+    void mountAndStop()
+    {
+        source.write("stock.trc", std::string(3000, 'x'));
+        share = std::make_unique<testenv::SlowFileSystem>(
+            LV_SLOW_FILE_SYSTEM, source.file("stock.trc"), 1e6, false, 0,
+            GetParam().place == Place::BelowMnt ? belowMnt.path() : std::string());
+        ASSERT_TRUE(share->served()) << "the share did not come up";
+        mountPoint = share->path().substr(0, share->path().rfind('/'));
+        share->hang();
+        // What the system keeps of the share's measures (a second) runs out.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+
+    // Writes the share as the folder a window remembers.
+    void remember(Remembered by)
+    {
+        const auto [file, section] = by == Remembered::YarnTable           ? std::pair("Main.ini", "YarnTable")
+                                     : by == Remembered::PageLayoutLibrary ? std::pair("ColorLibrary.ini", "PantoneColor")
+                                                                           : std::pair("Main.ini", "FileManager");
+        if (by != Remembered::Nowhere)
+            platform::IniFile(data.file(file)).writeString(section, "DirectoryName", mountPoint);
+    }
+
+    bool privateMounts = false;
+    FolderBelowMnt belowMnt;
+    testenv::ScratchFolder source{"lorvane-share-source-"};
+    std::unique_ptr<testenv::SlowFileSystem> share;
+    std::string mountPoint;
+};
+
+// The share answers (its server is ended) only this long after it stopped:
+// an opening that waited on it ends after that, one that did not ends long
+// before, even with three busy loops a core (start-up takes 2.6 to 4.3 s
+// so, with or without a share). A window that remembers the share waits
+// for it half a second.
+constexpr double kShareStopSeconds = 20;
+
+TEST_P(StoppedShare, TheWindowsOpenWithoutWaitingOnIt)
+{
+    const Case& c = GetParam();
+    if (!privateMounts)
+        std::cerr << "The share is in the machine's mount table: this process has more than one thread.\n";
+    if (c.opening != Opening::StartUp)
+        start();
+    ASSERT_NO_FATAL_FAILURE(mountAndStop());
+    std::atomic<bool> answered{false};
+    const testenv::AnswerAfter end(kShareStopSeconds, [this, &answered] {
+        answered = true;
+        share->end();
+    });
+    remember(c.remembered);
+
+    // The roots of every drive box the opening made, and the folder shown by
+    // the window that remembers the share.
+    std::vector<std::vector<std::string>> roots;
+    std::string shown;
+    testenv::WindowsThreadShareWaits waits;
+    if (c.opening == Opening::StartUp) {
+        start();
+        const TDTPColorLibraryForm* library = EnsureDTPColorLibraryForm();
+        roots = {UserColorLibForm->DriveComboBox.roots(), YarnTableForm->DriveComboBox.roots(),
+                 library->PFMDriveComboBox.roots()};
+        shown = c.remembered == Remembered::YarnTable ? YarnTableForm->DirectoryListBox.directory()
+                                                      : library->PFMDirectoryListBox.directory();
+    } else {
+        DialogResponder r;
+        r.answerModal([&](platform::Form& form) {
+            auto& manager = dynamic_cast<TFileManagerForm&>(form);
+            roots = {manager.DriveComboBox.roots()};
+            shown = manager.DirectoryListBox.directory();
+            return ModalResult::Cancel;
+        });
+        Main->sbLoadSaveClick();
+    }
+    const bool cameUpWhileStopped = !answered;
+    waits.stop();
+
+    EXPECT_TRUE(cameUpWhileStopped) << "the windows came up only once the share answered";
+    EXPECT_EQ(waits.seenWaitingOnAShare(), 0) << "the windows' thread waited on the stopped share";
+    if (!waits.told())
+        std::cerr << "The system does not tell where a thread waits: only the opening's time was checked.\n";
+    ASSERT_FALSE(roots.empty());
+    for (const std::vector<std::string>& box : roots)
+        EXPECT_EQ(std::find(box.begin(), box.end(), mountPoint) != box.end(), c.place == Place::BelowMnt)
+            << "a drive box's roots do not name the share as they should";
+    if (c.remembered != Remembered::Nowhere) {
+        EXPECT_NE(shown, mountPoint) << "the window shows the stopped share";
+        EXPECT_EQ(shown.rfind(DataDir, 0), 0u) << "the window shows " << shown << ", outside the data folder";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, StoppedShare,
+                         ::testing::Values(
+                             Case{"StartUpBelowMnt", Opening::StartUp, Place::BelowMnt, Remembered::Nowhere},
+                             Case{"StartUpInTheTemporaryFolder", Opening::StartUp, Place::InTheTemporaryFolder,
+                                  Remembered::Nowhere},
+                             Case{"StartUpWithTheYarnTableRememberingIt", Opening::StartUp,
+                                  Place::InTheTemporaryFolder, Remembered::YarnTable},
+                             Case{"StartUpWithThePageLayoutLibraryRememberingIt", Opening::StartUp,
+                                  Place::InTheTemporaryFolder, Remembered::PageLayoutLibrary},
+                             Case{"FileManagerBelowMnt", Opening::FileManager, Place::BelowMnt, Remembered::Nowhere},
+                             Case{"FileManagerInTheTemporaryFolder", Opening::FileManager,
+                                  Place::InTheTemporaryFolder, Remembered::Nowhere},
+                             Case{"FileManagerRememberingIt", Opening::FileManager, Place::InTheTemporaryFolder,
+                                  Remembered::FileManager}),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+} // namespace
