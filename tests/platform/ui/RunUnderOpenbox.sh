@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs a window test program on a virtual X display of its own with openbox
 # as the window manager: the modal openings against a real window manager.
-# Skips (exit 77) only where Xvfb, openbox or xprop is not installed, saying
-# which. Where they are installed, each must come up: one that quits before
-# it does (Xvfb before it takes connections, openbox before it manages the
-# screen) or is not up within two minutes, as on a machine busy many times
-# over, fails the run, saying which; the table is never run without a window
+# Skips (exit 77) where Xvfb, openbox or xprop is not installed, saying
+# which, and where every test of the run skipped (below). Where they are
+# installed, each must come up: one that quits before it does (Xvfb before
+# it takes connections, openbox before it manages the screen) or is not up
+# within two minutes, as on a machine busy many times over, fails the run,
+# saying which; the table is never run without a window
 # manager and reported as passed, nor counted as skipped where it should run.
 # A test program's own exit status 77 fails the run too, for ctest would
 # count it as skipped. A run whose every test skipped (a test program of
