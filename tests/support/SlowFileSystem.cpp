@@ -15,6 +15,13 @@
 // closed) that long after it is asked, as a share that writes its state
 // back on a close. Mounting needs root (or fusermount3). Exits 2 on wrong
 // arguments, 3 when it cannot mount.
+//
+// Where its standard input is a pipe or a socket, the one who started it
+// holds the other end, and the server ends with them: at the end of that
+// input (they closed it, or they ended, killed or crashed, perhaps with the
+// server stopped) a watcher of its own kills the server (a stopped one
+// cannot end itself) and detaches its mount (as root), so that nothing that
+// asks the mount point anything waits on a server that no longer serves.
 
 #define FUSE_USE_VERSION 34
 #include <fuse_lowlevel.h>
@@ -27,9 +34,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <csignal>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -136,6 +146,31 @@ void onReaddir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, fuse_f
     fuse_reply_buf(req, buffer.data(), used);
 }
 
+// Starts the watcher of the one who started the server, where the
+// standard input is theirs (a pipe or a socket). It is made before the
+// mount, so that it holds nothing of the file system that would keep the
+// mount up once the server is gone.
+void watchTheStarter(const char* mountPoint)
+{
+    struct stat input{};
+    if (::fstat(STDIN_FILENO, &input) != 0 || !(S_ISFIFO(input.st_mode) || S_ISSOCK(input.st_mode)))
+        return;
+    const pid_t server = ::getpid();
+    if (::fork() != 0)
+        return;
+    for (char ignored[64];;) {
+        const ssize_t got = ::read(STDIN_FILENO, ignored, sizeof ignored);
+        if (got == 0 || (got < 0 && errno != EINTR))
+            break;
+    }
+    // While the server runs it is this process's parent; once it has ended
+    // this process has been handed to another.
+    if (::getppid() == server)
+        ::kill(server, SIGKILL);
+    ::umount2(mountPoint, MNT_DETACH);
+    ::_exit(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -150,6 +185,7 @@ int main(int argc, char** argv)
                      argv[0]);
         return 2;
     }
+    watchTheStarter(argv[1]);
     std::ifstream in(argv[2], std::ios::binary);
     served.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const std::string path = argv[2];

@@ -3,11 +3,21 @@
 // slow-file-system, over FUSE), as from a share on a slow link, which can be
 // made to hang. Mounting needs /dev/fuse and root: where either is missing
 // (canMount() is false) a test skips.
+//
+// A share ends with the test that made it, however the test ends. A stopped
+// server left behind would hold every process that asks its mount anything
+// (a statfs of every mount, as a file dialog makes) for as long as it is
+// stopped. So the server is killed by the system when the thread that made
+// the share ends (make a share on the thread that lives as long as it, the
+// test's own); and the server's watcher, which holds its standard input,
+// kills it and detaches its mount once the test's end of that input closes,
+// which the system does when the test's process ends.
 
 #include "support/ScratchFolder.h"
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -40,15 +50,31 @@ public:
         const std::string option = hangsOpens         ? std::string("hang-opens")
                                    : closeSeconds > 0 ? "close-takes=" + std::to_string(closeSeconds)
                                                       : std::string();
+        // The server's input: only this process holds the other end (no
+        // program it starts inherits it), which the system closes when the
+        // process ends.
+        int input[2];
+        if (::pipe2(input, O_CLOEXEC) != 0)
+            return;
+        const pid_t test = ::getpid();
         server_ = ::fork();
         if (server_ == 0) {
             // It ends with the test, whatever ends the test: a reader it
-            // holds is let go then.
+            // holds is let go then. A test that ended before this asked
+            // for it shows as another parent.
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != test)
+                ::_exit(127);
+            if (input[0] == STDIN_FILENO)
+                ::fcntl(STDIN_FILENO, F_SETFD, 0);
+            else
+                ::dup2(input[0], STDIN_FILENO);
             ::execl(program.c_str(), program.c_str(), mountPoint_.c_str(), file.c_str(), rate.c_str(),
                     option.empty() ? static_cast<char*>(nullptr) : option.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        ::close(input[0]);
+        testsEnd_ = input[1];
         if (server_ < 0)
             return;
         // Served once the file is seen there at its size; a server that
@@ -79,11 +105,15 @@ public:
     // The file as served.
     const std::string& path() const { return path_; }
     // From now on nothing it serves returns (an open, a measure, a read),
-    // as on a share that hangs.
+    // as on a share that hangs. The stop takes effect when the server next
+    // runs; this returns once it is stopped (or has ended).
     void hang() const
     {
-        if (server_ > 0)
-            ::kill(server_, SIGSTOP);
+        if (server_ <= 0)
+            return;
+        ::kill(server_, SIGSTOP);
+        siginfo_t seen{};
+        ::waitid(P_PID, static_cast<id_t>(server_), &seen, WSTOPPED | WEXITED | WNOWAIT);
     }
     // Answers again, from where it stopped.
     void goOn() const
@@ -93,7 +123,7 @@ public:
     }
     // Ends the server, which gives every request still waiting on it an
     // error (a process held in one is let go), and unmounts its file
-    // system.
+    // system; its watcher then ends too.
     void end()
     {
         if (server_ > 0) {
@@ -103,13 +133,21 @@ public:
             server_ = -1;
         }
         ::umount2(mountPoint_.c_str(), MNT_DETACH);
+        if (testsEnd_ >= 0) {
+            ::close(testsEnd_);
+            testsEnd_ = -1;
+        }
     }
+    // The server's process, while it runs.
+    pid_t serverProcess() const { return server_; }
 
 private:
     ScratchFolder folder_;
     std::string mountPoint_;
     std::string path_;
     pid_t server_ = -1;
+    // This process's end of the server's standard input.
+    int testsEnd_ = -1;
 };
 
 } // namespace testenv

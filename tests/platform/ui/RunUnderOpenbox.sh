@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Runs a window test program on a virtual X display of its own with openbox
 # as the window manager: the modal openings against a real window manager.
-# Skips (exit 77) only where Xvfb, openbox or xprop is not installed, saying
-# which. Where they are installed, each must come up: one that quits before
-# it does (Xvfb before it takes connections, openbox before it manages the
-# screen) or is not up within two minutes, as on a machine busy many times
-# over, fails the run, saying which; the table is never run without a window
+# Skips (exit 77) where Xvfb, openbox or xprop is not installed, saying
+# which, and where every test of the run skipped (below). Where they are
+# installed, each must come up: one that quits before it does (Xvfb before
+# it takes connections, openbox before it manages the screen) or is not up
+# within two minutes, as on a machine busy many times over, fails the run,
+# saying which; the table is never run without a window
 # manager and reported as passed, nor counted as skipped where it should run.
 # A test program's own exit status 77 fails the run too, for ctest would
-# count it as skipped. Everything openbox writes goes to a temporary folder
-# that is removed afterwards, none of it to the runner's home.
+# count it as skipped. A run whose every test skipped (a test program of
+# GoogleTest's that passed no test and skipped one or more, as one whose
+# every test needs a FUSE share does where FUSE cannot be mounted) is
+# skipped (exit 77), and says what its tests gave as the reason; a run with
+# a test passed is passed, and a failure stays a failure. Everything openbox
+# writes goes to a temporary folder that is removed afterwards, none of it
+# to the runner's home.
 # With --without-window-manager the display has no window manager at all, as
 # a bare X session has: the program alone moves the keyboard there.
 #
@@ -42,10 +48,17 @@ cleanup() {
 trap cleanup EXIT
 
 # A display number nobody holds; Xvfb's -displayfd tells which it took once
-# it takes connections.
+# it takes connections. It takes the first number whose socket no running
+# server listens on (one that is going away has closed it already), so the
+# connections to that number are its own.
+# With -noreset the server keeps its state and its connections when its last
+# client leaves. Without it the server starts over then, and drops every
+# connection still being set up: the first look for openbox below (xprop)
+# ending just as openbox connected made openbox quit, as if the display
+# could not be opened, on a busy machine now and then.
 fifo=$scratch/display
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$scratch/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
 # The read times out (status above 128) while Xvfb is starting; it ends
 # empty at once when Xvfb quits, which closes the pipe's other end.
@@ -62,13 +75,29 @@ if [ -z "${number:-}" ]; then
 fi
 display=":$number"
 
-# Runs the test program on the display; its own 77 becomes a failure.
+# True where the output at $1 is of a GoogleTest program that passed no test
+# and skipped one or more.
+every_test_skipped() {
+  grep -qx '\[  PASSED  \] 0 tests\.' "$1" &&
+    ! grep -qE '^\[  PASSED  \] [1-9][0-9]* tests?\.$' "$1" &&
+    grep -qE '^\[  SKIPPED \] [1-9][0-9]* tests?, listed below:$' "$1"
+}
+
+# Runs the test program on the display, its output shown as it comes; its
+# own 77 becomes a failure, and a run whose every test skipped a skip.
 run_program() {
-  LV_TEST_X_DISPLAY=$display "$@"
-  local status=$?
+  LV_TEST_X_DISPLAY=$display "$@" 2>&1 | tee "$scratch/output"
+  local status=${PIPESTATUS[0]}
   if [ "$status" -eq 77 ]; then
     echo "$1 exited with 77, which here means a failure, not a skip"
     exit 1
+  fi
+  if [ "$status" -eq 0 ] && every_test_skipped "$scratch/output"; then
+    # GoogleTest prints a skipped test's reason on the line after its
+    # "file:line: Skipped".
+    echo "Every test skipped, so the run is skipped. The reasons they gave:"
+    awk '/: Skipped$/ { if ((getline reason) > 0) print "  " reason }' "$scratch/output" | sort -u
+    exit 77
   fi
   exit "$status"
 }
