@@ -140,10 +140,16 @@ void RunJpegScanInput(const std::uint8_t* data, std::size_t size)
     // The coefficients counted from the headers alone: of the whole file,
     // those of its layout; of its first 1,024 bytes, which are all the
     // program sees before its reader reads on, never fewer.
-    std::int64_t fromHeaders = -1;
-    check(jpeg::headerCoefficientBytes(data, size, fromHeaders) && fromHeaders == layout.coefficientBytes);
-    if (jpeg::headerCoefficientBytes(data, std::min<std::size_t>(size, 1024), fromHeaders))
-        check(fromHeaders >= layout.coefficientBytes);
+    jpeg::FrameFacts fromHeaders;
+    check(jpeg::readFrameFacts(data, size, fromHeaders) && fromHeaders.coefficientBytes == layout.coefficientBytes
+          && fromHeaders.progressive == layout.progressive);
+    if (jpeg::readFrameFacts(data, std::min<std::size_t>(size, 1024), fromHeaders))
+        check(fromHeaders.coefficientBytes >= layout.coefficientBytes);
+    // The decode's time from the head is never more than the most any file
+    // of its size and pixels is given.
+    const std::int64_t pixels = std::int64_t(layout.width) * layout.height;
+    const std::int64_t seconds = jpeg::decodeSeconds(data, std::min<std::size_t>(size, 1024), size, pixels);
+    check(seconds >= 0 && seconds <= jpeg::mostDecodeSeconds(pixels, size));
     std::size_t next = 0, spanned = 0;
     for (const jpeg::ScanLayout::Span& span : layout.data) {
         check(span.at >= next && span.at <= size && span.length <= size - span.at);

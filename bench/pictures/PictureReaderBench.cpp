@@ -18,6 +18,11 @@
 // reader's and djpeg's peak memory (their largest resident set, in MiB) and
 // processor time a read. The file is made at the first of them (about 20
 // s, and 1.5 GiB of this process's memory).
+//
+// The densest JPEG of each coding a logo takes (BM_DenseJpeg/<coding>), a
+// file of 0.5 to 0.7 GB that the benchmark writes, reads once as the
+// program reads a picked logo, and removes: arithmetic coding costs a
+// decoder several times as much a byte as Huffman coding.
 
 #include "FloorRatio.h"
 #include "pictures/BmpCodec.h"
@@ -295,29 +300,37 @@ void largeInksLoad(benchmark::State& state, bool picked)
 void BM_LargeInksJpeg_Here(benchmark::State& state) { largeInksLoad(state, false); }
 void BM_LargeInksJpeg_Reader(benchmark::State& state) { largeInksLoad(state, true); }
 
+// Decodes `path` at 1/8 with djpeg, its processor time added to
+// `processor`. False where it does not start or fails.
+bool djpegAtAnEighth(const std::string& path, double& processor)
+{
+    const char* const djpeg = "/usr/bin/djpeg";
+    const char* argv[] = {djpeg, "-scale", "1/8", "-outfile", "/dev/null", path.c_str(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, djpeg, nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+        return false;
+    int status = 0;
+    rusage use{};
+    const bool decoded = wait4(pid, &status, 0, &use) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    processor += double(use.ru_utime.tv_sec + use.ru_stime.tv_sec)
+               + 1e-6 * double(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+    return decoded;
+}
+
+bool djpegInstalled() { return access("/usr/bin/djpeg", X_OK) == 0; }
+
 void BM_LargeInksJpeg_Djpeg(benchmark::State& state)
 {
     const std::string& path = largeInksFile();
-    const char* const djpeg = "/usr/bin/djpeg";
-    if (access(djpeg, X_OK) != 0) {
+    if (!djpegInstalled()) {
         state.SkipWithError("djpeg is not installed");
         return;
     }
     double processor = 0;
     const ChildPeak peak("djpeg");
     benchfloor::Timed(state, "inks djpeg", [&] {
-        const char* argv[] = {djpeg, "-scale", "1/8", "-outfile", "/dev/null", path.c_str(), nullptr};
-        pid_t pid = -1;
-        if (posix_spawn(&pid, djpeg, nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-            state.SkipWithError("djpeg did not start");
-            return;
-        }
-        int status = 0;
-        rusage use{};
-        if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (!djpegAtAnEighth(path, processor))
             state.SkipWithError("djpeg failed");
-        processor += double(use.ru_utime.tv_sec + use.ru_stime.tv_sec)
-                   + 1e-6 * double(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
     });
     benchfloor::Ratio(state, "inks djpeg", "inks read of its bytes");
     state.counters["peak_MiB"] = peak.mib();
@@ -326,8 +339,79 @@ void BM_LargeInksJpeg_Djpeg(benchmark::State& state)
         state.counters["reader_over_djpeg"] = benchfloor::Seconds()["inks reader"] / benchfloor::Seconds()["inks djpeg"];
 }
 
+// The densest JPEG of each coding a logo takes: noise in four inks at
+// quality 100, at full resolution, 16,384 x 8,192 (the most pixels a file
+// may give). Pure noise, but for sequential Huffman coding, whose pure noise
+// (6.3 bytes a pixel) is beyond the bytes a logo's JPEG may have (5 a
+// pixel and 16 MiB): noise of half its amplitude (4.9 a pixel).
+struct DenseCoding {
+    const char* name;
+    bool progressive;
+    bool arithmetic;
+    int amplitude;
+};
+constexpr DenseCoding kDenseCodings[] = {{"arithmetic_progressive", true, true, 128},
+                                         {"arithmetic_sequential", false, true, 128},
+                                         {"huffman_progressive", true, false, 128},
+                                         {"huffman_sequential", false, false, 56}};
+
+// The dense file of one coding, read as the program reads a picked logo,
+// once: the time in all is the reader's read; beside it the read of its
+// bytes from the disk (the floor) and djpeg's decode at 1/8 where djpeg is
+// installed. Counters: the file's size, the processor time of the reader
+// and its limit for the file, its peak memory, and djpeg's time and
+// processor time. The file is written first (1 to 2 minutes, 1 GiB of this
+// process's memory for a progressive one) and removed at the end.
+void denseJpegRead(benchmark::State& state, const DenseCoding& coding)
+{
+    const testenv::ScratchFolder folder("lorvane-bench-");
+    const std::string path = folder.file("dense.jpg");
+    if (!testpictures::writeNoiseInksJpeg(path.c_str(), 16384, 8192, coding.progressive, coding.arithmetic,
+                                          coding.amplitude)) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
+    const std::string key = std::string("dense ") + coding.name;
+    std::string bytes;
+    const auto floorStart = std::chrono::steady_clock::now();
+    if (!platform::ReadWholeFile(path, bytes)) {
+        state.SkipWithError("the file was not read");
+        return;
+    }
+    const double floor = std::chrono::duration<double>(std::chrono::steady_clock::now() - floorStart).count();
+    const std::uint64_t fileBytes = bytes.size();
+    const imagefile::DecodeCost cost =
+        imagefile::decodeCost(reinterpret_cast<const std::uint8_t*>(bytes.data()), imagefile::kHeadBytes, fileBytes,
+                              kLogoBound);
+    bytes = std::string();
+    const double processorBefore = childrensProcessorSeconds();
+    {
+        const ChildPeak peak("lorvane-picture");
+        timedLogoLoad(state, key, path, true);
+        state.counters["peak_MiB"] = peak.mib();
+    }
+    state.counters["file_MB"] = double(fileBytes) / 1e6;
+    state.counters["floor_s"] = floor;
+    state.counters["processor_s"] = (childrensProcessorSeconds() - processorBefore) / double(state.iterations());
+    state.counters["limit_s"] = magick::pickedFileLimits(kLogoBound, fileBytes, cost).processorSeconds;
+    if (!djpegInstalled())
+        return;
+    double djpegProcessor = 0;
+    const auto djpegStart = std::chrono::steady_clock::now();
+    if (!djpegAtAnEighth(path, djpegProcessor))
+        return;
+    state.counters["djpeg_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - djpegStart).count();
+    state.counters["djpeg_processor_s"] = djpegProcessor;
+}
+
 void registerLogoReads()
 {
+    for (const DenseCoding& coding : kDenseCodings)
+        benchmark::RegisterBenchmark((std::string("BM_DenseJpeg/") + coding.name).c_str(),
+                                     [&coding](benchmark::State& s) { denseJpegRead(s, coding); })
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1);
     for (const auto& [format, fileName] : kLogoFormats) {
         const std::string name = fileName;
         benchmark::RegisterBenchmark(("BM_LogoFile/" + name + "/read_of_bytes").c_str(),

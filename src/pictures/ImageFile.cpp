@@ -232,20 +232,24 @@ std::uint64_t mostFileBytes(const imaging::FileBound& bound)
     return most;
 }
 
-std::uint64_t mostDecodeHolds(const imaging::FileBound& bound, int format)
+DecodeCost mostDecodeCost(const imaging::FileBound& bound, int format, std::uint64_t fileBytes)
 {
     if (format != 0 && format != kJpeg)
-        return 0;
-    return static_cast<std::uint64_t>(jpeg::mostHeldCoefficientBytes(jpegFilePixels(bound)));
+        return {};
+    const std::int64_t pixels = jpegFilePixels(bound);
+    return {static_cast<std::uint64_t>(jpeg::mostHeldCoefficientBytes(pixels)),
+            jpeg::mostDecodeSeconds(pixels, fileBytes)};
 }
 
-std::uint64_t decodeHolds(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes,
-                          const imaging::FileBound& bound)
+DecodeCost decodeCost(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes,
+                              const imaging::FileBound& bound)
 {
     if (!jpeg::isJpeg(head, headBytes))
-        return 0;
+        return {};
+    const DecodeCost most = mostDecodeCost(bound, kJpeg, fileBytes);
     const auto held = static_cast<std::uint64_t>(jpeg::heldCoefficientBytes(head, headBytes, fileBytes));
-    return std::min(held, mostDecodeHolds(bound, kJpeg));
+    return {std::min(held, most.holds),
+            std::min(jpeg::decodeSeconds(head, headBytes, fileBytes, jpegFilePixels(bound)), most.seconds)};
 }
 
 bool save(const ImageRecord& record, const std::string& path, int format, int qualityFactor)
@@ -325,14 +329,15 @@ LoadResult loadPicked(const std::string& path, ImageRecord& record, FileFacts& f
         return (!accepts || accepts(head, headBytes)) && fileBytes <= mostFileBytes(head, headBytes, path, bound);
     };
     // A JPEG's decode holds its coefficients beyond the reader's room for
-    // the picture it gives, which for one decoded reduced is far less.
-    magick::PickedFileHolds holds;
-    holds.most = mostDecodeHolds(bound, format);
-    holds.of = [&bound](const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes) {
-        return decodeHolds(head, headBytes, fileBytes, bound);
+    // the picture it gives, which for one decoded reduced is far less, and
+    // takes time by its coding beyond its picture's.
+    const std::uint64_t mostBytes = format != 0 ? mostFileBytes(bound, format) : mostFileBytes(bound);
+    magick::PickedFileCosts costs;
+    costs.most = mostDecodeCost(bound, format, mostBytes);
+    costs.of = [&bound](const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes) {
+        return decodeCost(head, headBytes, fileBytes, bound);
     };
-    return magick::readPickedFile(path, check, format != 0 ? mostFileBytes(bound, format) : mostFileBytes(bound),
-                                  bound, record, facts, holds);
+    return magick::readPickedFile(path, check, mostBytes, bound, record, facts, costs);
 }
 
 } // namespace imagefile

@@ -87,16 +87,26 @@ std::uint64_t mostFileBytes(const std::uint8_t* head, std::size_t headBytes, con
 std::uint64_t mostFileBytes(const imaging::FileBound& bound);
 std::uint64_t mostFileBytes(const imaging::FileBound& bound, int format);
 
+// What a decode costs beyond the reader's room and time for the picture it
+// gives (magick::readerPictureRoom, magick::readerLimits): the bytes it
+// holds and the processor seconds it takes.
+struct DecodeCost {
+    std::uint64_t holds = 0;
+    std::int64_t seconds = 0;
+};
+
 // What the decode of a file of `fileBytes` bytes whose first bytes are
-// `head` holds beyond the reader's room for the picture it gives: for a
-// JPEG, the coefficients its header says libjpeg keeps
-// (jpeg::heldCoefficientBytes), no more than the largest JPEG within the
-// bound keeps; 0 for the other formats, whose room counts what they hold.
-std::uint64_t decodeHolds(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes,
-                          const imaging::FileBound& bound);
-// The most the decode of any file within the bound holds so; with a format
-// code, of that format alone (0 for any).
-std::uint64_t mostDecodeHolds(const imaging::FileBound& bound, int format = 0);
+// `head` costs beyond the reader's room and time for the picture it gives:
+// for a JPEG, the coefficients its header says libjpeg keeps
+// (jpeg::heldCoefficientBytes) and the processor time its coding, pixels
+// and bytes cost (jpeg::decodeSeconds), no more than the largest JPEG
+// within the bound costs; nothing for the other formats, whose room and
+// time count what they cost.
+DecodeCost decodeCost(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes,
+                              const imaging::FileBound& bound);
+// The most the decode of any file of up to `fileBytes` bytes within the
+// bound costs so; with a format code, of that format alone (0 for any).
+DecodeCost mostDecodeCost(const imaging::FileBound& bound, int format, std::uint64_t fileBytes);
 
 // Whether a picked file's first bytes are of a kind the caller reads.
 using HeadCheck = std::function<bool(const std::uint8_t* head, std::size_t headBytes)>;
@@ -110,8 +120,9 @@ using HeadCheck = std::function<bool(const std::uint8_t* head, std::size_t headB
 // are told, before the rest of it is read. `format`, where the caller takes
 // one format alone (kBitmap, kJpeg ...), holds the file to that format's
 // most bytes from the start; 0 for any. The reader's memory counts what
-// the file's decode holds (decodeHolds) once its first bytes are told, and
-// the most any file of the kind holds until then. While the reader works the user
+// the file's decode holds, and its processor time what it costs
+// (decodeCost), once its first bytes are told, and the most any file of
+// the kind costs until then. While the reader works the user
 // sees the read's progress once it lasts more than a moment, and may call
 // it off (BusyWait.h): the read is then Cancelled, the record as it was.
 LoadResult loadPicked(const std::string& path, ImageRecord& record, FileFacts& facts,

@@ -6,6 +6,7 @@
 #include "platform/sys/SafeSave.h"
 
 #include <algorithm>
+#include <iterator>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -408,6 +409,49 @@ std::int64_t carriedAtMost(std::uint64_t fileBytes)
     return bytes + bytes / 1024 + 64;
 }
 
+// The processor time of a decode beyond what a picture of its decoded size
+// takes. A decoder's work goes with the coded bytes it reads, and a byte
+// costs it by how it is coded: libjpeg-turbo's arithmetic decoder takes
+// each bit as a decision of its own, and a progressive scan walks every
+// block of its components again. The densest file of each coding the logo
+// takes (noise in four inks at quality 100, full resolution, 16,384 x
+// 8,192), read by the reader as the logo at a load of 12 to 20 on 8 cores,
+// took of processor time: arithmetic progressive (583 MB) 111.7 s,
+// arithmetic sequential (586 MB) 88.5 s, Huffman progressive (570 MB) 21.3
+// s, Huffman sequential (665 MB, its densest within the logo's bytes) 10.2
+// s; djpeg at 1/8 about as long (113, 84, 16.5 and 5.1 s). With three busy
+// loops a core, at a load of 31 to 69, the reader took 111.2 s for the
+// first (in 1,359 s), djpeg 166.4 s: the same work may cost half as much
+// again on a busy machine.
+// Beside the reader's time for the picture and for the file's bytes, a
+// decode gets for each GiB of its file 640 s coded arithmetically, 96 s
+// progressive and 16 s sequential coded with Huffman codes, and 64 s for
+// each Gi samples of a picture kept whole (its walk of 32 s at 2^27 pixels
+// of four components): the densest file of each coding gets 3.9 to 7.5
+// times the processor time it took, and its wall-clock backstop (ten times
+// that) holds a read that gets a tenth of a processor or more.
+// Seconds for each GiB of the file, by coding: sequential Huffman,
+// progressive Huffman, sequential arithmetic, progressive arithmetic.
+constexpr std::int64_t kSecondsPerFileGiB[4] = {16, 96, 640, 640};
+// Seconds for each Gi samples of a picture kept whole, which each scan walks.
+constexpr std::int64_t kSecondsPerKeptGiSamples = 64;
+constexpr std::int64_t kGi = std::int64_t(1) << 30;
+
+int codingOf(const FrameFacts& facts) { return (facts.arithmetic ? 2 : 0) + (facts.progressive ? 1 : 0); }
+
+// Seconds for `amount` at `perGi` seconds a Gi of it, rounded up; `amount`
+// is at most 2^40, so the product stays within its type.
+std::int64_t secondsFor(std::int64_t amount, std::int64_t perGi) { return (amount * perGi + kGi - 1) / kGi; }
+
+// The decode's seconds for a file of `fileBytes` coded at `perFileGiB` and
+// `keptSamples` samples kept whole. Far past any file a window takes, the
+// bytes stop counting.
+std::int64_t decodeSecondsFor(std::int64_t perFileGiB, std::uint64_t fileBytes, std::int64_t keptSamples)
+{
+    const auto bytes = static_cast<std::int64_t>(std::min<std::uint64_t>(fileBytes, std::uint64_t(1) << 40));
+    return secondsFor(bytes, perFileGiB) + secondsFor(keptSamples, kSecondsPerKeptGiSamples);
+}
+
 } // namespace
 
 std::int64_t mostHeldCoefficientBytes(std::int64_t filePixels)
@@ -420,10 +464,33 @@ std::int64_t heldCoefficientBytes(const std::uint8_t* head, std::size_t headByte
 {
     // Never more than libjpeg lets a file of this size keep.
     const std::int64_t most = std::min<std::int64_t>(jpegWorkBytes(carriedAtMost(fileBytes)), kMostCoefficientBytes);
-    std::int64_t coefficients = 0;
-    if (!headerCoefficientBytes(head, headBytes, coefficients))
+    FrameFacts facts;
+    if (!readFrameFacts(head, headBytes, facts))
         return most;
-    return std::min(coefficients, most);
+    return std::min(facts.coefficientBytes, most);
+}
+
+std::int64_t decodeSeconds(const FrameFacts& facts, std::uint64_t fileBytes)
+{
+    const std::int64_t pixels = std::clamp<std::int64_t>(facts.width * facts.height, 0, imaging::kMaxFilePixels);
+    const std::int64_t kept = facts.coefficientBytes > 0 ? pixels * std::clamp(facts.components, 0, 4) : 0;
+    return decodeSecondsFor(kSecondsPerFileGiB[codingOf(facts)], fileBytes, kept);
+}
+
+std::int64_t mostDecodeSeconds(std::int64_t filePixels, std::uint64_t fileBytes)
+{
+    const std::int64_t pixels = std::clamp<std::int64_t>(filePixels, 0, imaging::kMaxFilePixels);
+    return decodeSecondsFor(*std::max_element(std::begin(kSecondsPerFileGiB), std::end(kSecondsPerFileGiB)), fileBytes,
+                            4 * pixels);
+}
+
+std::int64_t decodeSeconds(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes,
+                           std::int64_t filePixels)
+{
+    FrameFacts facts;
+    if (!readFrameFacts(head, headBytes, facts))
+        return mostDecodeSeconds(filePixels, fileBytes);
+    return std::min(decodeSeconds(facts, fileBytes), mostDecodeSeconds(filePixels, fileBytes));
 }
 
 int qualityForFactor(int qualityFactor)

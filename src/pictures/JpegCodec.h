@@ -5,7 +5,9 @@
 
 #include "pictures/ImageRecord.h"
 #include "pictures/Imaging.h"
+#include "pictures/JpegScans.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,6 +70,24 @@ std::int64_t heldCoefficientBytes(const std::uint8_t* head, std::size_t headByte
 // bytes a pixel, four components at full resolution, and the blocks that
 // round them up to whole units (32 MiB at most).
 std::int64_t mostHeldCoefficientBytes(std::int64_t filePixels);
+
+// The processor seconds a decode of a file of `fileBytes` bytes with its
+// frame's `facts` may take at most, beyond what any picture of its decoded
+// size takes: for each byte of the file, by how its coefficients are coded
+// (a byte coded arithmetically or progressively costs many times a
+// sequential Huffman-coded one), and for a picture kept whole
+// (coefficientBytes), for each sample of its components in the file.
+std::int64_t decodeSeconds(const FrameFacts& facts, std::uint64_t fileBytes);
+// The decodeSeconds of a file of `fileBytes` bytes whose first bytes are
+// `head`, from its frame header and first scan's header; where the head does
+// not hold the frame header, mostDecodeSeconds for a picture of up to
+// `filePixels` pixels.
+std::int64_t decodeSeconds(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes,
+                           std::int64_t filePixels);
+// The most decodeSeconds of any file of `fileBytes` bytes whose picture has
+// at most `filePixels` pixels (of at most imaging::kMaxFilePixels): coded as
+// the dearest coding, four components kept whole.
+std::int64_t mostDecodeSeconds(std::int64_t filePixels, std::uint64_t fileBytes);
 
 bool saveFile(const std::string& path, const ImageRecord& record, int quality);
 bool loadFile(const std::string& path, ImageRecord& record, const imaging::FileBound& bound = {});

@@ -28,6 +28,7 @@ struct Component {
 struct Frame {
     bool seen = false;
     bool progressive = false;
+    bool arithmetic = false;
     // The components of the first scan (0 before it).
     int firstScanCount = 0;
     std::int64_t width = 0, height = 0;
@@ -50,6 +51,7 @@ bool readFrame(std::uint8_t marker, const std::uint8_t* s, std::size_t length, F
         return false;
     frame.seen = true;
     frame.progressive = marker == 0xC2 || marker == 0xCA;
+    frame.arithmetic = marker == 0xC9 || marker == 0xCA;
     frame.height = bigEndian16(s + 1);
     frame.width = bigEndian16(s + 3);
     frame.count = s[5];
@@ -280,9 +282,9 @@ bool readScanLayout(const std::uint8_t* data, std::size_t size, ScanLayout& layo
     return true;
 }
 
-bool headerCoefficientBytes(const std::uint8_t* data, std::size_t size, std::int64_t& bytes)
+bool readFrameFacts(const std::uint8_t* data, std::size_t size, FrameFacts& facts)
 {
-    bytes = 0;
+    facts = {};
     if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8)
         return false;
     Frame frame;
@@ -306,10 +308,15 @@ bool headerCoefficientBytes(const std::uint8_t* data, std::size_t size, std::int
     }
     if (!frame.seen)
         return false;
+    facts.progressive = frame.progressive;
+    facts.arithmetic = frame.arithmetic;
+    facts.components = frame.count;
+    facts.width = frame.width;
+    facts.height = frame.height;
     // A sequential file whose first scan is not told may leave a component
     // out of it.
     if (frame.progressive || frame.firstScanCount == 0 || frame.firstScanCount < frame.count)
-        bytes = everyCoefficientBytes(frame);
+        facts.coefficientBytes = everyCoefficientBytes(frame);
     return true;
 }
 

@@ -46,13 +46,24 @@ struct ScanLayout {
 // marker are not looked at.
 bool readScanLayout(const std::uint8_t* data, std::size_t size, ScanLayout& layout);
 
-// The coefficientBytes of a file whose first `size` bytes are `data` (the
-// whole file or its head), from its frame header and its first scan's
-// header alone: where the first scan's header does not lie in those bytes,
-// a sequential file is counted as one whose first scan leaves out a
+// What a frame header and its first scan's header tell of a file's decode:
+// how its coefficients are coded, its components and size, and what a
+// decoder keeps of the whole picture (ScanLayout's coefficientBytes).
+struct FrameFacts {
+    bool progressive = false;
+    bool arithmetic = false;
+    int components = 0;
+    std::int64_t width = 0, height = 0;
+    std::int64_t coefficientBytes = 0;
+};
+
+// The FrameFacts of a file whose first `size` bytes are `data` (the whole
+// file or its head), from its frame header and its first scan's header
+// alone: where the first scan's header does not lie in those bytes, a
+// sequential file is counted as one whose first scan leaves out a
 // component. False when the frame header does not lie there, or is one a
 // decoder refuses.
-bool headerCoefficientBytes(const std::uint8_t* data, std::size_t size, std::int64_t& bytes);
+bool readFrameFacts(const std::uint8_t* data, std::size_t size, FrameFacts& facts);
 
 // What the scans' coded data carry: their bytes as deflate packs them, so
 // that filler (a run of zero bytes, a pattern repeated) counts for little

@@ -99,6 +99,11 @@ constexpr std::int64_t kPixelsInTime = std::int64_t(12) << 20;
 // times the sanitizer build's.
 constexpr std::int64_t kReaderSecondsForFileBytes = 64;
 constexpr std::int64_t kFileBytesInTime = std::int64_t(1) << 30;
+// A JPEG's decode costs processor time of its own beyond its picture's and
+// its bytes', by how its header says it is coded (jpeg::decodeSeconds).
+// Whatever a header claims, the reader's time stays where its backstop's
+// milliseconds fit their type.
+constexpr std::int64_t kMostReaderSeconds = INT32_MAX / (1000 * kReaderBackstopTimesProcessor);
 // Until its request ends, a reader that reads a picked file waits on the
 // file's source, which is no work of its own: the system asks a share for
 // the file in requests of its own size (a user-space file system's and the
@@ -314,30 +319,35 @@ std::uint64_t readerPictureRoom(std::int64_t pixels)
     return kReaderBaseBytes + kReaderBytesPerPixel * std::uint64_t(pixels);
 }
 
-platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes, std::uint64_t holds)
+platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes,
+                                   const imagefile::DecodeCost& decode)
 {
     if (limitsForTests)
         return *limitsForTests;
     const std::int64_t pixels = bound.mostPixels(static_cast<std::int64_t>(fileBytes));
     platform::ChildLimits limits;
-    limits.memoryBytes = readerPictureRoom(pixels) + kReaderBytesPerFileByte * std::uint64_t(fileBytes) + holds;
+    limits.memoryBytes = readerPictureRoom(pixels) + kReaderBytesPerFileByte * std::uint64_t(fileBytes) + decode.holds;
     // Far past any file a window takes: the time's figures stay within
-    // their types.
+    // their types, the backstop's milliseconds too.
     const auto bytes = static_cast<std::int64_t>(std::min<std::uint64_t>(fileBytes, std::uint64_t(1) << 40));
-    const std::int64_t seconds = kReaderSecondsAtLeast
-                               + (kReaderSecondsForPixels * pixels + kPixelsInTime - 1) / kPixelsInTime
-                               + (kReaderSecondsForFileBytes * bytes + kFileBytesInTime - 1) / kFileBytesInTime;
+    const std::int64_t seconds =
+        std::min<std::int64_t>(kReaderSecondsAtLeast
+                                   + (kReaderSecondsForPixels * pixels + kPixelsInTime - 1) / kPixelsInTime
+                                   + (kReaderSecondsForFileBytes * bytes + kFileBytesInTime - 1) / kFileBytesInTime
+                                   + std::clamp<std::int64_t>(decode.seconds, 0, kMostReaderSeconds),
+                               kMostReaderSeconds);
     limits.processorSeconds = static_cast<int>(seconds);
     limits.stallMs = kReaderStallMs;
     limits.backstopMs = static_cast<int>(seconds * 1000 * kReaderBackstopTimesProcessor);
     return limits;
 }
 
-platform::ChildLimits pickedFileLimits(const imaging::FileBound& bound, std::size_t fileBytes, std::uint64_t holds)
+platform::ChildLimits pickedFileLimits(const imaging::FileBound& bound, std::size_t fileBytes,
+                                       const imagefile::DecodeCost& decode)
 {
     if (limitsForTests)
         return *limitsForTests;
-    platform::ChildLimits limits = readerLimits(bound, fileBytes, holds);
+    platform::ChildLimits limits = readerLimits(bound, fileBytes, decode);
     limits.requestStallMs = kSourceStallMs;
     return limits;
 }
@@ -562,13 +572,13 @@ imagefile::LoadResult readPickedHere(const std::string& path, const PickedFileCh
 imagefile::LoadResult readPickedThroughReader(const std::string& path, const PickedFileCheck& within,
                                               std::uint64_t mostBytes, const imaging::FileBound& bound,
                                               ImageRecord& record, imagefile::FileFacts& facts,
-                                              const PickedFileHolds& holds, platform::BusyWaiting& wait);
+                                              const PickedFileCosts& costs, platform::BusyWaiting& wait);
 
 } // namespace
 
 imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCheck& check, std::uint64_t mostBytes,
                                      const imaging::FileBound& bound, ImageRecord& record,
-                                     imagefile::FileFacts& facts, const PickedFileHolds& holds)
+                                     imagefile::FileFacts& facts, const PickedFileCosts& costs)
 {
     using imagefile::LoadResult;
     facts = {};
@@ -586,7 +596,7 @@ imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCh
     // taken.
     platform::BusyWaiting wait(platform::FileNameOf(path));
     ImageRecord picture;
-    const LoadResult outcome = readPickedThroughReader(path, within, mostBytes, bound, picture, facts, holds, wait);
+    const LoadResult outcome = readPickedThroughReader(path, within, mostBytes, bound, picture, facts, costs, wait);
     if (wait.cancelled()) {
         facts = {};
         return LoadResult::Cancelled;
@@ -601,16 +611,16 @@ namespace {
 imagefile::LoadResult readPickedThroughReader(const std::string& path, const PickedFileCheck& within,
                                               std::uint64_t mostBytes, const imaging::FileBound& bound,
                                               ImageRecord& record, imagefile::FileFacts& facts,
-                                              const PickedFileHolds& holds, platform::BusyWaiting& wait)
+                                              const PickedFileCosts& costs, platform::BusyWaiting& wait)
 {
     using imagefile::LoadResult;
     // Until it has told the file's size the reader only opens it and reads
     // its first bytes, within the limits of the largest file the caller
-    // takes and the most its decode may hold; they are lowered to the
+    // takes and the most its decode may cost; they are lowered to the
     // file's own before it reads on (a limit can be lowered at any time,
     // never raised past where it started).
     platform::LimitedChild child;
-    if (!startReader(child, pickedFileLimits(bound, static_cast<std::size_t>(mostBytes), holds.most)))
+    if (!startReader(child, pickedFileLimits(bound, static_cast<std::size_t>(mostBytes), costs.most)))
         return LoadResult::Unreadable;
     std::vector<std::uint8_t> request(std::begin(kPickedRequestMark), std::end(kPickedRequestMark));
     putBound(request, bound);
@@ -630,8 +640,13 @@ imagefile::LoadResult readPickedThroughReader(const std::string& path, const Pic
     if (size == 0 || headBytes != std::min<std::uint64_t>(size, sizeof head) || !child.receive(head, headBytes)
         || !within(head, headBytes, size))
         return LoadResult::Unreadable;
-    const std::uint64_t held = holds.of ? std::min(holds.of(head, headBytes, size), holds.most) : 0;
-    if (!child.limitAgain(pickedFileLimits(bound, static_cast<std::size_t>(size), held)) || !child.send(&kGoOn, 1))
+    imagefile::DecodeCost cost;
+    if (costs.of) {
+        cost = costs.of(head, headBytes, size);
+        cost.holds = std::min(cost.holds, costs.most.holds);
+        cost.seconds = std::min(cost.seconds, costs.most.seconds);
+    }
+    if (!child.limitAgain(pickedFileLimits(bound, static_cast<std::size_t>(size), cost)) || !child.send(&kGoOn, 1))
         return LoadResult::Unreadable;
     std::uint64_t have = headBytes;
     wait.progress(have, size);

@@ -9,7 +9,8 @@
 // started for that read under hard limits (LimitedChild.h): memory enough
 // for the largest real picture within the caller's bound (and for what a
 // JPEG's decode keeps of the picture in its file), and processor time
-// three times what such a picture has taken on a loaded machine; the clock
+// three times what such a picture has taken on a loaded machine (and for a
+// JPEG, what its coding costs by its header); the clock
 // ends only a reader that has stopped working, however busy the machine.
 // Once it has its request, and ImageMagick has loaded all a read needs from
 // outside (MagickCodec.h), it enters a system-call filter
@@ -82,15 +83,13 @@ ReadResult readInReaderProcess(const std::uint8_t* data, std::size_t size, const
 using PickedFileCheck =
     std::function<bool(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes)>;
 
-// What a picked file's decode holds beyond the reader's room for the
-// picture it gives (readerPictureRoom): the coefficients libjpeg keeps of a
-// JPEG, at its size in the file, however reduced it is decoded. `most`, for
-// any file the caller takes, is what the reader starts with; `of`, for the
-// file whose size and first bytes were told, what it is held to before it
-// reads on (never more than `most`; none without it).
-struct PickedFileHolds {
-    std::uint64_t most = 0;
-    std::function<std::uint64_t(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes)> of;
+// What a picked file's decode costs. `most`, for any file the caller
+// takes, is what the reader starts with; `of`, for the file whose size and
+// first bytes were told, what it is held to before it reads on (never more
+// than `most`; nothing without it).
+struct PickedFileCosts {
+    imagefile::DecodeCost most;
+    std::function<imagefile::DecodeCost(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes)> of;
 };
 
 // A picture file the user picked, decoded as imagefile::decode decodes it,
@@ -99,8 +98,8 @@ struct PickedFileHolds {
 // before any more of it is read (a file of more than `mostBytes` bytes,
 // the most the caller takes of any kind, is refused before), and the
 // reader, started within the limits of a file of `mostBytes` and the
-// `holds`' most, is held to the limits of the file's size and what its
-// decode holds before it reads on. Every byte that comes
+// `costs`' most, is held to the limits of the file's size and what its
+// decode costs before it reads on. Every byte that comes
 // of the file is progress, so a slow source is read however long it
 // takes, while one that gives nothing for the source's stall time
 // (pickedFileLimits) ends the read. The record and the facts are as
@@ -109,7 +108,7 @@ struct PickedFileHolds {
 // file is read and decoded here.
 imagefile::LoadResult readPickedFile(const std::string& path, const PickedFileCheck& check, std::uint64_t mostBytes,
                                      const imaging::FileBound& bound, ImageRecord& record,
-                                     imagefile::FileFacts& facts, const PickedFileHolds& holds = {});
+                                     imagefile::FileFacts& facts, const PickedFileCosts& costs = {});
 
 // An answer of the reader held in memory, taken as one from the reader is,
 // for the fuzzers: a read of a file of `fileBytes` within the bound, through
@@ -122,13 +121,14 @@ imagefile::LoadResult takeFileAnswer(const std::uint8_t* answer, std::size_t siz
 
 // The limits of the reader process for a read within the bound of a file
 // of `fileBytes`: memory and processor time for the largest picture of the
-// bound and for the file's bytes, memory for what its decode `holds`
-// besides (PickedFileHolds), the stall time of its work, and the backstop.
-platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes, std::uint64_t holds = 0);
+// bound and for the file's bytes, memory and time for what its `decode`
+// costs besides, the stall time of its work, and the backstop.
+platform::ChildLimits readerLimits(const imaging::FileBound& bound, std::size_t fileBytes,
+                                   const imagefile::DecodeCost& decode = {});
 // Those of a reader that reads a picked file itself: besides, the longer
 // stall time of the file's source until its request ends.
 platform::ChildLimits pickedFileLimits(const imaging::FileBound& bound, std::size_t fileBytes,
-                                       std::uint64_t holds = 0);
+                                       const imagefile::DecodeCost& decode = {});
 // The reader's memory for a picture of `pixels` pixels: what its limit
 // gives besides the file's bytes, which it holds twice (its request and
 // ImageMagick's copy).

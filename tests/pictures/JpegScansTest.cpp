@@ -329,9 +329,10 @@ TEST(JpegScans, TheLayoutCountsWalksDataAndTheCoefficientsADecoderKeeps)
         EXPECT_EQ(layout.coefficientBytes, c.coefficients);
         EXPECT_EQ(layout.data.size(), std::size_t(c.scans));
         // The frame's and the first scan's headers alone tell as much.
-        std::int64_t fromHeaders = -1;
-        EXPECT_TRUE(jpeg::headerCoefficientBytes(c.bytes.data(), c.bytes.size(), fromHeaders));
-        EXPECT_EQ(fromHeaders, c.coefficients);
+        jpeg::FrameFacts fromHeaders;
+        EXPECT_TRUE(jpeg::readFrameFacts(c.bytes.data(), c.bytes.size(), fromHeaders));
+        EXPECT_EQ(fromHeaders.coefficientBytes, c.coefficients);
+        EXPECT_EQ(fromHeaders.progressive, c.progressive);
     }
     // Cut before its first scan's header, a sequential file may leave a
     // component out of that scan: counted kept whole. Cut before its frame
@@ -339,10 +340,10 @@ TEST(JpegScans, TheLayoutCountsWalksDataAndTheCoefficientsADecoderKeeps)
     const Bytes rowByRow = colourFrame().sequentialScan({1, 2, 3}).end();
     const auto scanAt = std::size_t(std::search(rowByRow.begin(), rowByRow.end(), kScanMarker.begin(), kScanMarker.end())
                                     - rowByRow.begin());
-    std::int64_t cut = -1;
-    EXPECT_TRUE(jpeg::headerCoefficientBytes(rowByRow.data(), scanAt, cut));
-    EXPECT_EQ(cut, kAllCoefficients);
-    EXPECT_FALSE(jpeg::headerCoefficientBytes(rowByRow.data(), 6, cut));
+    jpeg::FrameFacts cut;
+    EXPECT_TRUE(jpeg::readFrameFacts(rowByRow.data(), scanAt, cut));
+    EXPECT_EQ(cut.coefficientBytes, kAllCoefficients);
+    EXPECT_FALSE(jpeg::readFrameFacts(rowByRow.data(), 6, cut));
     const Bytes f = colourFrame().sequentialScan({1, 2, 3}, data).end();
     jpeg::ScanLayout layout;
     ASSERT_TRUE(jpeg::readScanLayout(f.data(), f.size(), layout));
@@ -351,6 +352,30 @@ TEST(JpegScans, TheLayoutCountsWalksDataAndTheCoefficientsADecoderKeeps)
     EXPECT_EQ(layout.data[0].length, data.size());
     EXPECT_EQ(layout.width, 64);
     EXPECT_EQ(layout.height, 48);
+}
+
+TEST(JpegScans, TheFrameHeaderTellsHowTheCoefficientsAreCoded)
+{
+    // The frame marker names the coding: C0 baseline and C1 extended
+    // sequential Huffman, C2 progressive Huffman, C9 sequential and CA
+    // progressive arithmetic. 100 x 60 in four components at full
+    // resolution.
+    const struct {
+        std::uint8_t marker;
+        bool progressive, arithmetic;
+    } cases[] = {{0xC0, false, false}, {0xC1, false, false}, {0xC2, true, false}, {0xC9, false, true},
+                 {0xCA, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.marker));
+        const Bytes f = Markers{}.frame(100, 60, {{1, 0x11}, {2, 0x11}, {3, 0x11}, {4, 0x11}}, c.marker).end();
+        jpeg::FrameFacts facts;
+        ASSERT_TRUE(jpeg::readFrameFacts(f.data(), f.size(), facts));
+        EXPECT_EQ(facts.progressive, c.progressive);
+        EXPECT_EQ(facts.arithmetic, c.arithmetic);
+        EXPECT_EQ(facts.components, 4);
+        EXPECT_EQ(facts.width, 100);
+        EXPECT_EQ(facts.height, 60);
+    }
 }
 
 TEST(JpegScans, TheCheckBeforeDecodingHoldsTheScansAndTheBound)

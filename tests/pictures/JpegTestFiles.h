@@ -111,6 +111,54 @@ inline std::vector<std::uint8_t> encodedJpeg(const ImageRecord& picture, const J
     return bytes;
 }
 
+// Writes to `path` a JPEG of inks (CMYK under Adobe's marker) of `width` x
+// `height` at quality 100, every component at full resolution, whose every
+// ink is noise: 128 and a value drawn evenly from -amplitude to +amplitude
+// (128 for pure noise), the densest data an encoder is given, as a grainy
+// photograph at a high sensitivity comes close to. Rows are made as libjpeg
+// takes them, so that a picture of gigabytes is never held; libjpeg's
+// encoder keeps a progressive file's coefficients (8 bytes a pixel). False
+// where the file cannot be written.
+inline bool writeNoiseInksJpeg(const char* path, std::int32_t width, std::int32_t height, bool progressive,
+                               bool arithmetic, int amplitude)
+{
+    std::FILE* out = std::fopen(path, "wb");
+    if (!out)
+        return false;
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, JCS_CMYK);
+    jpeg_set_quality(&info, 100, TRUE);
+    info.arith_code = arithmetic ? TRUE : FALSE;
+    if (progressive)
+        jpeg_simple_progression(&info);
+    std::vector<std::uint8_t> row(std::size_t(width) * 4);
+    std::uint32_t state = 2463534242u;
+    const auto span = std::uint32_t(2 * amplitude + 1);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        for (std::uint8_t& v : row) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            v = std::uint8_t(std::clamp(128 + int(state % span) - amplitude, 0, 255));
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(out) == 0;
+}
+
 // The headers of a 16 x 8 picture so coded, claiming `width` x `height`,
 // then the end marker where the picture's data were.
 inline std::vector<std::uint8_t> jpegWithoutData(std::uint16_t width, std::uint16_t height, const JpegCoding& coding)

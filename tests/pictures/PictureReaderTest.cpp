@@ -8,6 +8,7 @@
 
 #include "pictures/BmpCodec.h"
 #include "pictures/ImageFile.h"
+#include "pictures/JpegCodec.h"
 #include "pictures/JpegTestFiles.h"
 #include "pictures/MagickCodec.h"
 #include "pictures/PictureReader.h"
@@ -577,6 +578,79 @@ TEST(PictureReader, TheLimitsLeaveTheLargestRealPictureOfTheBoundItsRoom)
     EXPECT_LT(forTile.processorSeconds, forLogo.processorSeconds);
     EXPECT_LT(forTile.backstopMs, forLogo.backstopMs);
     EXPECT_EQ(forTile.stallMs, forLogo.stallMs);
+}
+
+TEST(PictureReader, AJpegsProcessorTimeFollowsHowItsHeaderSaysItIsCoded)
+{
+    const imaging::FileBound logo{20000, imaging::kPhotoRunLengthSparsest, std::int64_t(12) << 20, 200, 0,
+                                  std::int64_t(1) << 24};
+    // The densest JPEG of each coding the logo takes, 16,384 x 8,192 inks
+    // at quality 100 and full resolution (BM_DenseJpeg in
+    // picture_reader_bench), and the most processor time the reader took
+    // for it as the logo (the first also with three busy loops a core,
+    // where djpeg's grew by half). Each gets three times that at least. The
+    // last is the progressive Huffman-coded twin of a grainy photo of 470
+    // MB coded arithmetically, which was read in 14.7 s with 54 s of
+    // processor time given it; it keeps those at least.
+    struct Case {
+        const char* name;
+        bool progressive, arithmetic;
+        std::uint64_t fileBytes;
+        double measuredSeconds;
+        int givenBefore;
+    };
+    const Case cases[] = {
+        {"arithmetic, progressive", true, true, 582'929'668, 111.7, 0},
+        {"arithmetic, sequential", false, true, 586'366'000, 88.5, 0},
+        {"Huffman, progressive", true, false, 569'843'000, 21.3, 0},
+        {"Huffman, sequential", false, false, 664'590'000, 10.2, 0},
+        {"the photo's Huffman twin", true, false, 465'000'000, 14.7, 54},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegCoding coding;
+        coding.progressive = c.progressive;
+        coding.arithmetic = c.arithmetic;
+        coding.fullColour = true;
+        coding.inks = JpegCoding::Inks::Cmyk;
+        const Bytes head = jpegWithoutData(16384, 8192, coding);
+        ASSERT_LE(head.size(), imagefile::kHeadBytes);
+        const imagefile::DecodeCost cost = imagefile::decodeCost(head.data(), head.size(), c.fileBytes, logo);
+        const platform::ChildLimits limits = magick::pickedFileLimits(logo, c.fileBytes, cost);
+        EXPECT_GE(limits.processorSeconds, 3 * c.measuredSeconds);
+        EXPECT_GE(limits.processorSeconds, c.givenBefore);
+        // A header behind 3 MB of Exif and profiles, which the program
+        // does not see, is given as much as the dearest coding.
+        const Bytes hidden = jpegPaddedTo(head, head.size() + (std::size_t(3) << 20));
+        const imagefile::DecodeCost unseen =
+            imagefile::decodeCost(hidden.data(), imagefile::kHeadBytes, c.fileBytes, logo);
+        EXPECT_GE(magick::pickedFileLimits(logo, c.fileBytes, unseen).processorSeconds, limits.processorSeconds);
+    }
+}
+
+TEST(PictureReader, AnAbsurdJpegHeaderLeavesTheReadersTimesWithinTheirTypes)
+{
+    // The largest frame a header may claim, coded the dearest way, for
+    // files of any size: the processor time and the backstop stay positive
+    // and grow with the file, up to where they stop.
+    jpeg::FrameFacts facts;
+    facts.progressive = facts.arithmetic = true;
+    facts.components = 4;
+    facts.width = facts.height = 65535;
+    facts.coefficientBytes = INT64_MAX;
+    const imaging::FileBound any{65535, 0, INT64_MAX};
+    int seconds = 0;
+    for (const std::uint64_t fileBytes :
+         {std::uint64_t(1) << 30, std::uint64_t(1) << 40, std::uint64_t(1) << 50, std::uint64_t(1) << 62}) {
+        SCOPED_TRACE(fileBytes);
+        const std::int64_t decode = jpeg::decodeSeconds(facts, fileBytes);
+        EXPECT_GT(decode, 0);
+        const platform::ChildLimits limits = magick::readerLimits(any, std::size_t(fileBytes), {0, decode});
+        EXPECT_GE(limits.processorSeconds, seconds);
+        EXPECT_GT(limits.backstopMs, 0);
+        EXPECT_GE(std::int64_t(limits.backstopMs), std::int64_t(limits.processorSeconds) * 1000 * 10);
+        seconds = limits.processorSeconds;
+    }
 }
 
 TEST(PickedPictureFiles, EveryFormatIsReadInTheReaderAsThisProcessReadsIt)
