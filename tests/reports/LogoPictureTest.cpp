@@ -342,7 +342,9 @@ TEST(LogoPicture, AJpegsReaderHoldsTheCoefficientsItsHeaderSaysLibjpegKeeps)
     // keeps of the picture in the file, which it decodes reduced: 128 bytes
     // a block of each component, in whole units of blocks, for a progressive
     // file or a sequential one whose first scan leaves out a component.
-    // Processor time: 2 s, 24 s for the 12 Mi pixels, 1 s for the bytes.
+    // Processor time: 2 s, 24 s for the 12 Mi pixels, 1 s for the bytes,
+    // and the decode's as the header tells it: a second for the file's
+    // bytes at the least, and 64 s a Gi samples of what libjpeg keeps whole.
     using Inks = testpictures::JpegCoding::Inks;
     testenv::ScratchFolder folder;
     const testpictures::ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
@@ -363,26 +365,27 @@ TEST(LogoPicture, AJpegsReaderHoldsTheCoefficientsItsHeaderSaysLibjpegKeeps)
         const char* name;
         std::vector<std::uint8_t> head;
         std::uint64_t held;
+        int seconds;
     } cases[] = {
         // Decoded row by row: nothing kept.
-        {"baseline", testpictures::jpegWithoutData(16384, 8192, coding(false, false, Inks::None)), 0},
+        {"baseline", testpictures::jpegWithoutData(16384, 8192, coding(false, false, Inks::None)), 0, 28},
         // 2,048 x 1,024 blocks of light, 1,024 x 512 of each colour.
-        {"progressive", testpictures::jpegWithoutData(16384, 8192, coding(true, false, Inks::None)), 402'653'184},
+        {"progressive", testpictures::jpegWithoutData(16384, 8192, coding(true, false, Inks::None)), 402'653'184, 52},
         {"progressive, full colour", testpictures::jpegWithoutData(16384, 8192, coding(true, true, Inks::None)),
-         805'306'368},
+         805'306'368, 52},
         {"progressive inks", testpictures::jpegWithoutData(16384, 8192, coding(true, true, Inks::Cmyk)),
-         1'073'741'824},
-        {"inks, a scan for each", testpictures::jpegWithoutData(16384, 8192, inksScanByScan), 1'073'741'824},
+         1'073'741'824, 60},
+        {"inks, a scan for each", testpictures::jpegWithoutData(16384, 8192, inksScanByScan), 1'073'741'824, 60},
         // Units of 2 x 2 blocks of light: 1,002 x 502 of them, 501 x 251 of
         // each colour.
         {"progressive, odd size", testpictures::jpegWithoutData(8001, 4001, coding(true, false, Inks::None)),
-         96'576'768},
+         96'576'768, 34},
         // Its header beyond the first 1,024 bytes, which are all the
         // program sees: the most any JPEG keeps, four components of 2^27
         // pixels and whole units of blocks along sides of 65,500.
         {"header after a comment",
          testpictures::jpegPaddedTo(testpictures::jpegWithoutData(16, 8, coding(false, false, Inks::None)), 3000),
-         1'107'286'016},
+         1'107'286'016, 65},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,12 +395,14 @@ TEST(LogoPicture, AJpegsReaderHoldsTheCoefficientsItsHeaderSaysLibjpegKeeps)
         TDravinaBitmap logo;
         EXPECT_EQ(LoadLogoPicture(path, logo), LogoLoad::Unreadable);
         EXPECT_EQ(testpictures::LimitsWhenToldToReadOn(path),
-                  (memoryLimited ? std::to_string(kRoomAndBytes + c.held) : std::string("unlimited")) + " 27 28");
-        // Started within the limits of the largest file and the most any
-        // JPEG keeps: what it is held to then never raises them.
+                  (memoryLimited ? std::to_string(kRoomAndBytes + c.held) : std::string("unlimited")) + " "
+                      + std::to_string(c.seconds) + " " + std::to_string(c.seconds + 1));
+        // Started within the limits of the largest file, the most any JPEG
+        // keeps and the dearest coding: what it is held to then never
+        // raises them.
         EXPECT_EQ(testpictures::LimitsWhenStarted(path),
                   (memoryLimited ? std::to_string(3'019'898'880u + 1'107'286'016u) : std::string("unlimited"))
-                      + " 86 87");
+                      + " 718 719");
     }
 }
 
