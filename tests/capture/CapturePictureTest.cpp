@@ -303,7 +303,11 @@ TEST(CapturePicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn
     // besides for the coefficients libjpeg keeps of the most any JPEG the
     // window takes (8 bytes a pixel of 64 Mi pixels and 33,544,192 bytes
     // of whole units of blocks), and holds those its header says once told
-    // to read on: none for a baseline file.
+    // to read on: none for a baseline file. A JPEG's processor time has its
+    // decode's besides, as its header tells it (16 s a GiB of a sequential
+    // Huffman-coded file: 6 s here), and it starts with that of the dearest
+    // coding (640 s a GiB of the file, 210 s, and 64 s a Gi samples of four
+    // components kept whole, 16 s).
     testenv::ScratchFolder dir;
     const testpictures::ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
     const ImageRecord small = RealPicture(16, 8);
@@ -317,13 +321,15 @@ TEST(CapturePicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn
         const char* memory;
         const char* startMemory;
         const char* processor; // soft and hard
+        const char* startProcessor;
     } cases[] = {
         // 201,326,592 + 4,294,967,296 + 2 x 285,212,672 bytes; 64 x 0.265625
         // GiB = 17 s.
         {"largest.bmp", CapturePictureKind::Bitmap, bmp::encode(small), 285'212'672, "5066719232", "5066719232",
-         "147 148"},
+         "147 148", "147 148"},
         // 2 x 352,321,536 bytes besides; 64 x 0.328125 GiB = 21 s.
-        {"largest.jpg", CapturePictureKind::Jpeg, jpegFile, 352'321'536, "5200936960", "5771352064", "151 152"},
+        {"largest.jpg", CapturePictureKind::Jpeg, jpegFile, 352'321'536, "5200936960", "5771352064", "157 158",
+         "377 378"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,7 +344,7 @@ TEST(CapturePicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn
         // It started within those of the largest file of the kind picked,
         // which this file is, not of a kind the window never takes.
         EXPECT_EQ(testpictures::LimitsWhenStarted(path),
-                  std::string(limited ? c.startMemory : "unlimited") + " " + c.processor);
+                  std::string(limited ? c.startMemory : "unlimited") + " " + c.startProcessor);
     }
 }
 
