@@ -331,7 +331,9 @@ TEST_P(WindowsFileDialogBesideAStoppedShare, ListsTheWorkingSharesFileAndTakesIt
             ClickOn(*view, shown);
             clicked = view->selectionModel()->isSelected(shown);
         } else if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-            name->setText(QStringLiteral("logo.bmp"));
+            // The whole path: a name the dialog cannot find where it is
+            // would bring up its message box, which no one answers here.
+            name->setText(file);
         }
         sincePick.start();
         QMetaObject::invokeMethod(d, "accept");
@@ -354,7 +356,7 @@ TEST_P(WindowsFileDialogBesideAStoppedShare, ListsTheWorkingSharesFileAndTakesIt
                              : ("the share's file listed after " + std::to_string(listedMs) + " ms").c_str(),
                 static_cast<long long>(pickMs), clicked ? "click" : "typed name");
     heartbeat.tell(which.c_str());
-    EXPECT_EQ(openedIn, start) << "the dialog opened elsewhere";
+    EXPECT_EQ(openedIn.toStdString(), start.toStdString()) << "the dialog opened elsewhere";
     if (opensIn == OpensIn::TheWorkingShare) {
         EXPECT_GE(listedMs, 0) << "the working share's file was not listed";
         EXPECT_TRUE(clicked) << "the click did not select the file";
