@@ -4,10 +4,14 @@
 // holds the windows no longer than a moment, and the dialog's folder list,
 // which still waits for the stopped share, is let go once the share
 // answers; a file listed on a share that never answers its opens is not
-// opened. Skipped where the shares cannot be mounted (FUSE and root).
+// opened; each window's own dialog, given what the window gives it and
+// opened in the working share, lists its file and takes a click on it.
+// Each test prints what it measured in a line that starts "[ measured ]".
+// Skipped where the shares cannot be mounted (FUSE and root).
 // And the list taken from a dialog names what comes after the dialog is gone
 // through nothing that went with it.
 
+#include "common/forms/PictureWindows.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FileDialogFolderList.h"
 #include "support/AnswerAfter.h"
@@ -25,18 +29,22 @@
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 
 using namespace platform;
 
@@ -57,6 +65,13 @@ public:
         timer_.start(10);
     }
     qint64 longestMs() const { return longest_; }
+    // Says it in one line of the test's output, for the pages' figures.
+    void tell(const char* what) const
+    {
+        std::printf("[ measured ] %s: the windows went unanswered %lld ms at most\n", what,
+                    static_cast<long long>(longest_));
+        std::fflush(stdout);
+    }
 
 private:
     QTimer timer_;
@@ -158,6 +173,8 @@ TEST_P(FileDialogBesideAStoppedShare, HoldsTheWindowsAMomentAtMostAndLetsItsList
     if (picked) {
         EXPECT_EQ(o.fileName, working.path());
     }
+    heartbeat.tell(close == Close::Cancel ? "Cancel beside a stopped share"
+                                          : "a file picked by its typed name beside a stopped share");
     EXPECT_LE(heartbeat.longestMs(), 2000) << "the windows went unanswered that long";
     ASSERT_TRUE(list) << "the dialog's list was gone before the share answered";
 
@@ -170,6 +187,166 @@ INSTANTIATE_TEST_SUITE_P(Closes, FileDialogBesideAStoppedShare,
                          [](const ::testing::TestParamInfo<Close>& i) {
                              return i.param == Close::Cancel ? std::string("Cancel")
                                                              : std::string("PickFromTheWorkingShare");
+                         });
+
+namespace {
+
+// What a window gives its open dialog. The capture window opens it in its
+// pictures' folder with "*.bmp" typed, bitmaps (the first of its two
+// filters) shown; the logo gives its filter alone, and so its dialog opens
+// in the folder the toolkit's dialog last showed.
+struct WindowsDialog {
+    const char* window;
+    std::string filter;
+    int filterIndex;
+    std::string defaultExt;
+    std::string fileName;
+    bool opensWhereTheLastDialogShowed;
+};
+
+const WindowsDialog kCaptureDialog{"Capture", kPictureFileFilter, 1, "bmp", "*.bmp", false};
+const WindowsDialog kLogoDialog{"Logo", "Pictures (*.bmp *.jpg *.jpeg)|*.bmp;*.jpg;*.jpeg", 0, {}, {}, true};
+
+enum class OpensIn { TheWorkingShare, TheFolderOfBoth };
+
+void PrintTo(const WindowsDialog& d, std::ostream* out) { *out << d.window << "'s dialog"; }
+void PrintTo(OpensIn where, std::ostream* out)
+{
+    *out << (where == OpensIn::TheWorkingShare ? "in the working share" : "in the folder of both shares");
+}
+
+class WindowsFileDialogBesideAStoppedShare : public FileDialogOnShares,
+                                             public ::testing::WithParamInterface<std::tuple<WindowsDialog, OpensIn>> {
+};
+
+// Whether `view` shows the file at `path` in the folder it shows, as the
+// user sees it (the window's filter applied).
+QModelIndex ShownFile(const QAbstractItemView& view, const QFileSystemModel& list, const QString& path)
+{
+    const QModelIndex folder = view.rootIndex();
+    for (int row = 0; row < list.rowCount(folder); ++row) {
+        const QModelIndex file = list.index(row, 0, folder);
+        if (list.filePath(file) == path)
+            return file;
+    }
+    return {};
+}
+
+// A click of the user's on `file` in `view`.
+void ClickOn(QAbstractItemView& view, const QModelIndex& file)
+{
+    view.scrollTo(file);
+    const QPoint at = view.visualRect(file).center();
+    const QPoint onScreen = view.viewport()->mapToGlobal(at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, onScreen, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &click);
+    }
+}
+
+} // namespace
+
+// Each window's dialog, as the window opens it, beside a share that has
+// stopped answering: opened in the working share, it lists the share's file
+// and takes the user's click on it at once; opened in the folder that holds
+// both shares, the user goes into the working one by its name, and the file
+// there is picked (clicked where it is listed, else by its typed name). The
+// windows are never held long, and the test says in its output what was
+// listed and how long each step took.
+TEST_P(WindowsFileDialogBesideAStoppedShare, ListsTheWorkingSharesFileAndTakesItsPickAtOnce)
+{
+    const WindowsDialog& window = std::get<0>(GetParam());
+    const OpensIn opensIn = std::get<1>(GetParam());
+    const testenv::ScratchFolder folder("lorvane-shares-");
+    folder.write("logo.bmp", std::string(3000, 'x'));
+    const testenv::SlowFileSystem working(LV_SLOW_FILE_SYSTEM, folder.file("logo.bmp"), 1e6, false, 0,
+                                          folder.file("working"));
+    const testenv::SlowFileSystem stopped(LV_SLOW_FILE_SYSTEM, folder.file("logo.bmp"), 1e6, false, 0,
+                                          folder.file("stopped"));
+    ASSERT_TRUE(working.served() && stopped.served());
+    const QString workingFolder = QString::fromStdString(folder.file("working"));
+    const QString start = opensIn == OpensIn::TheWorkingShare ? workingFolder : QString::fromStdString(folder.path());
+    // The user's earlier visit there, which a dialog given no folder opens in.
+    if (window.opensWhereTheLastDialogShowed)
+        QFileDialog(nullptr, {}, start).setOption(QFileDialog::DontUseNativeDialog, true);
+    stopped.hang();
+    // What the system keeps of the share's measures (a second) runs out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const testenv::AnswerAfter unstick(25, [&stopped] { stopped.goOn(); });
+
+    const QString file = QString::fromStdString(working.path());
+    QString openedIn;
+    QPointer<QFileSystemModel> list;
+    qint64 listedMs = -1;
+    bool clicked = false;
+    QElapsedTimer sincePick;
+    testenv::AnswerWhenShown<QFileDialog>([&](QFileDialog* d) {
+        openedIn = d->directory().absolutePath();
+        // Opened beside the shares, the user goes into the working one by
+        // its name, as typing it and Enter does.
+        if (opensIn == OpensIn::TheFolderOfBoth)
+            d->setDirectory(workingFolder);
+        QAbstractItemView* view = nullptr;
+        for (const char* name : {"listView", "treeView"})
+            if (auto* v = d->findChild<QAbstractItemView*>(QString::fromLatin1(name)); v && v->isVisible())
+                view = v;
+        list = view ? qobject_cast<QFileSystemModel*>(view->model()) : nullptr;
+        QElapsedTimer sinceOpened;
+        sinceOpened.start();
+        QModelIndex shown;
+        if (list && RunEventsUntil([&] { return (shown = ShownFile(*view, *list, file)).isValid(); }, 5))
+            listedMs = sinceOpened.elapsed();
+        if (shown.isValid()) {
+            ClickOn(*view, shown);
+            clicked = view->selectionModel()->isSelected(shown);
+        } else if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            // The whole path: a name the dialog cannot find where it is
+            // would bring up its message box, which no one answers here.
+            name->setText(file);
+        }
+        sincePick.start();
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    const Heartbeat heartbeat;
+    FileDialogOptions o;
+    o.initialDir = window.opensWhereTheLastDialogShowed ? std::string() : start.toStdString();
+    o.filter = window.filter;
+    o.filterIndex = window.filterIndex;
+    o.defaultExt = window.defaultExt;
+    o.fileName = window.fileName;
+    const bool picked = Dialogs::OpenFile(o);
+    const qint64 pickMs = sincePick.isValid() ? sincePick.elapsed() : -1;
+    RunEventsUntil([] { return false; }, 0.5);
+
+    const std::string which = std::string(window.window) + "'s dialog, opened in "
+                              + (opensIn == OpensIn::TheWorkingShare ? "the working share" : "the folder of both shares");
+    std::printf("[ measured ] %s: %s; picked %lld ms after the %s\n", which.c_str(),
+                listedMs < 0 ? "the share's file not listed within 5 s"
+                             : ("the share's file listed after " + std::to_string(listedMs) + " ms").c_str(),
+                static_cast<long long>(pickMs), clicked ? "click" : "typed name");
+    heartbeat.tell(which.c_str());
+    EXPECT_EQ(openedIn.toStdString(), start.toStdString()) << "the dialog opened elsewhere";
+    if (opensIn == OpensIn::TheWorkingShare) {
+        EXPECT_GE(listedMs, 0) << "the working share's file was not listed";
+        EXPECT_TRUE(clicked) << "the click did not select the file";
+    }
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(o.fileName, working.path());
+    EXPECT_LE(pickMs, 2000) << "the pick took that long";
+    EXPECT_LE(heartbeat.longestMs(), 2000) << "the windows went unanswered that long";
+
+    stopped.goOn();
+    EXPECT_TRUE(RunEventsUntil([&] { return list.isNull(); }, 20)) << "the dialog's list was kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowsFileDialogBesideAStoppedShare,
+                         ::testing::Combine(::testing::Values(kCaptureDialog, kLogoDialog),
+                                            ::testing::Values(OpensIn::TheWorkingShare, OpensIn::TheFolderOfBoth)),
+                         [](const ::testing::TestParamInfo<std::tuple<WindowsDialog, OpensIn>>& i) {
+                             return std::string(std::get<0>(i.param).window)
+                                    + (std::get<1>(i.param) == OpensIn::TheWorkingShare ? "InTheWorkingShare"
+                                                                                         : "InTheFolderOfBothShares");
                          });
 
 // The dialog names the files it lists by their names alone: a file whose
@@ -205,6 +382,7 @@ TEST_F(FileDialogOnShares, ListsAFileWhoseNameTellsNoTypeWithoutOpeningIt)
     o.initialDir = share.path().substr(0, share.path().rfind('/'));
     EXPECT_FALSE(Dialogs::OpenFile(o));
     EXPECT_TRUE(listed) << "the file was not listed";
+    heartbeat.tell("a listed file whose open the share never answers");
     EXPECT_LE(heartbeat.longestMs(), 2000) << "the windows went unanswered that long";
 }
 
