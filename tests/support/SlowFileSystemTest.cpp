@@ -157,6 +157,9 @@ protected:
         if (server > 0 && stopped)
             share.hang();
         (void)!::write(say, &server, sizeof server);
+        // A crash ends the process as the system ends it, also where a
+        // sanitizer's run-time would catch the signal, report and exit.
+        ::signal(SIGSEGV, SIG_DFL);
         for (;;)
             ::pause();
     }
