@@ -179,4 +179,45 @@ INSTANTIATE_TEST_SUITE_P(Openings, StoppedShare,
                                   Remembered::FileManager}),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
+// What still holds the windows: the stopped share chosen by the user in the
+// file manager's drive box is listed on the windows' thread, which waits
+// for it until it answers. Once it answers it is shown, nothing lost; the
+// test says how long the windows waited.
+class ChosenStoppedShare : public StoppedShare {};
+
+// The share answers this long after the user chose it.
+constexpr double kChosenShareAnswersAfter = 3;
+
+TEST_P(ChosenStoppedShare, HoldsTheWindowsUntilItAnswersAndIsShownThen)
+{
+    start();
+    ASSERT_NO_FATAL_FAILURE(mountAndStop());
+    std::string shown;
+    double heldSeconds = 0;
+    DialogResponder r;
+    r.answerModal([&](platform::Form& form) {
+        auto& manager = dynamic_cast<TFileManagerForm&>(form);
+        const std::vector<std::string> roots = manager.DriveComboBox.roots();
+        const auto it = std::find(roots.begin(), roots.end(), mountPoint);
+        if (it == roots.end())
+            return ModalResult::Cancel;
+        const testenv::AnswerAfter goOn(kChosenShareAnswersAfter, [this] { share->goOn(); });
+        const auto from = std::chrono::steady_clock::now();
+        manager.DriveComboBox.setItemIndex(static_cast<int>(it - roots.begin()));
+        manager.DriveComboBox.onSelect();
+        heldSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        shown = manager.DirectoryListBox.directory();
+        return ModalResult::Cancel;
+    });
+    Main->sbLoadSaveClick();
+    std::cout << "[ measured ] the stopped share chosen in the drive box held the windows " << heldSeconds
+              << " s; it answered after " << kChosenShareAnswersAfter << " s\n";
+    EXPECT_EQ(shown, mountPoint) << "the share was not shown once it answered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ChosenStoppedShare,
+                         ::testing::Values(Case{"FileManagerBelowMnt", Opening::FileManager, Place::BelowMnt,
+                                                Remembered::Nowhere}),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
 } // namespace
