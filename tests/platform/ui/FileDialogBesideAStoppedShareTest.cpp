@@ -108,6 +108,18 @@ std::optional<bool> AThreadWaitsOnAShare()
     return told ? std::optional<bool>(waits) : std::nullopt;
 }
 
+// Two shares side by side in one folder, each serving the same small
+// bitmap: the one the user picks from, and the one the test stops.
+struct TwoShares {
+    const testenv::ScratchFolder folder{"lorvane-shares-"};
+    // Written before the shares serve it.
+    const bool written = (folder.write("logo.bmp", std::string(3000, 'x')), true);
+    const testenv::SlowFileSystem working{LV_SLOW_FILE_SYSTEM, folder.file("logo.bmp"), 1e6, false, 0,
+                                          folder.file("working")};
+    const testenv::SlowFileSystem stopped{LV_SLOW_FILE_SYSTEM, folder.file("logo.bmp"), 1e6, false, 0,
+                                          folder.file("stopped")};
+};
+
 enum class Close { PickFromTheWorkingShare, Cancel };
 
 // The real dialog, where shares can be mounted.
@@ -131,12 +143,10 @@ class FileDialogBesideAStoppedShare : public FileDialogOnShares, public ::testin
 
 TEST_P(FileDialogBesideAStoppedShare, HoldsTheWindowsAMomentAtMostAndLetsItsListGoOnceTheShareAnswers)
 {
-    const testenv::ScratchFolder folder("lorvane-shares-");
-    folder.write("logo.bmp", std::string(3000, 'x'));
-    const testenv::SlowFileSystem working(LV_SLOW_FILE_SYSTEM, folder.file("logo.bmp"), 1e6, false, 0,
-                                          folder.file("working"));
-    const testenv::SlowFileSystem stopped(LV_SLOW_FILE_SYSTEM, folder.file("logo.bmp"), 1e6, false, 0,
-                                          folder.file("stopped"));
+    const TwoShares shares;
+    const testenv::ScratchFolder& folder = shares.folder;
+    const testenv::SlowFileSystem& working = shares.working;
+    const testenv::SlowFileSystem& stopped = shares.stopped;
     ASSERT_TRUE(working.served() && stopped.served());
     stopped.hang();
     // What the system keeps of the share's measures (a second) runs out.
@@ -258,12 +268,10 @@ TEST_P(WindowsFileDialogBesideAStoppedShare, ListsTheWorkingSharesFileAndTakesIt
 {
     const WindowsDialog& window = std::get<0>(GetParam());
     const OpensIn opensIn = std::get<1>(GetParam());
-    const testenv::ScratchFolder folder("lorvane-shares-");
-    folder.write("logo.bmp", std::string(3000, 'x'));
-    const testenv::SlowFileSystem working(LV_SLOW_FILE_SYSTEM, folder.file("logo.bmp"), 1e6, false, 0,
-                                          folder.file("working"));
-    const testenv::SlowFileSystem stopped(LV_SLOW_FILE_SYSTEM, folder.file("logo.bmp"), 1e6, false, 0,
-                                          folder.file("stopped"));
+    const TwoShares shares;
+    const testenv::ScratchFolder& folder = shares.folder;
+    const testenv::SlowFileSystem& working = shares.working;
+    const testenv::SlowFileSystem& stopped = shares.stopped;
     ASSERT_TRUE(working.served() && stopped.served());
     const QString workingFolder = QString::fromStdString(folder.file("working"));
     const QString start = opensIn == OpensIn::TheWorkingShare ? workingFolder : QString::fromStdString(folder.path());
