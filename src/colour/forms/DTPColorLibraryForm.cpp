@@ -327,10 +327,9 @@ void TDTPColorLibraryForm::SetupPages()
     const TPclSettings settings = ReadPclSettings(JoinPath(DataDir, "ColorLibrary.ini"), BookFolder());
     CurrentFile = settings.CurrentFile;
     CurrentFolder = settings.CurrentFolder;
-    // The folder of an earlier run is shown only when it answers in a
-    // moment: one on a share that stopped answering would hold the windows.
-    if (platform::FolderAnswersWithin(CurrentFolder, platform::kRememberedFolderWait))
-        PFMDirectoryListBox.setDirectory(CurrentFolder);
+    // The folder of an earlier run; one on a share that stopped answering
+    // leaves the data folder's colour folder shown.
+    PFMDirectoryListBox.setRememberedDirectory(CurrentFolder);
     RefreshFileList();
     LibraryNameComboBx.setItems(ListPclBooks(BookFolder()));
     const auto items = LibraryNameComboBx.items();

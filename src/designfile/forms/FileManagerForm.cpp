@@ -250,8 +250,7 @@ void TFileManagerForm::FormCreate()
     // earlier run: where it lies on a share that stopped answering, it gives
     // way too instead of holding the windows.
     ReadSettings();
-    if (!platform::FolderAnswersWithin(Directory, platform::kRememberedFolderWait)
-        || !DirectoryListBox.setDirectory(Directory)) {
+    if (!DirectoryListBox.setRememberedDirectory(Directory)) {
         Directory = DesignFolder();
         if (!DirectoryListBox.setDirectory(Directory))
             DirectoryListBox.setDirectory(DataDir);

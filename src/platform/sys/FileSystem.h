@@ -19,9 +19,6 @@ bool FolderExists(const std::string& path);
 // The thread of a folder that does not answer is left waiting; it ends when
 // the folder answers or the program ends.
 bool FolderAnswersWithin(const std::string& path, std::chrono::milliseconds bound);
-// The wait the windows give a remembered folder: far beyond what a local or a
-// working network folder takes, short enough not to be noticed.
-inline constexpr std::chrono::milliseconds kRememberedFolderWait{500};
 std::optional<std::int64_t> FileSize(const std::string& path);
 // Last modification time, seconds since the epoch.
 std::optional<std::time_t> LastWriteTime(const std::string& path);

@@ -36,6 +36,14 @@ FolderList::FolderList(Control* parent) : Control(parent)
 
 FolderList::~FolderList() = default;
 
+bool FolderList::setRememberedDirectory(const std::string& path)
+{
+    // Far beyond what a local or a working network folder takes, short
+    // enough not to be noticed.
+    constexpr std::chrono::milliseconds kRememberedFolderWait{500};
+    return FolderAnswersWithin(path, kRememberedFolderWait) && setDirectory(path);
+}
+
 bool FolderList::setDirectory(const std::string& path)
 {
     if (path.empty())

@@ -23,6 +23,11 @@ public:
     // Shows a folder (a path with "/"); false, and nothing changes, when it
     // is not an existing folder. The change handler runs when the folder changed.
     bool setDirectory(const std::string& path);
+    // The same for a folder remembered from an earlier run, which is first
+    // asked on a thread of its own and waited for half a second at most: one
+    // on a share that stopped answering is not shown, and the window that
+    // remembers it comes up without waiting on it.
+    bool setRememberedDirectory(const std::string& path);
     const std::string& directory() const { return directory_; }
     // Reads the lines again (after folders were made, renamed or removed).
     void update();

@@ -135,8 +135,7 @@ void TYarnTableForm::FormCreate()
     // The folder of an earlier run; one that stopped answering (a share gone
     // to sleep) gives way to the data folder instead of holding start-up.
     const std::string folder = ini.readString(kSection, "DirectoryName", JoinPath(DataDir, "tricot"));
-    if (!platform::FolderAnswersWithin(folder, platform::kRememberedFolderWait)
-        || !DirectoryListBox.setDirectory(folder))
+    if (!DirectoryListBox.setRememberedDirectory(folder))
         DirectoryListBox.setDirectory(DataDir);
     DirectoryListBox.setItemIndex(0);
     Label.setCaption(DirectoryListBox.directory());
