@@ -242,7 +242,7 @@ DecodeCost mostDecodeCost(const imaging::FileBound& bound, int format, std::uint
 }
 
 DecodeCost decodeCost(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes,
-                              const imaging::FileBound& bound)
+                      const imaging::FileBound& bound)
 {
     if (!jpeg::isJpeg(head, headBytes))
         return {};

@@ -103,7 +103,7 @@ struct DecodeCost {
 // within the bound costs; nothing for the other formats, whose room and
 // time count what they cost.
 DecodeCost decodeCost(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes,
-                              const imaging::FileBound& bound);
+                      const imaging::FileBound& bound);
 // The most the decode of any file of up to `fileBytes` bytes within the
 // bound costs so; with a format code, of that format alone (0 for any).
 DecodeCost mostDecodeCost(const imaging::FileBound& bound, int format, std::uint64_t fileBytes);

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -46,6 +47,9 @@ struct Case {
     Place place;
     Remembered remembered;
 };
+
+// Named by its case in the tests' listing, rather than by its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // A new folder below /mnt for the share, removed again after it.
 class FolderBelowMnt {
