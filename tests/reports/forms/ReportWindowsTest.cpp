@@ -99,7 +99,7 @@ TEST_F(MetaDataWindowTest, AFieldWithoutANumberTakesNothing)
     ASSERT_EQ(r.shown().size(), 1u);
     // The message names the field and the text.
     EXPECT_NE(r.shown()[0].text.find(form->lbCutYard.caption()), std::string::npos);
-    EXPECT_NE(r.shown()[0].text.find("'lots'"), std::string::npos);
+    EXPECT_NE(r.shown()[0].text.find("'\u2068lots\u2069'"), std::string::npos);
     EXPECT_TRUE(form->visible());
     EXPECT_EQ(form->Data.RPM, 1770); // the fields before it were not taken either
     EXPECT_EQ(form->Data.MachineName, "");
