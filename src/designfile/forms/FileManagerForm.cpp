@@ -573,6 +573,20 @@ bool TFileManagerForm::CheckName(const std::string& name)
     return false;
 }
 
+bool TFileManagerForm::RefusedAsTheProgramsOwn(const std::string& folder)
+{
+    // The program goes on writing into its folders (the undo files, the
+    // settings, the scratch files): moved away, its work would go into the
+    // moved folder and the next start would make an empty data folder.
+    if (!HoldsAProgramFolder(folder))
+        return false;
+    platform::Dialogs::Message(platform::MessageKind::Error,
+                               StringTableText(Table, 20, "The program keeps its own files in this folder, so it cannot be "
+                                            "renamed or deleted.") +
+                                   "\r\n" + folder);
+    return true;
+}
+
 void TFileManagerForm::UnknownError()
 {
     platform::Dialogs::Message(platform::MessageKind::Error, "Unknown Error in " + name);
@@ -853,6 +867,8 @@ void TFileManagerForm::RecycleFolder(const std::string& path)
         UnknownError();
         return;
     }
+    if (RefusedAsTheProgramsOwn(path))
+        return;
     if (platform::Dialogs::Message(platform::MessageKind::Confirmation, T(MessageStrings, 50) + "\r\n" + path,
                                    platform::Buttons::YesNo) != platform::ModalResult::Yes)
         return;
@@ -865,7 +881,8 @@ bool TFileManagerForm::RenameFolder(const std::string& source, const std::string
     if (!CheckName(newName))
         return false;
     const auto& roots = DriveComboBox.roots();
-    if (source.empty() || source == "/" || std::find(roots.begin(), roots.end(), source) != roots.end())
+    if (source.empty() || source == "/" || std::find(roots.begin(), roots.end(), source) != roots.end() ||
+        RefusedAsTheProgramsOwn(source))
         return false;
     const std::string target = JoinPath(platform::FolderOf(source), newName);
     // Moves report nothing; a move onto an existing name does not happen.
