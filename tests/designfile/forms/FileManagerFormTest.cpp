@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <sys/time.h>
 
 namespace {
@@ -73,13 +75,25 @@ protected:
         form->ReadPreview = samples::ReadSamplePreview;
         return *form;
     }
-    // Shown as the modal run shows it.
+    // Shown as the modal run shows it, once the opening's listing came.
     TFileManagerForm& Open()
     {
         Make();
         form->FormShow();
         form->FormActivate();
+        ListingCame();
         return *form;
+    }
+    // Takes the windows' events until the listing read beside came in whole
+    // (a minute at most, as a backstop far beyond a busy machine's).
+    bool ListingCame() const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (form->ListingBeside() && std::chrono::steady_clock::now() < until) {
+            platform::Application::Instance()->processMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return !form->ListingBeside();
     }
     void Free()
     {
