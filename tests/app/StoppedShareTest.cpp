@@ -324,7 +324,12 @@ TEST_P(ShareThatHoldsOpens, TheFileManagerOpensAndItsListFillsInOnceTheShareAnsw
     waits.stop();
 
     EXPECT_TRUE(cameUpWhileHeld) << "the window came up only once the share answered the opens";
-    EXPECT_EQ(waits.seenWaitingOnAShare(), 0) << "the windows' thread waited on the share";
+    // Asking the share's folder, which answers, the windows' thread waits a
+    // moment, which a look may catch on a busy machine; held in an open it
+    // waits until the share answers (the backstop's 20 s: thousands of looks).
+    std::cout << "[ measured ] the windows' thread was seen waiting on the share " << waits.seenWaitingOnAShare()
+              << " times\n";
+    EXPECT_LT(waits.seenWaitingOnAShare(), 100) << "the windows' thread waited on the share";
     if (!waits.told())
         std::cerr << "The system does not tell where a thread waits: only the opening's time was checked.\n";
     EXPECT_EQ(shown, mountPoint);
