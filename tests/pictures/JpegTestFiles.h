@@ -159,6 +159,77 @@ inline bool writeNoiseInksJpeg(const char* path, std::int32_t width, std::int32_
     return std::fclose(out) == 0;
 }
 
+// A JPEG of inks (CMYK under Adobe's marker) of `width` x `height`, every
+// component at full resolution and quantized by ones, coded as `coding`
+// says (arithmetic or Huffman, sequential or progressive, its scans) from
+// coefficients chosen rather than from pixels: every AC coefficient of
+// `magnitude`, its sign drawn at random, and each block's DC coefficient
+// `magnitude - 1`, its sign alternating from block to block. An arithmetic
+// decoder takes the most binary decisions for such a coefficient it can
+// take (its magnitude's category and every bit of it, for a magnitude of
+// 16,385 to 32,767), each predictable, so that it costs a fraction of a bit
+// of the file; a Huffman decoder reads its longest values (magnitudes of
+// 1,023 at most). Written by libjpeg's own encoder, which keeps the whole
+// picture's coefficients (8 bytes a pixel) while it writes them.
+inline std::vector<std::uint8_t> chosenCoefficientsInksJpeg(std::int32_t width, std::int32_t height,
+                                                            const JpegCoding& coding, int magnitude)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, JCS_CMYK);
+    jpeg_set_quality(&info, 100, TRUE);
+    for (int c = 0; c < info.num_components; ++c)
+        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    info.arith_code = coding.arithmetic ? TRUE : FALSE;
+    info.optimize_coding = coding.arithmetic ? FALSE : TRUE;
+    if (coding.progressive)
+        jpeg_simple_progression(&info);
+    if (!coding.scans.empty()) {
+        info.scan_info = coding.scans.data();
+        info.num_scans = int(coding.scans.size());
+    }
+    const auto blocksWide = JDIMENSION((width + 7) / 8), blocksHigh = JDIMENSION((height + 7) / 8);
+    jvirt_barray_ptr arrays[4];
+    for (jvirt_barray_ptr& array : arrays)
+        array = (*info.mem->request_virt_barray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, TRUE,
+                                                 blocksWide, blocksHigh, 1);
+    jpeg_write_coefficients(&info, arrays);
+    // DC terms differ by twice their magnitude from block to block, which
+    // a decoder takes only up to 32,767.
+    const int dc = std::min(magnitude - 1, 16383);
+    std::uint32_t state = 2463534242u;
+    for (jvirt_barray_ptr array : arrays)
+        for (JDIMENSION row = 0; row < blocksHigh; ++row) {
+            JBLOCKARRAY blocks =
+                (*info.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&info), array, row, 1, TRUE);
+            for (JDIMENSION b = 0; b < blocksWide; ++b) {
+                JCOEF* block = blocks[0][b];
+                block[0] = JCOEF((b + row) % 2 == 0 ? dc : -dc);
+                for (int k = 1; k < DCTSIZE2; ++k) {
+                    state ^= state << 13;
+                    state ^= state >> 17;
+                    state ^= state << 5;
+                    block[k] = JCOEF(state & 0x100 ? magnitude : -magnitude);
+                }
+            }
+        }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
 // The headers of a 16 x 8 picture so coded, claiming `width` x `height`,
 // then the end marker where the picture's data were.
 inline std::vector<std::uint8_t> jpegWithoutData(std::uint16_t width, std::uint16_t height, const JpegCoding& coding)
