@@ -425,7 +425,7 @@ std::int64_t carriedAtMost(std::uint64_t fileBytes)
 // progressive (583 MB) 111.7 s, arithmetic sequential (586 MB) 88.5 s,
 // Huffman progressive (570 MB) 21.3 s, Huffman sequential (665 MB, its
 // densest within the logo's bytes) 10.2 s. With three busy loops a core, at
-// a load of 31 to 69, the reader took 111.2 s for the first (in 1,359 s),
+// a load of 31 to 69, the reader took 111.2 s for the first,
 // djpeg 166.4 s: the same work may cost half as much again on a busy
 // machine. Files of the same pictures written from chosen coefficients
 // (every AC coefficient of a magnitude whose every bit is decided, its sign
