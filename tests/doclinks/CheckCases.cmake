@@ -3,7 +3,8 @@
 #   cmake -DLV_SOURCE_DIR=<repo> -P CheckCases.cmake
 # code/README.md holds its broken links in code blocks and spans alone (a
 # span over two lines among them) and in HTML comments, and links to its
-# setext headings (underlined by '=' or '-'), so the test passes it;
+# setext headings (underlined by '=' or '-', one in a list item), so the
+# test passes it;
 # text/README.md holds them where they are links, in a paragraph, a list
 # item's text, after a fence, after a span over two lines, beside backticks
 # that nothing closes and after a comment holding a fence's mark, and a link
