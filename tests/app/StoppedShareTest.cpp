@@ -12,6 +12,9 @@
 #include "colour/forms/DTPColorLibraryForm.h"
 #include "colour/forms/UserColorLibForm.h"
 #include "designfile/forms/FileManagerForm.h"
+#include "platform/sys/IniFile.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FolderList.h"
 #include "support/AnswerAfter.h"
 #include "support/PrivateMounts.h"
 #include "support/ScratchFolder.h"
@@ -75,28 +78,61 @@ protected:
         privateMounts = testenv::MakeMountsPrivate();
     }
 
-    // Mounts the share where the case puts it and stops it.
-    void mountAndStop()
+    // Mounts the share where the case puts it.
+    void mount(bool holdsOpens = false)
     {
         source.write("stock.trc", std::string(3000, 'x'));
         share = std::make_unique<testenv::SlowFileSystem>(
             LV_SLOW_FILE_SYSTEM, source.file("stock.trc"), 1e6, false, 0,
-            GetParam().place == Place::BelowMnt ? belowMnt.path() : std::string());
+            GetParam().place == Place::BelowMnt ? belowMnt.path() : std::string(), holdsOpens);
         ASSERT_TRUE(share->served()) << "the share did not come up";
         mountPoint = share->path().substr(0, share->path().rfind('/'));
+    }
+
+    // Mounts the share where the case puts it and stops it; with `another`,
+    // a second share beside it in the temporary folder, stopped too.
+    void mountAndStop(bool another = false)
+    {
+        ASSERT_NO_FATAL_FAILURE(mount());
+        if (another) {
+            otherShare = std::make_unique<testenv::SlowFileSystem>(LV_SLOW_FILE_SYSTEM, source.file("stock.trc"), 1e6);
+            ASSERT_TRUE(otherShare->served()) << "the second share did not come up";
+            otherMountPoint = otherShare->path().substr(0, otherShare->path().rfind('/'));
+            otherShare->hang();
+        }
         share->hang();
         // What the system keeps of the share's measures (a second) runs out.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
-    // Writes the share as the folder a window remembers.
-    void remember(Remembered by)
+    // Where a window keeps the folder it remembers.
+    std::pair<std::string, const char*> settingOf(Remembered by)
     {
-        const auto [file, section] = by == Remembered::YarnTable           ? std::pair("Main.ini", "YarnTable")
-                                     : by == Remembered::PageLayoutLibrary ? std::pair("ColorLibrary.ini", "PantoneColor")
-                                                                           : std::pair("Main.ini", "FileManager");
+        return by == Remembered::YarnTable           ? std::pair(data.file("Main.ini"), "YarnTable")
+               : by == Remembered::PageLayoutLibrary ? std::pair(data.file("ColorLibrary.ini"), "PantoneColor")
+                                                     : std::pair(data.file("Main.ini"), "FileManager");
+    }
+
+    // Writes `folder` (by default the share) as the folder a window remembers.
+    void remember(Remembered by, const std::string& folder = {})
+    {
+        const auto [file, section] = settingOf(by);
         if (by != Remembered::Nowhere)
-            platform::IniFile(data.file(file)).writeString(section, "DirectoryName", mountPoint);
+            platform::IniFile(file).writeString(section, "DirectoryName", folder.empty() ? mountPoint : folder);
+    }
+
+    // The folder a window remembers for the next run.
+    std::string remembered(Remembered by)
+    {
+        const auto [file, section] = settingOf(by);
+        return platform::IniFile(file).readString(section, "DirectoryName", "");
+    }
+
+    // The folder the yarn table or the page-layout library shows.
+    static std::string shownBy(Remembered by)
+    {
+        return by == Remembered::YarnTable ? YarnTableForm->DirectoryListBox.directory()
+                                           : EnsureDTPColorLibraryForm()->PFMDirectoryListBox.directory();
     }
 
     bool privateMounts = false;
@@ -104,6 +140,8 @@ protected:
     testenv::ScratchFolder source{"lorvane-share-source-"};
     std::unique_ptr<testenv::SlowFileSystem> share;
     std::string mountPoint;
+    std::unique_ptr<testenv::SlowFileSystem> otherShare;
+    std::string otherMountPoint;
 };
 
 // The share answers (its server is ended) only this long after it stopped:
@@ -138,8 +176,7 @@ TEST_P(StoppedShare, TheWindowsOpenWithoutWaitingOnIt)
         const TDTPColorLibraryForm* library = EnsureDTPColorLibraryForm();
         roots = {UserColorLibForm->DriveComboBox.roots(), YarnTableForm->DriveComboBox.roots(),
                  library->PFMDriveComboBox.roots()};
-        shown = c.remembered == Remembered::YarnTable ? YarnTableForm->DirectoryListBox.directory()
-                                                      : library->PFMDirectoryListBox.directory();
+        shown = shownBy(c.remembered);
     } else {
         DialogResponder r;
         r.answerModal([&](platform::Form& form) {
@@ -222,6 +259,200 @@ TEST_P(ChosenStoppedShare, HoldsTheWindowsUntilItAnswersAndIsShownThen)
 INSTANTIATE_TEST_SUITE_P(Choices, ChosenStoppedShare,
                          ::testing::Values(Case{"FileManagerBelowMnt", Opening::FileManager, Place::BelowMnt,
                                                 Remembered::Nowhere}),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// A window's remembered folder on a share asleep at start-up (a NAS spun
+// down): the window shows a folder of the data folder, but quitting keeps the
+// share's folder as the one it remembers, and the next start, with the share
+// awake, shows it again.
+class RememberedAsleep : public StoppedShare {};
+
+TEST_P(RememberedAsleep, IsKeptForTheNextRunAndShownOnceTheShareAnswers)
+{
+    const Remembered by = GetParam().remembered;
+    ASSERT_NO_FATAL_FAILURE(mountAndStop());
+    remember(by);
+    {
+        std::atomic<bool> woke{false};
+        const testenv::AnswerAfter wake(kShareStopSeconds, [this, &woke] {
+            woke = true;
+            share->goOn();
+        });
+        start();
+        EXPECT_FALSE(woke) << "the windows came up only once the share answered";
+        EXPECT_NE(shownBy(by), mountPoint) << "the window shows the share asleep";
+        stop();
+    }
+    EXPECT_EQ(remembered(by), mountPoint) << "quitting forgot the folder on the share asleep";
+
+    share->goOn();
+    start();
+    EXPECT_EQ(shownBy(by), mountPoint) << "the next start, with the share awake, does not show its folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, RememberedAsleep,
+    ::testing::Values(
+        Case{"YarnTable", Opening::StartUp, Place::InTheTemporaryFolder, Remembered::YarnTable},
+        Case{"PageLayoutLibrary", Opening::StartUp, Place::InTheTemporaryFolder, Remembered::PageLayoutLibrary}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// The yarn table and the page-layout library remembering folders on two
+// shares asleep: start-up waits for both together, to one deadline, rather
+// than for one and then the other. What is checked is the deadline of each
+// wait, not how long start-up took, which a busy machine stretches.
+class BothRememberedAsleep : public StoppedShare {};
+
+TEST_P(BothRememberedAsleep, StartUpWaitsForThemOnceTogether)
+{
+    ASSERT_NO_FATAL_FAILURE(mountAndStop(true));
+    std::atomic<bool> answered{false};
+    const testenv::AnswerAfter end(kShareStopSeconds, [this, &answered] {
+        answered = true;
+        share->end();
+        otherShare->end();
+    });
+    remember(Remembered::YarnTable);
+    remember(Remembered::PageLayoutLibrary, otherMountPoint);
+
+    struct Wait {
+        std::string folder;
+        std::chrono::steady_clock::time_point until;
+    };
+    std::vector<Wait> waits;
+    platform::FolderList::onRememberedWait = [&waits](const std::string& folder,
+                                                      std::chrono::steady_clock::time_point until) {
+        waits.push_back({folder, until});
+    };
+    const auto from = std::chrono::steady_clock::now();
+    start();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    platform::FolderList::onRememberedWait = nullptr;
+    std::cout << "[ measured ] start-up beside two remembered shares asleep took " << seconds << " s\n";
+
+    EXPECT_FALSE(answered) << "the windows came up only once the shares answered";
+    ASSERT_EQ(waits.size(), 2u) << "start-up did not wait for each remembered folder once";
+    EXPECT_EQ(waits[0].folder, otherMountPoint) << "the page-layout library's folder was not asked first";
+    EXPECT_EQ(waits[1].folder, mountPoint) << "the yarn table's folder was not asked second";
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(waits[1].until - waits[0].until).count(), 0)
+        << "the second wait ended so many ms after the first: they ran one after the other";
+    EXPECT_NE(shownBy(Remembered::YarnTable), mountPoint);
+    EXPECT_NE(shownBy(Remembered::PageLayoutLibrary), otherMountPoint);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, BothRememberedAsleep,
+                         ::testing::Values(Case{"TwoShares", Opening::StartUp, Place::InTheTemporaryFolder,
+                                                Remembered::YarnTable}),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+std::string RememberedByTheFileManager(const std::string& dataFolder)
+{
+    return platform::IniFile(dataFolder + "/Main.ini").readString("FileManager", "DirectoryName", "");
+}
+
+// What the file manager remembers stays the stopped share it could not show,
+// however often it opens meanwhile, until the user goes to another folder
+// in it: a share asleep at one opening is back at the next.
+class RememberedStoppedShare : public StoppedShare {};
+
+TEST_P(RememberedStoppedShare, StaysRememberedUntilTheUserGoesToAnotherFolder)
+{
+    start();
+    ASSERT_NO_FATAL_FAILURE(mountAndStop());
+    const testenv::AnswerAfter end(kShareStopSeconds, [this] { share->end(); });
+    remember(Remembered::FileManager);
+    std::string shown;
+    DialogResponder r;
+    for (int opening = 0; opening < 2; ++opening)
+        r.answerModal([&](platform::Form& form) {
+            shown = dynamic_cast<TFileManagerForm&>(form).DirectoryListBox.directory();
+            return ModalResult::Cancel;
+        });
+    Main->sbLoadSaveClick();
+    Main->sbLoadSaveClick();
+    EXPECT_NE(shown, mountPoint) << "the window showed the stopped share";
+    EXPECT_EQ(RememberedByTheFileManager(data.path()), mountPoint) << "the window forgot the share";
+
+    // The user goes to the data folder.
+    r.answerModal([&](platform::Form& form) {
+        auto& manager = dynamic_cast<TFileManagerForm&>(form);
+        EXPECT_TRUE(manager.DirectoryListBox.setDirectory(DataDir));
+        shown = manager.DirectoryListBox.directory();
+        return ModalResult::Cancel;
+    });
+    Main->sbLoadSaveClick();
+    EXPECT_EQ(RememberedByTheFileManager(data.path()), shown);
+    EXPECT_EQ(shown, DataDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Remembered, RememberedStoppedShare,
+                         ::testing::Values(Case{"FileManager", Opening::FileManager, Place::InTheTemporaryFolder,
+                                                Remembered::FileManager}),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// A share that answers its folder (its entries and their measures, as a
+// client answers from what it keeps) but holds every open of a file, as
+// one whose server is gone or whose file another client holds a lease on,
+// remembered as the file manager's folder: the window opens with the folder
+// shown, its thread never waiting on the share, and the designs' facts fill
+// in once the share answers the opens.
+class ShareThatHoldsOpens : public StoppedShare {};
+
+TEST_P(ShareThatHoldsOpens, TheFileManagerOpensAndItsListFillsInOnceTheShareAnswers)
+{
+    start();
+    ASSERT_NO_FATAL_FAILURE(mount(true));
+    std::atomic<bool> letGo{false};
+    const testenv::AnswerAfter backstop(kShareStopSeconds, [this, &letGo] {
+        letGo = true;
+        share->letOpensGo();
+    });
+    remember(Remembered::FileManager);
+    testenv::WindowsThreadShareWaits waits;
+    bool cameUpWhileHeld = false;
+    bool filledIn = false;
+    std::string shown;
+    std::vector<std::string> captions;
+    DialogResponder r;
+    r.answerModal([&](platform::Form& form) {
+        auto& manager = dynamic_cast<TFileManagerForm&>(form);
+        cameUpWhileHeld = !letGo;
+        shown = manager.DirectoryListBox.directory();
+        share->letOpensGo();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (manager.ListingBeside() && std::chrono::steady_clock::now() < until) {
+            platform::Application::Instance()->processMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        filledIn = !manager.ListingBeside();
+        for (int i = 0; i < manager.ListView.count(); ++i)
+            captions.push_back(manager.ListView.item(i).caption);
+        return ModalResult::Cancel;
+    });
+    Main->sbLoadSaveClick();
+    waits.stop();
+
+    EXPECT_TRUE(cameUpWhileHeld) << "the window came up only once the share answered the opens";
+    // Asking the share's folder, which answers, the windows' thread waits a
+    // moment, which a look may catch on a busy machine; held in an open it
+    // waits until the share answers (the backstop's 20 s: thousands of looks).
+    std::cout << "[ measured ] the windows' thread was seen waiting on the share " << waits.seenWaitingOnAShare()
+              << " times\n";
+    EXPECT_LT(waits.seenWaitingOnAShare(), 100) << "the windows' thread waited on the share";
+    if (!waits.told())
+        std::cerr << "The system does not tell where a thread waits: only the opening's time was checked.\n";
+    EXPECT_EQ(shown, mountPoint);
+    EXPECT_TRUE(filledIn) << "the listing never came in whole";
+    EXPECT_EQ(captions, std::vector<std::string>{"stock.trc"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Remembered, ShareThatHoldsOpens,
+                         ::testing::Values(Case{"FileManager", Opening::FileManager, Place::InTheTemporaryFolder,
+                                                Remembered::FileManager}),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -34,20 +34,22 @@ bool FolderExists(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool FolderAnswersWithin(const std::string& path, std::chrono::milliseconds bound)
+// Shared with the asking thread, which may outlive every look that holds it.
+struct FolderLook::Answer {
+    std::mutex mutex;
+    std::condition_variable given;
+    bool done = false;
+    bool folder = false;
+};
+
+FolderLook::FolderLook(const std::string& path) : answer_(std::make_shared<Answer>())
 {
-    if (path.empty())
-        return false;
-    // Shared with the asking thread, which may outlive this call.
-    struct Answer {
-        std::mutex mutex;
-        std::condition_variable given;
-        bool done = false;
-        bool folder = false;
-    };
-    const auto answer = std::make_shared<Answer>();
+    if (path.empty()) {
+        answer_->done = true;
+        return;
+    }
     try {
-        std::thread([answer, path] {
+        std::thread([answer = answer_, path] {
             // As the folder list will: entered, then its entries read.
             bool folder = FolderExists(path) && ::access(path.c_str(), X_OK) == 0;
             if (DIR* d = folder ? ::opendir(path.c_str()) : nullptr) {
@@ -63,10 +65,22 @@ bool FolderAnswersWithin(const std::string& path, std::chrono::milliseconds boun
         }).detach();
     } catch (const std::system_error&) {
         // No thread to ask on: the folder is not asked on this one.
-        return false;
+        answer_->done = true;
     }
-    std::unique_lock lock(answer->mutex);
-    return answer->given.wait_for(lock, bound, [&] { return answer->done; }) && answer->folder;
+}
+
+std::optional<bool> FolderLook::answerBy(std::chrono::steady_clock::time_point deadline) const
+{
+    std::unique_lock lock(answer_->mutex);
+    if (!answer_->given.wait_until(lock, deadline, [&] { return answer_->done; }))
+        return std::nullopt;
+    return answer_->folder;
+}
+
+bool FolderAnswersWithin(const std::string& path, std::chrono::milliseconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    return FolderLook(path).answerBy(deadline).value_or(false);
 }
 
 std::optional<std::int64_t> FileSize(const std::string& path)
@@ -268,6 +282,49 @@ std::optional<DiskSpace> DiskSpaceOf(const std::string& path)
     d.freeForUser = static_cast<std::uint64_t>(sv.f_bavail) * sv.f_frsize;
     d.total = static_cast<std::uint64_t>(sv.f_blocks) * sv.f_frsize;
     return d;
+}
+
+namespace {
+// The absolute path with "." and ".." worked out and no "/" at its end.
+std::string plainPath(const std::string& path)
+{
+    std::error_code ec;
+    std::string plain = fs::absolute(fs::path(path), ec).lexically_normal().string();
+    while (plain.size() > 1 && plain.back() == '/')
+        plain.pop_back();
+    return plain;
+}
+
+bool pathHolds(const std::string& outer, const std::string& inner)
+{
+    return inner == outer || (inner.rfind(outer, 0) == 0 && (outer == "/" || inner[outer.size()] == '/'));
+}
+} // namespace
+
+bool FolderHolds(const std::string& outer, const std::string& inner)
+{
+    if (outer.empty() || inner.empty())
+        return false;
+    const std::string out = plainPath(outer);
+    const std::string in = plainPath(inner);
+    if (pathHolds(out, in))
+        return true;
+    struct stat held {};
+    if (::lstat(out.c_str(), &held) != 0 || !S_ISDIR(held.st_mode))
+        return false;
+    // The folders `inner` really lies in, from itself up to the root.
+    std::error_code ec;
+    fs::path at = fs::canonical(fs::path(in), ec);
+    if (ec)
+        return false;
+    for (;;) {
+        struct stat seen {};
+        if (::stat(at.c_str(), &seen) == 0 && seen.st_dev == held.st_dev && seen.st_ino == held.st_ino)
+            return true;
+        if (!at.has_relative_path())
+            return false;
+        at = at.parent_path();
+    }
 }
 
 std::string ExecutableFolder()

@@ -130,8 +130,11 @@ void WaitProgress::close()
     closed_ = true;
     // What the window system had sent up to the end is dropped too, input
     // the toolkit holds back included: held, it would act on the windows as
-    // the wait has left them.
-    WindowManager::TakeEventsUntilDrawn();
+    // the wait has left them. So is what the window manager passes on of
+    // what the user asked of it during the wait (a window's close): it
+    // comes when the window manager runs, which on a busy machine may be
+    // after the X server's answer.
+    WindowManager::TakeEventsUntilAllWasPassedOn();
     run_.reset();
     delete dialog_.data();
 }

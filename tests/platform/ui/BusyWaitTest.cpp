@@ -36,15 +36,18 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 // The toolkit's own entries for a key and a click as the window system sends
 // them (what its test library calls): they come to the program's filters as
@@ -240,11 +243,23 @@ TEST(BusyWait, AWaitTheUserMayCallOffShowsHowFarItHasComeAndEndsAtTheUsersWord)
     for (const char* how : {"Cancel", "Escape", "close"}) {
         SCOPED_TRACE(how);
         {
+            // When the window came, measured from before the wait began:
+            // on a busy machine a step of the wait may come long after the
+            // moment, never before it.
+            const long long begun = MillisecondsNow();
             BusyWaiting wait("photo.jpg");
-            ServeFor(wait, 200);
-            EXPECT_EQ(WaitWindow(), nullptr) << "shown before the wait lasted a moment";
-            ASSERT_TRUE(ServeUntil(wait, [] { return WaitWindow() && WaitWindow()->isVisible(); }, 8000))
+            long long shownAfterMs = -1;
+            ASSERT_TRUE(ServeUntil(
+                wait,
+                [&] {
+                    if (!WaitWindow() || !WaitWindow()->isVisible())
+                        return false;
+                    shownAfterMs = MillisecondsNow() - begun;
+                    return true;
+                },
+                8000))
                 << "no progress window came";
+            EXPECT_GE(shownAfterMs, 500) << "shown before the wait lasted a moment";
             QProgressDialog* window = WaitWindow();
             EXPECT_TRUE(window->labelText().contains(QStringLiteral("photo.jpg")));
             wait.progress(400'000, 1'000'000);
@@ -462,6 +477,82 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
     hand.sync();
     ProcessUntil([&] { return clicks == 1; }, 8000);
     EXPECT_EQ(clicks, 1);
+    w.form.hideForm();
+}
+
+namespace {
+
+// Holds the window manager of the runner (RunUnderOpenbox.sh names it) off
+// the processor from its making until go(), as a busy machine may: what
+// the user asks of it then waits in its queue.
+class WindowManagerHeld {
+public:
+    WindowManagerHeld()
+    {
+        const char* given = std::getenv("LV_TEST_WINDOW_MANAGER_PID");
+        const pid_t pid = given ? static_cast<pid_t>(std::atoi(given)) : 0;
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        if (pid > 0 && std::getline(comm, name) && name == "openbox" && ::kill(pid, SIGSTOP) == 0)
+            pid_ = pid;
+    }
+    ~WindowManagerHeld() { go(); }
+    WindowManagerHeld(const WindowManagerHeld&) = delete;
+    WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
+
+    bool held() const { return pid_ > 0; }
+    void go()
+    {
+        if (pid_ > 0)
+            ::kill(pid_, SIGCONT);
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+} // namespace
+
+// The user closes a window through the window manager during a wait the
+// user may call off, and the window manager, slow on a busy machine, passes
+// the close on only after the wait's last events have come from the X
+// server: the wait's end takes it then, and drops it, rather than leaving
+// it to close the window after the wait.
+TEST(BusyWait, DuringAWaitTheUserMayCallOffACloseTheWindowManagerPassesOnLateIsDropped)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the user's input needs a display of the X window system";
+    if (!WindowManager::Runs() || !std::getenv("LV_TEST_WINDOW_MANAGER_PID"))
+        GTEST_SKIP() << "a window manager the test may hold needs RunUnderOpenbox.sh";
+    testenv::Hand hand;
+    ASSERT_TRUE(hand.present()) << "the X server has no XTEST extension";
+    ButtonWindow w;
+    int closes = 0;
+    w.form.onClose = [&](CloseAction&) { ++closes; };
+    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 8000 ms";
+    QWindow* window = w.form.widget()->windowHandle();
+    std::thread goesOn;
+    {
+        WindowManagerHeld manager;
+        ASSERT_TRUE(manager.held()) << "the runner's window manager could not be held";
+        {
+            BusyWaiting wait("photo.jpg");
+            ServeFor(wait, 50);
+            ASSERT_TRUE(hand.askToClose(xcb_window_t(window->winId())));
+            hand.sync();
+            ServeFor(wait, 100);
+            // The window manager runs again only as the wait ends.
+            goesOn = std::thread([&manager] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                manager.go();
+            });
+        }
+        goesOn.join();
+    }
+    ProcessUntil([] { return false; }, 1000);
+    EXPECT_EQ(closes, 0) << "a close asked for during the wait reached the window after it";
+    EXPECT_TRUE(w.form.widget()->isVisible()) << "a close asked for during the wait closed the window after it";
     w.form.hideForm();
 }
 
