@@ -351,8 +351,8 @@ void BM_LargeInksJpeg_Djpeg(benchmark::State& state)
 // is of 128 (4.9 a pixel). A file of chosen coefficients has every AC
 // coefficient of `chosen`, its sign at random (chosenCoefficientsInksJpeg):
 // 16,384 coded arithmetically, as many decisions as any magnitude takes, and
-// 255 coded with Huffman codes, the largest whose file (9 bits a
-// coefficient) stays within the logo's bytes.
+// 255 coded with Huffman codes (127 progressive), the largest whose file
+// (9.5 and 10 bits a coefficient) stays within the logo's bytes.
 struct DenseCoding {
     const char* name;
     bool progressive;
@@ -366,7 +366,7 @@ constexpr DenseCoding kDenseCodings[] = {{"arithmetic_progressive", true, true, 
                                          {"huffman_sequential", false, false, 56},
                                          {"arithmetic_progressive_chosen", true, true, 0, 16384},
                                          {"arithmetic_sequential_chosen", false, true, 0, 16384},
-                                         {"huffman_progressive_chosen", true, false, 0, 255},
+                                         {"huffman_progressive_chosen", true, false, 0, 127},
                                          {"huffman_sequential_chosen", false, false, 0, 255}};
 
 // Writes the dense file of `coding` to `path`.

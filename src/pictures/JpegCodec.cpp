@@ -430,10 +430,13 @@ std::int64_t carriedAtMost(std::uint64_t fileBytes)
 // machine. Files of the same pictures written from chosen coefficients
 // (every AC coefficient of a magnitude whose every bit is decided, its sign
 // at random; chosenCoefficientsInksJpeg in the tests) cost a decoder
-// far more for their bytes: a sequential arithmetic-coded one of 66.8 MB
-// took 47.9 s on a quiet machine. Decoded at 1/8 at a load of 25 to 28 on
-// 8 cores (PictureReader.AJpegsProcessorTimeHoldsItsDearestCoefficients...),
-// such files took for each Gi coefficients (4 for each pixel of inks) up to
+// far more for their bytes: through the reader, a sequential
+// arithmetic-coded one of 73 MB took 94.9 to 102.6 s and a progressive one
+// of 75 MB 86.2 to 105.6 s at a load of 28 to 60 (BM_DenseJpeg/*_chosen;
+// libjpeg alone took 47.9 s for a like file on a quiet machine). Decoded
+// at 1/8 at a load of 25 to 28 on 8 cores
+// (PictureReader.AJpegsProcessorTimeHoldsItsDearestCoefficients...), such
+// files took for each Gi coefficients (4 for each pixel of inks) up to
 // 290 s coded arithmetically (sequential or progressive, whatever their
 // scans), 40 s progressive and 7.4 s sequential coded with Huffman codes.
 //
@@ -446,10 +449,11 @@ std::int64_t carriedAtMost(std::uint64_t fileBytes)
 // measured at that load; and 64 s for each Gi samples of a picture kept
 // whole (its walk of 32 s at 2^27 pixels of four components). The reader
 // then gets 9 to 12 times the processor time the densest noise of each
-// coding took, 15 times the quiet 47.9 s of the sequential file of chosen
-// coefficients (710 s) and 6 times the 114.7 s libjpeg alone took for a
-// like file of 73 MB at a load of 25, and its wall-clock backstop (ten times that) holds a read that gets a tenth of a
+// coding took, 7 to 8.7 times what the files of chosen coefficients took
+// (715 s for the sequential one, 748 s for the progressive one), and its
+// wall-clock backstop (ten times that) holds a read that gets a tenth of a
 // processor or more.
+//
 // By coding: sequential Huffman, progressive Huffman, sequential
 // arithmetic, progressive arithmetic.
 constexpr std::int64_t kSecondsPerFileGiB[4] = {16, 96, 640, 640};

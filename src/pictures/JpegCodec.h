@@ -88,7 +88,8 @@ std::int64_t decodeSeconds(const std::uint8_t* head, std::size_t headBytes, std:
                            std::int64_t filePixels);
 // The most decodeSeconds of any file of `fileBytes` bytes whose picture has
 // at most `filePixels` pixels (of at most imaging::kMaxFilePixels): coded as
-// the dearest coding, four components kept whole.
+// the dearest coding, the coefficients of four components in whole blocks,
+// kept whole.
 std::int64_t mostDecodeSeconds(std::int64_t filePixels, std::uint64_t fileBytes);
 
 bool saveFile(const std::string& path, const ImageRecord& record, int quality);

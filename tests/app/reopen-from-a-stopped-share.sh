@@ -11,11 +11,11 @@
 # share answered. Escape answers the question. A STOP of 0 lets the share
 # answer at once, for the time the same choice takes on a share awake.
 #
-# Needs root (FUSE), Xvfb, xdotool, xprop, the window manager and, for
-# xfwm4, dbus-run-session (apt-get install xvfb xdotool x11-utils openbox
-# xfwm4 dbus). Run from the
-# source folder, in a mount table of its own so that nothing else on the
-# machine waits on the stopped share:
+# Needs root (FUSE), Xvfb, xprop, xdotool, the window manager and, for
+# xfwm4, dbus-run-session; `bash scripts/install-deps.sh --windows` installs
+# xdotool, xfwm4 and the session bus, and ImageMagick's import for SHOT
+# comes with --pictures. Run from the source folder, in a mount table of its
+# own so that nothing else on the machine waits on the stopped share:
 #
 #   unshare -m --propagation private bash tests/app/reopen-from-a-stopped-share.sh openbox 42 5 8 [SHOT.png]
 #
@@ -28,9 +28,27 @@ build=${LV_BUILD:-build/test}
 bin=$build/bin/lorvane
 sfs=$build/tests/slow-file-system
 version=$(sed -n 's/.*kVersionText = "\([^"]*\)".*/\1/p' src/common/Common.h)
+tools="Xvfb xprop xdotool $wm"
+[ "$wm" = xfwm4 ] && tools="$tools dbus-run-session"
+for tool in $tools; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed (scripts/install-deps.sh --windows)"; exit 1; }
+done
 export DISPLAY=:$dnum
 work=$(mktemp -d /tmp/lorvane-reopen-XXXXXX)
 ms() { date +%s%3N; }
+# Whatever ends the script, what it started goes: the program, the share's
+# server (woken first) and its mount, the window manager, Xvfb.
+xpid= wpid= server= ppid= share=
+cleanup() {
+  exec 2>/dev/null
+  [ -n "$ppid" ] && kill -9 $ppid
+  [ -n "$server" ] && { kill -CONT $server; kill $server; }
+  [ -n "$share" ] && umount -l $share
+  [ -n "$wpid$xpid" ] && kill $wpid $xpid
+  wait
+  rm -rf $work
+}
+trap cleanup EXIT
 echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 Xvfb :$dnum -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 & xpid=$!
 for i in $(seq 200); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
@@ -42,7 +60,7 @@ case $wm in
 esac
 # The window manager is up once it names its check window on the root.
 for i in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "the window manager did not come up"; kill $wpid $xpid; exit 1; }
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "the window manager did not come up"; exit 1; }
 
 # The design the share serves: only its being found matters, as the
 # question is answered with Escape before anything is read.
@@ -50,7 +68,7 @@ head -c 3000 /dev/zero > $work/design.trc
 share=$work/share; mkdir -p $share
 $sfs $share $work/design.trc 1000000 & server=$!
 for i in $(seq 200); do [ -e $share/design.trc ] && break; sleep 0.05; done
-[ -e $share/design.trc ] || { echo "the share did not come up"; kill $server $wpid $xpid; exit 1; }
+[ -e $share/design.trc ] || { echo "the share did not come up"; exit 1; }
 
 waitwin() { # name regex, timeout s -> window id
   local until=$(( $(ms) + $2*1000 ))
@@ -92,10 +110,6 @@ for run in $(seq $runs); do
     echo "run $run ($wm): no question within $((stop + 30)) s"
   fi
   sleep 0.5
-  kill $ppid 2>/dev/null; sleep 0.5; kill -9 $ppid 2>/dev/null; wait $ppid 2>/dev/null
+  kill $ppid 2>/dev/null; sleep 0.5; kill -9 $ppid 2>/dev/null; wait $ppid 2>/dev/null; ppid=
 done
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-kill -CONT $server 2>/dev/null; kill $server 2>/dev/null; wait $server 2>/dev/null
-umount -l $share 2>/dev/null
-kill $wpid $xpid; wait 2>/dev/null
-rm -rf $work

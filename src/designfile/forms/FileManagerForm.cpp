@@ -250,12 +250,16 @@ void TFileManagerForm::FormCreate()
     // earlier run: where it lies on a share that stopped answering, it gives
     // way too instead of holding the windows.
     ReadSettings();
-    if (!DirectoryListBox.setRememberedDirectory(Directory)) {
-        // The window shows its fallback, but what it remembers stays the
-        // folder of the earlier run until the user goes to another folder:
-        // a share asleep at this opening answers at the next.
-        keptDirectory_ = Directory;
-        keptDirectoryIndex_ = DirectoryIndex;
+    const platform::FolderList::Remembered answer = DirectoryListBox.showRememberedDirectory(Directory);
+    if (answer != platform::FolderList::Remembered::Shown) {
+        // The window shows its fallback. A folder that did not answer stays
+        // what it remembers until the user goes to another folder: a share
+        // asleep at this opening answers at the next. One that answered as
+        // gone is forgotten.
+        if (answer == platform::FolderList::Remembered::NoAnswer) {
+            keptDirectory_ = Directory;
+            keptDirectoryIndex_ = DirectoryIndex;
+        }
         Directory = DesignFolder();
         if (!DirectoryListBox.setDirectory(Directory))
             DirectoryListBox.setDirectory(DataDir);

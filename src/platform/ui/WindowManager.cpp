@@ -534,24 +534,18 @@ void WindowManager::AfterWindowSystem(QObject* context, std::function<void()> an
     WindowSystemEcho::instance().ask(context, std::move(answered));
 }
 
-namespace {
-
-// Takes the program's events (its timers' aside) until every echo asked
-// for has answered, or `bound` has passed.
-void TakeEventsUntilEchoed(bool byWindowManagerToo, std::chrono::milliseconds bound)
+void WindowManager::TakeEventsUntilDrawn()
 {
     if (!QCoreApplication::instance())
         return;
     constexpr auto flags = QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers;
     QObject context;
-    int unanswered = byWindowManagerToo ? 2 : 1;
-    WindowSystemEcho::instance().askServer(&context, [&unanswered] { --unanswered; });
-    if (byWindowManagerToo)
-        WindowSystemEcho::instance().ask(&context, [&unanswered] { --unanswered; });
-    const auto until = std::chrono::steady_clock::now() + bound;
+    bool answered = false;
+    WindowSystemEcho::instance().askServer(&context, [&answered] { answered = true; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
     for (;;) {
         QCoreApplication::processEvents(flags);
-        if (unanswered == 0 || std::chrono::steady_clock::now() >= until)
+        if (answered || std::chrono::steady_clock::now() >= until)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -559,21 +553,6 @@ void TakeEventsUntilEchoed(bool byWindowManagerToo, std::chrono::milliseconds bo
     // input the window system sent ahead of it.
     QCoreApplication::processEvents(flags);
     QCoreApplication::processEvents(flags);
-}
-
-} // namespace
-
-void WindowManager::TakeEventsUntilDrawn()
-{
-    TakeEventsUntilEchoed(false, std::chrono::milliseconds(250));
-}
-
-void WindowManager::TakeEventsUntilAllWasPassedOn()
-{
-    // The X server answers within moments on a busy machine; the window
-    // manager, one more process to be scheduled, may take seconds there,
-    // and one that has hung would not answer at all.
-    TakeEventsUntilEchoed(true, std::chrono::milliseconds(5000));
 }
 
 } // namespace platform

@@ -56,14 +56,6 @@ public:
     // answers in turn with the program's requests, a quarter of a second
     // at most; elsewhere the events pending now.
     static void TakeEventsUntilDrawn();
-    // As TakeEventsUntilDrawn, and until the window manager has dealt with
-    // everything it was sent before and passed on to the program what came
-    // of it: the user's close of a window through the window manager (its
-    // button, its key) reaches the window manager first, which sends the
-    // window its close once it runs, seconds later on a busy machine. On X
-    // with a window manager that answers requests for frame widths, five
-    // seconds at most; elsewhere as TakeEventsUntilDrawn.
-    static void TakeEventsUntilAllWasPassedOn();
     // The monitors of the X display as its Xinerama extension gives them.
     // Some X servers with several monitors list only the first through the
     // extension the toolkit reads its screens from, though the root window

@@ -814,6 +814,17 @@ TEST_F(FileManager, SettingsAreWrittenAtCloseAndRestoredAtTheNextOpen)
     EXPECT_EQ(again.bounds(), (platform::Rect{30, 40, 900, 700}));
 }
 
+// A remembered folder that answers as gone is forgotten at the close, as
+// before: the window remembers the folder it shows.
+TEST_F(FileManager, ARememberedFolderThatIsGoneIsForgotten)
+{
+    const std::string gone = JoinPath(DataDir, "gone");
+    platform::IniFile(JoinPath(DataDir, "Main.ini")).writeString("FileManager", "DirectoryName", gone);
+    EXPECT_EQ(Open().DirectoryListBox.directory(), tricot);
+    Free();
+    EXPECT_EQ(platform::IniFile(JoinPath(DataDir, "Main.ini")).readString("FileManager", "DirectoryName", ""), tricot);
+}
+
 TEST_F(FileManager, WithoutSettingsItOpensCentredAtTheDesignFolder)
 {
     TFileManagerForm& w = Open();

@@ -517,8 +517,8 @@ private:
 // The user closes a window through the window manager during a wait the
 // user may call off, and the window manager, slow on a busy machine, passes
 // the close on only after the wait's last events have come from the X
-// server: the wait's end takes it then, and drops it, rather than leaving
-// it to close the window after the wait.
+// server: it is dropped all the same, rather than closing the window after
+// the wait, while a close asked for after the wait acts.
 TEST(BusyWait, DuringAWaitTheUserMayCallOffACloseTheWindowManagerPassesOnLateIsDropped)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -553,6 +553,11 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffACloseTheWindowManagerPassesOnLateIsD
     ProcessUntil([] { return false; }, 1000);
     EXPECT_EQ(closes, 0) << "a close asked for during the wait reached the window after it";
     EXPECT_TRUE(w.form.widget()->isVisible()) << "a close asked for during the wait closed the window after it";
+    // A close the user asks once the wait is over acts.
+    ASSERT_TRUE(hand.askToClose(xcb_window_t(window->winId())));
+    hand.sync();
+    ProcessUntil([&] { return closes > 0; }, 8000);
+    EXPECT_EQ(closes, 1) << "a close asked for after the wait did not reach the window within 8000 ms";
     w.form.hideForm();
 }
 
