@@ -25,6 +25,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QScreen>
@@ -232,6 +233,36 @@ bool ServeUntil(BusyWaiting& wait, const std::function<bool()>& done, int ms)
     return done();
 }
 
+// When the user's first key or press reached `window` or what lies in it,
+// as the toolkit hands it on (0 until one did).
+class FirstPressOn : public QObject {
+public:
+    explicit FirstPressOn(QWidget* window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~FirstPressOn() override { QCoreApplication::instance()->removeEventFilter(this); }
+    FirstPressOn(const FirstPressOn&) = delete;
+    FirstPressOn& operator=(const FirstPressOn&) = delete;
+
+    bool eventFilter(QObject* to, QEvent* event) override
+    {
+        // A key comes to the focus widget, or first as a shortcut (the
+        // dialog's Escape is one).
+        const QEvent::Type type = event->type();
+        const bool press = type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::Shortcut
+                           || type == QEvent::MouseButtonPress;
+        if (!press || atMs_ != 0 || !window_)
+            return false;
+        for (const QObject* o = to; o; o = o->parent())
+            if (o == window_)
+                atMs_ = MillisecondsNow();
+        return false;
+    }
+    long long atMs() const { return atMs_; }
+
+private:
+    QPointer<QWidget> window_;
+    long long atMs_ = 0;
+};
+
 } // namespace
 
 // A wait the user may call off shows nothing for a moment, then the
@@ -423,7 +454,7 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
 
     for (const char* how : {"Escape", "Cancel"}) {
         SCOPED_TRACE(how);
-        long long calledOffMs = 0, endedMs = 0;
+        long long calledOffMs = 0, endedMs = 0, reachedMs = 0;
         {
             BusyWaiting wait("photo.jpg");
             // Before the wait's window shows.
@@ -447,6 +478,7 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
             EXPECT_EQ(keys, 0);
             EXPECT_FALSE(wait.cancelled());
             calledOffMs = MillisecondsNow();
+            const FirstPressOn reached(shown);
             if (std::string(how) == "Escape") {
                 ASSERT_TRUE(hand.type(0xff1b)); // XK_Escape
             } else {
@@ -458,9 +490,17 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
             hand.sync();
             EXPECT_TRUE(ServeUntil(wait, [&] { return wait.cancelled(); }, 8000)) << "the wait was not called off";
             endedMs = MillisecondsNow();
+            reachedMs = reached.atMs();
         }
-        std::printf("%s called the wait off in %lld ms.\n", how, endedMs - calledOffMs);
-        EXPECT_LT(endedMs - calledOffMs, 1000);
+        std::printf("%s called the wait off in %lld ms, %lld ms after it reached the program.\n", how,
+                    endedMs - calledOffMs, reachedMs > 0 ? endedMs - reachedMs : -1);
+        // The program's own part: the wait ends within a second of the
+        // user's word reaching it. The way there, through the X server (and
+        // the window manager, for a click), is the machine's: on a busy one
+        // it alone took a second, so its bound is a backstop.
+        EXPECT_GT(reachedMs, 0) << "the " << how << " never reached the wait's window";
+        EXPECT_LT(endedMs - reachedMs, 1000);
+        EXPECT_LT(endedMs - calledOffMs, 8000);
         // Nothing held comes after the wait either; the window took the
         // keyboard back and is still there.
         ProcessUntil([] { return false; }, 500);
