@@ -92,14 +92,16 @@ struct ButtonWindow {
         button.setBounds(50, 50, 120, 40);
     }
     // Shows the window; true once it stands where the window manager
-    // placed it, with the keyboard, within 8 s.
+    // placed it, with the keyboard, within 30 s: what the tests check comes
+    // after, and on a busy machine the first window of a test program came
+    // later than 8 s.
     bool shownWithTheKeyboard()
     {
         form.showForm();
         QWindow* window = form.widget()->windowHandle();
         return testenv::HoldsOnceAnswered(
             [&] { return window->isExposed() && QGuiApplication::focusWindow() == window && !form.beingPlaced(); },
-            8000);
+            30000);
     }
 
     Form form;
@@ -168,7 +170,7 @@ TEST(BusyWait, TheUsersClickAndKeyWaitForTheEndOfTheWait)
     w.button.onClick = [&] { ++clicks; };
     w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
     // Clicked where the window stands once the window manager has placed it.
-    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 8000 ms";
+    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 30 s";
     w.button.setFocus();
     const Point centre = w.button.clientToScreen({60, 20});
 
@@ -447,7 +449,7 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
     w.button.onClick = [&] { ++clicks; };
     w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
     w.form.onClose = [&](CloseAction&) { ++closes; };
-    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 8000 ms";
+    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 30 s";
     QWindow* window = w.form.widget()->windowHandle();
     w.button.setFocus();
     const Point centre = w.button.clientToScreen({60, 20});
@@ -570,7 +572,7 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffACloseTheWindowManagerPassesOnLateIsD
     ButtonWindow w;
     int closes = 0;
     w.form.onClose = [&](CloseAction&) { ++closes; };
-    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 8000 ms";
+    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 30 s";
     QWindow* window = w.form.widget()->windowHandle();
     std::thread goesOn;
     {
@@ -615,7 +617,7 @@ protected:
         w.button.onClick = [this] { ++clicks; };
         w.button.onKeyDown = [this](int&, ShiftState) { ++keys; };
         ASSERT_TRUE(w.shownWithTheKeyboard())
-            << "the window did not come onto the screen with the keyboard within 8000 ms";
+            << "the window did not come onto the screen with the keyboard within 30 s";
         w.button.setFocus();
         centre = w.button.clientToScreen({60, 20});
     }
