@@ -606,11 +606,14 @@ TEST(PictureReader, AJpegsProcessorTimeFollowsHowItsHeaderSaysItIsCoded)
         {"Huffman, progressive", true, false, 569'843'000, 21.3, 0},
         {"Huffman, sequential", false, false, 664'590'000, 10.2, 0},
         {"the photo's Huffman twin", true, false, 465'000'000, 14.7, 54},
-        // Written from chosen coefficients (chosenCoefficientsInksJpeg),
-        // every AC coefficient +-16,384: its predictable decisions cost
-        // little of the file, a great deal of the decoder's time.
+        // Written from chosen coefficients, every AC coefficient +-16,384:
+        // its predictable decisions cost little of the file, a great deal
+        // of the decoder's time. The first took libjpeg 47.9 s on a quiet
+        // machine; the second, chosenCoefficientsInksJpeg's, took the
+        // reader 102.6 s at a load of 28 to 34
+        // (BM_DenseJpeg/arithmetic_sequential_chosen).
         {"arithmetic, sequential, of chosen coefficients", false, true, 66'800'000, 47.9, 0},
-        {"the same, at a load of 25", false, true, 72'987'469, 114.7, 0},
+        {"the same, written here, on a busy machine", false, true, 72'987'469, 102.6, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,6 +25,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QScreen>
@@ -91,14 +92,16 @@ struct ButtonWindow {
         button.setBounds(50, 50, 120, 40);
     }
     // Shows the window; true once it stands where the window manager
-    // placed it, with the keyboard, within 8 s.
+    // placed it, with the keyboard, within 30 s: what the tests check comes
+    // after, and on a busy machine the first window of a test program came
+    // later than 8 s.
     bool shownWithTheKeyboard()
     {
         form.showForm();
         QWindow* window = form.widget()->windowHandle();
         return testenv::HoldsOnceAnswered(
             [&] { return window->isExposed() && QGuiApplication::focusWindow() == window && !form.beingPlaced(); },
-            8000);
+            30000);
     }
 
     Form form;
@@ -167,7 +170,7 @@ TEST(BusyWait, TheUsersClickAndKeyWaitForTheEndOfTheWait)
     w.button.onClick = [&] { ++clicks; };
     w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
     // Clicked where the window stands once the window manager has placed it.
-    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 8000 ms";
+    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 30 s";
     w.button.setFocus();
     const Point centre = w.button.clientToScreen({60, 20});
 
@@ -231,6 +234,36 @@ bool ServeUntil(BusyWaiting& wait, const std::function<bool()>& done, int ms)
     }
     return done();
 }
+
+// When the user's first key or press reached `window` or what lies in it,
+// as the toolkit hands it on (0 until one did).
+class FirstPressOn : public QObject {
+public:
+    explicit FirstPressOn(QWidget* window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~FirstPressOn() override { QCoreApplication::instance()->removeEventFilter(this); }
+    FirstPressOn(const FirstPressOn&) = delete;
+    FirstPressOn& operator=(const FirstPressOn&) = delete;
+
+    bool eventFilter(QObject* to, QEvent* event) override
+    {
+        // A key comes to the focus widget, or first as a shortcut (the
+        // dialog's Escape is one).
+        const QEvent::Type type = event->type();
+        const bool press = type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::Shortcut
+                           || type == QEvent::MouseButtonPress;
+        if (!press || atMs_ != 0 || !window_)
+            return false;
+        for (const QObject* o = to; o; o = o->parent())
+            if (o == window_)
+                atMs_ = MillisecondsNow();
+        return false;
+    }
+    long long atMs() const { return atMs_; }
+
+private:
+    QPointer<QWidget> window_;
+    long long atMs_ = 0;
+};
 
 } // namespace
 
@@ -416,14 +449,14 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
     w.button.onClick = [&] { ++clicks; };
     w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
     w.form.onClose = [&](CloseAction&) { ++closes; };
-    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 8000 ms";
+    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 30 s";
     QWindow* window = w.form.widget()->windowHandle();
     w.button.setFocus();
     const Point centre = w.button.clientToScreen({60, 20});
 
     for (const char* how : {"Escape", "Cancel"}) {
         SCOPED_TRACE(how);
-        long long calledOffMs = 0, endedMs = 0;
+        long long calledOffMs = 0, endedMs = 0, reachedMs = 0;
         {
             BusyWaiting wait("photo.jpg");
             // Before the wait's window shows.
@@ -447,6 +480,7 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
             EXPECT_EQ(keys, 0);
             EXPECT_FALSE(wait.cancelled());
             calledOffMs = MillisecondsNow();
+            const FirstPressOn reached(shown);
             if (std::string(how) == "Escape") {
                 ASSERT_TRUE(hand.type(0xff1b)); // XK_Escape
             } else {
@@ -458,9 +492,17 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
             hand.sync();
             EXPECT_TRUE(ServeUntil(wait, [&] { return wait.cancelled(); }, 8000)) << "the wait was not called off";
             endedMs = MillisecondsNow();
+            reachedMs = reached.atMs();
         }
-        std::printf("%s called the wait off in %lld ms.\n", how, endedMs - calledOffMs);
-        EXPECT_LT(endedMs - calledOffMs, 1000);
+        std::printf("%s called the wait off in %lld ms, %lld ms after it reached the program.\n", how,
+                    endedMs - calledOffMs, reachedMs > 0 ? endedMs - reachedMs : -1);
+        // The program's own part: the wait ends within a second of the
+        // user's word reaching it. The way there, through the X server (and
+        // the window manager, for a click), is the machine's: on a busy one
+        // it alone took a second, so its bound is a backstop.
+        EXPECT_GT(reachedMs, 0) << "the " << how << " never reached the wait's window";
+        EXPECT_LT(endedMs - reachedMs, 1000);
+        EXPECT_LT(endedMs - calledOffMs, 8000);
         // Nothing held comes after the wait either; the window took the
         // keyboard back and is still there.
         ProcessUntil([] { return false; }, 500);
@@ -530,7 +572,7 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffACloseTheWindowManagerPassesOnLateIsD
     ButtonWindow w;
     int closes = 0;
     w.form.onClose = [&](CloseAction&) { ++closes; };
-    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 8000 ms";
+    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 30 s";
     QWindow* window = w.form.widget()->windowHandle();
     std::thread goesOn;
     {
@@ -575,7 +617,7 @@ protected:
         w.button.onClick = [this] { ++clicks; };
         w.button.onKeyDown = [this](int&, ShiftState) { ++keys; };
         ASSERT_TRUE(w.shownWithTheKeyboard())
-            << "the window did not come onto the screen with the keyboard within 8000 ms";
+            << "the window did not come onto the screen with the keyboard within 30 s";
         w.button.setFocus();
         centre = w.button.clientToScreen({60, 20});
     }
