@@ -5,6 +5,7 @@
 #include "common/Helpers.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/IniFile.h"
+#include "platform/sys/UserText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Trash.h"
@@ -939,7 +940,7 @@ void TFileManagerForm::RecycleFile(const std::string& fileName)
 {
     if (!CheckName(fileName))
         return;
-    if (platform::Dialogs::Message(platform::MessageKind::Confirmation, T(MessageStrings, 2) + fileName,
+    if (platform::Dialogs::Message(platform::MessageKind::Confirmation, T(MessageStrings, 2) + platform::IsolateUserText(fileName),
                                    platform::Buttons::YesNo) != platform::ModalResult::Yes)
         return;
     if (!platform::MoveToTrash(FilePath(fileName)))

@@ -650,7 +650,9 @@ TEST_F(FileManager, DeletingSendsTheFileToTheTrashAfterTheQuestion)
         r.answerMessage(ModalResult::No);
         w.ListViewDblClick();
         EXPECT_EQ(r.shown().at(0).buttons, platform::Buttons::YesNo);
-        EXPECT_NE(r.shown().at(0).text.find("net.trc"), std::string::npos);
+        // The file's name is kept apart from the question's words, so that
+        // a name with a right-to-left override cannot turn them around.
+        EXPECT_NE(r.shown().at(0).text.find("\u2068net.trc\u2069"), std::string::npos);
     }
     EXPECT_TRUE(platform::FileExists(JoinPath(tricot, "net.trc")));
     w.SpeedButtonDelete.click();
