@@ -24,15 +24,11 @@
 # LV_BUILD names the build folder (build/test).
 set -u
 wm=$1; dnum=$2; runs=${3:-5}; stop=${4:-8}; shot=${5:-}
-build=${LV_BUILD:-build/test}
-bin=$build/bin/lorvane
-sfs=$build/tests/slow-file-system
+source "$(dirname "$0")/stopped-share-script-tools.sh"
 version=$(sed -n 's/.*kVersionText = "\([^"]*\)".*/\1/p' src/common/Common.h)
 tools="Xvfb xprop xdotool $wm"
 [ "$wm" = xfwm4 ] && tools="$tools dbus-run-session"
-for tool in $tools; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed (scripts/install-deps.sh --windows)"; exit 1; }
-done
+require_tools $tools
 export DISPLAY=:$dnum
 work=$(mktemp -d /tmp/lorvane-reopen-XXXXXX)
 ms() { date +%s%3N; }

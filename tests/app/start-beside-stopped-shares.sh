@@ -21,14 +21,10 @@
 # LV_BUILD names the build folder (build/test).
 set -u
 wm=$1; dnum=$2; runs=${3:-5}; shot=${4:-}
-build=${LV_BUILD:-build/test}
-bin=$build/bin/lorvane
-sfs=$build/tests/slow-file-system
+source "$(dirname "$0")/stopped-share-script-tools.sh"
 tools="Xvfb xprop xwininfo xdotool $wm"
 [ "$wm" = xfwm4 ] && tools="$tools dbus-daemon"
-for tool in $tools; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed (scripts/install-deps.sh --windows)"; exit 1; }
-done
+require_tools $tools
 export DISPLAY=:$dnum
 work=$(mktemp -d /tmp/lorvane-check-XXXXXX)
 # Whatever ends the script, what it started goes: the program, the shares'

@@ -38,10 +38,9 @@ using Clock = std::chrono::steady_clock;
 // processes it starts tell theirs) through `tell` once it is set up.
 using Body = std::function<void(int tell)>;
 
-void tell(int to)
+void tell(int to, pid_t pid = ::getpid())
 {
-    const pid_t self = ::getpid();
-    if (::write(to, &self, sizeof self) != sizeof self)
+    if (::write(to, &pid, sizeof pid) != sizeof pid)
         ::_exit(1);
 }
 
@@ -148,8 +147,11 @@ char stateOf(pid_t pid)
     return '?';
 }
 
-// Waits up to ten seconds until each process is in its state at once (a
-// process waiting for another is woken a moment when that one stops).
+// Waits up to ten seconds until each process is in its state at once.
+// A process waiting for another is woken a moment when that one stops,
+// after the stopped one's state reads T: on a busy machine it may then wait
+// for the processor (runnable) long after, so a case whose process waits
+// for a stop tells its pids only once that wake-up came and went.
 bool comeTo(const std::vector<pid_t>& pids, const std::string& states)
 {
     const auto until = Clock::now() + std::chrono::seconds(10);
@@ -175,7 +177,7 @@ std::string statesOf(const std::vector<pid_t>& pids)
 
 // Traces the process that started this one: its threads stop (tracing
 // stop), as LeakSanitizer's tracer stops the threads of the process it
-// checks.
+// checks. Returns once the tracer has seen them stopped.
 void traceParent()
 {
     const pid_t parent = ::getppid();
@@ -251,7 +253,23 @@ TEST(TaskStates, AProcessWorksWhenAThreadOrAProcessOfItsOwnIsRunnable)
          "S", false},
         {"waits for a process of its own that spins", waits(spins), "SR", true},
         {"waits for a process of its own that sleeps", waits(sleeps), "SS", false},
-        {"waits for a process of its own that is stopped", waits(stops), "ST", false},
+        // It tells the stopped one's pid once it has seen the stop, and
+        // waits on.
+        {"waits for a process of its own that is stopped",
+         [](int to) {
+             tell(to);
+             const pid_t own = ::fork();
+             if (own == 0)
+                 ::raise(SIGSTOP), sleepForEver();
+             int status = 0;
+             while (::waitpid(own, &status, WUNTRACED) < 0 && errno == EINTR) {
+             }
+             tell(to, own);
+             while (::waitpid(own, &status, 0) < 0 && errno == EINTR) {
+             }
+             sleepForEver();
+         },
+         "ST", false},
         {"stopped while a process of its own spins",
          [spins](int to) {
              tell(to);
@@ -263,13 +281,13 @@ TEST(TaskStates, AProcessWorksWhenAThreadOrAProcessOfItsOwnIsRunnable)
         {"traced by a process of its own that works",
          [](int to) {
              tell(to);
-             startOwn(to, [](int t) { tell(t), traceParent(), spin(); });
+             startOwn(to, [](int t) { traceParent(), tell(t), spin(); });
          },
          "tR", true},
         {"traced by a process of its own that sleeps",
          [](int to) {
              tell(to);
-             startOwn(to, [](int t) { tell(t), traceParent(), sleepForEver(); });
+             startOwn(to, [](int t) { traceParent(), tell(t), sleepForEver(); });
          },
          "tS", false},
         {"its process spinning as deep as a look goes",

@@ -21,6 +21,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "support/FirstInputOn.h"
 #include "support/ScratchFolder.h"
 #include "support/SlowFileSystem.h"
 #include "support/UnreapedChildren.h"
@@ -232,7 +233,8 @@ inline void PrintTo(const CallOffCase& c, std::ostream* out) { *out << CallOffCa
 struct CallOffRun {
     std::string failure; // what did not come; empty where the user called the read off
     long long shownAfterMs = -1; // from the command to the read's window on the screen
-    long long inputToEndMs = -1; // from the key or click to the read's end
+    long long inputToEndMs = -1; // from the key, click or close sent to the read's end
+    long long reachedToEndMs = -1; // from the key, click or close reaching the read's window to the read's end
     std::string label; // the read's window's text, as last seen
 };
 
@@ -245,6 +247,7 @@ inline CallOffRun CallOffAPick(const CallOffCase& c, SlowFileSystem& share, cons
 {
     using namespace userduringread;
     WaitWindowWatch watch;
+    const FirstInputOn reached([] { return qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()); });
     if (c.hangs == SourceHangs::BeforeThePick)
         share.hang();
     std::atomic<long long> inputMs{0};
@@ -282,21 +285,29 @@ inline CallOffRun CallOffAPick(const CallOffCase& c, SlowFileSystem& share, cons
         run.shownAfterMs = watch.shownMs - startMs;
     if (inputMs != 0)
         run.inputToEndMs = endMs - inputMs;
+    if (reached.atMs() != 0)
+        run.reachedToEndMs = endMs - reached.atMs();
     run.label = watch.label;
     return run;
 }
 
-// The read called off as the user did: within a second of the key or
-// click, its window gone, nothing said (`answers` shows the open dialog
-// alone), the file named in the window while it was shown.
+// The read called off as the user did: within a second of the key, click
+// or close reaching its window (the way there, through the X server and
+// the window manager, is the machine's: at a load of 50 it alone took a
+// second, so it is bounded only as a backstop), its window gone, nothing
+// said (`answers` shows the open dialog alone), the file named in the
+// window while it was shown.
 inline void ExpectCalledOffWithinASecond(const CallOffRun& run, const std::string& fileName,
                                          const platform::DialogResponder& answers)
 {
-    std::printf("The read's window showed after %lld ms; the read ended %lld ms after the user called it off.\n",
-                run.shownAfterMs, run.inputToEndMs);
+    std::printf("The read's window showed after %lld ms; the read ended %lld ms after the user called it off, "
+                "%lld ms after that reached the window.\n",
+                run.shownAfterMs, run.inputToEndMs, run.reachedToEndMs);
     EXPECT_EQ(run.failure, "");
     EXPECT_GE(run.inputToEndMs, 0);
-    EXPECT_LT(run.inputToEndMs, 1000);
+    EXPECT_GE(run.reachedToEndMs, 0) << "the user's call-off never reached the read's window";
+    EXPECT_LT(run.reachedToEndMs, 1000);
+    EXPECT_LT(run.inputToEndMs, 8000);
     EXPECT_NE(run.label.find(fileName), std::string::npos) << run.label;
     EXPECT_EQ(answers.shown().size(), 1u) << "something was said of the read called off";
     EXPECT_FALSE(platform::Application::ModalWindowActive());

@@ -11,6 +11,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowManager.h"
+#include "support/FirstInputOn.h"
 #include "support/ScratchFolder.h"
 #include "support/XTestHand.h"
 #include "support/WindowSystemWaits.h"
@@ -25,7 +26,6 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QScreen>
@@ -234,36 +234,6 @@ bool ServeUntil(BusyWaiting& wait, const std::function<bool()>& done, int ms)
     }
     return done();
 }
-
-// When the user's first key or press reached `window` or what lies in it,
-// as the toolkit hands it on (0 until one did).
-class FirstPressOn : public QObject {
-public:
-    explicit FirstPressOn(QWidget* window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
-    ~FirstPressOn() override { QCoreApplication::instance()->removeEventFilter(this); }
-    FirstPressOn(const FirstPressOn&) = delete;
-    FirstPressOn& operator=(const FirstPressOn&) = delete;
-
-    bool eventFilter(QObject* to, QEvent* event) override
-    {
-        // A key comes to the focus widget, or first as a shortcut (the
-        // dialog's Escape is one).
-        const QEvent::Type type = event->type();
-        const bool press = type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::Shortcut
-                           || type == QEvent::MouseButtonPress;
-        if (!press || atMs_ != 0 || !window_)
-            return false;
-        for (const QObject* o = to; o; o = o->parent())
-            if (o == window_)
-                atMs_ = MillisecondsNow();
-        return false;
-    }
-    long long atMs() const { return atMs_; }
-
-private:
-    QPointer<QWidget> window_;
-    long long atMs_ = 0;
-};
 
 } // namespace
 
@@ -480,7 +450,7 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
             EXPECT_EQ(keys, 0);
             EXPECT_FALSE(wait.cancelled());
             calledOffMs = MillisecondsNow();
-            const FirstPressOn reached(shown);
+            const testenv::FirstInputOn reached(shown);
             if (std::string(how) == "Escape") {
                 ASSERT_TRUE(hand.type(0xff1b)); // XK_Escape
             } else {
