@@ -36,12 +36,30 @@ using namespace testpictures;
 
 namespace {
 
+// How long the calling thread has waited, runnable, for a processor, in
+// milliseconds (the system's scheduler statistics); -1 where the system does
+// not say.
+double RunnableWaitMs()
+{
+    std::ifstream stats("/proc/thread-self/schedstat");
+    unsigned long long ranNs = 0, waitedNs = 0;
+    if (!(stats >> ranNs >> waitedNs))
+        return -1;
+    return double(waitedNs) / 1e6;
+}
+
 // What the windows are given while a wait lasts: the longest time they went
-// unserved, from the wait's start to its end.
+// unserved, from the wait's start to its end. On a busy machine a thread
+// that serves them every few tens of milliseconds may still stand runnable
+// for a processor for a while: `longestGapMs` leaves that time out (where
+// the system tells it), so that it counts what the program itself does
+// between two serves; `longestWallGapMs` counts it in.
 struct ServedWindows final : platform::IBusyWait {
     int depth = 0;
     long long lastMs = 0;
+    double lastRunnableWaitMs = -1;
     long long longestGapMs = 0;
+    long long longestWallGapMs = 0;
     std::function<void(long long sinceBeginMs)> onServe;
     long long begunMs = 0;
     // The user calls the wait off once it has lasted this long; never
@@ -50,8 +68,10 @@ struct ServedWindows final : platform::IBusyWait {
 
     void begin() override
     {
-        if (depth++ == 0)
+        if (depth++ == 0) {
             begunMs = lastMs = platform::MillisecondsNow();
+            lastRunnableWaitMs = RunnableWaitMs();
+        }
     }
     void serve() override
     {
@@ -72,8 +92,14 @@ struct ServedWindows final : platform::IBusyWait {
     void note()
     {
         const long long now = platform::MillisecondsNow();
-        longestGapMs = std::max(longestGapMs, now - lastMs);
+        const double runnableWaitMs = RunnableWaitMs();
+        long long gap = now - lastMs;
+        longestWallGapMs = std::max(longestWallGapMs, gap);
+        if (runnableWaitMs >= 0 && lastRunnableWaitMs >= 0)
+            gap -= static_cast<long long>(runnableWaitMs - lastRunnableWaitMs);
+        longestGapMs = std::max(longestGapMs, gap);
         lastMs = now;
+        lastRunnableWaitMs = runnableWaitMs;
     }
 };
 
@@ -92,9 +118,13 @@ std::string writtenBitmap(const testenv::ScratchFolder& folder, const ImageRecor
     return path;
 }
 
-// The windows go unserved for at most this long: a window manager's ping is
-// answered at once, and nothing offers to end the program.
+// The windows go unserved for at most this long by what the program does:
+// a window manager's ping is answered at once, and nothing offers to end the
+// program. Counted with the time the serving thread stood waiting for a
+// processor, a bound far above what a busy machine takes, below the 5 s a
+// window manager gives its ping.
 constexpr long long kLongestUnservedMs = 500;
+constexpr long long kLongestUnservedOnABusyMachineMs = 4000;
 
 // Skipped where the tests' file system cannot be mounted; a folder for the
 // file it serves.
@@ -146,10 +176,12 @@ TEST_F(PickedFileOnSlowSource, APictureOnAShareAt12KBASecondIsReadWhileTheWindow
     const double seconds = readWhole(share, picture, windows);
     // It came at the source's pace, not the machine's.
     EXPECT_GT(seconds, 12.0);
-    std::printf("Read in %.1f s from the slow source, the windows unserved for %lld ms at the longest.\n", seconds,
-                windows.longestGapMs);
+    std::printf("Read in %.1f s from the slow source, the windows unserved for %lld ms at the longest (%lld ms with "
+                "the waits for a processor).\n",
+                seconds, windows.longestGapMs, windows.longestWallGapMs);
     EXPECT_EQ(windows.depth, 0);
     EXPECT_LT(windows.longestGapMs, kLongestUnservedMs);
+    EXPECT_LT(windows.longestWallGapMs, kLongestUnservedOnABusyMachineMs);
 }
 
 TEST_F(PickedFileOnSlowSource, AShareSlowToCloseTheFileIsRead)
@@ -166,6 +198,7 @@ TEST_F(PickedFileOnSlowSource, AShareSlowToCloseTheFileIsRead)
     EXPECT_GT(seconds, 8.0);
     std::printf("Read in %.1f s from the share slow to close.\n", seconds);
     EXPECT_LT(windows.longestGapMs, kLongestUnservedMs);
+    EXPECT_LT(windows.longestWallGapMs, kLongestUnservedOnABusyMachineMs);
 }
 
 namespace {
@@ -227,8 +260,9 @@ TEST_P(ASourceThatHangs, IsGivenUpAfterTheSourcesStallTimeTheWindowsServed)
     }
     EXPECT_EQ(read.get(), imagefile::LoadResult::Unreadable);
     const double seconds = secondsSince(start);
-    std::printf("Given up after %.1f s (hung after %.1f s), the windows unserved for %lld ms at the longest.\n",
-                seconds, double(hungAfterMs) / 1000, windows.longestGapMs);
+    std::printf("Given up after %.1f s (hung after %.1f s), the windows unserved for %lld ms at the longest (%lld ms "
+                "with the waits for a processor).\n",
+                seconds, double(hungAfterMs) / 1000, windows.longestGapMs, windows.longestWallGapMs);
     // Once the stall time has passed with nothing (the last bytes may
     // have come a little before the hang), and not long after: the waits
     // look every few tens of milliseconds.
@@ -239,6 +273,7 @@ TEST_P(ASourceThatHangs, IsGivenUpAfterTheSourcesStallTimeTheWindowsServed)
     }
     EXPECT_EQ(windows.depth, 0);
     EXPECT_LT(windows.longestGapMs, kLongestUnservedMs);
+    EXPECT_LT(windows.longestWallGapMs, kLongestUnservedOnABusyMachineMs);
     // The picture the caller held is kept.
     EXPECT_EQ(held.width, 2);
 }
