@@ -67,13 +67,26 @@ inline bool ProcessUntil(const std::function<bool()>& done, long long ms)
 
 // Shows the window and waits until it is on the screen with the keyboard
 // (the window manager made it the active one); false where that did not
-// come within eight seconds.
+// come within eight seconds. A window manager that keeps a new window from
+// the keyboard (on a busy machine openbox at times judged the window's
+// first input older than the last one it saw) is asked for it every two
+// seconds, as a window asks to be made the active one.
 inline bool ShownWithTheKeyboard(platform::Form& form)
 {
     form.showForm();
     QWindow* window = form.widget()->window()->windowHandle();
-    return window
-           && ProcessUntil([window] { return window->isExposed() && QGuiApplication::focusWindow() == window; }, 8000);
+    if (!window)
+        return false;
+    const auto withTheKeyboard = [window] {
+        return window->isExposed() && QGuiApplication::focusWindow() == window;
+    };
+    for (int asked = 0; asked < 4; ++asked) {
+        if (ProcessUntil(withTheKeyboard, 2000))
+            return true;
+        if (window->isExposed())
+            window->requestActivate();
+    }
+    return false;
 }
 
 // A point of a control, as the hand finds it: the control's window and

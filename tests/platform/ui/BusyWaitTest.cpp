@@ -94,14 +94,24 @@ struct ButtonWindow {
     // Shows the window; true once it stands where the window manager
     // placed it, with the keyboard, within 30 s: what the tests check comes
     // after, and on a busy machine the first window of a test program came
-    // later than 8 s.
+    // later than 8 s. A window manager that keeps the new window from the
+    // keyboard (openbox at times did, on a busy machine, for good) is asked
+    // for it every two seconds, as a window asks to be made the active one.
     bool shownWithTheKeyboard()
     {
         form.showForm();
         QWindow* window = form.widget()->windowHandle();
-        return testenv::HoldsOnceAnswered(
-            [&] { return window->isExposed() && QGuiApplication::focusWindow() == window && !form.beingPlaced(); },
-            30000);
+        for (int asked = 0; asked < 15; ++asked) {
+            if (testenv::HoldsOnceAnswered(
+                    [&] {
+                        return window->isExposed() && QGuiApplication::focusWindow() == window && !form.beingPlaced();
+                    },
+                    2000))
+                return true;
+            if (window->isExposed())
+                window->requestActivate();
+        }
+        return false;
     }
 
     Form form;
