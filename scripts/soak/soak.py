@@ -87,10 +87,12 @@ TOUR = [
     ("Tool 2 (Trans)", [("menu", 3, 1)]),
     ("Environment", [("menu", 4, -1)]),
     ("About", [("menu", 5, -1)]),
-    ("Palette", [("at", MAIN_TITLE, 135, 42)]),
-    ("Palette file manager", [("at", MAIN_TITLE, 135, 42), ("at", "Palette", 106, 95)]),
-    ("User colour library", [("at", MAIN_TITLE, 135, 42), ("at", "Palette", 76, 95), ("at", "Palette", 61, 206),
-                             ("at", "Palette", 14, 435)]),
+    # The design chart's buttons (a window inside the main one, where a
+    # fresh start puts it).
+    ("Design View", [("at", MAIN_TITLE, 907, 208)]),
+    ("Lapping text editor", [("at", MAIN_TITLE, 1003, 208)]),
+    # The palette is the yarn list's colour pick (a double click on Color).
+    ("Palette", [("menu", 1, 3), ("at2", "Yarn List", 451, 77)]),
 ]
 GARBAGE = re.compile("\ufffd|[\u00c2-\u00f4][\u0080-\u00bf]|\\?\\?\\?")
 
@@ -321,10 +323,19 @@ class Soak:
         time.sleep(0.3)
         env = dict(os.environ, DISPLAY=d)
         wm = self.cfg["wm"]
-        cmd = {"openbox": ["openbox"], "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"]}[wm]
+        # xfwm4 reads its settings over D-Bus (xfconf) and ends without a
+        # session bus: it gets one of its own.
+        cmd = {"openbox": ["openbox"],
+               "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"]}[wm]
         self.procs.append(subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        time.sleep(1.0)
         self.scr = Screen(d)
+        for _ in range(100):
+            if self.scr.prop(self.scr.root, "_NET_SUPPORTING_WM_CHECK"):
+                break
+            time.sleep(0.1)
+        else:
+            raise SystemExit("%s did not start on %s" % (wm, d))
+        time.sleep(0.3)
 
     # --- the scratch home
     def make_home(self):
@@ -376,10 +387,15 @@ class Soak:
         while time.time() < deadline:
             if self.prog.poll() is not None:
                 return False
-            for w in self.scr.windows(self.prog.pid):
-                if w["title"].startswith(MAIN_TITLE) and w["w"] > 600:
-                    time.sleep(0.8)
-                    return True
+            wins = self.scr.windows(self.prog.pid)
+            if any(w["title"].startswith(MAIN_TITLE) and w["w"] > 600 for w in wins):
+                # The splash stays on top for a few seconds more: wait for it
+                # to go, so that the first actions meet the windows.
+                until = time.time() + 15
+                while time.time() < until and any(w["title"] == "splash" for w in self.scr.windows(self.prog.pid)):
+                    time.sleep(0.2)
+                time.sleep(0.3)
+                return True
             time.sleep(0.1)
         return False
 
@@ -439,6 +455,8 @@ class Soak:
             mine = [w for w in tops if w["id"] in self.tour_windows or w["id"] not in self.main_ids]
             if mine:
                 return mine[-1] if k % 10 < 6 else mine[k % len(mine)]
+        if mode == "tour" and a.get("stay") and self.tour_region:
+            return self.tour_region
         act = self.scr.active()
         for w in tops:
             if w["id"] == act and k % 10 < 7:
@@ -462,7 +480,7 @@ class Soak:
                          if w["title"].startswith(a["title"]) and not w["popup"]]
                 if named:
                     w = named[-1]
-                    xdo(d, "mousemove", w["x"] + a["x"], w["y"] + a["y"], "click", 1)
+                    xdo(d, "mousemove", w["x"] + a["x"], w["y"] + a["y"], "click", "--repeat", a.get("n", 1), 1)
                     time.sleep(0.7)
                     break
                 time.sleep(0.2)
@@ -581,6 +599,32 @@ class Soak:
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
         return found
 
+    def screenshot(self, path, wid="root"):
+        subprocess.run(["import", "-display", self.dname, "-window", str(wid), path],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+
+    def changed_region(self, wins):
+        """Where the screen changed since the stop began: the window the
+        tour opened inside the main one (the design chart, the yarn
+        designer), which X does not see as a window of its own."""
+        after = os.path.join(self.out, "tour-after.png")
+        self.screenshot(after)
+        try:
+            r = subprocess.run(["convert", self.tour_before, after, "-compose", "difference", "-composite",
+                                "-threshold", "5%", "-format", "%@", "info:"],
+                               capture_output=True, text=True, timeout=60).stdout
+        except subprocess.TimeoutExpired:
+            return None
+        m = re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", r.strip())
+        if not m:
+            return None
+        w, h, x, y = map(int, m.groups())
+        main = [v for v in wins if v["title"].startswith(MAIN_TITLE) and not v["popup"]]
+        if w < 40 or h < 40 or not main:
+            return None
+        return {"id": main[0]["id"], "x": x, "y": y, "w": w, "h": h, "title": "region of " + main[0]["title"],
+                "popup": False, "dialog": False, "modal": False}
+
     def sample_rss(self, i):
         try:
             with open("/proc/%d/status" % self.prog.pid) as f:
@@ -633,6 +677,7 @@ class Soak:
         """Runs the actions (a list, or a generator of them); returns the
         fault met first, or None."""
         self.tour_windows = set()
+        self.tour_region = None
         self.main_ids = set()
         self.start_display()
         self.make_home()
@@ -648,6 +693,9 @@ class Soak:
                 if a["t"] == "tour":
                     self.main_ids = {w["id"] for w in wins}
                     self.tour_windows = set()
+                    self.tour_region = None
+                    self.tour_before = os.path.join(self.out, "tour-before.png")
+                    self.screenshot(self.tour_before)
                 if log:
                     log.write(json.dumps({"i": i, **{k: v for k, v in a.items() if not k.startswith("_")}},
                                          ensure_ascii=False) + "\n")
@@ -672,7 +720,16 @@ class Soak:
                     continue
                 wins = self.scr.windows(self.prog.pid)
                 if a.get("t") in ("menu", "at") and mode == "tour":
-                    self.tour_windows |= {w["id"] for w in wins if w["id"] not in self.main_ids}
+                    new = [w for w in wins if w["id"] not in self.main_ids and w["id"] not in self.tour_windows]
+                    self.tour_windows |= {w["id"] for w in new}
+                    if not self.tour_windows:
+                        self.tour_region = self.changed_region(wins)
+                    self.event("tour", at=i, opened=[w["title"] for w in new], region=self.tour_region)
+                    if self.cfg.get("tour_shots"):
+                        shot = os.path.join(self.out, "shots", "tour-%05d.png" % i)
+                        os.makedirs(os.path.dirname(shot), exist_ok=True)
+                        subprocess.run(["import", "-display", self.dname, "-window", "root", shot],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
                 g = self.look(i, wins)
                 if g and not fault:
                     self.event("fault", **{k: v for k, v in g.items() if k != "ev"})
@@ -732,7 +789,8 @@ def gen_tour(seed, per_stop, stops):
             if step[0] == "menu":
                 yield i, {"t": "menu", "top": step[1], "down": step[2], "enter": True, "ans": None, "w": 0}
             else:
-                yield i, {"t": "at", "title": step[1], "x": step[2], "y": step[3], "ans": None, "w": 0}
+                yield i, {"t": "at", "title": step[1], "x": step[2], "y": step[3], "ans": None, "w": 0,
+                          "n": 2 if step[0] == "at2" else 1}
             i += 1
         for _ in range(per_stop):
             yield i, make_action(seed, i, "tour")
@@ -758,6 +816,7 @@ def config_from(args, head=None):
         "user": args.user if args.user else None,
         "keep_home": args.keep_home,
         "start_wait": 120 if "asan" in build else 60,
+        "tour_shots": getattr(args, "tour_shots", False),
     }
     if not os.access(cfg["bin"], os.X_OK):
         raise SystemExit("no program at %s: build it first (see docs/testing.md)" % cfg["bin"])
@@ -966,6 +1025,7 @@ def main():
     p.add_argument("--actions", type=int, default=1000, help="actions (tour: per window)")
     p.add_argument("--mode", choices=("random", "tour"), default="random")
     p.add_argument("--stop", dest="stops", action="append", help="tour: only stops whose name holds this")
+    p.add_argument("--tour-shots", action="store_true", help="tour: a picture of the screen at each stop")
     p.set_defaults(fn=cmd_run)
 
     p = sub.add_parser("replay", help="run a log's actions again")

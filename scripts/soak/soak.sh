@@ -13,7 +13,7 @@
 # or build/asan (scripts/sanitize.sh; --build asan).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-packages=(xvfb xdotool openbox xfwm4 python3-xlib x11-utils imagemagick gdb
+packages=(xvfb xdotool openbox xfwm4 dbus python3-xlib x11-utils imagemagick gdb
   fonts-wqy-microhei qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
