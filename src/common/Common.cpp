@@ -6,6 +6,9 @@
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Registry.h"
 
+#include <algorithm>
+#include <vector>
+
 const std::string RegistryKeyPath = std::string("\\Software\\Harnick\\Lorvane\\") + kVersionText;
 
 std::string DataDir;
@@ -35,6 +38,23 @@ void SetUpDataFolders()
     platform::CreateFolders(DataDir);
     for (const char* sub : kDataSubfolders)
         platform::CreateFolder(JoinPath(DataDir, sub));
+}
+
+bool HoldsAProgramFolder(const std::string& folder)
+{
+    // The data folder holds every folder the program keeps in it; each of
+    // those is asked as well, as it may be a link to a folder elsewhere.
+    std::vector<std::string> used = {ShippedDataDir};
+    if (!DataDir.empty()) {
+        used.push_back(DataDir);
+        for (const char* sub : kDataSubfolders)
+            used.push_back(JoinPath(DataDir, sub));
+        for (const char* sub : kOtherProgramFolders)
+            used.push_back(JoinPath(DataDir, sub));
+    }
+    return std::any_of(used.begin(), used.end(), [&](const std::string& inner) {
+        return !inner.empty() && platform::FolderHolds(folder, inner);
+    });
 }
 
 std::string DataFile(const DataFolders& folders, const std::string& relative)

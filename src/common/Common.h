@@ -48,6 +48,15 @@ DataFolders FindDataFolders();
 void SetUpDataFolders();
 // The subfolders of the data folder made at start-up.
 inline constexpr const char* kDataSubfolders[] = {"tricot", "bmp", "layer", "Upload"};
+// The other folders of the data folder that the program writes into or reads
+// from while it runs: the layers' scratch files, the colour libraries and
+// their books, the colour library's backup, the cost tables, the yarns.
+inline constexpr const char* kOtherProgramFolders[] = {"scratch", "color", "color/Pantone", "Backup", "cost", "yarn"};
+// Whether `folder` is a folder the program uses while it runs (the data
+// folder, which also holds the undo files, a folder the program keeps in it,
+// or the shipped folder) or holds one of them: renaming it or moving it to
+// the trash would take that folder from under the running program.
+bool HoldsAProgramFolder(const std::string& folder);
 // The path to read the file `relative` of the data folder from: the user's
 // copy when there is one, else the shipped one (also when neither exists).
 std::string DataFile(const DataFolders& folders, const std::string& relative);

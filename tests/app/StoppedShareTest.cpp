@@ -12,6 +12,8 @@
 #include "colour/forms/DTPColorLibraryForm.h"
 #include "colour/forms/UserColorLibForm.h"
 #include "designfile/forms/FileManagerForm.h"
+#include "platform/sys/IniFile.h"
+#include "platform/ui/Application.h"
 #include "support/AnswerAfter.h"
 #include "support/PrivateMounts.h"
 #include "support/ScratchFolder.h"
@@ -75,15 +77,21 @@ protected:
         privateMounts = testenv::MakeMountsPrivate();
     }
 
-    // Mounts the share where the case puts it and stops it.
-    void mountAndStop()
+    // Mounts the share where the case puts it.
+    void mount(bool holdsOpens = false)
     {
         source.write("stock.trc", std::string(3000, 'x'));
         share = std::make_unique<testenv::SlowFileSystem>(
             LV_SLOW_FILE_SYSTEM, source.file("stock.trc"), 1e6, false, 0,
-            GetParam().place == Place::BelowMnt ? belowMnt.path() : std::string());
+            GetParam().place == Place::BelowMnt ? belowMnt.path() : std::string(), holdsOpens);
         ASSERT_TRUE(share->served()) << "the share did not come up";
         mountPoint = share->path().substr(0, share->path().rfind('/'));
+    }
+
+    // Mounts the share where the case puts it and stops it.
+    void mountAndStop()
+    {
+        ASSERT_NO_FATAL_FAILURE(mount());
         share->hang();
         // What the system keeps of the share's measures (a second) runs out.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -222,6 +230,111 @@ TEST_P(ChosenStoppedShare, HoldsTheWindowsUntilItAnswersAndIsShownThen)
 INSTANTIATE_TEST_SUITE_P(Choices, ChosenStoppedShare,
                          ::testing::Values(Case{"FileManagerBelowMnt", Opening::FileManager, Place::BelowMnt,
                                                 Remembered::Nowhere}),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+std::string RememberedByTheFileManager(const std::string& dataFolder)
+{
+    return platform::IniFile(dataFolder + "/Main.ini").readString("FileManager", "DirectoryName", "");
+}
+
+// What the file manager remembers stays the stopped share it could not show,
+// however often it opens meanwhile, until the user goes to another folder
+// in it: a share asleep at one opening is back at the next.
+class RememberedStoppedShare : public StoppedShare {};
+
+TEST_P(RememberedStoppedShare, StaysRememberedUntilTheUserGoesToAnotherFolder)
+{
+    start();
+    ASSERT_NO_FATAL_FAILURE(mountAndStop());
+    const testenv::AnswerAfter end(kShareStopSeconds, [this] { share->end(); });
+    remember(Remembered::FileManager);
+    std::string shown;
+    DialogResponder r;
+    for (int opening = 0; opening < 2; ++opening)
+        r.answerModal([&](platform::Form& form) {
+            shown = dynamic_cast<TFileManagerForm&>(form).DirectoryListBox.directory();
+            return ModalResult::Cancel;
+        });
+    Main->sbLoadSaveClick();
+    Main->sbLoadSaveClick();
+    EXPECT_NE(shown, mountPoint) << "the window showed the stopped share";
+    EXPECT_EQ(RememberedByTheFileManager(data.path()), mountPoint) << "the window forgot the share";
+
+    // The user goes to the data folder.
+    r.answerModal([&](platform::Form& form) {
+        auto& manager = dynamic_cast<TFileManagerForm&>(form);
+        EXPECT_TRUE(manager.DirectoryListBox.setDirectory(DataDir));
+        shown = manager.DirectoryListBox.directory();
+        return ModalResult::Cancel;
+    });
+    Main->sbLoadSaveClick();
+    EXPECT_EQ(RememberedByTheFileManager(data.path()), shown);
+    EXPECT_EQ(shown, DataDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Remembered, RememberedStoppedShare,
+                         ::testing::Values(Case{"FileManager", Opening::FileManager, Place::InTheTemporaryFolder,
+                                                Remembered::FileManager}),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// A share that answers its folder (its entries and their measures, as a
+// client answers from what it keeps) but holds every open of a file, as
+// one whose server is gone or whose file another client holds a lease on,
+// remembered as the file manager's folder: the window opens with the folder
+// shown, its thread never waiting on the share, and the designs' facts fill
+// in once the share answers the opens.
+class ShareThatHoldsOpens : public StoppedShare {};
+
+TEST_P(ShareThatHoldsOpens, TheFileManagerOpensAndItsListFillsInOnceTheShareAnswers)
+{
+    start();
+    ASSERT_NO_FATAL_FAILURE(mount(true));
+    std::atomic<bool> letGo{false};
+    const testenv::AnswerAfter backstop(kShareStopSeconds, [this, &letGo] {
+        letGo = true;
+        share->letOpensGo();
+    });
+    remember(Remembered::FileManager);
+    testenv::WindowsThreadShareWaits waits;
+    bool cameUpWhileHeld = false;
+    bool filledIn = false;
+    std::string shown;
+    std::vector<std::string> captions;
+    DialogResponder r;
+    r.answerModal([&](platform::Form& form) {
+        auto& manager = dynamic_cast<TFileManagerForm&>(form);
+        cameUpWhileHeld = !letGo;
+        shown = manager.DirectoryListBox.directory();
+        share->letOpensGo();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (manager.ListingBeside() && std::chrono::steady_clock::now() < until) {
+            platform::Application::Instance()->processMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        filledIn = !manager.ListingBeside();
+        for (int i = 0; i < manager.ListView.count(); ++i)
+            captions.push_back(manager.ListView.item(i).caption);
+        return ModalResult::Cancel;
+    });
+    Main->sbLoadSaveClick();
+    waits.stop();
+
+    EXPECT_TRUE(cameUpWhileHeld) << "the window came up only once the share answered the opens";
+    EXPECT_EQ(waits.seenWaitingOnAShare(), 0) << "the windows' thread waited on the share";
+    if (!waits.told())
+        std::cerr << "The system does not tell where a thread waits: only the opening's time was checked.\n";
+    EXPECT_EQ(shown, mountPoint);
+    EXPECT_TRUE(filledIn) << "the listing never came in whole";
+    EXPECT_EQ(captions, std::vector<std::string>{"stock.trc"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Remembered, ShareThatHoldsOpens,
+                         ::testing::Values(Case{"FileManager", Opening::FileManager, Place::InTheTemporaryFolder,
+                                                Remembered::FileManager}),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 } // namespace

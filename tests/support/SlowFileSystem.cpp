@@ -4,13 +4,17 @@
 // that hangs: nothing it serves, an open, a measure or a read, returns until
 // it goes on or ends.
 //
-//     slow-file-system MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens | close-takes=SECONDS]
+//     slow-file-system MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens | hold-opens | close-takes=SECONDS]
 //
 // serves FILE's bytes, read once at the start, as MOUNT-POINT/<FILE's name>
 // until it is ended (SIGTERM or SIGINT unmount it). With "hang-opens" it
 // takes an open of the file and never answers it, nor anything after it: a
 // process waiting on such a request cannot end, even killed, until the
-// server does. With "close-takes=SECONDS" it answers each close of the
+// server does. With "hold-opens" it holds each open of the file, answering
+// everything else meanwhile (the folder, the file's measures, the disk), as
+// a share whose client answers from what it keeps while an open waits on
+// the server, until it gets SIGUSR1: then the opens held and every later
+// one are answered. With "close-takes=SECONDS" it answers each close of the
 // file (the flush the system asks of a file system when a descriptor is
 // closed) that long after it is asked, as a share that writes its state
 // back on a close. Mounting needs root (or fusermount3). Exits 2 on wrong
@@ -27,6 +31,7 @@
 #include <fuse_lowlevel.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -51,9 +56,15 @@ struct Served {
     std::vector<char> bytes;
     double bytesPerSecond = 0;
     bool hangsOpens = false;
+    bool holdsOpens = false;
     double closeSeconds = 0;
 };
 Served served;
+
+// Set by SIGUSR1: the opens held are answered.
+std::atomic<bool> opensLetGo{false};
+
+void letOpensGo(int) { opensLetGo = true; }
 
 void describe(fuse_ino_t ino, struct stat& st)
 {
@@ -103,6 +114,14 @@ void onOpen(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi)
         fuse_reply_err(req, EISDIR);
     else if ((fi->flags & O_ACCMODE) != O_RDONLY)
         fuse_reply_err(req, EACCES);
+    else if (served.holdsOpens && !opensLetGo)
+        // Answered from a thread of its own, so that the server goes on
+        // answering the rest.
+        std::thread([req, held = *fi] {
+            while (!opensLetGo)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            fuse_reply_open(req, &held);
+        }).detach();
     else
         fuse_reply_open(req, fi);
 }
@@ -178,13 +197,16 @@ int main(int argc, char** argv)
     const char* closeTakes = "close-takes=";
     const bool given = argc == 5;
     served.hangsOpens = given && std::strcmp(argv[4], "hang-opens") == 0;
+    served.holdsOpens = given && std::strcmp(argv[4], "hold-opens") == 0;
     if (given && std::strncmp(argv[4], closeTakes, std::strlen(closeTakes)) == 0)
         served.closeSeconds = std::atof(argv[4] + std::strlen(closeTakes));
-    if (argc < 4 || argc > 5 || (given && !served.hangsOpens && served.closeSeconds <= 0)) {
-        std::fprintf(stderr, "usage: %s MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens | close-takes=SECONDS]\n",
+    if (argc < 4 || argc > 5 || (given && !served.hangsOpens && !served.holdsOpens && served.closeSeconds <= 0)) {
+        std::fprintf(stderr,
+                     "usage: %s MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens | hold-opens | close-takes=SECONDS]\n",
                      argv[0]);
         return 2;
     }
+    std::signal(SIGUSR1, letOpensGo);
     watchTheStarter(argv[1]);
     std::ifstream in(argv[2], std::ios::binary);
     served.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

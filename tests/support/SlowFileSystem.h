@@ -36,9 +36,11 @@ public:
     // the file and answers nothing from then on; each close of the file
     // takes `closeSeconds`. It is mounted on `mountPoint`, a new folder,
     // where one is given (two shares side by side), else in a folder of
-    // its own.
+    // its own. Where it `holdsOpens`, it holds each open of the file, and
+    // answers everything else, until letOpensGo().
     SlowFileSystem(const std::string& program, const std::string& file, double bytesPerSecond,
-                   bool hangsOpens = false, double closeSeconds = 0, const std::string& mountPoint = {})
+                   bool hangsOpens = false, double closeSeconds = 0, const std::string& mountPoint = {},
+                   bool holdsOpens = false)
         : mountPoint_(mountPoint.empty() ? folder_.file("mount") : mountPoint)
     {
         const std::string name = file.substr(file.find_last_of('/') + 1);
@@ -48,6 +50,7 @@ public:
             return;
         const std::string rate = std::to_string(bytesPerSecond);
         const std::string option = hangsOpens         ? std::string("hang-opens")
+                                   : holdsOpens       ? std::string("hold-opens")
                                    : closeSeconds > 0 ? "close-takes=" + std::to_string(closeSeconds)
                                                       : std::string();
         // The server's input: only this process holds the other end (no
@@ -114,6 +117,12 @@ public:
         ::kill(server_, SIGSTOP);
         siginfo_t seen{};
         ::waitid(P_PID, static_cast<id_t>(server_), &seen, WSTOPPED | WEXITED | WNOWAIT);
+    }
+    // Answers the opens it holds, and every later one at once.
+    void letOpensGo() const
+    {
+        if (server_ > 0)
+            ::kill(server_, SIGUSR1);
     }
     // Answers again, from where it stopped.
     void goOn() const

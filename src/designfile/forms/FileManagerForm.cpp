@@ -251,6 +251,11 @@ void TFileManagerForm::FormCreate()
     // way too instead of holding the windows.
     ReadSettings();
     if (!DirectoryListBox.setRememberedDirectory(Directory)) {
+        // The window shows its fallback, but what it remembers stays the
+        // folder of the earlier run until the user goes to another folder:
+        // a share asleep at this opening answers at the next.
+        keptDirectory_ = Directory;
+        keptDirectoryIndex_ = DirectoryIndex;
         Directory = DesignFolder();
         if (!DirectoryListBox.setDirectory(Directory))
             DirectoryListBox.setDirectory(DataDir);
@@ -299,8 +304,9 @@ void TFileManagerForm::ReadSettings()
 void TFileManagerForm::WriteSettings()
 {
     platform::IniFile ini(SettingsPath());
-    ini.writeString(kSection, "DirectoryName", DirectoryListBox.directory());
-    ini.writeInteger(kSection, "DirectoryIndex", DirectoryListBox.itemIndex());
+    const bool kept = !keptDirectory_.empty();
+    ini.writeString(kSection, "DirectoryName", kept ? keptDirectory_ : DirectoryListBox.directory());
+    ini.writeInteger(kSection, "DirectoryIndex", kept ? keptDirectoryIndex_ : DirectoryListBox.itemIndex());
     ini.writeBool(kSection, "CompressCheck", CompressCheckBox.checked());
     const platform::Rect b = bounds();
     ini.writeInteger(kSection, "FormLeft", b.left);
@@ -319,13 +325,21 @@ void TFileManagerForm::FormShow()
     }
     FilterComboBox.setItemIndex(filters_.empty() ? -1 : 0);
     FileListBox.SetMask(filters_.empty() ? "*" : filters_[0].mask);
-    RefreshList(true);
+    // The opening's folder is none the user went to in this run (the one
+    // remembered from an earlier run, or the design folder): its designs and
+    // its disk are read beside, so that a share that answers its folder but
+    // holds its files' opens holds no window, and the list fills in as they
+    // come. A folder the user goes to is listed at once, as before.
+    RefreshListBeside();
 }
 
 void TFileManagerForm::FormActivate()
 {
+    // The window's own move, no folder the user went to.
+    movingItself_ = true;
     if (!DirectoryListBox.setDirectory(Directory))
         DirectoryListBox.setDirectory(DesignFolder());
+    movingItself_ = false;
     // The highlight marks the shown folder. The stored line index would mark
     // whatever line now has that number (the root "/" by default), and this
     // runs again each time the window comes back to the front.
@@ -335,6 +349,7 @@ void TFileManagerForm::FormActivate()
 
 void TFileManagerForm::FormDestroy()
 {
+    listing_.callOff();
     SmallImageList.clear();
     ListView.clear();
     LargeImageList.clear();
@@ -454,72 +469,140 @@ void TFileManagerForm::FilterComboBoxChange()
 
 void TFileManagerForm::DirectoryListBoxChange()
 {
+    // The user went to another folder: from now on it is the one remembered.
+    if (!movingItself_)
+        keptDirectory_.clear();
     Directory = DirectoryListBox.directory();
     LabelDirectory.setCaption(Directory);
     RefreshList(true);
 }
 
-void TFileManagerForm::RefreshList(bool onlyIfChanged)
+bool TFileManagerForm::ListIsCurrent() const
 {
-    const std::string drive = DriveComboBox.root();
-    const std::string folder = DirectoryListBox.directory();
-    const std::string filterText = FilterComboBox.text();
-    const int filterEntry = FilterComboBox.itemIndex();
-    if (onlyIfChanged && drive == LastDrive && folder == LastDirectory && filterText == LastFilter &&
-        filterEntry == FilterIndex)
-        return;
+    return DriveComboBox.root() == LastDrive && DirectoryListBox.directory() == LastDirectory &&
+           FilterComboBox.text() == LastFilter && FilterComboBox.itemIndex() == FilterIndex;
+}
 
-    const bool large = ComboBoxView.itemIndex() == 0;
-    ListView.beginUpdate();
+void TFileManagerForm::BeginList()
+{
+    // A listing still being read beside is overtaken by this one.
+    listing_.callOff();
+    listingBeside_ = false;
     ListView.clear();
     LargeImageList.clear();
     FileRecords.clear();
     SelectedName.clear();
-
-    FileListBox.SetFolder(folder);
-    FileListBox.Update();
-    const std::vector<std::string>& names = FileListBox.Names();
-    const auto count = static_cast<std::int64_t>(names.size());
-    int shownPercent = -1;
-    for (std::int64_t k = 0; k < count; ++k) {
-        const DesignFileFacts facts = ReadDesignFileFacts(folder, names[std::size_t(k)], ReadPreview, large);
-        FileRecord record;
-        record.version = facts.version;
-        if (large && !facts.thumbnail.empty())
-            record.thumbnail = LargeImageList.add(
-                {kThumbnailWidth, kThumbnailHeight, 24, kThumbnailWidth * 3, facts.thumbnail.data(), nullptr});
-        platform::ListItem item;
-        item.imageIndex = large ? record.thumbnail : filterEntry;
-        item.data = static_cast<std::intptr_t>(FileRecords.size());
-        // A file that vanished or cannot be read keeps an item without facts.
-        if (facts.opened) {
-            item.caption = facts.name;
-            item.subItems = {facts.remark, facts.sizeText, facts.dateText};
-        }
-        FileRecords.push_back(record);
-        ListView.addItem(std::move(item));
-        const int percent = ListBuildProgress(k, count);
-        if (percent != shownPercent) {
-            shownPercent = percent;
-            ProgressBar.setPosition(percent);
-            ProgressBar.repaint();
-        }
-    }
-    ListView.endUpdate();
-
-    ShowDiskSpace();
+    FileListBox.SetFolder(DirectoryListBox.directory());
     ProgressBar.setPosition(0);
-    LastDrive = drive;
-    LastDirectory = folder;
-    LastFilter = filterText;
-    FilterIndex = filterEntry;
+}
+
+void TFileManagerForm::AddListedFile(const DesignFileFacts& facts, bool large, int filterEntry, std::int64_t k,
+                                     std::int64_t count)
+{
+    FileRecord record;
+    record.version = facts.version;
+    if (large && !facts.thumbnail.empty())
+        record.thumbnail = LargeImageList.add(
+            {kThumbnailWidth, kThumbnailHeight, 24, kThumbnailWidth * 3, facts.thumbnail.data(), nullptr});
+    platform::ListItem item;
+    item.imageIndex = large ? record.thumbnail : filterEntry;
+    item.data = static_cast<std::intptr_t>(FileRecords.size());
+    // A file that vanished or cannot be read keeps an item without facts.
+    if (facts.opened) {
+        item.caption = facts.name;
+        item.subItems = {facts.remark, facts.sizeText, facts.dateText};
+    }
+    FileRecords.push_back(record);
+    ListView.addItem(std::move(item));
+    const int percent = ListBuildProgress(k, count);
+    if (percent != ProgressBar.position()) {
+        ProgressBar.setPosition(percent);
+        ProgressBar.repaint();
+    }
+}
+
+void TFileManagerForm::EndList(const ListedState& state, const std::optional<platform::DiskSpace>& space)
+{
+    ShowDiskSpace(space);
+    ProgressBar.setPosition(0);
+    LastDrive = state.drive;
+    LastDirectory = state.folder;
+    LastFilter = state.filterText;
+    FilterIndex = state.filterEntry;
     RebuildOnLargeView = 1;
 }
 
-void TFileManagerForm::ShowDiskSpace()
+TFileManagerForm::ListedState TFileManagerForm::ListingNow() const
 {
-    const platform::DiskSpace space = platform::DiskSpaceOf(Directory).value_or(platform::DiskSpace{});
-    StatusBar.setPanelText(1, DiskSpaceText(space.freeForUser, space.total));
+    return {DriveComboBox.root(), DirectoryListBox.directory(), FilterComboBox.text(), FilterComboBox.itemIndex(),
+            ComboBoxView.itemIndex() == 0};
+}
+
+void TFileManagerForm::RefreshList(bool onlyIfChanged)
+{
+    if (onlyIfChanged && ListIsCurrent())
+        return;
+    const ListedState state = ListingNow();
+    ListView.beginUpdate();
+    BeginList();
+    FileListBox.Update();
+    const std::vector<std::string>& names = FileListBox.Names();
+    const auto count = static_cast<std::int64_t>(names.size());
+    for (std::int64_t k = 0; k < count; ++k)
+        AddListedFile(ReadDesignFileFacts(state.folder, names[std::size_t(k)], ReadPreview, state.large), state.large,
+                      state.filterEntry, k, count);
+    ListView.endUpdate();
+    EndList(state, platform::DiskSpaceOf(state.folder));
+}
+
+void TFileManagerForm::RefreshListBeside()
+{
+    if (ListIsCurrent())
+        return;
+    const ListedState state = ListingNow();
+    BeginList();
+    const std::string mask = FileListBox.Mask();
+    const DesignPreviewFunction preview = ReadPreview;
+    // Only the steps touch the window, on its own thread: the work reads the
+    // folder, each design file and the disk, and hands on what it found.
+    const bool started = listing_.start([this, state, mask, preview](const platform::WorkBeside::Hand& hand) {
+        TFileNameList names;
+        names.SetFolder(state.folder);
+        names.SetMask(mask);
+        names.Update();
+        hand([this, found = names.Names()] { FileListBox.SetNames(found); });
+        const auto count = static_cast<std::int64_t>(names.Names().size());
+        for (std::int64_t k = 0; k < count; ++k) {
+            auto facts = std::make_shared<const DesignFileFacts>(
+                ReadDesignFileFacts(state.folder, names.Names()[std::size_t(k)], preview, state.large));
+            hand([this, facts, state, k, count] { AddListedFile(*facts, state.large, state.filterEntry, k, count); });
+        }
+        hand([this, state, space = platform::DiskSpaceOf(state.folder)] {
+            listingBeside_ = false;
+            EndList(state, space);
+        });
+    });
+    if (started)
+        listingBeside_ = true;
+    else
+        RefreshList(false); // no thread to read on: read here, as a folder the user goes to is
+}
+
+const std::vector<std::string>& TFileManagerForm::ListedNames()
+{
+    // The user acts on the folder before its listing came: its names are
+    // read now, so that a save never replaces a file unasked.
+    if (listingBeside_)
+        FileListBox.Update();
+    return FileListBox.Names();
+}
+
+void TFileManagerForm::ShowDiskSpace() { ShowDiskSpace(platform::DiskSpaceOf(Directory)); }
+
+void TFileManagerForm::ShowDiskSpace(const std::optional<platform::DiskSpace>& space)
+{
+    const platform::DiskSpace shown = space.value_or(platform::DiskSpace{});
+    StatusBar.setPanelText(1, DiskSpaceText(shown.freeForUser, shown.total));
 }
 
 void TFileManagerForm::SetView(int entry)
@@ -573,6 +656,19 @@ bool TFileManagerForm::CheckName(const std::string& name)
     return false;
 }
 
+bool TFileManagerForm::RefusedAsTheProgramsOwn(const std::string& folder)
+{
+    // The program goes on writing into its folders (the undo files, the
+    // settings, the scratch files): moved away, its work would go into the
+    // moved folder and the next start would make an empty data folder.
+    if (!HoldsAProgramFolder(folder))
+        return false;
+    const std::string refused = StringTableText(
+        Table, 20, "The program keeps its own files in this folder, so it cannot be renamed or deleted.");
+    platform::Dialogs::Message(platform::MessageKind::Error, refused + "\r\n" + folder);
+    return true;
+}
+
 void TFileManagerForm::UnknownError()
 {
     platform::Dialogs::Message(platform::MessageKind::Error, "Unknown Error in " + name);
@@ -595,7 +691,8 @@ void TFileManagerForm::SaveAsked(const std::string& f)
 {
     if (!CheckName(f))
         return;
-    const int existing = FindNameIgnoringCase(FileListBox.Names(), f);
+    const std::vector<std::string>& names = ListedNames();
+    const int existing = FindNameIgnoringCase(names, f);
     std::string target = f;
     if (existing >= 0) {
         const std::string question = T(MessageStrings, 4) + "\r\n" + T(MessageStrings, 49);
@@ -604,7 +701,7 @@ void TFileManagerForm::SaveAsked(const std::string& f)
             return;
         // Overwriting means the listed file, whatever the letter case typed:
         // this file system would otherwise keep both.
-        target = FileListBox.Names()[static_cast<std::size_t>(existing)];
+        target = names[static_cast<std::size_t>(existing)];
     }
     if (OnSaveFile)
         OnSaveFile(FilePath(target), BlockMode());
@@ -654,14 +751,15 @@ void TFileManagerForm::OpenTypedName()
     }
     // Only a design of the list: the name a click put there, or one typed in
     // any letter case, with or without its extension.
-    int listed = FindNameIgnoringCase(FileListBox.Names(), typed);
+    const std::vector<std::string>& names = ListedNames();
+    int listed = FindNameIgnoringCase(names, typed);
     if (listed < 0 && OnMakeFileName)
-        listed = FindNameIgnoringCase(FileListBox.Names(), OnMakeFileName(typed, FilterItem));
+        listed = FindNameIgnoringCase(names, OnMakeFileName(typed, FilterItem));
     if (listed < 0) {
         platform::Dialogs::Message(platform::MessageKind::Error, T(MessageStrings, 5));
         return;
     }
-    OpenAsked(FileListBox.Names()[static_cast<std::size_t>(listed)]);
+    OpenAsked(names[static_cast<std::size_t>(listed)]);
 }
 
 void TFileManagerForm::SaveTypedName()
@@ -853,6 +951,8 @@ void TFileManagerForm::RecycleFolder(const std::string& path)
         UnknownError();
         return;
     }
+    if (RefusedAsTheProgramsOwn(path))
+        return;
     if (platform::Dialogs::Message(platform::MessageKind::Confirmation, T(MessageStrings, 50) + "\r\n" + path,
                                    platform::Buttons::YesNo) != platform::ModalResult::Yes)
         return;
@@ -865,7 +965,8 @@ bool TFileManagerForm::RenameFolder(const std::string& source, const std::string
     if (!CheckName(newName))
         return false;
     const auto& roots = DriveComboBox.roots();
-    if (source.empty() || source == "/" || std::find(roots.begin(), roots.end(), source) != roots.end())
+    if (source.empty() || source == "/" || std::find(roots.begin(), roots.end(), source) != roots.end() ||
+        RefusedAsTheProgramsOwn(source))
         return false;
     const std::string target = JoinPath(platform::FolderOf(source), newName);
     // Moves report nothing; a move onto an existing name does not happen.

@@ -10,6 +10,10 @@
 // reader, runs it modally and frees it; the settings (folder, view, bounds,
 // compression) are written to Main.ini when it is destroyed.
 //
+// The opening's list is read on a thread of its own (the folder is none the
+// user went to in this run, perhaps a share gone to sleep since): it fills in
+// as the files' facts come. A folder the user goes to is listed at once.
+//
 // List items carry their build index in `data`; the per-file records (file
 // version, thumbnail index) are kept by that index, so sorting the list never
 // separates an item from its picture or its version.
@@ -17,6 +21,7 @@
 #include "designfile/FileListTexts.h"
 #include "common/StringTable.h"
 #include "designfile/DesignFolderReader.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/FolderList.h"
 #include "platform/ui/Form.h"
@@ -25,11 +30,14 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/RootChooser.h"
 #include "platform/ui/StdControls.h"
+#include "platform/ui/WorkBeside.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The file names of the shown folder that match the mask, in name order: the
@@ -42,6 +50,8 @@ public:
     // Reads the folder again.
     void Update();
     const std::vector<std::string>& Names() const { return names_; }
+    // The names as read elsewhere.
+    void SetNames(std::vector<std::string> names) { names_ = std::move(names); }
 
 private:
     std::string folder_;
@@ -173,6 +183,11 @@ public:
     void UpdateButtons();
     void SetCommandMode(std::int32_t mode);
     void RefreshList(bool onlyIfChanged);
+    // The same build with the folder, its design files and its disk read on
+    // a thread of its own; the list fills in on this one as they come.
+    void RefreshListBeside();
+    // A listing is being read beside and has not come in whole.
+    bool ListingBeside() const { return listingBeside_; }
     void ShowDiskSpace();
     // Asks, then sends the file of the shown folder to the trash.
     void RecycleFile(const std::string& name);
@@ -185,6 +200,23 @@ public:
     std::string SettingsPath() const;
 
 private:
+    // What a list build is for.
+    struct ListedState {
+        std::string drive;
+        std::string folder;
+        std::string filterText;
+        int filterEntry = 0;
+        bool large = false;
+    };
+    ListedState ListingNow() const;
+    bool ListIsCurrent() const;
+    void BeginList();
+    void AddListedFile(const DesignFileFacts& facts, bool large, int filterEntry, std::int64_t k, std::int64_t count);
+    void EndList(const ListedState& state, const std::optional<platform::DiskSpace>& space);
+    void ShowDiskSpace(const std::optional<platform::DiskSpace>& space);
+    // The file names of the shown folder, read now where its listing is
+    // still being read beside.
+    const std::vector<std::string>& ListedNames();
     void ReadSettings();
     void WriteSettings();
     void SetView(int entry);
@@ -203,6 +235,9 @@ private:
     bool RenameSelected(const std::string& typed, std::string* newName = nullptr);
     bool RenameFolder(const std::string& source, const std::string& newName);
     bool CheckName(const std::string& name);
+    // Tells the user, and is true, when the folder is one the program uses
+    // or holds one, so that it is neither renamed nor thrown away.
+    bool RefusedAsTheProgramsOwn(const std::string& folder);
     void UnknownError();
     void PressRead();
     std::string FilePath(const std::string& name) const;
@@ -212,4 +247,12 @@ private:
     std::vector<FileFilterEntry> filters_;
     std::int32_t viewEntry_ = 0;
     int lastSortColumn_ = -1;
+    // The folder the settings remember where the window could not show it,
+    // written back until the user goes to another folder; empty otherwise.
+    std::string keptDirectory_;
+    std::int32_t keptDirectoryIndex_ = 0;
+    // The window moves its folder list itself, not the user.
+    bool movingItself_ = false;
+    platform::WorkBeside listing_;
+    bool listingBeside_ = false;
 };

@@ -270,6 +270,49 @@ std::optional<DiskSpace> DiskSpaceOf(const std::string& path)
     return d;
 }
 
+namespace {
+// The absolute path with "." and ".." worked out and no "/" at its end.
+std::string plainPath(const std::string& path)
+{
+    std::error_code ec;
+    std::string plain = fs::absolute(fs::path(path), ec).lexically_normal().string();
+    while (plain.size() > 1 && plain.back() == '/')
+        plain.pop_back();
+    return plain;
+}
+
+bool pathHolds(const std::string& outer, const std::string& inner)
+{
+    return inner == outer || (inner.rfind(outer, 0) == 0 && (outer == "/" || inner[outer.size()] == '/'));
+}
+} // namespace
+
+bool FolderHolds(const std::string& outer, const std::string& inner)
+{
+    if (outer.empty() || inner.empty())
+        return false;
+    const std::string out = plainPath(outer);
+    const std::string in = plainPath(inner);
+    if (pathHolds(out, in))
+        return true;
+    struct stat held {};
+    if (::lstat(out.c_str(), &held) != 0 || !S_ISDIR(held.st_mode))
+        return false;
+    // The folders `inner` really lies in, from itself up to the root.
+    std::error_code ec;
+    fs::path at = fs::canonical(fs::path(in), ec);
+    if (ec)
+        return false;
+    for (;;) {
+        struct stat seen {};
+        if (::stat(at.c_str(), &seen) == 0 && seen.st_dev == held.st_dev && seen.st_ino == held.st_ino)
+            return true;
+        if (!at.has_relative_path())
+            return false;
+        at = at.parent_path();
+    }
+}
+
 std::string ExecutableFolder()
 {
     std::error_code ec;

@@ -89,6 +89,13 @@ struct DiskSpace {
 };
 std::optional<DiskSpace> DiskSpaceOf(const std::string& path);
 
+// Whether `inner` is the folder `outer` or lies below it, so that renaming or
+// removing `outer` takes `inner` along: by the paths as written (a link
+// named on the way to `inner` counts as the folder it names) and by the
+// folders they are (the same folder reached under another name or through a
+// link). A link `outer` holds nothing itself: moving it moves only the link.
+bool FolderHolds(const std::string& outer, const std::string& inner);
+
 // The folder of the running executable, without a trailing "/".
 std::string ExecutableFolder();
 // $XDG_CONFIG_HOME, or ~/.config when it is unset or empty.

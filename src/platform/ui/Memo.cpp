@@ -4,16 +4,34 @@
 #include "platform/ui/QtBridge.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 namespace platform {
 
 namespace {
 
 QPlainTextEdit* editor(QWidget* w) { return static_cast<QPlainTextEdit*>(w); }
+
+// The text that pasted or dropped data holds of its own, empty where it
+// holds none: nothing at all, a picture, or a list of files (which the
+// toolkit would otherwise write out as their addresses, also where the
+// offering program adds their names as text).
+QString ownText(const QMimeData* data)
+{
+    if (!data || !(data->hasFormat(QStringLiteral("text/plain")) ||
+                   data->hasFormat(QStringLiteral("text/plain;charset=utf-8"))))
+        return {};
+    if (data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                return {};
+    return data->text();
+}
 
 // The editor hands its keys to the memo's handlers first. They arrive at the
 // editor, not at its viewport where the mouse is watched.
@@ -31,6 +49,19 @@ protected:
     {
         if (!DeliverKeyRelease(*owner_, e))
             QPlainTextEdit::keyReleaseEvent(e);
+    }
+    // Every paste and drop comes here (the Paste item, Ctrl+V, Shift+Insert,
+    // the middle button's selection, a drop): only a text goes in, as plain
+    // text, and anything else changes nothing. The toolkit's own reading
+    // is never handed data without a text: Qt 6.4 reads the first of its
+    // formats unchecked, and a clipboard that holds nothing has none.
+    bool canInsertFromMimeData(const QMimeData* source) const override { return !ownText(source).isEmpty(); }
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        QMimeData text;
+        text.setText(ownText(source));
+        if (!text.text().isEmpty())
+            QPlainTextEdit::insertFromMimeData(&text);
     }
 
 private:

@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <sys/time.h>
 
 namespace {
@@ -73,13 +75,25 @@ protected:
         form->ReadPreview = samples::ReadSamplePreview;
         return *form;
     }
-    // Shown as the modal run shows it.
+    // Shown as the modal run shows it, once the opening's listing came.
     TFileManagerForm& Open()
     {
         Make();
         form->FormShow();
         form->FormActivate();
+        ListingCame();
         return *form;
+    }
+    // Takes the windows' events until the listing read beside came in whole
+    // (a minute at most, as a backstop far beyond a busy machine's).
+    bool ListingCame() const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (form->ListingBeside() && std::chrono::steady_clock::now() < until) {
+            platform::Application::Instance()->processMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return !form->ListingBeside();
     }
     void Free()
     {
@@ -708,6 +722,70 @@ TEST_F(FileManager, FoldersAreRenamedByTheirLine)
     EXPECT_EQ(w.DirectoryListBox.directory(), JoinPath(tricot, "new"));
 }
 
+// The folders the program uses while it runs, and every folder that holds
+// one, are neither renamed nor thrown away: the program would go on writing
+// its undo files into the moved folder and the next start would make a new,
+// empty data folder. The data folder is named through a link here, as a
+// user may have set it, so that its real folder is one more way to it.
+TEST_F(FileManager, TheProgramsOwnFoldersAndTheirsAreNeitherRenamedNorThrownAway)
+{
+    const std::string top = DataDir;
+    const std::string real = JoinPath(top, "real/share");
+    fs::create_directories(JoinPath(real, "Lorvane"));
+    fs::create_symlink(real, JoinPath(top, "linked"));
+    DataDir = JoinPath(top, "linked/Lorvane");
+    fs::copy_file(JoinPath(top, "English.kdw"), JoinPath(DataDir, "English.kdw"));
+    const std::string refused =
+        "The program keeps its own files in this folder, so it cannot be renamed or deleted.";
+    const struct {
+        const char* name;
+        std::string folder;
+        bool theProgramsOwn;
+    } cases[] = {
+        {"the data folder, which holds the undo files", DataDir, true},
+        {"the design folder", JoinPath(DataDir, "tricot"), true},
+        {"the layers' scratch folder", JoinPath(DataDir, "scratch"), true},
+        {"the colour books' folder", JoinPath(DataDir, "color/Pantone"), true},
+        {"the link named on the way to the data folder", JoinPath(top, "linked"), true},
+        {"the data folder's real parent", real, true},
+        {"a folder of the user's in the design folder", JoinPath(DataDir, "tricot/mine"), false},
+    };
+    enum class Act { Rename, Trash };
+    for (const Act act : {Act::Rename, Act::Trash})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(act == Act::Rename ? "rename " : "trash ") + c.name);
+            for (const char* sub : {"tricot/mine", "scratch", "color/Pantone"})
+                fs::create_directories(JoinPath(DataDir, sub));
+            TFileManagerForm& w = Open();
+            ASSERT_TRUE(w.DirectoryListBox.setDirectory(c.folder));
+            w.DirectoryListBox.setItemIndex(w.DirectoryListBox.directoryLine());
+            const std::string shown = w.DirectoryListBox.itemPath(w.DirectoryListBox.itemIndex());
+            DialogResponder r;
+            if (act == Act::Rename) {
+                if (c.theProgramsOwn)
+                    r.answerMessage(ModalResult::Ok);
+                w.Edit4.setText("renamed");
+                w.DirectoryRename.click();
+            } else {
+                // Yes to whatever is asked: only the refusal keeps the folder.
+                r.answerMessage(ModalResult::Yes);
+                w.DirectoryDelete.click();
+            }
+            if (c.theProgramsOwn) {
+                EXPECT_EQ(r.shown().size(), 1u);
+                const std::string told = r.shown().empty() ? std::string() : r.shown()[0].text;
+                EXPECT_EQ(told.substr(0, refused.size()), refused);
+                EXPECT_NE(told.find(shown), std::string::npos);
+                EXPECT_TRUE(fs::exists(c.folder)) << "the folder was moved";
+                EXPECT_TRUE(platform::FolderExists(JoinPath(DataDir, "tricot")));
+            } else {
+                EXPECT_EQ(r.shown().size(), act == Act::Rename ? 0u : 1u);
+                EXPECT_FALSE(fs::exists(c.folder)) << "the user's own folder stayed";
+            }
+            Free();
+        }
+}
+
 TEST_F(FileManager, SettingsAreWrittenAtCloseAndRestoredAtTheNextOpen)
 {
     fs::create_directories(JoinPath(tricot, "sub"));
@@ -805,7 +883,7 @@ TEST_F(FileManager, KoreanAndChineseTextsAreComplete)
     for (const char* language : {"English", "Korean", "Chinese"}) {
         TStringTable table;
         EXPECT_TRUE(table.Load(DataDir, language, "FileManager")) << language;
-        EXPECT_EQ(table.Count(), 20) << language;
+        EXPECT_EQ(table.Count(), 21) << language;
         for (int i = 0; i < table.Count(); ++i)
             EXPECT_FALSE(table.Text(i).empty()) << language << " " << i;
     }
