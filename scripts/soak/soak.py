@@ -719,7 +719,7 @@ class Soak:
                             break
                     continue
                 wins = self.scr.windows(self.prog.pid)
-                if a.get("t") in ("menu", "at") and mode == "tour":
+                if a.get("open") and mode == "tour":
                     new = [w for w in wins if w["id"] not in self.main_ids and w["id"] not in self.tour_windows]
                     self.tour_windows |= {w["id"] for w in new}
                     if not self.tour_windows:
@@ -787,10 +787,11 @@ def gen_tour(seed, per_stop, stops):
         i += 1
         for step in walks:
             if step[0] == "menu":
-                yield i, {"t": "menu", "top": step[1], "down": step[2], "enter": True, "ans": None, "w": 0}
+                yield i, {"t": "menu", "top": step[1], "down": step[2], "enter": True, "ans": None, "w": 0,
+                          "open": True}
             else:
                 yield i, {"t": "at", "title": step[1], "x": step[2], "y": step[3], "ans": None, "w": 0,
-                          "n": 2 if step[0] == "at2" else 1}
+                          "n": 2 if step[0] == "at2" else 1, "open": True}
             i += 1
         for _ in range(per_stop):
             yield i, make_action(seed, i, "tour")
@@ -1006,6 +1007,34 @@ def cmd_batch(args):
     return 0
 
 
+def cmd_report(args):
+    """Adds up the runs below the given folders: runs and actions by build,
+    language, window manager and mode, the slowest ping, the largest
+    memory, and every fault."""
+    rows = []
+    for top in args.dirs:
+        for dirpath, dirs, files in os.walk(top):
+            if "summary.json" in files and not dirpath.endswith((".replay", ".cut")) and "/try-" not in dirpath:
+                rows.append(json.load(open(os.path.join(dirpath, "summary.json"))))
+    by = {}
+    for r in rows:
+        for key in (("build", r["build"]), ("lang", r["lang"]), ("wm", r["wm"]), ("mode", r["mode"])):
+            c = by.setdefault(key, [0, 0])
+            c[0] += 1
+            c[1] += r["actions"]
+    print("%d runs, %d actions, slowest ping %.2f s, largest VmRSS %d kB" % (
+        len(rows), sum(r["actions"] for r in rows), max([r["slowest_ping_s"] for r in rows] or [0]),
+        max([r["rss_kb_max"] for r in rows] or [0])))
+    for (k, v), (n, a) in sorted(by.items()):
+        print("  %s %s: %d runs, %d actions" % (k, v, n, a))
+    for r in rows:
+        if r["fault"]:
+            print("  FAULT %s/%s/%s seed %s: %s at %s: %s (%s)" % (r["build"], r["lang"], r["wm"], r["seed"],
+                                                             r["fault"]["kind"], r["fault"]["at"],
+                                                             r["fault"]["what"], r["log"]))
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = ap.add_subparsers(dest="cmd", required=True)
@@ -1054,6 +1083,10 @@ def main():
     p.add_argument("--mode", choices=("random", "tour"), default="random")
     p.add_argument("--stop", dest="stops", action="append")
     p.set_defaults(fn=cmd_batch)
+
+    p = sub.add_parser("report", help="add up the runs below some folders")
+    p.add_argument("dirs", nargs="+")
+    p.set_defaults(fn=cmd_report)
 
     args = ap.parse_args()
     sys.exit(args.fn(args))

@@ -31,7 +31,7 @@ if [ "$(id -u)" -eq 0 ]; then
   # program itself runs as an ordinary user, so that what it deletes,
   # renames or saves can reach no more than that user's scratch home.
   id lvsoak >/dev/null 2>&1 || useradd -m -s /usr/sbin/nologin lvsoak
-  [ "${1:-}" != "" ] && [ "${1:0:1}" != "-" ] && args=(--user lvsoak)
+  case "${1:-}" in run|replay|cut|batch) args=(--user lvsoak) ;; esac
 fi
 # Debian's python (with python3-xlib), whatever python3 comes first on PATH.
 cmd="${1:-}"; shift || true
