@@ -377,7 +377,8 @@ class Soak:
             # a random walk into File > Upload then sends nothing anywhere.
             pw = pwd.getpwnam(self.user)
             cmd = ["unshare", "--net", "--", "/usr/bin/python3", "-c",
-                   "import os,sys; os.setgroups([]); os.setgid(%d); os.setuid(%d); os.execv(sys.argv[1], sys.argv[1:])"
+                   "import os,sys,resource; resource.setrlimit(resource.RLIMIT_CORE, (-1, -1)); os.setgroups([]); "
+                   "os.setgid(%d); os.setuid(%d); os.execv(sys.argv[1], sys.argv[1:])"
                    % (pw.pw_gid, pw.pw_uid), self.cfg["bin"]]
         self.prog = subprocess.Popen(cmd, env=env, cwd=h, stdout=err, stderr=subprocess.STDOUT,
                                      stdin=subprocess.DEVNULL, start_new_session=True)
@@ -410,6 +411,23 @@ class Soak:
                 p.wait()
         self.prog = None
 
+    def core_stacks(self, i):
+        """The stacks from the core the crash left in the scratch home
+        (core_pattern "core", the limit raised for the program), if any."""
+        cores = [os.path.join(self.home, n) for n in os.listdir(self.home) if n.startswith("core")]
+        if not cores:
+            return None
+        out = os.path.join(self.out, "crash-%05d-stacks.txt" % i)
+        with open(out, "w") as f:
+            try:
+                subprocess.run(["gdb", "-batch", "-ex", "thread apply all bt", self.cfg["bin"], cores[0]],
+                               stdout=f, stderr=subprocess.STDOUT, timeout=180)
+            except subprocess.TimeoutExpired:
+                pass
+        for c in cores:
+            os.remove(c)
+        return out
+
     def sanitizer_reports(self):
         out = []
         for n in sorted(os.listdir(self.san)):
@@ -433,7 +451,7 @@ class Soak:
                     "what": m.group(1) if m else "sanitizer report", "reports": reps}
         if rc < 0:
             return {"ev": "fault", "kind": "crash", "at": i, "signal": -rc,
-                    "what": signal.Signals(-rc).name, "tail": text[-2000:]}
+                    "what": signal.Signals(-rc).name, "tail": text[-2000:], "stacks": self.core_stacks(i)}
         if rc != 0:
             return {"ev": "fault", "kind": "crash", "at": i, "rc": rc, "what": "exit code %d" % rc,
                     "tail": text[-2000:]}
