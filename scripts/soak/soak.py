@@ -383,6 +383,7 @@ class Soak:
         self.prog = subprocess.Popen(cmd, env=env, cwd=h, stdout=err, stderr=subprocess.STDOUT,
                                      stdin=subprocess.DEVNULL, start_new_session=True)
         self.errlog = err.name
+        self.errpos = 0
         self.event("start", pid=self.prog.pid, n=self.starts)
         deadline = time.time() + self.cfg.get("start_wait", 90)
         while time.time() < deadline:
@@ -435,6 +436,21 @@ class Soak:
             if os.path.getsize(path) > 0:
                 out.append(path)
         return out
+
+    def check_output(self, i):
+        """A handler that failed: the program says "Unknown Error in" a
+        window in a box, and what failed on its standard error."""
+        try:
+            with open(self.errlog, errors="replace") as f:
+                f.seek(self.errpos)
+                new = f.read()
+                self.errpos = f.tell()
+        except OSError:
+            return None
+        for line in new.splitlines():
+            if line.startswith("Unknown Error in"):
+                return {"ev": "fault", "kind": "error-box", "at": i, "what": line.strip()}
+        return None
 
     def check_exit(self, i):
         """None while the program runs; else the fault its end shows, or
@@ -736,6 +752,10 @@ class Soak:
                         if fault.get("ev") == "fault":
                             break
                     continue
+                f = self.check_output(i)
+                if f:
+                    fault = f
+                    break
                 wins = self.scr.windows(self.prog.pid)
                 if a.get("open") and mode == "tour":
                     new = [w for w in wins if w["id"] not in self.main_ids and w["id"] not in self.tour_windows]
@@ -893,6 +913,8 @@ def same_fault(a, b):
         return False
     if a["kind"] == "crash":
         return a.get("signal") == b.get("signal") and a.get("rc") == b.get("rc")
+    if a["kind"] == "error-box":
+        return a["what"] == b["what"]
     if a["kind"] == "sanitizer":
         return a["what"].split(" on ")[0].split(" 0x")[0] == b["what"].split(" on ")[0].split(" 0x")[0]
     return True
