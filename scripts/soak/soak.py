@@ -997,7 +997,9 @@ def cmd_batch(args):
     builds = args.builds.split(",")
     langs = args.langs.split(",")
     wms = args.wms.split(",")
-    combos = [(b, l, w) for b in builds for l in langs for w in wms]
+    # The builds and window managers change fastest, so that a short batch
+    # still meets each of them.
+    combos = [(b, l, w) for l in langs for w in wms for b in builds]
     out = args.out or os.path.join(ROOT, "build/soak", "batch-" + time.strftime("%Y%m%d-%H%M%S"))
     os.makedirs(out, exist_ok=True)
     deadline = time.time() + args.minutes * 60
@@ -1129,6 +1131,14 @@ def main():
     p.set_defaults(fn=cmd_report)
 
     args = ap.parse_args()
+
+    # Ended by a signal, a run still takes down its display, its window
+    # manager and the program (a job started in the background ignores
+    # SIGINT, so SIGTERM is the one to send).
+    def stop(signum, frame):
+        raise KeyboardInterrupt
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
     sys.exit(args.fn(args))
 
 
