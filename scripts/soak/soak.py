@@ -696,7 +696,9 @@ class Soak:
         """A steady rise: each quarter of the run higher than the one before
         and the last more than half as much again as the first."""
         v = [kb for _, kb in self.rss]
-        if len(v) < 16:
+        # Under AddressSanitizer freed memory waits in its quarantine (256 MB
+        # unless told): a steady rise of that size is the sanitizer's own.
+        if len(v) < 16 or self.cfg["build"] == "asan":
             return None
         q = len(v) // 4
         med = [sorted(v[k * q:(k + 1) * q])[q // 2] for k in range(4)]
