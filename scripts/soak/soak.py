@@ -37,7 +37,7 @@ MAIN_TITLE = "Lorvane CAD System"
 PING_EVERY = 25          # actions between two freeze checks
 PING_TIMEOUT = 5.0       # seconds a window may take to answer a ping
 RSS_EVERY = 20           # actions between two memory samples
-SETTLE = 0.06            # seconds after each action
+SETTLE = 0.03            # seconds after each action, before its ping
 
 # Texts typed into whatever has the focus: the values a careless or curious
 # user types, and the ones a program's number and text handling trips on.
@@ -744,6 +744,19 @@ class Soak:
                 n += 1
                 time.sleep(SETTLE)
                 f = self.check_exit(i)
+                if not f:
+                    # A ping answered is a barrier: the program has handled
+                    # the input sent before it, so the next action meets the
+                    # same windows in a replay as in the run, however busy
+                    # the machine. No answer: a freeze check proper.
+                    slow, stuck = self.scr.ping(self.scr.windows(self.prog.pid))
+                    self.slowest_ping = max(self.slowest_ping, slow)
+                    if stuck:
+                        f = self.freeze_check(i, self.scr.windows(self.prog.pid)) or self.check_exit(i)
+                        if f and f["ev"] == "fault":
+                            fault = f
+                            break
+                    f = self.check_exit(i)
                 if f and f["ev"] == "fault":
                     fault = f
                     break
@@ -850,7 +863,7 @@ def config_from(args, head=None):
     build = getattr(args, "build", None) or h.get("build", "release")
     cfg = {
         "build": build,
-        "bin": BUILDS.get(build, build),
+        "bin": BUILDS.get(build) or os.path.abspath(build),
         "lang": getattr(args, "lang", None) or h.get("lang", "English"),
         "wm": getattr(args, "wm", None) or h.get("wm", "openbox"),
         "display": args.display,
