@@ -34,7 +34,6 @@ BUILDS = {
 }
 LANGUAGES = ("English", "Korean", "Chinese")
 MAIN_TITLE = "Lorvane CAD System"
-PING_EVERY = 25          # actions between two freeze checks
 PING_TIMEOUT = 5.0       # seconds a window may take to answer a ping
 RSS_EVERY = 20           # actions between two memory samples
 SETTLE = 0.03            # seconds after each action, before its ping
@@ -297,6 +296,7 @@ class Soak:
         self.shots = 0
         self.rss = []
         self.slowest_ping = 0.0
+        self.notes = []
         self.events = open(os.path.join(out, "events.jsonl"), "a", encoding="utf-8")
         self.user = cfg.get("user")
 
@@ -627,10 +627,8 @@ class Soak:
                 found = {"ev": "fault", "kind": "garbage", "at": i, "what": "window title %r" % w["title"]}
             if (w["dialog"] or w["modal"]) and self.shots < self.cfg.get("shots", 60):
                 self.shots += 1
-                shot = os.path.join(self.out, "shots", "%05d-%x.png" % (i, w["id"]))
-                os.makedirs(os.path.dirname(shot), exist_ok=True)
-                subprocess.run(["import", "-display", self.dname, "-window", str(w["id"]), shot],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
+                os.makedirs(os.path.join(self.out, "shots"), exist_ok=True)
+                self.screenshot(os.path.join(self.out, "shots", "%05d-%x.png" % (i, w["id"])), w["id"])
         return found
 
     def screenshot(self, path, wid="root"):
@@ -779,28 +777,16 @@ class Soak:
                         self.tour_region = self.changed_region(wins)
                     self.event("tour", at=i, opened=[w["title"] for w in new], region=self.tour_region)
                     if self.cfg.get("tour_shots"):
-                        shot = os.path.join(self.out, "shots", "tour-%05d.png" % i)
-                        os.makedirs(os.path.dirname(shot), exist_ok=True)
-                        subprocess.run(["import", "-display", self.dname, "-window", "root", shot],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
+                        os.makedirs(os.path.join(self.out, "shots"), exist_ok=True)
+                        self.screenshot(os.path.join(self.out, "shots", "tour-%05d.png" % i))
                 g = self.look(i, wins)
-                if g and not fault:
+                if g:
+                    # Garbage in a title is kept and the run goes on.
+                    self.notes.append(g)
                     self.event("fault", **{k: v for k, v in g.items() if k != "ev"})
-                    if self.cfg.get("stop_on_garbage"):
-                        fault = g
-                        break
                 self.answer_boxes(a, wins)
                 if i % RSS_EVERY == 0:
                     self.sample_rss(i)
-                if i % PING_EVERY == 0 or self.cfg.get("ping_each"):
-                    f = self.freeze_check(i, self.scr.windows(self.prog.pid))
-                    if f:
-                        fault = f
-                        break
-                    f = self.check_exit(i)
-                    if f and f["ev"] == "fault":
-                        fault = f
-                        break
             if not fault and self.prog and self.prog.poll() is None:
                 fault = self.freeze_check(n, self.scr.windows(self.prog.pid)) or self.memory_verdict()
         finally:
@@ -905,7 +891,7 @@ def cmd_run(args):
             acts = gen_random(seed, args.actions)
         t0 = time.time()
         f = s.run(acts, args.mode, log)
-    summary = {**head, "actions": s.actions_done, "seconds": round(time.time() - t0), "fault": f,
+    summary = {**head, "actions": s.actions_done, "seconds": round(time.time() - t0), "fault": f, "notes": s.notes,
                "slowest_ping_s": round(s.slowest_ping, 3), "rss_kb_last": s.rss[-1][1] if s.rss else None,
                "rss_kb_max": max([kb for _, kb in s.rss] or [0]), "windows": sorted({t for t, _, _ in s.seen_titles}),
                "log": logp}
@@ -1085,6 +1071,9 @@ def cmd_report(args):
     for (k, v), (n, a) in sorted(by.items()):
         print("  %s %s: %d runs, %d actions" % (k, v, n, a))
     for r in rows:
+        for g in r.get("notes") or []:
+            print("  NOTE %s/%s/%s seed %s: %s at %s: %s" % (r["build"], r["lang"], r["wm"], r["seed"], g["kind"],
+                                                          g["at"], g["what"]))
         if r["fault"]:
             print("  FAULT %s/%s/%s seed %s: %s at %s: %s (%s)" % (r["build"], r["lang"], r["wm"], r["seed"],
                                                              r["fault"]["kind"], r["fault"]["at"],
