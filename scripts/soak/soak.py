@@ -749,6 +749,8 @@ class Soak:
                     # the machine. No answer: a freeze check proper.
                     slow, stuck = self.scr.ping(self.scr.windows(self.prog.pid))
                     self.slowest_ping = max(self.slowest_ping, slow)
+                    if slow > 1.0:
+                        self.event("slow", at=i, ping_s=round(slow, 2))
                     if stuck:
                         f = self.freeze_check(i, self.scr.windows(self.prog.pid)) or self.check_exit(i)
                         if f and f["ev"] == "fault":
