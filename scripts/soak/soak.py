@@ -965,8 +965,13 @@ def cmd_cut(args):
     cur = [a for a in acts if a["i"] <= f["at"]] if f["at"] >= 0 else acts
     # Tour logs keep their opening steps (restart, the menu walk) ahead of
     # what is cut.
-    n = 2
     deadline = time.time() + args.minutes * 60
+    # Most faults need only the last few actions: try short tails first.
+    for k in (3, 10, 30, 100, 300):
+        if k < len(cur) and fails(cur[-k:], "(the last %d) " % k):
+            cur = cur[-k:]
+            break
+    n = 2
     while len(cur) >= 2 and time.time() < deadline and tries[0] < args.max_tries:
         size = len(cur) // n
         chunks = [cur[k * size:(k + 1) * size] if k < n - 1 else cur[k * size:] for k in range(n)]
