@@ -892,7 +892,12 @@ def cmd_run(args):
         else:
             acts = gen_random(seed, args.actions)
         t0 = time.time()
-        f = s.run(acts, args.mode, log)
+        try:
+            f = s.run(acts, args.mode, log)
+        except KeyboardInterrupt:
+            # Stopped from outside: what ran so far still counts.
+            f = None
+            head["stopped"] = True
     summary = {**head, "actions": s.actions_done, "seconds": round(time.time() - t0), "fault": f, "notes": s.notes,
                "slowest_ping_s": round(s.slowest_ping, 3), "rss_kb_last": s.rss[-1][1] if s.rss else None,
                "rss_kb_max": max([kb for _, kb in s.rss] or [0]), "windows": sorted({t for t, _, _ in s.seen_titles}),
