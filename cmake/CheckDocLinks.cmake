@@ -5,11 +5,12 @@
 # of a page, inline ([text](target)) or by reference ([label]: target), must
 # reach a file or folder of the repository, outside build folders; a link with
 # a #fragment into a page must name one of that page's headings, as GitHub
-# makes their anchors. Every page under docs/ must be reachable from README.md
-# through such links, so that none is left where no reader finds it. Links in
-# code (fenced and indented blocks, `spans`) are not links, as GitHub reads
-# them (tests/doclinks shows which), and addresses with a scheme
-# (https:, mailto:) are not the repository's to check.
+# makes their anchors (of '#' headings and of underlined, setext, ones).
+# Every page under docs/ must be reachable from README.md through such links,
+# so that none is left where no reader finds it. Links in code (fenced and
+# indented blocks, `spans`, a span over two lines too) and in HTML comments
+# are not links, as GitHub reads them (tests/doclinks shows which), and
+# addresses with a scheme (https:, mailto:) are not the repository's to check.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -41,15 +42,102 @@ macro(lv_end_items_beyond indent)
   endwhile()
 endmacro()
 
-# The page's lines outside code blocks, each prefixed with its line number
-# and a colon, as GitHub's Markdown reads them. A fenced block runs from a
-# line of three or more backticks or tildes to one of at least as many of
-# the same; an indented block is a run of lines indented by four spaces or
-# more beyond the list item they stand in (none outside a list), begun at
-# the page's top or after a blank line, for such a line cannot break a
-# paragraph. A list item's text goes on where it is indented to its own
-# text, and the list ends at a line after a blank line indented less.
-function(lv_page_lines page out)
+# The text of one paragraph (`numbers`: its lines' numbers; `texts`: their
+# texts, in the caller's lists) as links are read in it, appended to the
+# caller's `result` as "number:text", one entry a line: code spans and HTML
+# comments left out. A code span runs from a string of backticks to the next
+# string of as many, a comment from "<!--" to the next "-->", over the ends
+# of the paragraph's lines too; a string of backticks, or a "<!--", that
+# nothing closes in the paragraph is text.
+macro(lv_flush_paragraph)
+  string(JOIN "" joined ${texts})
+  if(NOT joined MATCHES "`|<!--")
+    foreach(number text IN ZIP_LISTS numbers texts)
+      list(APPEND result "${number}:${text}")
+    endforeach()
+  else()
+    lv_read_inline()
+  endif()
+  set(numbers "")
+  set(texts "")
+endmacro()
+
+macro(lv_read_inline)
+  set(tokens "")
+  set(first TRUE)
+  foreach(text IN LISTS texts)
+    if(NOT first)
+      list(APPEND tokens "@EOL@")
+    endif()
+    set(first FALSE)
+    string(REGEX MATCHALL "`+|<!--|-->|[^`<-]+|." line_tokens "${text}")
+    list(APPEND tokens ${line_tokens})
+  endforeach()
+  list(LENGTH tokens token_count)
+  set(kept "")
+  set(at 0)
+  while(at LESS token_count)
+    list(GET tokens ${at} token)
+    set(closer "")
+    if(token MATCHES "^`+$")
+      set(closer "${token}")
+    elseif(token STREQUAL "<!--")
+      set(closer "-->")
+    endif()
+    set(end -1)
+    if(NOT closer STREQUAL "")
+      math(EXPR after "${at} + 1")
+      list(SUBLIST tokens ${after} -1 rest)
+      list(FIND rest "${closer}" end)
+    endif()
+    if(end EQUAL -1)
+      list(APPEND kept "${token}")
+      math(EXPR at "${at} + 1")
+    else()
+      # What the span or comment holds is dropped, its line ends kept.
+      math(EXPR end "${after} + ${end}")
+      while(at LESS_EQUAL end)
+        list(GET tokens ${at} token)
+        if(token STREQUAL "@EOL@")
+          list(APPEND kept "@EOL@")
+        endif()
+        math(EXPR at "${at} + 1")
+      endwhile()
+    endif()
+  endwhile()
+  string(REPLACE ";" "" kept "${kept}")
+  string(REPLACE "@EOL@" ";" kept "${kept}")
+  # A paragraph whose every line is gone, or ends empty, keeps its count.
+  foreach(number IN LISTS numbers)
+    set(text "")
+    list(POP_FRONT kept text)
+    list(APPEND result "${number}:${text}")
+  endforeach()
+endmacro()
+
+# Ends the open paragraph: setext headings are made of it.
+macro(lv_end_paragraph)
+  if(numbers)
+    lv_flush_paragraph()
+  endif()
+  set(in_paragraph FALSE)
+endmacro()
+
+# The page as GitHub's Markdown reads it: `out` gets the page's text outside
+# code blocks, code spans and HTML comments, one "number:text" entry a line
+# (see lv_flush_paragraph), and `headings_out` the text of its headings. A
+# fenced block runs from a line of three or more backticks or tildes to one
+# of at least as many of the same; an indented block is a run of lines
+# indented by four spaces or more beyond the list item they stand in (none
+# outside a list), begun where no paragraph is open (the page's top, after
+# a blank line, a heading or a block), for such a line cannot break a
+# paragraph. An HTML block begins with "<!--" and runs to the line that
+# holds "-->", blank lines and all. A list item's text goes on where it is
+# indented to its own text, and the list ends at a line after a blank line
+# indented less. A heading is a line begun by one to six '#' or a
+# paragraph's lines underlined by a line of '=' or '-' alone (setext); a
+# line of '-' where no paragraph is open is a rule.
+function(lv_page_lines page out headings_out)
   file(READ "${page}" text)
   string(REPLACE "\\" "${backslash}" text "${text}")
   string(REPLACE ";" "${semi}" text "${text}")
@@ -58,14 +146,26 @@ function(lv_page_lines page out)
   string(REPLACE "\t" "    " text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
   set(result "")
+  set(headings "")
   set(number 0)
   set(fence "")
+  set(comment FALSE)
   set(indented FALSE)
   set(after_blank TRUE)
+  set(in_paragraph FALSE)
+  # The open paragraph's lines: their numbers and their texts.
+  set(numbers "")
+  set(texts "")
   # The columns where the text of each open list item starts, outermost first.
   set(items "")
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
+    if(comment)
+      if(line MATCHES "-->")
+        set(comment FALSE)
+      endif()
+      continue()
+    endif()
     if(NOT fence STREQUAL "")
       if(line MATCHES "^ *([`~]+) *$")
         string(SUBSTRING "${CMAKE_MATCH_1}" 0 1 mark)
@@ -80,6 +180,7 @@ function(lv_page_lines page out)
       continue()
     endif()
     if(line MATCHES "^ *$")
+      lv_end_paragraph()
       set(after_blank TRUE)
       continue()
     endif()
@@ -96,7 +197,7 @@ function(lv_page_lines page out)
       list(GET items -1 base)
     endif()
     math(EXPR code_indent "${base} + 4")
-    if(indent GREATER_EQUAL code_indent AND (indented OR after_blank))
+    if(indent GREATER_EQUAL code_indent AND (indented OR NOT in_paragraph))
       set(indented TRUE)
       set(after_blank FALSE)
       continue()
@@ -104,33 +205,78 @@ function(lv_page_lines page out)
     set(indented FALSE)
     set(after_blank FALSE)
     if(line MATCHES "^ *(```+|~~~+)")
+      lv_end_paragraph()
       set(fence "${CMAKE_MATCH_1}")
       continue()
     endif()
-    # A list item stands in the items whose text its marker is indented to.
+    if(line MATCHES "^ *<!--")
+      lv_end_paragraph()
+      string(REGEX REPLACE "^ *<!--" "" rest "${line}")
+      if(NOT rest MATCHES "-->")
+        set(comment TRUE)
+      endif()
+      continue()
+    endif()
+    # A setext heading's underline, under a paragraph of the same list item.
+    set(first_text "")
+    if(texts)
+      list(GET texts 0 first_text)
+    endif()
+    if(in_paragraph AND indent GREATER_EQUAL base AND line MATCHES "^ *(=+|-+) *$"
+       AND NOT first_text MATCHES "^ *[|]")
+      list(JOIN texts " " heading)
+      string(REGEX REPLACE "^ *([-*+]|[0-9]+[.)]) +" "" heading "${heading}")
+      string(STRIP "${heading}" heading)
+      list(APPEND headings "${heading}")
+      lv_end_paragraph()
+      continue()
+    endif()
+    if(line MATCHES "^ *(-+|\\*+|_+) *$" OR line MATCHES "^ *([-*_] +){2,}[-*_] *$")
+      lv_end_paragraph()
+      continue()
+    endif()
+    if(line MATCHES "^ ? ? ?#+ +(.*)$")
+      set(heading "${CMAKE_MATCH_1}")
+      string(REGEX REPLACE " +#+ *$" "" heading "${heading}")
+      list(APPEND headings "${heading}")
+      lv_end_paragraph()
+      set(numbers ${number})
+      set(texts "${line}")
+      lv_flush_paragraph()
+      continue()
+    endif()
+    # A list item stands in the items whose text its marker is indented to;
+    # a table's row is a paragraph of its own.
     if(line MATCHES "^( *([-*+]|[0-9]+[.)]) +)[^ ]")
       string(LENGTH "${CMAKE_MATCH_1}" item)
       lv_end_items_beyond(${indent})
       list(APPEND items ${item})
+      lv_end_paragraph()
+    elseif(line MATCHES "^ *[|]")
+      lv_end_paragraph()
     endif()
-    list(APPEND result "${number}:${line}")
+    list(APPEND numbers ${number})
+    list(APPEND texts "${line}")
+    set(in_paragraph TRUE)
   endforeach()
+  lv_end_paragraph()
   set(${out} "${result}" PARENT_SCOPE)
+  set(${headings_out} "${headings}" PARENT_SCOPE)
 endfunction()
 
 # The anchors GitHub gives the headings of a page: the heading's text in
 # lower case, punctuation dropped, spaces made hyphens; a repeated anchor
 # gets -1, -2, ... after it.
 function(lv_page_anchors page out)
-  lv_page_lines("${page}" lines)
+  get_property(known GLOBAL PROPERTY "lv_anchors_${page}" SET)
+  if(known)
+    get_property(anchors GLOBAL PROPERTY "lv_anchors_${page}")
+    set(${out} "${anchors}" PARENT_SCOPE)
+    return()
+  endif()
+  lv_page_lines("${page}" lines headings)
   set(anchors "")
-  foreach(entry IN LISTS lines)
-    string(REGEX REPLACE "^[0-9]+:" "" line "${entry}")
-    if(NOT line MATCHES "^ ? ? ?#+ +(.*)$")
-      continue()
-    endif()
-    set(heading "${CMAKE_MATCH_1}")
-    string(REGEX REPLACE " +#+ *$" "" heading "${heading}")
+  foreach(heading IN LISTS headings)
     foreach(stand_in IN ITEMS "${semi}" "${open}" "${close}" "${backslash}")
       string(REPLACE "${stand_in}" "" heading "${heading}")
     endforeach()
@@ -145,6 +291,7 @@ function(lv_page_anchors page out)
     endwhile()
     list(APPEND anchors "${candidate}")
   endforeach()
+  set_property(GLOBAL PROPERTY "lv_anchors_${page}" "${anchors}")
   set(${out} "${anchors}" PARENT_SCOPE)
 endfunction()
 
@@ -162,14 +309,10 @@ foreach(page IN LISTS pages)
   endif()
   file(RELATIVE_PATH page_name "${root}" "${page}")
   get_filename_component(page_dir "${page}" DIRECTORY)
-  lv_page_lines("${page}" lines)
+  lv_page_lines("${page}" lines headings)
   foreach(entry IN LISTS lines)
     string(REGEX MATCH "^[0-9]+" number "${entry}")
     string(REGEX REPLACE "^[0-9]+:" "" line "${entry}")
-    # A link in inline code is code, in a span of one backtick or of two
-    # (which may hold single ones).
-    string(REGEX REPLACE "``[^`]*(`[^`]+)*``" "" line "${line}")
-    string(REGEX REPLACE "`[^`]*`" "" line "${line}")
     set(targets "")
     # Inline links and images: ](target) or ](target "title").
     string(REGEX MATCHALL "${close}\\([^)]*\\)" inline "${line}")

@@ -7,7 +7,12 @@
 #   --fuzz      clang's run-time libraries, for the fuzz targets (-DLV_FUZZ=ON)
 #               and the sanitizer build
 #   --pictures  ImageMagick's command-line tools, for scripts/make-pictures.sh
-#   --all       both
+#               and the screenshots the pages' commands take (import)
+#   --windows   what the pages' hand-run checks of the windows use: xdotool,
+#               which drives them, the window manager xfwm4 beside openbox,
+#               and dbus-run-session (package dbus-daemon), which a page runs
+#               xfwm4 under
+#   --all       all three
 set -euo pipefail
 
 packages=(
@@ -30,8 +35,9 @@ for option in "$@"; do
   case "$option" in
     --fuzz) packages+=(libclang-rt-14-dev) ;;
     --pictures) packages+=(imagemagick) ;;
-    --all) packages+=(libclang-rt-14-dev imagemagick) ;;
-    *) echo "unknown option: $option (known: --fuzz, --pictures, --all)" >&2; exit 2 ;;
+    --windows) packages+=(xdotool xfwm4 dbus-daemon) ;;
+    --all) packages+=(libclang-rt-14-dev imagemagick xdotool xfwm4 dbus-daemon) ;;
+    *) echo "unknown option: $option (known: --fuzz, --pictures, --windows, --all)" >&2; exit 2 ;;
   esac
 done
 

@@ -22,7 +22,11 @@
 // The densest JPEG of each coding a logo takes (BM_DenseJpeg/<coding>), a
 // file of 0.5 to 0.7 GB that the benchmark writes, reads once as the
 // program reads a picked logo, and removes: arithmetic coding costs a
-// decoder several times as much a byte as Huffman coding.
+// decoder several times as much a byte as Huffman coding. Beside them
+// (BM_DenseJpeg/<coding>_chosen), files of the same size written from
+// chosen coefficients, each costing the decoder the most its coding
+// allows: arithmetic-coded ones cost it far more for their bytes (73 MB
+// for the sequential one).
 
 #include "FloorRatio.h"
 #include "pictures/BmpCodec.h"
@@ -343,31 +347,54 @@ void BM_LargeInksJpeg_Djpeg(benchmark::State& state)
 // quality 100, at full resolution, 16,384 x 8,192 (the most pixels a file
 // may give). Pure noise, but for sequential Huffman coding, whose pure noise
 // (6.3 bytes a pixel) is beyond the bytes a logo's JPEG may have (5 a
-// pixel and 16 MiB): noise of half its amplitude (4.9 a pixel).
+// pixel and 16 MiB): noise of 56 either way of the middle, where pure noise
+// is of 128 (4.9 a pixel). A file of chosen coefficients has every AC
+// coefficient of `chosen`, its sign at random (chosenCoefficientsInksJpeg):
+// 16,384 coded arithmetically, as many decisions as any magnitude takes, and
+// 255 coded with Huffman codes (127 progressive), the largest whose file
+// (9.5 and 10 bits a coefficient) stays within the logo's bytes.
 struct DenseCoding {
     const char* name;
     bool progressive;
     bool arithmetic;
     int amplitude;
+    int chosen = 0;
 };
 constexpr DenseCoding kDenseCodings[] = {{"arithmetic_progressive", true, true, 128},
                                          {"arithmetic_sequential", false, true, 128},
                                          {"huffman_progressive", true, false, 128},
-                                         {"huffman_sequential", false, false, 56}};
+                                         {"huffman_sequential", false, false, 56},
+                                         {"arithmetic_progressive_chosen", true, true, 0, 16384},
+                                         {"arithmetic_sequential_chosen", false, true, 0, 16384},
+                                         {"huffman_progressive_chosen", true, false, 0, 127},
+                                         {"huffman_sequential_chosen", false, false, 0, 255}};
+
+// Writes the dense file of `coding` to `path`.
+bool writeDenseJpeg(const std::string& path, const DenseCoding& coding)
+{
+    if (coding.chosen == 0)
+        return testpictures::writeNoiseInksJpeg(path.c_str(), 16384, 8192, coding.progressive, coding.arithmetic,
+                                                coding.amplitude);
+    testpictures::JpegCoding chosen;
+    chosen.progressive = coding.progressive;
+    chosen.arithmetic = coding.arithmetic;
+    const Bytes bytes = testpictures::chosenCoefficientsInksJpeg(16384, 8192, chosen, coding.chosen);
+    return platform::WriteFileAtomically(path, bytes.data(), bytes.size());
+}
 
 // The dense file of one coding, read as the program reads a picked logo,
 // once: the time in all is the reader's read; beside it the read of its
 // bytes from the disk (the floor) and djpeg's decode at 1/8 where djpeg is
 // installed. Counters: the file's size, the processor time of the reader
-// and its limit for the file, its peak memory, and djpeg's time and
-// processor time. The file is written first (1 to 2 minutes, 1 GiB of this
-// process's memory for a progressive one) and removed at the end.
+// and its limit for the file (and the limit over the processor time), its
+// peak memory, and djpeg's time and processor time. The file is written
+// first (1 to 2 minutes, 1 GiB of this process's memory for a progressive
+// one or one of chosen coefficients) and removed at the end.
 void denseJpegRead(benchmark::State& state, const DenseCoding& coding)
 {
     const testenv::ScratchFolder folder("lorvane-bench-");
     const std::string path = folder.file("dense.jpg");
-    if (!testpictures::writeNoiseInksJpeg(path.c_str(), 16384, 8192, coding.progressive, coding.arithmetic,
-                                          coding.amplitude)) {
+    if (!writeDenseJpeg(path, coding)) {
         state.SkipWithError("the file was not written");
         return;
     }
@@ -392,8 +419,11 @@ void denseJpegRead(benchmark::State& state, const DenseCoding& coding)
     }
     state.counters["file_MB"] = double(fileBytes) / 1e6;
     state.counters["floor_s"] = floor;
-    state.counters["processor_s"] = (childrensProcessorSeconds() - processorBefore) / double(state.iterations());
-    state.counters["limit_s"] = magick::pickedFileLimits(kLogoBound, fileBytes, cost).processorSeconds;
+    const double processor = (childrensProcessorSeconds() - processorBefore) / double(state.iterations());
+    const int limit = magick::pickedFileLimits(kLogoBound, fileBytes, cost).processorSeconds;
+    state.counters["processor_s"] = processor;
+    state.counters["limit_s"] = limit;
+    state.counters["limit_over_processor"] = processor > 0 ? limit / processor : 0;
     if (!djpegInstalled())
         return;
     double djpegProcessor = 0;

@@ -19,6 +19,7 @@
 #include "lapping/forms/GuideBarForm.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/IniFile.h"
+#include "platform/sys/UserText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/XmlWriter.h"
@@ -116,10 +117,10 @@ void TMain::Upload1Click()
         return;
     const std::string name = UploadNameOf(fileName);
     if (!IsUsableUploadName(name)) {
-        showError("The design name \"" + name + "\" cannot name the upload folder. Save the design under another name.");
+        showError("The design name \"" + platform::IsolateUserText(name) + "\" cannot name the upload folder. Save the design under another name.");
         return;
     }
-    if (platform::Dialogs::Message(platform::MessageKind::Plain, "Upload " + name + "?", platform::Buttons::YesNoCancel,
+    if (platform::Dialogs::Message(platform::MessageKind::Plain, "Upload " + platform::IsolateUserText(name) + "?", platform::Buttons::YesNoCancel,
                                    "Upload Message") != platform::ModalResult::Yes)
         return;
     const std::optional<std::string> address =
@@ -127,16 +128,16 @@ void TMain::Upload1Click()
     if (!address)
         return;
     if (!IsUploadAddress(*address)) {
-        showError("\"" + *address + "\" is not an upload address. Give an http:// or https:// address with a host.");
+        showError("\"" + platform::IsolateUserText(*address) + "\" is not an upload address. Give an http:// or https:// address with a host.");
         return;
     }
-    platform::Dialogs::ShowMessage("Upload to " + *address);
+    platform::Dialogs::ShowMessage("Upload to " + platform::IsolateUserText(*address));
 
     // The data folder holds no `Upload` folder until the first upload makes it.
     const std::string uploadRoot = JoinPath(DataDir, "Upload");
     const std::string folder = JoinPath(uploadRoot, name);
     if (!platform::CreateFolder(uploadRoot) || !platform::CreateFolder(folder)) {
-        showError("Cannot create the folder " + folder + ".");
+        showError("Cannot create the folder " + platform::IsolateUserText(folder) + ".");
         return;
     }
 
@@ -157,7 +158,7 @@ void TMain::Upload1Click()
     const std::string paths[] = {xmlPath, designPath, simulationPath};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (!platform::ReadWholeFile(paths[i], parts[i].bytes)) {
-            showError("Cannot read the file " + paths[i] + ".");
+            showError("Cannot read the file " + platform::IsolateUserText(paths[i]) + ".");
             return;
         }
     }
@@ -211,7 +212,7 @@ bool TMain::WriteProjectXML(const std::string& name, const std::string& path)
     xml.endElement();
     xml.endElement();
     if (!xml.saveTo(path)) {
-        showError("Cannot create the file " + path + ".");
+        showError("Cannot create the file " + platform::IsolateUserText(path) + ".");
         return false;
     }
     return true;
@@ -225,7 +226,7 @@ bool TMain::ExportUploadImages(const std::string&, const std::string& designPath
     };
     for (const auto& [source, path] : pictures) {
         if (!saveCorner(source, *path)) {
-            showError("Cannot create the file " + *path + ".");
+            showError("Cannot create the file " + platform::IsolateUserText(*path) + ".");
             return false;
         }
     }

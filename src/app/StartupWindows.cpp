@@ -7,6 +7,7 @@
 #include "capture/forms/CaptureForm.h"
 #include "colour/forms/ColorChartForm.h"
 #include "colour/forms/ColorLibraryForm.h"
+#include "colour/forms/DTPColorLibraryForm.h"
 #include "colour/forms/PaletteForm.h"
 #include "colour/forms/UserColorLibForm.h"
 #include "common/forms/FloatingWindow.h"
@@ -17,6 +18,7 @@
 #include "lapping/forms/GuideBarForm.h"
 #include "lapping/forms/TreatmentForm.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FolderList.h"
 #include "reports/forms/CostForm.h"
 #include "reports/forms/MetaDataForm.h"
 #include "reports/forms/YarnCompositionForm.h"
@@ -33,6 +35,11 @@ void CreateStartupWindows(platform::Application& app)
     // The guide-bar window's optimisation settles the simulation's own grid.
     InstallStitchModelFactory(MakeTricotStitchModel);
     app.createForm(Main);
+    // The folders that windows remember from an earlier run are looked at
+    // together, now that the data folder is known: a share asleep under them
+    // holds start-up for one wait, not one per window.
+    const platform::RememberedFolderLooks rememberedFolders(
+        {TDTPColorLibraryForm::RememberedFolder(), TYarnTableForm::RememberedFolder()});
     app.createForm(AboutBox);
     app.createForm(GuideBar_F);
     app.createForm(Treatment_F);

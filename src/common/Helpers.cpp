@@ -2,6 +2,7 @@
 
 #include "platform/sys/Convert.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -52,8 +53,7 @@ std::int64_t truncClamped(double x, std::int64_t lo, std::int64_t hi)
 
 constexpr std::int64_t kI32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kI32Max = std::numeric_limits<std::int32_t>::max();
-// FormatFixed scales into 64 bits and saturates there, so a large value
-// prints its own digits instead of a wrapped or 32-bit-capped number.
+// FormatFixed rounds in 64 bits; a figure beyond them is printed unrounded.
 constexpr std::int64_t kI64Min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kI64Max = std::numeric_limits<std::int64_t>::max();
 
@@ -97,7 +97,7 @@ bool TextToFloatChecked(const std::string& text, float& value)
     }
     const double d = platform::StrToFloat(text);
     if (d > static_cast<double>(std::numeric_limits<float>::max()))
-        throw platform::EConvertError("'" + text + "' is not a valid floating point value");
+        throw platform::EConvertError(platform::NotAFloatMessage(text));
     value = static_cast<float>(d);
     return true;
 }
@@ -114,17 +114,49 @@ bool TextToIntChecked(const std::string& text, std::int32_t& value)
     return true;
 }
 
+namespace {
+
+// x in fixed notation, never an exponent or a figure cut to what 64 bits
+// hold: a whole x with every digit it holds (1e20 gives
+// "100000000000000000000"), a fraction with the fewest decimals that read
+// back as x.
+std::string wholeDigits(double x)
+{
+    // Room for the 309 whole digits of the largest double, a sign, a point
+    // and the decimals a value of 1e15 or more can need.
+    char buf[340];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+    if (ec != std::errc())
+        return platform::FloatToStr(x);
+    return std::string(buf, end);
+}
+
+} // namespace
+
 std::string FormatFixed(int decimals, double x)
 {
+    if (!std::isfinite(x))
+        return platform::FloatToStr(x);
+    double scale = 100, step = 0.01;
     switch (decimals) {
-    case 0:
-        return platform::IntToStr(truncClamped(x + 0.5, std::numeric_limits<std::int64_t>::min(),
-                                               std::numeric_limits<std::int64_t>::max()));
-    case 1:
-        return platform::FloatToStr(static_cast<double>(truncClamped(x * 10 + 0.5, kI64Min, kI64Max)) * 0.1);
-    case 3:
-        return platform::FloatToStr(static_cast<double>(truncClamped(x * 1000 + 0.5, kI64Min, kI64Max)) * 0.001);
-    default:
-        return platform::FloatToStr(static_cast<double>(truncClamped(x * 100 + 0.5, kI64Min, kI64Max)) * 0.01);
+    case 0: scale = step = 1; break;
+    case 1: scale = 10, step = 0.1; break;
+    case 3: scale = 1000, step = 0.001; break;
+    default: break;
     }
+    const double scaled = x * scale + 0.5;
+    // A rounded figure that 64 bits cannot hold is larger than 2^53, where a
+    // double keeps no fraction to round: the value is printed as it is.
+    if (!(scaled > static_cast<double>(kI64Min) && scaled < static_cast<double>(kI64Max)))
+        return wholeDigits(x);
+    const std::int64_t n = static_cast<std::int64_t>(scaled);
+    if (decimals == 0)
+        return platform::IntToStr(n);
+    const double rounded = static_cast<double>(n) * step;
+    // The general form turns to an exponent from 15 whole digits on; such a
+    // figure is written whole instead, as smaller ones are.
+    std::string text = platform::FloatToStr(rounded);
+    if (text.find('E') != std::string::npos)
+        return wholeDigits(rounded);
+    return text;
 }

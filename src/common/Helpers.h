@@ -29,4 +29,8 @@ bool TextToFloatChecked(const std::string& text, float& value);
 bool TextToIntChecked(const std::string& text, std::int32_t& value);
 // Rounds half up to 0 to 3 decimals (other counts mean 2) and writes the
 // shortest form: FormatFixed(2, 20.0) is "20", FormatFixed(2, 1.125) is "1.13".
+// Never an exponent: a figure of 1e15 or more is written with all its digits,
+// and one too large to round in 64 bits is written as x holds it
+// (FormatFixed(2, 1e20) is "100000000000000000000"); a NaN or an infinity
+// is written as platform::FloatToStr writes it.
 std::string FormatFixed(int decimals, double x);

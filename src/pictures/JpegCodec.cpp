@@ -6,7 +6,6 @@
 #include "platform/sys/SafeSave.h"
 
 #include <algorithm>
-#include <iterator>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -410,32 +409,59 @@ std::int64_t carriedAtMost(std::uint64_t fileBytes)
 }
 
 // The processor time of a decode beyond what a picture of its decoded size
-// takes. A decoder's work goes with the coded bytes it reads, and a byte
-// costs it by how it is coded: libjpeg-turbo's arithmetic decoder takes
-// each bit as a decision of its own, and a progressive scan walks every
-// block of its components again. The densest file of each coding the logo
-// takes (noise in four inks at quality 100, full resolution, 16,384 x
-// 8,192), read by the reader as the logo at a load of 12 to 20 on 8 cores,
-// took of processor time: arithmetic progressive (583 MB) 111.7 s,
-// arithmetic sequential (586 MB) 88.5 s, Huffman progressive (570 MB) 21.3
-// s, Huffman sequential (665 MB, its densest within the logo's bytes) 10.2
-// s; djpeg at 1/8 about as long (113, 84, 16.5 and 5.1 s). With three busy
-// loops a core, at a load of 31 to 69, the reader took 111.2 s for the
-// first (in 1,359 s), djpeg 166.4 s: the same work may cost half as much
-// again on a busy machine.
+// takes. A decoder's work goes with the coded bytes it reads and with the
+// coefficients it works out, and both cost it by how they are coded:
+// libjpeg-turbo's arithmetic decoder takes a coefficient's every bit as a
+// binary decision of its own (whether the block ends, whether it is zero,
+// its sign, up to 15 decisions for its magnitude's category and up to 14
+// for its bits), and a predictable decision costs a small fraction of a bit
+// of the file, so that its bytes alone do not bound its work; a Huffman
+// decoder reads a code of at least a bit for each coefficient it gives, and
+// a progressive scan walks every block of its components again.
+//
+// The densest file of each coding the logo takes (noise in four inks at
+// quality 100, full resolution, 16,384 x 8,192), read by the reader as the
+// logo at a load of 12 to 20 on 8 cores, took of processor time: arithmetic
+// progressive (583 MB) 111.7 s, arithmetic sequential (586 MB) 88.5 s,
+// Huffman progressive (570 MB) 21.3 s, Huffman sequential (665 MB, its
+// densest within the logo's bytes) 10.2 s. With three busy loops a core, at
+// a load of 31 to 69, the reader took 111.2 s for the first,
+// djpeg 166.4 s: the same work may cost half as much again on a busy
+// machine. Files of the same pictures written from chosen coefficients
+// (every AC coefficient of a magnitude whose every bit is decided, its sign
+// at random; chosenCoefficientsInksJpeg in the tests) cost a decoder
+// far more for their bytes: through the reader, a sequential
+// arithmetic-coded one of 73 MB took 94.9 to 102.6 s and a progressive one
+// of 75 MB 86.2 to 105.6 s at a load of 28 to 60 (BM_DenseJpeg/*_chosen;
+// libjpeg alone took 47.9 s for a like file on a quiet machine). Decoded
+// at 1/8 at a load of 25 to 28 on 8 cores
+// (PictureReader.AJpegsProcessorTimeHoldsItsDearestCoefficients...), such
+// files took for each Gi coefficients (4 for each pixel of inks) up to
+// 290 s coded arithmetically (sequential or progressive, whatever their
+// scans), 40 s progressive and 7.4 s sequential coded with Huffman codes.
+//
 // Beside the reader's time for the picture and for the file's bytes, a
 // decode gets for each GiB of its file 640 s coded arithmetically, 96 s
-// progressive and 16 s sequential coded with Huffman codes, and 64 s for
-// each Gi samples of a picture kept whole (its walk of 32 s at 2^27 pixels
-// of four components): the densest file of each coding gets 3.9 to 7.5
-// times the processor time it took, and its wall-clock backstop (ten times
-// that) holds a read that gets a tenth of a processor or more.
-// Seconds for each GiB of the file, by coding: sequential Huffman,
-// progressive Huffman, sequential arithmetic, progressive arithmetic.
+// progressive and 16 s sequential coded with Huffman codes; for each Gi
+// coefficients its header says it holds (its components' blocks, 64 to a
+// block) 1,280 s coded arithmetically, 160 s progressive and 32 s
+// sequential coded with Huffman codes, four times and more the most
+// measured at that load; and 64 s for each Gi samples of a picture kept
+// whole (its walk of 32 s at 2^27 pixels of four components). The reader
+// then gets 9 to 12 times the processor time the densest noise of each
+// coding took, 7 to 8.7 times what the files of chosen coefficients took
+// (715 s for the sequential one, 748 s for the progressive one), and its
+// wall-clock backstop (ten times that) holds a read that gets a tenth of a
+// processor or more.
+//
+// By coding: sequential Huffman, progressive Huffman, sequential
+// arithmetic, progressive arithmetic.
 constexpr std::int64_t kSecondsPerFileGiB[4] = {16, 96, 640, 640};
+constexpr std::int64_t kSecondsPerGiCoefficients[4] = {32, 160, 1280, 1280};
 // Seconds for each Gi samples of a picture kept whole, which each scan walks.
 constexpr std::int64_t kSecondsPerKeptGiSamples = 64;
 constexpr std::int64_t kGi = std::int64_t(1) << 30;
+constexpr int kCodings = 4;
 
 int codingOf(const FrameFacts& facts) { return (facts.arithmetic ? 2 : 0) + (facts.progressive ? 1 : 0); }
 
@@ -443,13 +469,35 @@ int codingOf(const FrameFacts& facts) { return (facts.arithmetic ? 2 : 0) + (fac
 // is at most 2^40, so the product stays within its type.
 std::int64_t secondsFor(std::int64_t amount, std::int64_t perGi) { return (amount * perGi + kGi - 1) / kGi; }
 
-// The decode's seconds for a file of `fileBytes` coded at `perFileGiB` and
-// `keptSamples` samples kept whole. Far past any file a window takes, the
-// bytes stop counting.
-std::int64_t decodeSecondsFor(std::int64_t perFileGiB, std::uint64_t fileBytes, std::int64_t keptSamples)
+// The most pixels of a picture of up to `filePixels` pixels (of at most
+// imaging::kMaxFilePixels) rounded up to whole blocks: 8 more for each
+// pixel of its width and its height, and 64, within libjpeg's sides.
+std::int64_t mostBlockPixels(std::int64_t filePixels)
+{
+    return std::clamp<std::int64_t>(filePixels, 0, imaging::kMaxFilePixels) + 8 * 2 * std::int64_t(JPEG_MAX_DIMENSION)
+         + 64;
+}
+
+// The coefficients a decoder works out for a frame: 64 for each block of
+// each of its components (at most four: a file of more is not decoded),
+// counted as if each had every pixel, however it is sampled.
+std::int64_t codedCoefficients(const FrameFacts& facts)
+{
+    const std::int64_t width = std::clamp<std::int64_t>(facts.width, 0, JPEG_MAX_DIMENSION);
+    const std::int64_t height = std::clamp<std::int64_t>(facts.height, 0, JPEG_MAX_DIMENSION);
+    const std::int64_t blockPixels = (width + 7) / 8 * ((height + 7) / 8) * 64;
+    return std::min(blockPixels, mostBlockPixels(imaging::kMaxFilePixels)) * std::clamp(facts.components, 0, 4);
+}
+
+// The decode's seconds for a file of `fileBytes` of `coding` whose header
+// claims `coefficients`, `keptSamples` samples kept whole. Far past any file
+// a window takes, the bytes stop counting.
+std::int64_t decodeSecondsFor(int coding, std::uint64_t fileBytes, std::int64_t coefficients,
+                              std::int64_t keptSamples)
 {
     const auto bytes = static_cast<std::int64_t>(std::min<std::uint64_t>(fileBytes, std::uint64_t(1) << 40));
-    return secondsFor(bytes, perFileGiB) + secondsFor(keptSamples, kSecondsPerKeptGiSamples);
+    return secondsFor(bytes, kSecondsPerFileGiB[coding]) + secondsFor(coefficients, kSecondsPerGiCoefficients[coding])
+         + secondsFor(keptSamples, kSecondsPerKeptGiSamples);
 }
 
 } // namespace
@@ -474,14 +522,16 @@ std::int64_t decodeSeconds(const FrameFacts& facts, std::uint64_t fileBytes)
 {
     const std::int64_t pixels = std::clamp<std::int64_t>(facts.width * facts.height, 0, imaging::kMaxFilePixels);
     const std::int64_t kept = facts.coefficientBytes > 0 ? pixels * std::clamp(facts.components, 0, 4) : 0;
-    return decodeSecondsFor(kSecondsPerFileGiB[codingOf(facts)], fileBytes, kept);
+    return decodeSecondsFor(codingOf(facts), fileBytes, codedCoefficients(facts), kept);
 }
 
 std::int64_t mostDecodeSeconds(std::int64_t filePixels, std::uint64_t fileBytes)
 {
     const std::int64_t pixels = std::clamp<std::int64_t>(filePixels, 0, imaging::kMaxFilePixels);
-    return decodeSecondsFor(*std::max_element(std::begin(kSecondsPerFileGiB), std::end(kSecondsPerFileGiB)), fileBytes,
-                            4 * pixels);
+    std::int64_t most = 0;
+    for (int coding = 0; coding < kCodings; ++coding)
+        most = std::max(most, decodeSecondsFor(coding, fileBytes, 4 * mostBlockPixels(pixels), 4 * pixels));
+    return most;
 }
 
 std::int64_t decodeSeconds(const std::uint8_t* head, std::size_t headBytes, std::uint64_t fileBytes,

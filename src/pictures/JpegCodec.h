@@ -73,10 +73,12 @@ std::int64_t mostHeldCoefficientBytes(std::int64_t filePixels);
 
 // The processor seconds a decode of a file of `fileBytes` bytes with its
 // frame's `facts` may take at most, beyond what any picture of its decoded
-// size takes: for each byte of the file, by how its coefficients are coded
-// (a byte coded arithmetically or progressively costs many times a
-// sequential Huffman-coded one), and for a picture kept whole
-// (coefficientBytes), for each sample of its components in the file.
+// size takes, by how its coefficients are coded (a byte or a coefficient
+// coded arithmetically or progressively costs many times a sequential
+// Huffman-coded one): for each byte of the file, for each coefficient its
+// frame holds (64 for each block of each component, a component counted at
+// full resolution), and for a picture kept whole (coefficientBytes), for
+// each sample of its components in the file.
 std::int64_t decodeSeconds(const FrameFacts& facts, std::uint64_t fileBytes);
 // The decodeSeconds of a file of `fileBytes` bytes whose first bytes are
 // `head`, from its frame header and first scan's header; where the head does
@@ -86,7 +88,8 @@ std::int64_t decodeSeconds(const std::uint8_t* head, std::size_t headBytes, std:
                            std::int64_t filePixels);
 // The most decodeSeconds of any file of `fileBytes` bytes whose picture has
 // at most `filePixels` pixels (of at most imaging::kMaxFilePixels): coded as
-// the dearest coding, four components kept whole.
+// the dearest coding, the coefficients of four components in whole blocks,
+// kept whole.
 std::int64_t mostDecodeSeconds(std::int64_t filePixels, std::uint64_t fileBytes);
 
 bool saveFile(const std::string& path, const ImageRecord& record, int quality);

@@ -78,7 +78,8 @@ constexpr std::uint64_t kReaderBytesPerFileByte = 2;
 // byte sent or received is progress too, so a reader that a file has taken
 // over can keep a read going, dribbling its answer, until the backstop, the
 // windows painting meanwhile. The backstop is ten times its processor time
-// from the end of the request (270 s for a logo file of up to 16 MiB): the
+// from the end of the request (270 s for a logo file of up to 16 MiB other
+// than a JPEG, whose decode's seconds come on top: 290 s and more): the
 // read of a machine busy ten times over its cores.
 constexpr int kReaderSecondsAtLeast = 2;
 constexpr int kReaderSecondsForPixels = 24;

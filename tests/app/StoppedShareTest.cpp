@@ -14,6 +14,7 @@
 #include "designfile/forms/FileManagerForm.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FolderList.h"
 #include "support/AnswerAfter.h"
 #include "support/PrivateMounts.h"
 #include "support/ScratchFolder.h"
@@ -88,23 +89,50 @@ protected:
         mountPoint = share->path().substr(0, share->path().rfind('/'));
     }
 
-    // Mounts the share where the case puts it and stops it.
-    void mountAndStop()
+    // Mounts the share where the case puts it and stops it; with `another`,
+    // a second share beside it in the temporary folder, stopped too.
+    void mountAndStop(bool another = false)
     {
         ASSERT_NO_FATAL_FAILURE(mount());
+        if (another) {
+            otherShare = std::make_unique<testenv::SlowFileSystem>(LV_SLOW_FILE_SYSTEM, source.file("stock.trc"), 1e6);
+            ASSERT_TRUE(otherShare->served()) << "the second share did not come up";
+            otherMountPoint = otherShare->path().substr(0, otherShare->path().rfind('/'));
+            otherShare->hang();
+        }
         share->hang();
         // What the system keeps of the share's measures (a second) runs out.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
-    // Writes the share as the folder a window remembers.
-    void remember(Remembered by)
+    // Where a window keeps the folder it remembers.
+    std::pair<std::string, const char*> settingOf(Remembered by)
     {
-        const auto [file, section] = by == Remembered::YarnTable           ? std::pair("Main.ini", "YarnTable")
-                                     : by == Remembered::PageLayoutLibrary ? std::pair("ColorLibrary.ini", "PantoneColor")
-                                                                           : std::pair("Main.ini", "FileManager");
+        return by == Remembered::YarnTable           ? std::pair(data.file("Main.ini"), "YarnTable")
+               : by == Remembered::PageLayoutLibrary ? std::pair(data.file("ColorLibrary.ini"), "PantoneColor")
+                                                     : std::pair(data.file("Main.ini"), "FileManager");
+    }
+
+    // Writes `folder` (by default the share) as the folder a window remembers.
+    void remember(Remembered by, const std::string& folder = {})
+    {
+        const auto [file, section] = settingOf(by);
         if (by != Remembered::Nowhere)
-            platform::IniFile(data.file(file)).writeString(section, "DirectoryName", mountPoint);
+            platform::IniFile(file).writeString(section, "DirectoryName", folder.empty() ? mountPoint : folder);
+    }
+
+    // The folder a window remembers for the next run.
+    std::string remembered(Remembered by)
+    {
+        const auto [file, section] = settingOf(by);
+        return platform::IniFile(file).readString(section, "DirectoryName", "");
+    }
+
+    // The folder the yarn table or the page-layout library shows.
+    static std::string shownBy(Remembered by)
+    {
+        return by == Remembered::YarnTable ? YarnTableForm->DirectoryListBox.directory()
+                                           : EnsureDTPColorLibraryForm()->PFMDirectoryListBox.directory();
     }
 
     bool privateMounts = false;
@@ -112,6 +140,8 @@ protected:
     testenv::ScratchFolder source{"lorvane-share-source-"};
     std::unique_ptr<testenv::SlowFileSystem> share;
     std::string mountPoint;
+    std::unique_ptr<testenv::SlowFileSystem> otherShare;
+    std::string otherMountPoint;
 };
 
 // The share answers (its server is ended) only this long after it stopped:
@@ -146,8 +176,7 @@ TEST_P(StoppedShare, TheWindowsOpenWithoutWaitingOnIt)
         const TDTPColorLibraryForm* library = EnsureDTPColorLibraryForm();
         roots = {UserColorLibForm->DriveComboBox.roots(), YarnTableForm->DriveComboBox.roots(),
                  library->PFMDriveComboBox.roots()};
-        shown = c.remembered == Remembered::YarnTable ? YarnTableForm->DirectoryListBox.directory()
-                                                      : library->PFMDirectoryListBox.directory();
+        shown = shownBy(c.remembered);
     } else {
         DialogResponder r;
         r.answerModal([&](platform::Form& form) {
@@ -230,6 +259,90 @@ TEST_P(ChosenStoppedShare, HoldsTheWindowsUntilItAnswersAndIsShownThen)
 INSTANTIATE_TEST_SUITE_P(Choices, ChosenStoppedShare,
                          ::testing::Values(Case{"FileManagerBelowMnt", Opening::FileManager, Place::BelowMnt,
                                                 Remembered::Nowhere}),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// A window's remembered folder on a share asleep at start-up (a NAS spun
+// down): the window shows a folder of the data folder, but quitting keeps the
+// share's folder as the one it remembers, and the next start, with the share
+// awake, shows it again.
+class RememberedAsleep : public StoppedShare {};
+
+TEST_P(RememberedAsleep, IsKeptForTheNextRunAndShownOnceTheShareAnswers)
+{
+    const Remembered by = GetParam().remembered;
+    ASSERT_NO_FATAL_FAILURE(mountAndStop());
+    remember(by);
+    {
+        std::atomic<bool> woke{false};
+        const testenv::AnswerAfter wake(kShareStopSeconds, [this, &woke] {
+            woke = true;
+            share->goOn();
+        });
+        start();
+        EXPECT_FALSE(woke) << "the windows came up only once the share answered";
+        EXPECT_NE(shownBy(by), mountPoint) << "the window shows the share asleep";
+        stop();
+    }
+    EXPECT_EQ(remembered(by), mountPoint) << "quitting forgot the folder on the share asleep";
+
+    share->goOn();
+    start();
+    EXPECT_EQ(shownBy(by), mountPoint) << "the next start, with the share awake, does not show its folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, RememberedAsleep,
+    ::testing::Values(
+        Case{"YarnTable", Opening::StartUp, Place::InTheTemporaryFolder, Remembered::YarnTable},
+        Case{"PageLayoutLibrary", Opening::StartUp, Place::InTheTemporaryFolder, Remembered::PageLayoutLibrary}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// The yarn table and the page-layout library remembering folders on two
+// shares asleep: start-up waits for both together, to one deadline, rather
+// than for one and then the other. What is checked is the deadline of each
+// wait, not how long start-up took, which a busy machine stretches.
+class BothRememberedAsleep : public StoppedShare {};
+
+TEST_P(BothRememberedAsleep, StartUpWaitsForThemOnceTogether)
+{
+    ASSERT_NO_FATAL_FAILURE(mountAndStop(true));
+    std::atomic<bool> answered{false};
+    const testenv::AnswerAfter end(kShareStopSeconds, [this, &answered] {
+        answered = true;
+        share->end();
+        otherShare->end();
+    });
+    remember(Remembered::YarnTable);
+    remember(Remembered::PageLayoutLibrary, otherMountPoint);
+
+    struct Wait {
+        std::string folder;
+        std::chrono::steady_clock::time_point until;
+    };
+    std::vector<Wait> waits;
+    platform::FolderList::onRememberedWait = [&waits](const std::string& folder,
+                                                      std::chrono::steady_clock::time_point until) {
+        waits.push_back({folder, until});
+    };
+    const auto from = std::chrono::steady_clock::now();
+    start();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    platform::FolderList::onRememberedWait = nullptr;
+    std::cout << "[ measured ] start-up beside two remembered shares asleep took " << seconds << " s\n";
+
+    EXPECT_FALSE(answered) << "the windows came up only once the shares answered";
+    ASSERT_EQ(waits.size(), 2u) << "start-up did not wait for each remembered folder once";
+    EXPECT_EQ(waits[0].folder, otherMountPoint) << "the page-layout library's folder was not asked first";
+    EXPECT_EQ(waits[1].folder, mountPoint) << "the yarn table's folder was not asked second";
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(waits[1].until - waits[0].until).count(), 0)
+        << "the second wait ended so many ms after the first: they ran one after the other";
+    EXPECT_NE(shownBy(Remembered::YarnTable), mountPoint);
+    EXPECT_NE(shownBy(Remembered::PageLayoutLibrary), otherMountPoint);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, BothRememberedAsleep,
+                         ::testing::Values(Case{"TwoShares", Opening::StartUp, Place::InTheTemporaryFolder,
+                                                Remembered::YarnTable}),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 } // namespace
@@ -324,7 +437,12 @@ TEST_P(ShareThatHoldsOpens, TheFileManagerOpensAndItsListFillsInOnceTheShareAnsw
     waits.stop();
 
     EXPECT_TRUE(cameUpWhileHeld) << "the window came up only once the share answered the opens";
-    EXPECT_EQ(waits.seenWaitingOnAShare(), 0) << "the windows' thread waited on the share";
+    // Asking the share's folder, which answers, the windows' thread waits a
+    // moment, which a look may catch on a busy machine; held in an open it
+    // waits until the share answers (the backstop's 20 s: thousands of looks).
+    std::cout << "[ measured ] the windows' thread was seen waiting on the share " << waits.seenWaitingOnAShare()
+              << " times\n";
+    EXPECT_LT(waits.seenWaitingOnAShare(), 100) << "the windows' thread waited on the share";
     if (!waits.told())
         std::cerr << "The system does not tell where a thread waits: only the opening's time was checked.\n";
     EXPECT_EQ(shown, mountPoint);

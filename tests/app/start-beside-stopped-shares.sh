@@ -4,6 +4,15 @@
 # own (slow-file-system) mounted below /mnt and another in the temporary
 # folder, and opens File > Open / Save..., the palette file manager and the
 # user colour library by xdotool, printing how long each took to be mapped.
+# It waits for Xvfb and the window manager to come up (two minutes each at
+# most) and opens the main window's menu by its keys (Alt+F, then O) once
+# the window manager has given the main window the keyboard, so a slow
+# window manager on a busy machine does not turn a click into its own
+# menu's.
+# It needs root (the shares' FUSE), Xvfb, xprop, xdotool and the window
+# manager, and for xfwm4 dbus-daemon; `bash scripts/install-deps.sh
+# --windows` installs xdotool, xfwm4 and dbus-daemon, and ImageMagick's
+# import for SHOT.png comes with --pictures.
 # Run as root from the source folder, in a mount table of its own so that
 # nothing else on the machine waits on the stopped shares:
 #
@@ -15,15 +24,53 @@ wm=$1; dnum=$2; runs=${3:-5}; shot=${4:-}
 build=${LV_BUILD:-build/test}
 bin=$build/bin/lorvane
 sfs=$build/tests/slow-file-system
+tools="Xvfb xprop xwininfo xdotool $wm"
+[ "$wm" = xfwm4 ] && tools="$tools dbus-daemon"
+for tool in $tools; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed (scripts/install-deps.sh --windows)"; exit 1; }
+done
 export DISPLAY=:$dnum
 work=$(mktemp -d /tmp/lorvane-check-XXXXXX)
-Xvfb :$dnum -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
-sleep 1
+# Whatever ends the script, what it started goes: the program, the shares'
+# servers and their mounts, the window manager, Xvfb.
+xpid= wpid= buspid= s1= s2= ppid= mnt= tmpm=
+cleanup() {
+  exec 2>/dev/null # no word of the jobs it ends
+  [ -n "$ppid" ] && kill -9 $ppid 2>/dev/null
+  [ -n "$s1$s2" ] && kill -9 $s1 $s2 2>/dev/null
+  [ -n "$mnt" ] && { umount -l $mnt $tmpm 2>/dev/null; rmdir $mnt 2>/dev/null; }
+  [ -n "$wpid$xpid$buspid" ] && kill $wpid $xpid $buspid 2>/dev/null
+  wait 2>/dev/null
+  rm -rf $work
+}
+trap cleanup EXIT
+Xvfb :$dnum -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 & xpid=$!
+# up_within SECONDS PID WHAT COMMAND...: waits until COMMAND succeeds; fails
+# saying WHAT when PID quits first or the time runs out.
+up_within() {
+  local deadline=$((SECONDS + $1)) pid=$2 what=$3
+  shift 3
+  until "$@" >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || { echo "$what quit before it came up"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not come up within the time"; exit 1; }
+    sleep 0.1
+  done
+}
+up_within 120 $xpid "Xvfb on :$dnum" xprop -root
 case $wm in
   openbox) openbox >/dev/null 2>&1 & wpid=$! ;;
-  xfwm4) xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & wpid=$! ;;
+  xfwm4)
+    # xfwm4 reads its settings through a session bus and quits without
+    # one: a bus of the script's own.
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || { echo "no session bus"; exit 1; }
+    busaddress=$(sed -n 1p <<<"$bus"); buspid=$(sed -n 2p <<<"$bus")
+    DBUS_SESSION_BUS_ADDRESS=$busaddress NO_AT_BRIDGE=1 xfwm4 --compositor=off --sm-client-disable \
+      >/dev/null 2>&1 & wpid=$! ;;
+  *) echo "unknown window manager: $wm (openbox or xfwm4)"; exit 2 ;;
 esac
-sleep 1
+# A window manager names itself on the root window once it manages the
+# screen.
+up_within 120 $wpid "$wm" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 echo x > $work/stock.trc
 mnt=/mnt/lorvane-check-$$; tmpm=$work/share
 mkdir -p $mnt $tmpm
@@ -45,6 +92,12 @@ waitwin() { # regex, timeout s, min width -> window id
   done
   return 1
 }
+# The top left of a window's own area on the screen, as X=... Y=...: the
+# clicks below lie at fixed places within the program's windows, whatever
+# frame the window manager puts around them (xdotool's geometry adds the
+# frame's title bar to the window's place once more, 19 px under openbox,
+# 24 px under xfwm4).
+origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print "X=" x " Y=" y }'; }
 waitgone() { local until=$(( $(ms) + 10000 )); while [ $(ms) -lt $until ]; do [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return 0; sleep 0.05; done; return 1; }
 for run in $(seq $runs); do
   home=$work/home$run; mkdir -p $home/.config $home/.local/share $home/.runtime; chmod 700 $home/.runtime
@@ -53,27 +106,24 @@ for run in $(seq $runs); do
     $bin >$work/log$run 2>&1 & ppid=$!
   main=$(waitwin "Lorvane CAD System" ${MAINWAIT:-60} 1000); t1=$(ms)
   [ -z "$main" ] && { echo "run $run: main window never came"; kill -9 $ppid; continue; }
-  sleep 1
-  eval $(xdotool getwindowgeometry --shell $main); MX=$X; MY=$Y
-  xdotool mousemove 20 28 click 1; sleep 0.5
+  # The main window with the keyboard, as the window manager gives it.
+  timeout 30 xdotool windowactivate --sync $main || echo "  the main window did not take the keyboard within 30 s"
+  eval $(origin $main); MX=$X; MY=$Y
+  xdotool key alt+f; sleep 0.5
   t2=$(ms); xdotool key o; fm=$(waitwin "^File Manager$" 30); t3=$(ms)
   [ -n "$shot" ] && [ $run = 1 ] && import -window root $shot
   sleep 0.3; xdotool key alt+F4; waitgone "^File Manager$" || echo "  file manager stayed"
   sleep 0.5
-  xdotool mousemove $((MX+135)) $((MY+42)) click 1
+  xdotool mousemove $((MX+135)) $((MY+61)) click 1
   pal=$(waitwin "^Palette$" 10); sleep 0.5
-  eval $(xdotool getwindowgeometry --shell $pal); PX=$X; PY=$Y
-  t4=$(ms); xdotool mousemove $((PX+106)) $((PY+95)) click 1; pfm=$(waitwin "^Palette File Manager$" 30); t5=$(ms)
+  eval $(origin $pal); PX=$X; PY=$Y
+  t4=$(ms); xdotool mousemove $((PX+106)) $((PY+114)) click 1; pfm=$(waitwin "^Palette File Manager$" 30); t5=$(ms)
   sleep 0.3; xdotool key alt+F4; waitgone "^Palette File Manager$" || echo "  palette file manager stayed"
   sleep 0.5
-  xdotool mousemove $((PX+76)) $((PY+95)) click 1; sleep 0.7
-  xdotool mousemove $((PX+61)) $((PY+206)) click 1; sleep 0.5
-  t6=$(ms); xdotool mousemove $((PX+14)) $((PY+435)) click 1; ucl=$(waitwin "ucl" 30); t7=$(ms)
+  xdotool mousemove $((PX+76)) $((PY+114)) click 1; sleep 0.7
+  xdotool mousemove $((PX+61)) $((PY+225)) click 1; sleep 0.5
+  t6=$(ms); xdotool mousemove $((PX+14)) $((PY+454)) click 1; ucl=$(waitwin "ucl" 30); t7=$(ms)
   [ -n "$shot" ] && [ $run = 1 ] && import -window root ${shot%.png}-library.png
   echo "run $run ($wm): main window $((t1-t0)) ms; file manager $([ -n "$fm" ] && echo $((t3-t2)) ms || echo never); palette file manager $([ -n "$pfm" ] && echo $((t5-t4)) ms || echo never); user colour library $([ -n "$ucl" ] && echo $((t7-t6)) ms || echo never); alive $(kill -0 $ppid 2>/dev/null && echo yes || echo no)"
-  kill $ppid 2>/dev/null; sleep 0.5; kill -9 $ppid 2>/dev/null; wait $ppid 2>/dev/null
+  kill $ppid 2>/dev/null; sleep 0.5; kill -9 $ppid 2>/dev/null; wait $ppid 2>/dev/null; ppid=
 done
-kill -9 $s1 $s2; wait $s1 $s2 2>/dev/null
-umount -l $mnt $tmpm 2>/dev/null; rmdir $mnt
-kill $wpid $xpid; wait 2>/dev/null
-rm -rf $work

@@ -305,8 +305,10 @@ TEST(CapturePicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn
     // of whole units of blocks), and holds those its header says once told
     // to read on: none for a baseline file. A JPEG's processor time has its
     // decode's besides, as its header tells it (16 s a GiB of a sequential
-    // Huffman-coded file: 6 s here), and it starts with that of the dearest
-    // coding (640 s a GiB of the file, 210 s, and 64 s a Gi samples of four
+    // Huffman-coded file: 6 s here, and a second for its few coefficients),
+    // and it starts with that of the dearest coding (640 s a GiB of the
+    // file, 210 s; 1,280 s a Gi coefficients of four components of 64 Mi
+    // pixels in whole blocks, 325 s; and 64 s a Gi samples of four
     // components kept whole, 16 s).
     testenv::ScratchFolder dir;
     const testpictures::ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
@@ -328,8 +330,8 @@ TEST(CapturePicture, APickedFilesReaderIsHeldToTheLimitsOfItsFileBeforeItReadsOn
         {"largest.bmp", CapturePictureKind::Bitmap, bmp::encode(small), 285'212'672, "5066719232", "5066719232",
          "147 148", "147 148"},
         // 2 x 352,321,536 bytes besides; 64 x 0.328125 GiB = 21 s.
-        {"largest.jpg", CapturePictureKind::Jpeg, jpegFile, 352'321'536, "5200936960", "5771352064", "157 158",
-         "377 378"},
+        {"largest.jpg", CapturePictureKind::Jpeg, jpegFile, 352'321'536, "5200936960", "5771352064", "158 159",
+         "702 703"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

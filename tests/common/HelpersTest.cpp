@@ -115,4 +115,43 @@ TEST(Helpers, FormatFixed)
         EXPECT_EQ(FormatFixed(d, x), text) << d << " " << x;
 }
 
+TEST(Helpers, FormatFixedWritesAHugeValueWhole)
+{
+    // x * 10^decimals + 0.5 beyond 64 bits: the value is printed as it is
+    // held, every digit of it, not a figure cut to 2^63 / 100
+    // ("9.22337203685478E16"). 99999999999999999999 read as a float (the
+    // design's courses per cm) is 11368684 x 2^43 = 100000002004087734272.
+    const double cpc = static_cast<double>(99999999999999999999.0f);
+    // The double nearest 1e308, as Python's "%.0f" writes it.
+    const std::string exact1e308 =
+        "100000000000000001097906362944045541740492309677311846336810682903157585404911491537163328978494688899061"
+        "249669721172515611590283743140088328307009198146046031271664502933027185697489699588559043338384466165001"
+        "178426897626212945177628091195786707458122783970171784415105291802893207873272974885715430223118336";
+    const std::tuple<int, double, std::string> cases[] = {
+        {2, 1e19, "10000000000000000000"},
+        {2, 99999999999999999999.0, "100000000000000000000"},
+        {2, cpc, "100000002004087734272"},
+        {2, -1e20, "-100000000000000000000"},
+        {0, 1e19, "10000000000000000000"},
+        {1, 1e19, "10000000000000000000"},
+        {3, 1e19, "10000000000000000000"},
+        {2, 1e308, exact1e308},
+        {2, -1e308, "-" + exact1e308},
+        // Below the 64-bit limit but 1e15 and more: whole too, no exponent.
+        {2, 1e15, "1000000000000000"},
+        {2, 9e16, "90000000000000000"},
+        // Neither a number nor finite: as the general form writes them.
+        {2, std::numeric_limits<double>::infinity(), "INF"},
+        {0, -std::numeric_limits<double>::infinity(), "-INF"},
+        {2, std::nan(""), "NAN"},
+    };
+    for (const auto& [d, x, text] : cases) {
+        const std::string shown = FormatFixed(d, x);
+        EXPECT_EQ(shown, text) << d << " " << x;
+        if (std::isfinite(x)) {
+            EXPECT_EQ(platform::StrToFloat(shown), x) << d << " " << x; // reads back as held
+        }
+    }
+}
+
 } // namespace

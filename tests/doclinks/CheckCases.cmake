@@ -1,9 +1,14 @@
 # The documentation's link test reads links as Markdown does, shown on two
 # pages of its own:
 #   cmake -DLV_SOURCE_DIR=<repo> -P CheckCases.cmake
-# code/README.md holds its broken links in code blocks and spans alone, so
-# the test passes it; text/README.md holds them where they are links, in a
-# paragraph, a list item's text and after a fence, so the test fails it
+# code/README.md holds its broken links in code blocks and spans alone (a
+# span over two lines among them) and in HTML comments, and links to its
+# setext headings (underlined by '=' or '-', one in a list item), so the
+# test passes it;
+# text/README.md holds them where they are links, in a paragraph, a list
+# item's text, after a fence, after a span over two lines, beside backticks
+# that nothing closes and after a comment holding a fence's mark, and a link
+# to a paragraph above a rule, which is no heading, so the test fails it
 # naming each line.
 
 cmake_minimum_required(VERSION 3.25)
@@ -23,15 +28,19 @@ if(result EQUAL 0)
   message(FATAL_ERROR "Links in text were not followed:\n${said}")
 endif()
 set(expected
-  "2: 'missing-plain.md'"
-  "3: 'missing-in-the-paragraph.md'"
-  "7: 'missing-in-the-item.md'"
-  "11: 'missing-in-the-numbered-item.md'"
-  "16: 'missing-after-the-fence.md'"
-  "18: 'missing-around-code.md'")
+  "2: 'missing-plain.md' reaches no file"
+  "3: 'missing-in-the-paragraph.md' reaches no file"
+  "7: 'missing-in-the-item.md' reaches no file"
+  "11: 'missing-in-the-numbered-item.md' reaches no file"
+  "16: 'missing-after-the-fence.md' reaches no file"
+  "18: 'missing-around-code.md' reaches no file"
+  "21: 'missing-after-a-span-over-two-lines.md' reaches no file"
+  "23: 'missing-after-a-lone-backtick.md' reaches no file"
+  "28: 'missing-after-a-comment.md' reaches no file"
+  "33: '#text-and-a-rule-after-a-blank-line' names no heading")
 set(missed "")
 foreach(problem IN LISTS expected)
-  string(FIND "${said}" "README.md:${problem} reaches no file" at)
+  string(FIND "${said}" "README.md:${problem}" at)
   if(at EQUAL -1)
     list(APPEND missed "${problem}")
   endif()

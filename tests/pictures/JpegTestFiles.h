@@ -57,16 +57,53 @@ inline void bgrToInvertedInks(const std::uint8_t* bgr, std::int32_t width, std::
     }
 }
 
+// libjpeg's own encoder, writing to memory.
+struct MemoryEncoder {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+
+    MemoryEncoder()
+    {
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&info);
+        jpeg_mem_dest(&info, &buffer, &size);
+    }
+    ~MemoryEncoder()
+    {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+    }
+    MemoryEncoder(const MemoryEncoder&) = delete;
+    MemoryEncoder& operator=(const MemoryEncoder&) = delete;
+
+    // How the coefficients are coded, as `coding` says: arithmetic or
+    // Huffman codes, restart markers, progressive, the scans.
+    void codeAs(const JpegCoding& coding)
+    {
+        info.arith_code = coding.arithmetic ? TRUE : FALSE;
+        info.restart_in_rows = coding.restartRows;
+        if (coding.progressive)
+            jpeg_simple_progression(&info);
+        if (!coding.scans.empty()) {
+            info.scan_info = coding.scans.data();
+            info.num_scans = int(coding.scans.size());
+        }
+    }
+
+    std::vector<std::uint8_t> finish()
+    {
+        jpeg_finish_compress(&info);
+        return std::vector<std::uint8_t>(buffer, buffer + size);
+    }
+};
+
 // A 24-bit picture through libjpeg's own encoder.
 inline std::vector<std::uint8_t> encodedJpeg(const ImageRecord& picture, const JpegCoding& coding)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
+    MemoryEncoder encoder;
+    jpeg_compress_struct& info = encoder.info;
     info.image_width = static_cast<JDIMENSION>(picture.width);
     info.image_height = static_cast<JDIMENSION>(picture.height);
     const bool inks = coding.inks != JpegCoding::Inks::None;
@@ -83,14 +120,7 @@ inline std::vector<std::uint8_t> encodedJpeg(const ImageRecord& picture, const J
     if (coding.fullColour)
         for (int c = 0; c < info.num_components; ++c)
             info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    info.arith_code = coding.arithmetic ? TRUE : FALSE;
-    info.restart_in_rows = coding.restartRows;
-    if (coding.progressive)
-        jpeg_simple_progression(&info);
-    if (!coding.scans.empty()) {
-        info.scan_info = coding.scans.data();
-        info.num_scans = int(coding.scans.size());
-    }
+    encoder.codeAs(coding);
     std::vector<std::uint8_t> inkRow(inks ? std::size_t(picture.width) * 4 : 0);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
@@ -104,11 +134,21 @@ inline std::vector<std::uint8_t> encodedJpeg(const ImageRecord& picture, const J
         }
         jpeg_write_scanlines(&info, rows, 1);
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    std::free(buffer);
-    return bytes;
+    return encoder.finish();
+}
+
+// Readies `info` for a picture of inks (CMYK under Adobe's marker) of
+// `width` x `height` at quality 100 (quantized by ones), every ink at full
+// resolution, as libjpeg sets inks.
+inline void setFullInks(jpeg_compress_struct& info, std::int32_t width, std::int32_t height)
+{
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, JCS_CMYK);
+    jpeg_set_quality(&info, 100, TRUE);
 }
 
 // Writes to `path` a JPEG of inks (CMYK under Adobe's marker) of `width` x
@@ -130,13 +170,7 @@ inline bool writeNoiseInksJpeg(const char* path, std::int32_t width, std::int32_
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
     jpeg_stdio_dest(&info, out);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, JCS_CMYK);
-    jpeg_set_quality(&info, 100, TRUE);
+    setFullInks(info, width, height);
     info.arith_code = arithmetic ? TRUE : FALSE;
     if (progressive)
         jpeg_simple_progression(&info);
@@ -157,6 +191,55 @@ inline bool writeNoiseInksJpeg(const char* path, std::int32_t width, std::int32_
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return std::fclose(out) == 0;
+}
+
+// A JPEG of inks (CMYK under Adobe's marker) of `width` x `height`, every
+// component at full resolution and quantized by ones, coded as `coding`
+// says (arithmetic or Huffman, sequential or progressive, its scans) from
+// coefficients chosen rather than from pixels: every AC coefficient of
+// `magnitude`, its sign drawn at random, and each block's DC coefficient
+// `magnitude - 1` (16,383 at most), its sign alternating from block to
+// block. An arithmetic
+// decoder takes the most binary decisions for such a coefficient it can
+// take (its magnitude's category and every bit of it, for a magnitude of
+// 16,385 to 32,767), each predictable, so that it costs a fraction of a bit
+// of the file; a Huffman decoder reads its longest values (magnitudes of
+// 1,023 at most). Written by libjpeg's own encoder, which keeps the whole
+// picture's coefficients (8 bytes a pixel) while it writes them.
+inline std::vector<std::uint8_t> chosenCoefficientsInksJpeg(std::int32_t width, std::int32_t height,
+                                                            const JpegCoding& coding, int magnitude)
+{
+    MemoryEncoder encoder;
+    jpeg_compress_struct& info = encoder.info;
+    setFullInks(info, width, height);
+    info.optimize_coding = coding.arithmetic ? FALSE : TRUE;
+    encoder.codeAs(coding);
+    const auto blocksWide = JDIMENSION((width + 7) / 8), blocksHigh = JDIMENSION((height + 7) / 8);
+    jvirt_barray_ptr arrays[4];
+    for (jvirt_barray_ptr& array : arrays)
+        array = (*info.mem->request_virt_barray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, TRUE,
+                                                 blocksWide, blocksHigh, 1);
+    jpeg_write_coefficients(&info, arrays);
+    // DC terms differ by twice their magnitude from block to block, which
+    // a decoder takes only up to 32,767.
+    const int dc = std::min(magnitude - 1, 16383);
+    std::uint32_t state = 2463534242u;
+    for (jvirt_barray_ptr array : arrays)
+        for (JDIMENSION row = 0; row < blocksHigh; ++row) {
+            JBLOCKARRAY blocks =
+                (*info.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&info), array, row, 1, TRUE);
+            for (JDIMENSION b = 0; b < blocksWide; ++b) {
+                JCOEF* block = blocks[0][b];
+                block[0] = JCOEF((b + row) % 2 == 0 ? dc : -dc);
+                for (int k = 1; k < DCTSIZE2; ++k) {
+                    state ^= state << 13;
+                    state ^= state >> 17;
+                    state ^= state << 5;
+                    block[k] = JCOEF(state & 0x100 ? magnitude : -magnitude);
+                }
+            }
+        }
+    return encoder.finish();
 }
 
 // The headers of a 16 x 8 picture so coded, claiming `width` x `height`,

@@ -34,6 +34,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -605,6 +606,14 @@ TEST(PictureReader, AJpegsProcessorTimeFollowsHowItsHeaderSaysItIsCoded)
         {"Huffman, progressive", true, false, 569'843'000, 21.3, 0},
         {"Huffman, sequential", false, false, 664'590'000, 10.2, 0},
         {"the photo's Huffman twin", true, false, 465'000'000, 14.7, 54},
+        // Written from chosen coefficients, every AC coefficient +-16,384:
+        // its predictable decisions cost little of the file, a great deal
+        // of the decoder's time. The first took libjpeg 47.9 s on a quiet
+        // machine; the second, chosenCoefficientsInksJpeg's, took the
+        // reader 102.6 s at a load of 28 to 34
+        // (BM_DenseJpeg/arithmetic_sequential_chosen).
+        {"arithmetic, sequential, of chosen coefficients", false, true, 66'800'000, 47.9, 0},
+        {"the same, written here, on a busy machine", false, true, 72'987'469, 102.6, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -625,6 +634,90 @@ TEST(PictureReader, AJpegsProcessorTimeFollowsHowItsHeaderSaysItIsCoded)
         const imagefile::DecodeCost unseen =
             imagefile::decodeCost(hidden.data(), imagefile::kHeadBytes, c.fileBytes, logo);
         EXPECT_GE(magick::pickedFileLimits(logo, c.fileBytes, unseen).processorSeconds, limits.processorSeconds);
+    }
+}
+
+// Processor seconds this thread has taken.
+double threadProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+TEST(PictureReader, AJpegsProcessorTimeHoldsItsDearestCoefficientsThreeTimesOver)
+{
+    if (testenv::SanitizedBuild())
+        GTEST_SKIP() << "The sanitizers' checks cost the decode many times its work.";
+    // Files whose every coefficient costs the decoder the most work its
+    // coding allows, a predictable magnitude that costs the file little,
+    // decoded as the logo (at 1/8) in this thread. A decode's work grows
+    // with its coefficients, so each file's time a coefficient holds for
+    // its twin of the logo's most pixels, 16,384 x 8,192, whose file grows
+    // with it: the reader's processor time for that twin holds three times
+    // it at least. A progressive file's scans: libjpeg's own, and 81 of
+    // bands refined bit by bit.
+    std::vector<jpeg_scan_info> refinedBands;
+    const auto scan = [&refinedBands](int components, int first, int ss, int se, int ah, int al) {
+        jpeg_scan_info s{};
+        s.comps_in_scan = components;
+        for (int c = 0; c < components; ++c)
+            s.component_index[c] = first + c;
+        s.Ss = ss;
+        s.Se = se;
+        s.Ah = ah;
+        s.Al = al;
+        refinedBands.push_back(s);
+    };
+    scan(4, 0, 0, 0, 0, 0);
+    for (int c = 0; c < 4; ++c)
+        for (int band = 1; band <= 63; band += 16) {
+            scan(1, c, band, std::min(band + 15, 63), 0, 4);
+            for (int bit = 4; bit > 0; --bit)
+                scan(1, c, band, std::min(band + 15, 63), bit, bit - 1);
+        }
+    struct Case {
+        const char* name;
+        bool progressive, arithmetic, refined;
+        int magnitude;
+    };
+    const Case cases[] = {
+        {"arithmetic, sequential", false, true, false, 16384},
+        {"arithmetic, sequential, the largest magnitude", false, true, false, 32767},
+        {"arithmetic, progressive", true, true, false, 32767},
+        {"arithmetic, progressive, bands refined", true, true, true, 32767},
+        {"Huffman, sequential", false, false, false, 1023},
+        {"Huffman, progressive", true, false, false, 1023},
+        {"Huffman, progressive, bands refined", true, false, true, 1023},
+    };
+    constexpr std::int32_t kWidth = 512, kHeight = 1600;
+    constexpr std::int64_t kTwinWidth = 16384, kTwinHeight = 8192;
+    constexpr double kTwinTimes = double(kTwinWidth * kTwinHeight) / double(kWidth * kHeight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegCoding coding;
+        coding.progressive = c.progressive;
+        coding.arithmetic = c.arithmetic;
+        if (c.refined)
+            coding.scans = refinedBands;
+        const Bytes file = chosenCoefficientsInksJpeg(kWidth, kHeight, coding, c.magnitude);
+        ImageRecord logo;
+        const double before = threadProcessorSeconds();
+        ASSERT_TRUE(jpeg::decode(file.data(), file.size(), logo, kLogoLikeBound));
+        const double decoded = threadProcessorSeconds() - before;
+        EXPECT_EQ(logo.height, kHeight / 8);
+        jpeg::FrameFacts twin;
+        ASSERT_TRUE(jpeg::readFrameFacts(file.data(), file.size(), twin));
+        twin.width = kTwinWidth;
+        twin.height = kTwinHeight;
+        twin.coefficientBytes *= std::int64_t(kTwinTimes);
+        const auto twinBytes = std::uint64_t(double(file.size()) * kTwinTimes);
+        const platform::ChildLimits limits =
+            magick::pickedFileLimits(kLogoLikeBound, twinBytes, {0, jpeg::decodeSeconds(twin, twinBytes)});
+        std::printf("%s: %.1f MB, %.3f s of processor time; its twin: %.1f MB, %.1f s of %d s\n", c.name,
+                    double(file.size()) / 1e6, decoded, double(twinBytes) / 1e6, decoded * kTwinTimes,
+                    limits.processorSeconds);
+        EXPECT_GE(limits.processorSeconds, 3 * decoded * kTwinTimes);
     }
 }
 

@@ -344,7 +344,10 @@ TEST(LogoPicture, AJpegsReaderHoldsTheCoefficientsItsHeaderSaysLibjpegKeeps)
     // file or a sequential one whose first scan leaves out a component.
     // Processor time: 2 s, 24 s for the 12 Mi pixels, 1 s for the bytes,
     // and the decode's as the header tells it: a second for the file's
-    // bytes at the least, and 64 s a Gi samples of what libjpeg keeps whole.
+    // bytes at the least, for each Gi coefficients of its components at full
+    // resolution 32 s sequential and 160 s progressive coded with Huffman
+    // codes (1,280 s arithmetically), and 64 s a Gi samples of what libjpeg
+    // keeps whole.
     using Inks = testpictures::JpegCoding::Inks;
     testenv::ScratchFolder folder;
     const testpictures::ReaderSetup fake(LV_FAKE_PICTURE_READER, nullptr);
@@ -368,24 +371,24 @@ TEST(LogoPicture, AJpegsReaderHoldsTheCoefficientsItsHeaderSaysLibjpegKeeps)
         int seconds;
     } cases[] = {
         // Decoded row by row: nothing kept.
-        {"baseline", testpictures::jpegWithoutData(16384, 8192, coding(false, false, Inks::None)), 0, 28},
+        {"baseline", testpictures::jpegWithoutData(16384, 8192, coding(false, false, Inks::None)), 0, 40},
         // 2,048 x 1,024 blocks of light, 1,024 x 512 of each colour.
-        {"progressive", testpictures::jpegWithoutData(16384, 8192, coding(true, false, Inks::None)), 402'653'184, 52},
+        {"progressive", testpictures::jpegWithoutData(16384, 8192, coding(true, false, Inks::None)), 402'653'184, 112},
         {"progressive, full colour", testpictures::jpegWithoutData(16384, 8192, coding(true, true, Inks::None)),
-         805'306'368, 52},
+         805'306'368, 112},
         {"progressive inks", testpictures::jpegWithoutData(16384, 8192, coding(true, true, Inks::Cmyk)),
-         1'073'741'824, 60},
-        {"inks, a scan for each", testpictures::jpegWithoutData(16384, 8192, inksScanByScan), 1'073'741'824, 60},
+         1'073'741'824, 140},
+        {"inks, a scan for each", testpictures::jpegWithoutData(16384, 8192, inksScanByScan), 1'073'741'824, 76},
         // Units of 2 x 2 blocks of light: 1,002 x 502 of them, 501 x 251 of
         // each colour.
         {"progressive, odd size", testpictures::jpegWithoutData(8001, 4001, coding(true, false, Inks::None)),
-         96'576'768, 34},
+         96'576'768, 49},
         // Its header beyond the first 1,024 bytes, which are all the
         // program sees: the most any JPEG keeps, four components of 2^27
         // pixels and whole units of blocks along sides of 65,500.
         {"header after a comment",
          testpictures::jpegPaddedTo(testpictures::jpegWithoutData(16, 8, coding(false, false, Inks::None)), 3000),
-         1'107'286'016, 65},
+         1'107'286'016, 710},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,7 +405,7 @@ TEST(LogoPicture, AJpegsReaderHoldsTheCoefficientsItsHeaderSaysLibjpegKeeps)
         // raises them.
         EXPECT_EQ(testpictures::LimitsWhenStarted(path),
                   (memoryLimited ? std::to_string(3'019'898'880u + 1'107'286'016u) : std::string("unlimited"))
-                      + " 718 719");
+                      + " 1363 1364");
     }
 }
 

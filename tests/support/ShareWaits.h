@@ -5,6 +5,7 @@
 // driver. A thread that runs reads as "0"; where the system tells no thread's
 // wait at all, every thread reads so.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -36,11 +37,23 @@ class WindowsThreadShareWaits {
 public:
     WindowsThreadShareWaits()
         : watcher_([this] {
+              using Clock = std::chrono::steady_clock;
+              Clock::time_point waitSince{};
+              bool waiting = false;
               while (!stop_) {
                   const std::string where = WaitOfThread(::getpid());
+                  const Clock::time_point now = Clock::now();
                   told_ = told_ || (!where.empty() && where != "0");
-                  if (IsAShareWait(where))
+                  if (!IsAShareWait(where)) {
+                      waiting = false;
+                  } else {
+                      if (!waiting)
+                          waitSince = now;
+                      waiting = true;
                       ++seen_;
+                      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - waitSince);
+                      longestMs_ = std::max<long long>(longestMs_, ms.count());
+                  }
                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
               }
           })
@@ -60,11 +73,17 @@ public:
     bool told() const { return told_; }
     // How many looks found it waiting on a share.
     int seenWaitingOnAShare() const { return seen_; }
+    // The longest the looks found it waiting on a share without a break,
+    // from the first look of a wait to its last: where the windows' thread
+    // asks a share that answers (a file picked there), a wait of a moment;
+    // a share that has stopped holds it until the share goes on.
+    long long longestShareWaitMs() const { return longestMs_; }
 
 private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> told_{false};
     std::atomic<int> seen_{0};
+    std::atomic<long long> longestMs_{0};
     std::thread watcher_;
 };
 

@@ -177,6 +177,14 @@ void watchTheStarter(const char* mountPoint)
     const pid_t server = ::getpid();
     if (::fork() != 0)
         return;
+    // Whatever ends the test's whole process group or session (ctest's
+    // timeout, the keyboard's interrupt, a hang-up) must leave this one to
+    // detach the mount: it goes into a session of its own, out of the
+    // group's reach, and ignores the signals that end a run politely. It
+    // still ends when the test's end of its input closes.
+    ::setsid();
+    for (const int ending : {SIGINT, SIGHUP, SIGTERM, SIGQUIT})
+        ::signal(ending, SIG_IGN);
     for (char ignored[64];;) {
         const ssize_t got = ::read(STDIN_FILENO, ignored, sizeof ignored);
         if (got == 0 || (got < 0 && errno != EINTR))

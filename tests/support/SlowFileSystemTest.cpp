@@ -1,5 +1,6 @@
 // A share ends with the test that made it. A test killed or crashed while
-// its share's server is stopped leaves no server behind (within a second it
+// its share's server is stopped, alone or with its whole process group,
+// leaves no server behind (within a second it
 // is gone, and so is its watcher) and no mount that holds a statfs: the
 // mount point answers again, as the folder it was made in.
 //
@@ -88,6 +89,7 @@ struct TestsEnd {
     const char* name;
     int signal;         // what ends the test that made the share
     bool serverStopped; // whether its server was stopped then
+    bool wholeGroup;    // sent to the test's whole process group (ctest's timeout, Ctrl-C)
 };
 
 void PrintTo(const TestsEnd& end, std::ostream* out)
@@ -96,9 +98,11 @@ void PrintTo(const TestsEnd& end, std::ostream* out)
 }
 
 const TestsEnd kEnds[] = {
-    {"KilledWithItsServerStopped", SIGKILL, true},
-    {"CrashedWithItsServerStopped", SIGSEGV, true},
-    {"KilledWithItsServerAnswering", SIGKILL, false},
+    {"KilledWithItsServerStopped", SIGKILL, true, false},
+    {"CrashedWithItsServerStopped", SIGSEGV, true, false},
+    {"KilledWithItsServerAnswering", SIGKILL, false, false},
+    {"ItsProcessGroupKilledWithItsServerStopped", SIGKILL, true, true},
+    {"ItsProcessGroupInterruptedWithItsServerStopped", SIGINT, true, true},
 };
 
 class AShareEndsWithItsTest : public ::testing::TestWithParam<TestsEnd> {
@@ -184,6 +188,9 @@ TEST_P(AShareEndsWithItsTest, LeavingNoServerAndNoMount)
     const pid_t test = ::fork();
     ASSERT_GE(test, 0) << std::strerror(errno);
     if (test == 0) {
+        // A process group of its own, with every process it starts, as a
+        // test that ctest or the keyboard ends as a group.
+        ::setpgid(0, 0);
         ::close(said[0]);
         MakeTheShare(end.serverStopped, said[1]);
     }
@@ -205,7 +212,7 @@ TEST_P(AShareEndsWithItsTest, LeavingNoServerAndNoMount)
         EXPECT_FALSE(AskStatfs(mountPoint(), 200ms).returned) << "the stopped share answered a statfs";
     }
 
-    ASSERT_EQ(::kill(test, end.signal), 0);
+    ASSERT_EQ(::kill(end.wholeGroup ? -test : test, end.signal), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(test, &status, 0), test);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == end.signal) << "status " << status;

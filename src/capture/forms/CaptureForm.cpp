@@ -49,16 +49,6 @@ enum CaptureText {
 
 std::string MainIni() { return JoinPath(DataDir, "Main.ini"); }
 
-// The message a typed text that is not a whole number gets.
-std::string ConversionMessage(const std::string& text)
-{
-    try {
-        platform::StrToInt(text);
-    } catch (const platform::EConvertError& e) {
-        return e.what();
-    }
-    return "'" + text + "' is not a valid integer value";
-}
 
 // Two speed buttons of one exclusive group, the first one down.
 void ExclusivePair(platform::Button& first, const char* firstName, platform::Button& second, const char* secondName,
@@ -325,7 +315,7 @@ void TCaptureForm::comboMagnificationChange()
 {
     const std::string text = comboMagnification.text();
     if (ApplyMagnification(Calibration(), text) == CalibrationEntry::NotANumber)
-        platform::Dialogs::Message(platform::MessageKind::Error, ConversionMessage(text));
+        platform::Dialogs::Message(platform::MessageKind::Error, platform::NotAnIntegerMessage(text));
 }
 
 void TCaptureForm::lbMagnificationClick()
@@ -339,7 +329,7 @@ void TCaptureForm::lbMagnificationClick()
         text = FloatingWindow->Ask(std::to_string(Calibration().Tuning));
     }
     if (text && ApplyTuning(Calibration(), *text) == CalibrationEntry::NotANumber)
-        platform::Dialogs::Message(platform::MessageKind::Error, ConversionMessage(*text));
+        platform::Dialogs::Message(platform::MessageKind::Error, platform::NotAnIntegerMessage(*text));
 }
 
 void TCaptureForm::edSizeKeyPress(char& key)
@@ -350,7 +340,7 @@ void TCaptureForm::edSizeKeyPress(char& key)
     const std::string text = edSize.text();
     const CalibrationEntry entry = ApplyMarkerSize(Calibration(), text);
     if (entry == CalibrationEntry::NotANumber)
-        platform::Dialogs::Message(platform::MessageKind::Error, ConversionMessage(text));
+        platform::Dialogs::Message(platform::MessageKind::Error, platform::NotAnIntegerMessage(text));
     if (entry != CalibrationEntry::Changed)
         return;
     RedrawMode();
@@ -802,7 +792,7 @@ void TCaptureForm::BuildGrid(bool reset)
         ParseGridCounts(edWale.text(), edCourse.text(), Picture.Width, Picture.Height);
     if (!counts) {
         const std::string bad = platform::TryStrToInt(edWale.text()) ? edCourse.text() : edWale.text();
-        platform::Dialogs::Message(platform::MessageKind::Error, ConversionMessage(bad));
+        platform::Dialogs::Message(platform::MessageKind::Error, platform::NotAnIntegerMessage(bad));
         return;
     }
     edWale.setText(std::to_string(counts->wales));

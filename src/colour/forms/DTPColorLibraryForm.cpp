@@ -131,7 +131,12 @@ std::string TDTPColorLibraryForm::Text(int index, const char* fallback) const
     return StringTableText(Strings, index, fallback);
 }
 
-std::string TDTPColorLibraryForm::BookFolder() const { return JoinPath(JoinPath(DataDir, "color"), "Pantone") + "/"; }
+std::string TDTPColorLibraryForm::BookFolder() { return JoinPath(JoinPath(DataDir, "color"), "Pantone") + "/"; }
+
+std::string TDTPColorLibraryForm::RememberedFolder()
+{
+    return ReadPclSettings(JoinPath(DataDir, "ColorLibrary.ini"), BookFolder()).CurrentFolder;
+}
 
 void TDTPColorLibraryForm::SetupFilePanel()
 {

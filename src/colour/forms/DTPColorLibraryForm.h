@@ -115,7 +115,10 @@ public:
     void FormCreate();
     void FormResize();
     void FormDestroy();
-    std::string BookFolder() const;
+    static std::string BookFolder();
+    // The folder an earlier run left the file panel in, as it reads at
+    // start-up (before the window is made, so that it can be looked at ahead).
+    static std::string RememberedFolder();
 
     // Book switches.
     void LibraryNameComboBxCloseUp();

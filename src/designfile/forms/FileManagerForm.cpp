@@ -5,6 +5,7 @@
 #include "common/Helpers.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/IniFile.h"
+#include "platform/sys/UserText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Trash.h"
@@ -250,12 +251,16 @@ void TFileManagerForm::FormCreate()
     // earlier run: where it lies on a share that stopped answering, it gives
     // way too instead of holding the windows.
     ReadSettings();
-    if (!DirectoryListBox.setRememberedDirectory(Directory)) {
-        // The window shows its fallback, but what it remembers stays the
-        // folder of the earlier run until the user goes to another folder:
-        // a share asleep at this opening answers at the next.
-        keptDirectory_ = Directory;
-        keptDirectoryIndex_ = DirectoryIndex;
+    const platform::FolderList::Remembered answer = DirectoryListBox.showRememberedDirectory(Directory);
+    if (answer != platform::FolderList::Remembered::Shown) {
+        // The window shows its fallback. A folder that did not answer stays
+        // what it remembers until the user goes to another folder: a share
+        // asleep at this opening answers at the next. One that answered as
+        // gone is forgotten.
+        if (answer == platform::FolderList::Remembered::NoAnswer) {
+            keptDirectory_ = Directory;
+            keptDirectoryIndex_ = DirectoryIndex;
+        }
         Directory = DesignFolder();
         if (!DirectoryListBox.setDirectory(Directory))
             DirectoryListBox.setDirectory(DataDir);
@@ -935,7 +940,7 @@ void TFileManagerForm::RecycleFile(const std::string& fileName)
 {
     if (!CheckName(fileName))
         return;
-    if (platform::Dialogs::Message(platform::MessageKind::Confirmation, T(MessageStrings, 2) + fileName,
+    if (platform::Dialogs::Message(platform::MessageKind::Confirmation, T(MessageStrings, 2) + platform::IsolateUserText(fileName),
                                    platform::Buttons::YesNo) != platform::ModalResult::Yes)
         return;
     if (!platform::MoveToTrash(FilePath(fileName)))

@@ -10,6 +10,7 @@
 #include "lapping/LappingText.h"
 #include "lapping/forms/DesignForm.h"
 #include "lapping/forms/InputMode3DataForm.h"
+#include "platform/sys/UserText.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
@@ -348,7 +349,7 @@ void TEditorForm::pmSaveClick()
     if (!platform::Dialogs::SaveFile(options))
         return;
     if (!WriteLayFile(options.fileName, mmData.lines()))
-        platform::Dialogs::Message(platform::MessageKind::Error, "Cannot create file \"" + options.fileName + "\".");
+        platform::Dialogs::Message(platform::MessageKind::Error, "Cannot create file \"" + platform::IsolateUserText(options.fileName) + "\".");
 }
 
 void TEditorForm::pmLoadClick()
@@ -359,7 +360,7 @@ void TEditorForm::pmLoadClick()
     std::vector<std::string> lines;
     if (!ReadLayFile(options.fileName, lines)) {
         platform::Dialogs::Message(platform::MessageKind::Error,
-                                   "Cannot read file \"" + options.fileName + "\" as a layer file.");
+                                   "Cannot read file \"" + platform::IsolateUserText(options.fileName) + "\" as a layer file.");
         return;
     }
     mmData.setLines(lines);

@@ -1,8 +1,10 @@
 #include "platform/sys/Convert.h"
 
+#include "platform/sys/UserText.h"
+
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string_view>
 
 namespace platform {
 
@@ -10,9 +12,17 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
-
 } // namespace
+
+std::string NotAnIntegerMessage(const std::string& text)
+{
+    return "'" + IsolateUserText(text) + "' is not a valid integer value";
+}
+
+std::string NotAFloatMessage(const std::string& text)
+{
+    return "'" + IsolateUserText(text) + "' is not a valid floating point value";
+}
 
 std::optional<std::int32_t> TryStrToInt(const std::string& text)
 {
@@ -61,7 +71,7 @@ std::int32_t StrToInt(const std::string& text)
 {
     if (auto v = TryStrToInt(text))
         return *v;
-    throw EConvertError(quoted(text) + " is not a valid integer value");
+    throw EConvertError(NotAnIntegerMessage(text));
 }
 
 std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback)
@@ -92,7 +102,7 @@ double StrToFloat(const std::string& text)
 {
     if (auto v = TryStrToFloat(text))
         return *v;
-    throw EConvertError(quoted(text) + " is not a valid floating point value");
+    throw EConvertError(NotAFloatMessage(text));
 }
 
 std::string IntToStr(std::int64_t value)
@@ -129,19 +139,28 @@ std::string FloatToStr(double value)
 
 std::string FormatThousandsFixed2(double value)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", std::fabs(value));
-    const std::string digits(buf);
+    if (!std::isfinite(value))
+        return FloatToStr(value);
+    // Room for any finite double: up to 309 whole digits, the point and two
+    // decimals. Rounded as printf's "%.2f" rounds.
+    char buf[320];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 2);
+    if (ec != std::errc())
+        return FloatToStr(value);
+    const std::string_view digits(buf, static_cast<std::size_t>(end - buf));
     const std::size_t point = digits.find('.');
-    const std::string whole = digits.substr(0, point);
+    const std::string_view whole = digits.substr(0, point);
     std::string grouped;
+    grouped.reserve(digits.size() + whole.size() / 3 + 1);
+    if (value < 0 && digits.find_first_not_of("0.") != std::string_view::npos)
+        grouped += '-';
     for (std::size_t i = 0; i < whole.size(); ++i) {
         if (i > 0 && (whole.size() - i) % 3 == 0)
             grouped += ',';
         grouped += whole[i];
     }
-    const bool negative = value < 0 && digits.find_first_not_of("0.") != std::string::npos;
-    return (negative ? "-" : "") + grouped + digits.substr(point);
+    grouped += digits.substr(point);
+    return grouped;
 }
 
 } // namespace platform

@@ -18,6 +18,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The conversion messages, naming the text between quotes and kept apart
+// from the words around it (IsolateUserText).
+std::string NotAnIntegerMessage(const std::string& text);
+std::string NotAFloatMessage(const std::string& text);
+
 // A 32-bit integer: optional blanks in front, an optional sign, then decimal
 // digits, or "$"/"0x" and hexadecimal digits. Anything else, an empty text or a
 // value beyond 32 bits fails.
@@ -34,7 +39,9 @@ std::string IntToStr(std::int64_t value);
 // "1E20" style exponents only for very large or small magnitudes).
 std::string FloatToStr(double value);
 // Exactly two decimals with "," between thousands: 1234.5 gives "1,234.50";
-// a value that rounds to zero has no minus sign.
+// a value that rounds to zero has no minus sign. Every whole digit is
+// written, up to the 309 of the largest double; a NaN or an infinity is
+// written as FloatToStr writes it.
 std::string FormatThousandsFixed2(double value);
 
 } // namespace platform

@@ -34,20 +34,22 @@ bool FolderExists(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool FolderAnswersWithin(const std::string& path, std::chrono::milliseconds bound)
+// Shared with the asking thread, which may outlive every look that holds it.
+struct FolderLook::Answer {
+    std::mutex mutex;
+    std::condition_variable given;
+    bool done = false;
+    bool folder = false;
+};
+
+FolderLook::FolderLook(const std::string& path) : answer_(std::make_shared<Answer>())
 {
-    if (path.empty())
-        return false;
-    // Shared with the asking thread, which may outlive this call.
-    struct Answer {
-        std::mutex mutex;
-        std::condition_variable given;
-        bool done = false;
-        bool folder = false;
-    };
-    const auto answer = std::make_shared<Answer>();
+    if (path.empty()) {
+        answer_->done = true;
+        return;
+    }
     try {
-        std::thread([answer, path] {
+        std::thread([answer = answer_, path] {
             // As the folder list will: entered, then its entries read.
             bool folder = FolderExists(path) && ::access(path.c_str(), X_OK) == 0;
             if (DIR* d = folder ? ::opendir(path.c_str()) : nullptr) {
@@ -63,10 +65,22 @@ bool FolderAnswersWithin(const std::string& path, std::chrono::milliseconds boun
         }).detach();
     } catch (const std::system_error&) {
         // No thread to ask on: the folder is not asked on this one.
-        return false;
+        answer_->done = true;
     }
-    std::unique_lock lock(answer->mutex);
-    return answer->given.wait_for(lock, bound, [&] { return answer->done; }) && answer->folder;
+}
+
+std::optional<bool> FolderLook::answerBy(std::chrono::steady_clock::time_point deadline) const
+{
+    std::unique_lock lock(answer_->mutex);
+    if (!answer_->given.wait_until(lock, deadline, [&] { return answer_->done; }))
+        return std::nullopt;
+    return answer_->folder;
+}
+
+bool FolderAnswersWithin(const std::string& path, std::chrono::milliseconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    return FolderLook(path).answerBy(deadline).value_or(false);
 }
 
 std::optional<std::int64_t> FileSize(const std::string& path)

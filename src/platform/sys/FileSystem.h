@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,20 @@ bool FolderExists(const std::string& path);
 // The thread of a folder that does not answer is left waiting; it ends when
 // the folder answers or the program ends.
 bool FolderAnswersWithin(const std::string& path, std::chrono::milliseconds bound);
+// The same question, asked at once on a thread of its own and answered when
+// asked for: looks at several folders started together wait together, not
+// one after another. Copies share one look.
+class FolderLook {
+public:
+    explicit FolderLook(const std::string& path);
+    // The answer by `deadline`, waiting until then at most: whether the
+    // folder can be entered and listed, or nothing when it did not answer.
+    std::optional<bool> answerBy(std::chrono::steady_clock::time_point deadline) const;
+
+private:
+    struct Answer;
+    std::shared_ptr<Answer> answer_;
+};
 std::optional<std::int64_t> FileSize(const std::string& path);
 // Last modification time, seconds since the epoch.
 std::optional<std::time_t> LastWriteTime(const std::string& path);

@@ -2,9 +2,6 @@
 
 #include "platform/sys/Convert.h"
 
-#include <cmath>
-#include <cstdio>
-
 namespace platform {
 
 namespace {
@@ -44,9 +41,6 @@ void CurrencyEdit::setValue(double value) { setText(Format(value)); }
 
 bool CurrencyEdit::isEmpty() const { return text().find_first_not_of(' ') == std::string::npos; }
 
-std::string CurrencyEdit::Format(double value)
-{
-    return std::isfinite(value) ? FormatThousandsFixed2(value) : FloatToStr(value);
-}
+std::string CurrencyEdit::Format(double value) { return FormatThousandsFixed2(value); }
 
 } // namespace platform

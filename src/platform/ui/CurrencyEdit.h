@@ -1,6 +1,7 @@
 #pragma once
 // A money field: its value is shown with thousands separators and two
-// decimals (",0.00"; "-1,234.50" below zero), also while it is edited, and
+// decimals (",0.00"; "-1,234.50" below zero), every whole digit of it
+// however large the value, also while it is edited, and
 // formatted anew whenever the program sets it or the field loses the focus.
 // Its text may be empty, which callers can tell from a value of 0.
 

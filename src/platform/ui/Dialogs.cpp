@@ -294,6 +294,10 @@ ModalResult Message(MessageKind kind, const std::string& text, Buttons buttons, 
 
     const OwnedDialog box(new QMessageBox(dialogParent()));
     box->setWindowTitle(qt::toQ(cap));
+    // A message may name what the user typed: markup in it is shown as
+    // typed, never read as rich text (a typed <img src=...> would load that
+    // file).
+    box->setTextFormat(Qt::PlainText);
     box->setText(qt::toQ(text));
     switch (kind) {
     case MessageKind::Error: box->setIcon(QMessageBox::Critical); break;

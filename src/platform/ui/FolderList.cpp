@@ -18,6 +18,13 @@ QString cleanAbsolute(const std::string& path)
 {
     return QDir::cleanPath(QFileInfo(qt::toQ(path)).absoluteFilePath());
 }
+
+// How long a remembered folder is waited for: far beyond what a local or a
+// working network folder takes, short enough not to be noticed.
+constexpr std::chrono::milliseconds kRememberedFolderWait{500};
+
+// The looks begun ahead, while they live.
+RememberedFolderLooks* looksNow = nullptr;
 } // namespace
 
 FolderList::FolderList(Control* parent) : Control(parent)
@@ -36,12 +43,46 @@ FolderList::FolderList(Control* parent) : Control(parent)
 
 FolderList::~FolderList() = default;
 
+std::function<void(const std::string&, std::chrono::steady_clock::time_point)> FolderList::onRememberedWait;
+
+RememberedFolderLooks::RememberedFolderLooks(const std::vector<std::string>& folders)
+    : deadline_(std::chrono::steady_clock::now() + kRememberedFolderWait)
+{
+    for (const std::string& folder : folders)
+        if (!folder.empty())
+            looks_.emplace_back(qt::fromQ(cleanAbsolute(folder)), FolderLook(folder));
+    looksNow = this;
+}
+
+RememberedFolderLooks::~RememberedFolderLooks()
+{
+    if (looksNow == this)
+        looksNow = nullptr;
+}
+
 bool FolderList::setRememberedDirectory(const std::string& path)
 {
-    // Far beyond what a local or a working network folder takes, short
-    // enough not to be noticed.
-    constexpr std::chrono::milliseconds kRememberedFolderWait{500};
-    return FolderAnswersWithin(path, kRememberedFolderWait) && setDirectory(path);
+    return showRememberedDirectory(path) == Remembered::Shown;
+}
+
+FolderList::Remembered FolderList::showRememberedDirectory(const std::string& path)
+{
+    if (path.empty())
+        return Remembered::NotAFolder;
+    // A look begun ahead, with the deadline it shares; otherwise one of its own.
+    const std::string clean = qt::fromQ(cleanAbsolute(path));
+    const FolderLook* ahead = nullptr;
+    if (looksNow)
+        for (const auto& [folder, look] : looksNow->looks_)
+            if (folder == clean)
+                ahead = &look;
+    const auto until = ahead ? looksNow->deadline_ : std::chrono::steady_clock::now() + kRememberedFolderWait;
+    if (onRememberedWait)
+        onRememberedWait(path, until);
+    const std::optional<bool> answer = ahead ? ahead->answerBy(until) : FolderLook(path).answerBy(until);
+    if (!answer)
+        return Remembered::NoAnswer;
+    return *answer && setDirectory(path) ? Remembered::Shown : Remembered::NotAFolder;
 }
 
 bool FolderList::setDirectory(const std::string& path)

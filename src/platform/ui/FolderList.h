@@ -7,10 +7,13 @@
 // every name with the shown folder itself, and a moving current folder would
 // change where relative paths elsewhere in the program point.
 
+#include "platform/sys/FileSystem.h"
 #include "platform/ui/Control.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -24,10 +27,20 @@ public:
     // is not an existing folder. The change handler runs when the folder changed.
     bool setDirectory(const std::string& path);
     // The same for a folder remembered from an earlier run, which is first
-    // asked on a thread of its own and waited for half a second at most: one
-    // on a share that stopped answering is not shown, and the window that
+    // asked on a thread of its own and waited for half a second at most (or
+    // to the deadline of RememberedFolderLooks that asked it ahead): one on a
+    // share that stopped answering is not shown, and the window that
     // remembers it comes up without waiting on it.
     bool setRememberedDirectory(const std::string& path);
+    // The same, telling why a folder was not shown: it is no folder that can
+    // be entered (gone, say), or it did not answer in time, as a share
+    // asleep does not, which a window may keep remembering.
+    enum class Remembered { Shown, NotAFolder, NoAnswer };
+    Remembered showRememberedDirectory(const std::string& path);
+    // Runs as a wait for a remembered folder begins, with the folder and the
+    // moment the wait ends at the latest (tests follow start-up's waits).
+    static std::function<void(const std::string& folder, std::chrono::steady_clock::time_point until)>
+        onRememberedWait;
     const std::string& directory() const { return directory_; }
     // Reads the lines again (after folders were made, renamed or removed).
     void update();
@@ -67,6 +80,25 @@ private:
     int directoryLine_ = -1;
     int selected_ = -1;
     bool filling_ = false;
+};
+
+// Remembered folders looked at all at once, ahead of the windows that show
+// them. While one lives, setRememberedDirectory of a folder it looks at
+// takes that look's answer, waiting for it only until the deadline all its
+// looks share, half a second after they began: windows that remember folders
+// on a stopped share hold start-up for one wait together, not one each.
+// Made and ended on the windows' thread, one at a time.
+class RememberedFolderLooks {
+public:
+    explicit RememberedFolderLooks(const std::vector<std::string>& folders);
+    ~RememberedFolderLooks();
+    RememberedFolderLooks(const RememberedFolderLooks&) = delete;
+    RememberedFolderLooks& operator=(const RememberedFolderLooks&) = delete;
+
+private:
+    friend class FolderList;
+    std::chrono::steady_clock::time_point deadline_;
+    std::vector<std::pair<std::string, FolderLook>> looks_; // by clean absolute path
 };
 
 } // namespace platform

@@ -49,6 +49,7 @@ public:
 
 private:
     class OthersInputDropped;
+    class LateClosesDropped;
 
     void show();
     void fitName();

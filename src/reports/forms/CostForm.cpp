@@ -186,24 +186,27 @@ void TCost_F::cedExchangeRateKeyPress(char& key)
     const double value = cedExchangeRate.value();
     if (refusedAsNotPositive(value))
         return;
-    Data.ExchangeRate = value;
+    // Shown first, stored after: the record changes only once all went well.
     cedExchangeRate.setValue(value);
+    Data.ExchangeRate = value;
 }
 
 void TCost_F::cedCMT_MachineKeyPress(char& key)
 {
     if (key != platform::keys::Enter || cedCMT_Machine.isEmpty())
         return;
-    Data.CMTPerMachine = cedCMT_Machine.value();
-    cedCMT_Machine.setValue(Data.CMTPerMachine);
+    const double value = cedCMT_Machine.value();
+    cedCMT_Machine.setValue(value);
+    Data.CMTPerMachine = value;
 }
 
 void TCost_F::cedTreatCostKeyPress(char& key)
 {
     if (key != platform::keys::Enter || cedTreatCost.isEmpty())
         return;
-    Data.TreatCost = cedTreatCost.value();
-    cedTreatCost.setValue(Data.TreatCost);
+    const double value = cedTreatCost.value();
+    cedTreatCost.setValue(value);
+    Data.TreatCost = value;
 }
 
 void TCost_F::cedKeyPress(int index, char& key)
@@ -212,8 +215,9 @@ void TCost_F::cedKeyPress(int index, char& key)
         return;
     // An empty amount is 0.
     platform::CurrencyEdit& edit = *ced[static_cast<std::size_t>(index)];
-    Data.CostItemAmount[static_cast<std::size_t>(index)] = edit.value();
-    edit.setValue(Data.CostItemAmount[static_cast<std::size_t>(index)]);
+    const double value = edit.value();
+    edit.setValue(value);
+    Data.CostItemAmount[static_cast<std::size_t>(index)] = value;
 }
 
 void TCost_F::edKeyPress(int index, char& key)

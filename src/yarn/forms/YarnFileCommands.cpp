@@ -3,6 +3,7 @@
 #include "common/Common.h"
 #include "common/forms/ShowStatusCode.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/UserText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Trash.h"
 #include "yarn/YanFile.h"
@@ -92,7 +93,7 @@ void YarnFileCommands::DeleteYarnFolder(const std::string& path)
     if (table_.sbDelFolder.down() && platform::FolderExists(path)) {
         FileAction = DeleteFolder;
         const platform::ModalResult answer = platform::Dialogs::Message(
-            platform::MessageKind::Warning, Message(2) + path, platform::Buttons::OkCancel);
+            platform::MessageKind::Warning, Message(2) + platform::IsolateUserText(path), platform::Buttons::OkCancel);
         if (answer == platform::ModalResult::Ok) {
             if (!platform::MoveToTrash(path))
                 ShowStatusCode(kStatusWriteError);
@@ -151,7 +152,7 @@ void YarnFileCommands::DeleteYarn(const std::string& path)
 {
     if (!platform::FileExists(path))
         return;
-    if (platform::Dialogs::Message(platform::MessageKind::Warning, Message(2) + path, platform::Buttons::OkCancel)
+    if (platform::Dialogs::Message(platform::MessageKind::Warning, Message(2) + platform::IsolateUserText(path), platform::Buttons::OkCancel)
         != platform::ModalResult::Ok)
         return;
     if (!platform::RemoveFile(path))

@@ -106,6 +106,7 @@ TYarnTableForm::TYarnTableForm()
     sbNewFolder.onClick = [this] { sbNewFolderClick(); };
     DirectoryListBox.onLineDblClick = [this](int index) { DirectoryListBoxDblClick(index); };
     DirectoryListBox.onChange = [this] {
+        rememberedFolder_ = DirectoryListBox.directory();
         Label.setCaption(DirectoryListBox.directory());
         UpdateFileList();
     };
@@ -134,14 +135,23 @@ void TYarnTableForm::FormCreate()
     created_ = true;
     // The folder of an earlier run; one that stopped answering (a share gone
     // to sleep) gives way to the data folder instead of holding start-up.
-    const std::string folder = ini.readString(kSection, "DirectoryName", JoinPath(DataDir, "tricot"));
-    if (!DirectoryListBox.setRememberedDirectory(folder))
+    // One that did not answer in time stays remembered for the next run; a
+    // folder that is gone gives way to the one shown.
+    const std::string folder = RememberedFolder();
+    const platform::FolderList::Remembered answer = DirectoryListBox.showRememberedDirectory(folder);
+    if (answer != platform::FolderList::Remembered::Shown)
         DirectoryListBox.setDirectory(DataDir);
+    rememberedFolder_ = answer == platform::FolderList::Remembered::NoAnswer ? folder : DirectoryListBox.directory();
     DirectoryListBox.setItemIndex(0);
     Label.setCaption(DirectoryListBox.directory());
     UpdateFileList();
     sbRead.setDown(true);
     FormResize();
+}
+
+std::string TYarnTableForm::RememberedFolder()
+{
+    return platform::IniFile(SettingsPath()).readString(kSection, "DirectoryName", JoinPath(DataDir, "tricot"));
 }
 
 void TYarnTableForm::FormDestroy()
@@ -153,7 +163,7 @@ void TYarnTableForm::FormDestroy()
     ini.writeInteger(kSection, "FormTop", b.top < 0 ? 10 : b.top);
     ini.writeInteger(kSection, "FormWidth", b.width);
     ini.writeInteger(kSection, "FormHeight", b.height);
-    ini.writeString(kSection, "DirectoryName", DirectoryListBox.directory());
+    ini.writeString(kSection, "DirectoryName", rememberedFolder_);
 }
 
 void TYarnTableForm::SetButtonsShown(bool shown)

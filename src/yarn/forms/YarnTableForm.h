@@ -52,6 +52,10 @@ public:
     // The close callback, for the user's own exit button.
     void CallClose();
 
+    // The folder an earlier run left the table in, as it reads at start-up
+    // (before any table is made, so that it can be looked at ahead).
+    static std::string RememberedFolder();
+
     // The current folder, and reading it again after its files changed.
     std::string Directory() const { return DirectoryListBox.directory(); }
     void UpdateFileList();
@@ -87,6 +91,11 @@ private:
     CloseCallback onClosed_;
     const void* callbackUser_ = nullptr;
     bool created_ = false;
+    // What the table remembers for the next run: the folder it shows, except
+    // that a folder of an earlier run that did not answer at start-up (a
+    // share asleep) stays remembered, shown as the data folder, until the
+    // user goes to another folder.
+    std::string rememberedFolder_;
 };
 
 extern TYarnTableForm* YarnTableForm;

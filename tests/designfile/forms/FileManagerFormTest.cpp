@@ -650,7 +650,9 @@ TEST_F(FileManager, DeletingSendsTheFileToTheTrashAfterTheQuestion)
         r.answerMessage(ModalResult::No);
         w.ListViewDblClick();
         EXPECT_EQ(r.shown().at(0).buttons, platform::Buttons::YesNo);
-        EXPECT_NE(r.shown().at(0).text.find("net.trc"), std::string::npos);
+        // The file's name is kept apart from the question's words, so that
+        // a name with a right-to-left override cannot turn them around.
+        EXPECT_NE(r.shown().at(0).text.find("\u2068net.trc\u2069"), std::string::npos);
     }
     EXPECT_TRUE(platform::FileExists(JoinPath(tricot, "net.trc")));
     w.SpeedButtonDelete.click();
@@ -812,6 +814,17 @@ TEST_F(FileManager, SettingsAreWrittenAtCloseAndRestoredAtTheNextOpen)
     EXPECT_EQ(again.ListView.viewStyle(), platform::ViewStyle::Report);
     EXPECT_TRUE(again.CompressCheckBox.checked());
     EXPECT_EQ(again.bounds(), (platform::Rect{30, 40, 900, 700}));
+}
+
+// A remembered folder that answers as gone is forgotten at the close, as
+// before: the window remembers the folder it shows.
+TEST_F(FileManager, ARememberedFolderThatIsGoneIsForgotten)
+{
+    const std::string gone = JoinPath(DataDir, "gone");
+    platform::IniFile(JoinPath(DataDir, "Main.ini")).writeString("FileManager", "DirectoryName", gone);
+    EXPECT_EQ(Open().DirectoryListBox.directory(), tricot);
+    Free();
+    EXPECT_EQ(platform::IniFile(JoinPath(DataDir, "Main.ini")).readString("FileManager", "DirectoryName", ""), tricot);
 }
 
 TEST_F(FileManager, WithoutSettingsItOpensCentredAtTheDesignFolder)

@@ -272,6 +272,21 @@ TEST_F(EditorFormTest, LayerFilesSaveAndLoadInTheLayerFolder)
     }
     EXPECT_EQ(editor->mmData.lines(), std::vector<std::string>{"9 9"});
 
+    // A file name with U+202E in it stays inside its quotes in the messages.
+    {
+        const std::string named = data.file("layer/\u202Ebad.lay");
+        data.write("layer/\u202Ebad.lay", std::string("\0", 1));
+        const std::string unwritable = data.file("none/\u202Eyal.lay");
+        DialogResponder responder;
+        responder.answerOpenFile(named).answerMessage(ModalResult::Ok);
+        responder.answerSaveFile(unwritable).answerMessage(ModalResult::Ok);
+        editor->pmLoad.click();
+        editor->pmSave.click();
+        ASSERT_EQ(responder.shown().size(), 4u);
+        EXPECT_EQ(responder.shown()[1].text, "Cannot read file \"\u2068" + named + "\u2069\" as a layer file.");
+        EXPECT_EQ(responder.shown()[3].text, "Cannot create file \"\u2068" + unwritable + "\u2069\".");
+    }
+
     // A cancelled dialog does nothing.
     {
         DialogResponder responder;

@@ -25,6 +25,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QScreen>
@@ -36,15 +37,18 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 // The toolkit's own entries for a key and a click as the window system sends
 // them (what its test library calls): they come to the program's filters as
@@ -88,14 +92,16 @@ struct ButtonWindow {
         button.setBounds(50, 50, 120, 40);
     }
     // Shows the window; true once it stands where the window manager
-    // placed it, with the keyboard, within 8 s.
+    // placed it, with the keyboard, within 30 s: what the tests check comes
+    // after, and on a busy machine the first window of a test program came
+    // later than 8 s.
     bool shownWithTheKeyboard()
     {
         form.showForm();
         QWindow* window = form.widget()->windowHandle();
         return testenv::HoldsOnceAnswered(
             [&] { return window->isExposed() && QGuiApplication::focusWindow() == window && !form.beingPlaced(); },
-            8000);
+            30000);
     }
 
     Form form;
@@ -164,7 +170,7 @@ TEST(BusyWait, TheUsersClickAndKeyWaitForTheEndOfTheWait)
     w.button.onClick = [&] { ++clicks; };
     w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
     // Clicked where the window stands once the window manager has placed it.
-    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 8000 ms";
+    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 30 s";
     w.button.setFocus();
     const Point centre = w.button.clientToScreen({60, 20});
 
@@ -229,6 +235,36 @@ bool ServeUntil(BusyWaiting& wait, const std::function<bool()>& done, int ms)
     return done();
 }
 
+// When the user's first key or press reached `window` or what lies in it,
+// as the toolkit hands it on (0 until one did).
+class FirstPressOn : public QObject {
+public:
+    explicit FirstPressOn(QWidget* window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~FirstPressOn() override { QCoreApplication::instance()->removeEventFilter(this); }
+    FirstPressOn(const FirstPressOn&) = delete;
+    FirstPressOn& operator=(const FirstPressOn&) = delete;
+
+    bool eventFilter(QObject* to, QEvent* event) override
+    {
+        // A key comes to the focus widget, or first as a shortcut (the
+        // dialog's Escape is one).
+        const QEvent::Type type = event->type();
+        const bool press = type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::Shortcut
+                           || type == QEvent::MouseButtonPress;
+        if (!press || atMs_ != 0 || !window_)
+            return false;
+        for (const QObject* o = to; o; o = o->parent())
+            if (o == window_)
+                atMs_ = MillisecondsNow();
+        return false;
+    }
+    long long atMs() const { return atMs_; }
+
+private:
+    QPointer<QWidget> window_;
+    long long atMs_ = 0;
+};
+
 } // namespace
 
 // A wait the user may call off shows nothing for a moment, then the
@@ -240,11 +276,23 @@ TEST(BusyWait, AWaitTheUserMayCallOffShowsHowFarItHasComeAndEndsAtTheUsersWord)
     for (const char* how : {"Cancel", "Escape", "close"}) {
         SCOPED_TRACE(how);
         {
+            // When the window came, measured from before the wait began:
+            // on a busy machine a step of the wait may come long after the
+            // moment, never before it.
+            const long long begun = MillisecondsNow();
             BusyWaiting wait("photo.jpg");
-            ServeFor(wait, 200);
-            EXPECT_EQ(WaitWindow(), nullptr) << "shown before the wait lasted a moment";
-            ASSERT_TRUE(ServeUntil(wait, [] { return WaitWindow() && WaitWindow()->isVisible(); }, 8000))
+            long long shownAfterMs = -1;
+            ASSERT_TRUE(ServeUntil(
+                wait,
+                [&] {
+                    if (!WaitWindow() || !WaitWindow()->isVisible())
+                        return false;
+                    shownAfterMs = MillisecondsNow() - begun;
+                    return true;
+                },
+                8000))
                 << "no progress window came";
+            EXPECT_GE(shownAfterMs, 500) << "shown before the wait lasted a moment";
             QProgressDialog* window = WaitWindow();
             EXPECT_TRUE(window->labelText().contains(QStringLiteral("photo.jpg")));
             wait.progress(400'000, 1'000'000);
@@ -401,14 +449,14 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
     w.button.onClick = [&] { ++clicks; };
     w.button.onKeyDown = [&](int&, ShiftState) { ++keys; };
     w.form.onClose = [&](CloseAction&) { ++closes; };
-    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 8000 ms";
+    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 30 s";
     QWindow* window = w.form.widget()->windowHandle();
     w.button.setFocus();
     const Point centre = w.button.clientToScreen({60, 20});
 
     for (const char* how : {"Escape", "Cancel"}) {
         SCOPED_TRACE(how);
-        long long calledOffMs = 0, endedMs = 0;
+        long long calledOffMs = 0, endedMs = 0, reachedMs = 0;
         {
             BusyWaiting wait("photo.jpg");
             // Before the wait's window shows.
@@ -432,6 +480,7 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
             EXPECT_EQ(keys, 0);
             EXPECT_FALSE(wait.cancelled());
             calledOffMs = MillisecondsNow();
+            const FirstPressOn reached(shown);
             if (std::string(how) == "Escape") {
                 ASSERT_TRUE(hand.type(0xff1b)); // XK_Escape
             } else {
@@ -443,9 +492,17 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
             hand.sync();
             EXPECT_TRUE(ServeUntil(wait, [&] { return wait.cancelled(); }, 8000)) << "the wait was not called off";
             endedMs = MillisecondsNow();
+            reachedMs = reached.atMs();
         }
-        std::printf("%s called the wait off in %lld ms.\n", how, endedMs - calledOffMs);
-        EXPECT_LT(endedMs - calledOffMs, 1000);
+        std::printf("%s called the wait off in %lld ms, %lld ms after it reached the program.\n", how,
+                    endedMs - calledOffMs, reachedMs > 0 ? endedMs - reachedMs : -1);
+        // The program's own part: the wait ends within a second of the
+        // user's word reaching it. The way there, through the X server (and
+        // the window manager, for a click), is the machine's: on a busy one
+        // it alone took a second, so its bound is a backstop.
+        EXPECT_GT(reachedMs, 0) << "the " << how << " never reached the wait's window";
+        EXPECT_LT(endedMs - reachedMs, 1000);
+        EXPECT_LT(endedMs - calledOffMs, 8000);
         // Nothing held comes after the wait either; the window took the
         // keyboard back and is still there.
         ProcessUntil([] { return false; }, 500);
@@ -467,6 +524,87 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
 
 namespace {
 
+// Holds the window manager of the runner (RunUnderOpenbox.sh names it) off
+// the processor from its making until go(), as a busy machine may: what
+// the user asks of it then waits in its queue.
+class WindowManagerHeld {
+public:
+    WindowManagerHeld()
+    {
+        const char* given = std::getenv("LV_TEST_WINDOW_MANAGER_PID");
+        const pid_t pid = given ? static_cast<pid_t>(std::atoi(given)) : 0;
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        if (pid > 0 && std::getline(comm, name) && name == "openbox" && ::kill(pid, SIGSTOP) == 0)
+            pid_ = pid;
+    }
+    ~WindowManagerHeld() { go(); }
+    WindowManagerHeld(const WindowManagerHeld&) = delete;
+    WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
+
+    bool held() const { return pid_ > 0; }
+    void go()
+    {
+        if (pid_ > 0)
+            ::kill(pid_, SIGCONT);
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+} // namespace
+
+// The user closes a window through the window manager during a wait the
+// user may call off, and the window manager, slow on a busy machine, passes
+// the close on only after the wait's last events have come from the X
+// server: it is dropped all the same, rather than closing the window after
+// the wait, while a close asked for after the wait acts.
+TEST(BusyWait, DuringAWaitTheUserMayCallOffACloseTheWindowManagerPassesOnLateIsDropped)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the user's input needs a display of the X window system";
+    if (!WindowManager::Runs() || !std::getenv("LV_TEST_WINDOW_MANAGER_PID"))
+        GTEST_SKIP() << "a window manager the test may hold needs RunUnderOpenbox.sh";
+    testenv::Hand hand;
+    ASSERT_TRUE(hand.present()) << "the X server has no XTEST extension";
+    ButtonWindow w;
+    int closes = 0;
+    w.form.onClose = [&](CloseAction&) { ++closes; };
+    ASSERT_TRUE(w.shownWithTheKeyboard()) << "the window did not come onto the screen with the keyboard within 30 s";
+    QWindow* window = w.form.widget()->windowHandle();
+    std::thread goesOn;
+    {
+        WindowManagerHeld manager;
+        ASSERT_TRUE(manager.held()) << "the runner's window manager could not be held";
+        {
+            BusyWaiting wait("photo.jpg");
+            ServeFor(wait, 50);
+            ASSERT_TRUE(hand.askToClose(xcb_window_t(window->winId())));
+            hand.sync();
+            ServeFor(wait, 100);
+            // The window manager runs again only as the wait ends.
+            goesOn = std::thread([&manager] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                manager.go();
+            });
+        }
+        goesOn.join();
+    }
+    ProcessUntil([] { return false; }, 1000);
+    EXPECT_EQ(closes, 0) << "a close asked for during the wait reached the window after it";
+    EXPECT_TRUE(w.form.widget()->isVisible()) << "a close asked for during the wait closed the window after it";
+    // A close the user asks once the wait is over acts.
+    ASSERT_TRUE(hand.askToClose(xcb_window_t(window->winId())));
+    hand.sync();
+    ProcessUntil([&] { return closes > 0; }, 8000);
+    EXPECT_EQ(closes, 1) << "a close asked for after the wait did not reach the window within 8000 ms";
+    w.form.hideForm();
+}
+
+namespace {
+
 // The button window on an X display with the user's hand, counting what
 // reaches the button.
 class InputAroundAWait : public ::testing::Test {
@@ -479,7 +617,7 @@ protected:
         w.button.onClick = [this] { ++clicks; };
         w.button.onKeyDown = [this](int&, ShiftState) { ++keys; };
         ASSERT_TRUE(w.shownWithTheKeyboard())
-            << "the window did not come onto the screen with the keyboard within 8000 ms";
+            << "the window did not come onto the screen with the keyboard within 30 s";
         w.button.setFocus();
         centre = w.button.clientToScreen({60, 20});
     }

@@ -74,7 +74,7 @@ TEST(HandlerGuard, ConversionErrorsAndOtherFailuresAreShown)
     RunGuarded("TMain", [] { throw std::runtime_error("boom"); });
     ASSERT_EQ(r.shown().size(), 2u);
     EXPECT_EQ(r.shown()[0].messageKind, MessageKind::Error);
-    EXPECT_EQ(r.shown()[0].text, "'12x' is not a valid integer value");
+    EXPECT_EQ(r.shown()[0].text, "'\u206812x\u2069' is not a valid integer value");
     EXPECT_EQ(r.shown()[1].text, "Unknown Error in TMain");
 }
 

@@ -1,7 +1,8 @@
 // The toolkit's file dialog, run for real on shares (FUSE file systems of
 // the tests' own): in a folder that holds two shares side by side, a file
 // picked from the one while the other has stopped answering, or a Cancel,
-// holds the windows no longer than a moment, and the dialog's folder list,
+// never has the windows' thread wait on the stopped share (where the system
+// tells where a thread waits), and the dialog's folder list,
 // which still waits for the stopped share, is let go once the share
 // answers; a file listed on a share that never answers its opens is not
 // opened; each window's own dialog, given what the window gives it and
@@ -108,6 +109,26 @@ std::optional<bool> AThreadWaitsOnAShare()
     return told ? std::optional<bool>(waits) : std::nullopt;
 }
 
+// What held the windows: a share holds them only where their thread waits
+// on it, and a stopped share holds it until it goes on (25 s at most here),
+// while the working share answers what the pick asks there in a moment.
+// The time they went unanswered is a backstop alone, far above what a busy
+// machine takes (up to 4 s with three busy loops a core) and below the
+// stopped share's 25 s.
+constexpr long long kShareAnswersWithinMs = 1000;
+constexpr qint64 kBackstopMs = 12000;
+
+void ExpectNotHeldByAShare(const testenv::WindowsThreadShareWaits& waits, const Heartbeat& heartbeat)
+{
+    if (waits.told()) {
+        EXPECT_LE(waits.longestShareWaitMs(), kShareAnswersWithinMs)
+            << "the windows' thread waited on a share that long without a break";
+    } else {
+        std::printf("[ measured ] this system does not tell where a thread waits: the time bound alone\n");
+    }
+    EXPECT_LE(heartbeat.longestMs(), kBackstopMs) << "the windows went unanswered that long";
+}
+
 // Two shares side by side in one folder, each serving the same small
 // bitmap: the one the user picks from, and the one the test stops.
 struct TwoShares {
@@ -173,11 +194,13 @@ TEST_P(FileDialogBesideAStoppedShare, HoldsTheWindowsAMomentAtMostAndLetsItsList
         QMetaObject::invokeMethod(d, "accept");
     });
     const Heartbeat heartbeat;
+    testenv::WindowsThreadShareWaits waits;
     FileDialogOptions o;
     o.initialDir = folder.path();
     o.filter = "Bitmaps (*.bmp)|*.bmp";
     const bool picked = Dialogs::OpenFile(o);
     RunEventsUntil([] { return false; }, 1);
+    waits.stop();
     EXPECT_TRUE(waitedOnTheShare) << "the dialog's list never waited on the stopped share";
     EXPECT_EQ(picked, close == Close::PickFromTheWorkingShare);
     if (picked) {
@@ -185,7 +208,7 @@ TEST_P(FileDialogBesideAStoppedShare, HoldsTheWindowsAMomentAtMostAndLetsItsList
     }
     heartbeat.tell(close == Close::Cancel ? "Cancel beside a stopped share"
                                           : "a file picked by its typed name beside a stopped share");
-    EXPECT_LE(heartbeat.longestMs(), 2000) << "the windows went unanswered that long";
+    ExpectNotHeldByAShare(waits, heartbeat);
     ASSERT_TRUE(list) << "the dialog's list was gone before the share answered";
 
     stopped.goOn();
@@ -317,6 +340,7 @@ TEST_P(WindowsFileDialogBesideAStoppedShare, ListsTheWorkingSharesFileAndTakesIt
         QMetaObject::invokeMethod(d, "accept");
     });
     const Heartbeat heartbeat;
+    testenv::WindowsThreadShareWaits waits;
     FileDialogOptions o;
     o.initialDir = window.opensWhereTheLastDialogShowed ? std::string() : start.toStdString();
     o.filter = window.filter;
@@ -326,6 +350,7 @@ TEST_P(WindowsFileDialogBesideAStoppedShare, ListsTheWorkingSharesFileAndTakesIt
     const bool picked = Dialogs::OpenFile(o);
     const qint64 pickMs = sincePick.isValid() ? sincePick.elapsed() : -1;
     RunEventsUntil([] { return false; }, 0.5);
+    waits.stop();
 
     const std::string which = std::string(window.window) + "'s dialog, opened in "
                               + (opensIn == OpensIn::TheWorkingShare ? "the working share" : "the folder of both shares");
@@ -341,8 +366,8 @@ TEST_P(WindowsFileDialogBesideAStoppedShare, ListsTheWorkingSharesFileAndTakesIt
     }
     EXPECT_TRUE(picked);
     EXPECT_EQ(o.fileName, working.path());
-    EXPECT_LE(pickMs, 2000) << "the pick took that long";
-    EXPECT_LE(heartbeat.longestMs(), 2000) << "the windows went unanswered that long";
+    EXPECT_LE(pickMs, kBackstopMs) << "the pick took that long";
+    ExpectNotHeldByAShare(waits, heartbeat);
 
     stopped.goOn();
     EXPECT_TRUE(RunEventsUntil([&] { return list.isNull(); }, 20)) << "the dialog's list was kept";
@@ -386,12 +411,14 @@ TEST_F(FileDialogOnShares, ListsAFileWhoseNameTellsNoTypeWithoutOpeningIt)
         d->reject();
     });
     const Heartbeat heartbeat;
+    testenv::WindowsThreadShareWaits waits;
     FileDialogOptions o;
     o.initialDir = share.path().substr(0, share.path().rfind('/'));
     EXPECT_FALSE(Dialogs::OpenFile(o));
+    waits.stop();
     EXPECT_TRUE(listed) << "the file was not listed";
     heartbeat.tell("a listed file whose open the share never answers");
-    EXPECT_LE(heartbeat.longestMs(), 2000) << "the windows went unanswered that long";
+    ExpectNotHeldByAShare(waits, heartbeat);
 }
 
 // The dialog's own icon provider lies inside the dialog. A list taken from

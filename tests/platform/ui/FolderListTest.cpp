@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -121,6 +126,44 @@ TEST_F(Folders, TheTrashTakesFilesAndFoldersOnly)
     EXPECT_TRUE(platform::MoveToTrash(scratch.file("designs/lace")));
     EXPECT_FALSE(platform::MoveToTrash(scratch.file("designs/none")));
     EXPECT_FALSE(platform::MoveToTrash(""));
+}
+
+// A remembered folder is shown when it answers as a folder; one that answers
+// as anything else is told apart from one that did not answer (which needs a
+// share that stops: tests/app/StoppedShareTest.cpp). A look begun ahead
+// whose answer came in time is taken even where the window asks for it
+// after the looks' deadline, as a window made late in start-up does.
+TEST_F(Folders, ARememberedFolderIsShownWhenItAnswersAsAFolder)
+{
+    scratch.write("designs/lace.trc", "x");
+    using R = platform::FolderList::Remembered;
+    const struct {
+        const char* name;
+        std::string path;
+        R answer;
+    } cases[] = {
+        {"a folder", scratch.file("designs/net"), R::Shown},
+        {"a folder, unclean", scratch.file("designs/lace/../net/"), R::Shown},
+        {"gone", scratch.file("designs/gone"), R::NotAFolder},
+        {"a file", scratch.file("designs/lace.trc"), R::NotAFolder},
+        {"nothing", "", R::NotAFolder},
+    };
+    for (const bool ahead : {false, true}) {
+        std::vector<std::string> folders;
+        for (const auto& c : cases)
+            folders.push_back(c.path);
+        std::optional<platform::RememberedFolderLooks> looks;
+        if (ahead) {
+            looks.emplace(folders);
+            std::this_thread::sleep_for(std::chrono::milliseconds(600)); // past the looks' deadline
+        }
+        for (const auto& c : cases) {
+            list.setDirectory(scratch.file("designs"));
+            EXPECT_EQ(list.showRememberedDirectory(c.path), c.answer) << c.name << (ahead ? ", looked at ahead" : "");
+            EXPECT_EQ(list.directory(), c.answer == R::Shown ? scratch.file("designs/net") : scratch.file("designs"))
+                << c.name;
+        }
+    }
 }
 
 } // namespace

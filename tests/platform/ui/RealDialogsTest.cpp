@@ -15,11 +15,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPrintDialog>
 #include <QPointer>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -222,6 +224,23 @@ TEST_F(RealDialogs, MessageBoxButtonsSpeakTheLanguageAndTheTitleFits)
     EXPECT_FALSE(Application::UseToolkitTranslation("xx"));
     EXPECT_EQ(Application::ToolkitTranslation(), "");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
+}
+
+// A message naming a typed text with markup in it: the toolkit would guess
+// rich text from the first tag and show the markup's effect (or load the
+// file a typed <img src=...> names); the box shows the text as typed.
+TEST_F(RealDialogs, AMessageShowsTypedMarkupAsTyped)
+{
+    const std::string text = "'\u2068<b>12</b>\u2069' is not a valid integer value";
+    ASSERT_TRUE(Qt::mightBeRichText(QString::fromStdString(text)));
+    Qt::TextFormat shownAs = Qt::AutoText;
+    testenv::AnswerWhenShown<QMessageBox>([&](QMessageBox* box) {
+        if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+            shownAs = label->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(Dialogs::Message(MessageKind::Error, text), ModalResult::Ok);
+    EXPECT_EQ(shownAs, Qt::PlainText);
 }
 
 // A box or dialog belongs to the window it opens from; when that window is

@@ -13,7 +13,9 @@
 # GoogleTest's that passed no test and skipped one or more, as one whose
 # every test needs a FUSE share does where FUSE cannot be mounted) is
 # skipped (exit 77), and says what its tests gave as the reason; a run with
-# a test passed is passed, and a failure stays a failure. Everything openbox
+# a test passed is passed, and a failure stays a failure. A run in which no
+# test ran at all (a filter that matches none) fails, naming the filter:
+# it checked nothing. Everything openbox
 # writes goes to a temporary folder that is removed afterwards, none of it
 # to the runner's home.
 # With --without-window-manager the display has no window manager at all, as
@@ -83,13 +85,36 @@ every_test_skipped() {
     grep -qE '^\[  SKIPPED \] [1-9][0-9]* tests?, listed below:$' "$1"
 }
 
+# True where the output at $1 is of a GoogleTest program that ran no test.
+no_test_ran() {
+  grep -qE '^\[==========\] Running 0 tests from ' "$1"
+}
+
+# The tests the run asked for: the program's --gtest_filter, else
+# GoogleTest's GTEST_FILTER, else every test.
+filter_of() {
+  local filter=${GTEST_FILTER:-} argument
+  for argument in "$@"; do
+    case $argument in
+      --gtest_filter=*) filter=${argument#--gtest_filter=} ;;
+    esac
+  done
+  if [ -n "$filter" ]; then echo "--gtest_filter=$filter"; else echo "no filter (every test)"; fi
+}
+
 # Runs the test program on the display, its output shown as it comes; its
-# own 77 becomes a failure, and a run whose every test skipped a skip.
+# own 77 becomes a failure, a run in which no test ran a failure too, and a
+# run whose every test skipped a skip. The window manager's process id goes
+# to the program, for tests of a window manager that answers late.
 run_program() {
-  LV_TEST_X_DISPLAY=$display "$@" 2>&1 | tee "$scratch/output"
+  LV_TEST_X_DISPLAY=$display LV_TEST_WINDOW_MANAGER_PID=${wm:-} "$@" 2>&1 | tee "$scratch/output"
   local status=${PIPESTATUS[0]}
   if [ "$status" -eq 77 ]; then
     echo "$1 exited with 77, which here means a failure, not a skip"
+    exit 1
+  fi
+  if [ "$status" -eq 0 ] && no_test_ran "$scratch/output"; then
+    echo "No test ran, so the run fails: $(filter_of "${@:2}") matches none of the tests of $1"
     exit 1
   fi
   if [ "$status" -eq 0 ] && every_test_skipped "$scratch/output"; then

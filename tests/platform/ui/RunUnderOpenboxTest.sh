@@ -2,7 +2,8 @@
 # Checks that RunUnderOpenbox.sh skips only where a tool it needs is not
 # installed or where every test of the run skipped: an Xvfb, openbox or test
 # program that fails where they are installed fails the run, never counted
-# as skipped (exit 77) nor passed, and a run with a test passed is passed.
+# as skipped (exit 77) nor passed, a run in which no test ran fails naming
+# its filter, and a run with a test passed is passed.
 # Stand-ins that fail at once take the place of the tools through PATH; the
 # cases of a failing openbox, of what the test program's tests did (stand-in
 # programs that print GoogleTest's summary) and of the display's state
@@ -33,11 +34,12 @@ count() {
 # prints what GoogleTest prints of a run with that many tests passed,
 # skipped and failed, and exits with 1 where one failed, else 0.
 gtest_stand_in() {
-  local file=$1 passed=$2 skipped=$3 failed=$4 i
+  local file=$1 passed=$2 skipped=$3 failed=$4 i suites="1 test suite"
+  [ $((passed + skipped + failed)) -gt 0 ] || suites="0 test suites"
   {
     echo '#!/bin/sh'
     echo "cat <<'EOF'"
-    echo "[==========] Running $(count $((passed + skipped + failed))) from 1 test suite."
+    echo "[==========] Running $(count $((passed + skipped + failed))) from $suites."
     for ((i = 1; i <= passed; i++)); do
       printf '[ RUN      ] Shares.Passes%s\n[       OK ] Shares.Passes%s (0 ms)\n' "$i" "$i"
     done
@@ -48,7 +50,7 @@ gtest_stand_in() {
     for ((i = 1; i <= failed; i++)); do
       printf '[ RUN      ] Shares.Fails%s\nShareTest.cpp:20: Failure\n[  FAILED  ] Shares.Fails%s (0 ms)\n' "$i" "$i"
     done
-    echo "[==========] $(count $((passed + skipped + failed))) from 1 test suite ran. (0 ms total)"
+    echo "[==========] $(count $((passed + skipped + failed))) from $suites ran. (0 ms total)"
     echo "[  PASSED  ] $(count "$passed")."
     if [ "$skipped" -gt 0 ]; then
       echo "[  SKIPPED ] $(count "$skipped"), listed below:"
@@ -119,17 +121,19 @@ if [ "$real_tools" -eq 1 ]; then
 
   # What the test program's tests did: a run whose every test skipped is
   # skipped, saying why; one with a test passed is passed; one with a test
-  # failed fails, whatever else skipped.
+  # failed fails, whatever else skipped; one in which no test ran (its
+  # filter matched none) fails, naming the filter.
   while read -r name passed skipped failed wanted says; do
     gtest_stand_in "$scratch/$name" "$passed" "$skipped" "$failed"
     expect "$name: $passed passed, $skipped skipped, $failed failed" "$wanted" "$says" "$PATH" \
-      --without-window-manager "$scratch/$name"
+      --without-window-manager "$scratch/$name" '--gtest_filter=Shares.*'
   done <<'CASES'
 all-skipped   0 2 0 skip FUSE cannot be mounted here
 one-skipped   0 1 0 skip Every test skipped
 some-passed   1 2 0 pass [  PASSED  ] 1 test.
 all-passed    2 0 0 pass [  PASSED  ] 2 tests.
 one-failed    0 2 1 fail [  FAILED  ] 1 test, listed below:
+none-ran      0 0 0 fail No test ran, so the run fails: --gtest_filter=Shares.* matches none
 CASES
 
   # The display keeps its state between one client and the next: a server

@@ -12,6 +12,7 @@
 #include "pictures/ImageFile.h"
 #include "reports/LogoPicture.h"
 #include "reports/YarnUses.h"
+#include "platform/sys/Convert.h"
 #include "platform/sys/FileSystem.h"
 #include "common/StatusCode.h"
 #include "pictures/JpegTestFiles.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -97,7 +99,7 @@ TEST_F(MetaDataWindowTest, AFieldWithoutANumberTakesNothing)
     ASSERT_EQ(r.shown().size(), 1u);
     // The message names the field and the text.
     EXPECT_NE(r.shown()[0].text.find(form->lbCutYard.caption()), std::string::npos);
-    EXPECT_NE(r.shown()[0].text.find("'lots'"), std::string::npos);
+    EXPECT_NE(r.shown()[0].text.find("'\u2068lots\u2069'"), std::string::npos);
     EXPECT_TRUE(form->visible());
     EXPECT_EQ(form->Data.RPM, 1770); // the fields before it were not taken either
     EXPECT_EQ(form->Data.MachineName, "");
@@ -300,11 +302,39 @@ TEST_F(CompositionWindowTest, EndsAreEnteredWithEnter)
     enter(kTotalColumn, 1, "x");
     enter(kTotalColumn, 1, "1000000");
     ASSERT_EQ(r.shown().size(), 2u);
-    EXPECT_EQ(r.shown()[0].text, "'x' is not a valid integer value");
+    EXPECT_EQ(r.shown()[0].text, "'\u2068x\u2069' is not a valid integer value");
     EXPECT_EQ(use(0).Total, 250);
     // A row without a use takes nothing.
     enter(kUseColumn, 5, "7");
     EXPECT_EQ(main.design.layer.YarnUses.size(), 2u);
+}
+
+TEST_F(CompositionWindowTest, AHugeCourseDensityIsShownAsTheDesignHoldsIt)
+{
+    // 99999999999999999999 typed into the main window's Courses/cm is kept
+    // as a float: 11368684 x 2^43 = 100000002004087734272, shown whole.
+    main.design.header.Cpc = static_cast<double>(99999999999999999999.0f);
+    form->Refresh();
+    const auto& totals = form->TotalStringGrid;
+    EXPECT_EQ(totals.cell(2, 1), "100000002004087734272");
+    // Every figure computed from it is whole as well (the metres per yard of
+    // both bars, around 3.5e17) and reads back as the use holds it.
+    for (int row : {1, 2}) {
+        const std::string metres = form->YarnStringGrid.cell(6, row);
+        SCOPED_TRACE(metres);
+        EXPECT_EQ(metres.find('E'), std::string::npos);
+        EXPECT_EQ(platform::StrToFloat(metres), use(row - 1).MetresPerYard);
+        EXPECT_GT(use(row - 1).MetresPerYard, 1e17);
+    }
+}
+
+TEST_F(CompositionWindowTest, ATypedOverrideStaysInsideItsQuotes)
+{
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok);
+    enter(kTotalColumn, 1, "\u200F\u202ERTL");
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.shown()[0].text, "'\u2068\u200F\u202ERTL\u2069' is not a valid integer value");
 }
 
 TEST_F(CompositionWindowTest, EveryUseHasARow)
@@ -395,6 +425,71 @@ TEST_F(CostWindowTest, DivisorsMustBeAboveZero)
     EXPECT_EQ(d.PolyLoss, 2.0);
     pressEnter(form->edMachineCount, "4");
     EXPECT_EQ(d.MachineCount, 4.0);
+}
+
+// 1e308 as the double holds it, every digit ("%.2f" without commas).
+const char* const k1e308 =
+    "100000000000000001097906362944045541740492309677311846336810682903157585404911491537163328978494688899061249669721"
+    "172515611590283743140088328307009198146046031271664502933027185697489699588559043338384466165001178426897626212945"
+    "177628091195786707458122783970171784415105291802893207873272974885715430223118336.00";
+
+std::string withoutCommas(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return text;
+}
+
+TEST_F(CostWindowTest, AnAmountOfAnySizeIsShownWholeAndNothingFails)
+{
+    // No answers queued: any box ("Unknown Error in Cost_F") fails the test.
+    DialogResponder r;
+    CostData& d = form->Data;
+    form->showForm();
+    const auto tabOutOf = [&](platform::CurrencyEdit& edit, const std::string& text) {
+        edit.setFocus();
+        platform::Application::Instance()->processMessages();
+        ASSERT_TRUE(edit.focused()) << edit.name;
+        edit.setText(text);
+        edit.simulateKey(platform::vk::Tab, platform::keys::Tab);
+        platform::Application::Instance()->processMessages();
+        EXPECT_FALSE(edit.focused()) << edit.name;
+    };
+
+    // Leaving the field formats it: every digit, grouped by thousands.
+    tabOutOf(form->cedExchangeRate, "1e308");
+    EXPECT_EQ(withoutCommas(form->cedExchangeRate.text()), k1e308);
+    EXPECT_EQ(form->cedExchangeRate.text().substr(0, 24), "100,000,000,000,000,001,");
+    EXPECT_EQ(d.ExchangeRate, 1200.0); // leaving stores nothing
+    // Enter stores it and shows it the same way.
+    form->cedExchangeRate.typeKey(platform::keys::Enter);
+    EXPECT_EQ(d.ExchangeRate, 1e308);
+    EXPECT_EQ(withoutCommas(form->cedExchangeRate.text()), k1e308);
+
+    // The other amount fields alike, below zero too.
+    pressEnter(*form->ced[2], "1e308");
+    EXPECT_EQ(d.CostItemAmount[2], 1e308);
+    EXPECT_EQ(withoutCommas(form->ced[2]->text()), k1e308);
+    tabOutOf(form->cedTreatCost, "-1e308");
+    EXPECT_EQ(withoutCommas(form->cedTreatCost.text()), std::string("-") + k1e308);
+    pressEnter(form->cedCMT_Machine, "-1e308");
+    EXPECT_EQ(d.CMTPerMachine, -1e308);
+    // 1e61 once lost its last decimal.
+    tabOutOf(*form->ced[0], "1e61");
+    EXPECT_EQ(withoutCommas(form->ced[0]->text()), "9999999999999999493871352970740188669636450110134100730839040.00");
+    EXPECT_TRUE(r.shown().empty());
+}
+
+TEST_F(CostWindowTest, ATypedOverrideStaysInsideItsQuotes)
+{
+    DialogResponder r;
+    r.answerMessage(ModalResult::Ok).answerMessage(ModalResult::Ok);
+    pressEnter(form->edPolyLoss, "\u200F\u202ERTL");
+    pressEnter(form->cedExchangeRate, "\u202E1");
+    ASSERT_EQ(r.shown().size(), 2u);
+    EXPECT_EQ(r.shown()[0].text, "'\u2068\u200F\u202ERTL\u2069' is not a valid floating point value");
+    EXPECT_EQ(r.shown()[1].text, "'\u2068\u202E1\u2069' is not a valid floating point value");
+    EXPECT_EQ(form->Data.PolyLoss, 2.0);
+    EXPECT_EQ(form->Data.ExchangeRate, 1200.0);
 }
 
 TEST_F(CostWindowTest, LoadAndSaveGoThroughTheCostFolder)

@@ -257,3 +257,29 @@ TEST_F(YarnFormsTest, DesignerSavesAndReadsThroughTheTable)
     platform::Form::Free(designer);
     EXPECT_FALSE(table.HasFilePicked()); // the designer took its callbacks along
 }
+
+TEST_F(YarnFormsTest, FileCommandsKeepATypedOverrideInsideTheDeleteQuestion)
+{
+    // A yarn file and a folder named with U+202E: the question names each
+    // between U+2068 and U+2069, so the override cannot turn its words round.
+    TYarnTableForm& table = *YarnTableForm;
+    FakeDesigner designer;
+    YarnFileCommands commands(designer, table);
+    const std::string file = JoinPath(tricot, "\u202Enay.yan");
+    const std::string folder = JoinPath(tricot, "\u202Eredlof");
+    yarnforms::WriteBytes(file, yansamples::YanBytes(yansamples::YanSpec{}));
+    ASSERT_TRUE(platform::CreateFolder(folder));
+    platform::DialogResponder responder;
+    responder.answerMessage(platform::ModalResult::Cancel).answerMessage(platform::ModalResult::Cancel);
+    commands.DeleteYarn(file);
+    table.sbDelFolder.setDown(true);
+    commands.DeleteYarnFolder(folder);
+    ASSERT_EQ(responder.shown().size(), 2u);
+    for (const auto& [shown, path] : {std::pair{responder.shown()[0], file}, {responder.shown()[1], folder}}) {
+        const std::string isolated = "\u2068" + path + "\u2069";
+        ASSERT_GE(shown.text.size(), isolated.size());
+        EXPECT_EQ(shown.text.substr(shown.text.size() - isolated.size()), isolated);
+    }
+    EXPECT_TRUE(platform::FileExists(file));
+    EXPECT_TRUE(platform::FolderExists(folder));
+}
