@@ -6,6 +6,8 @@
 # suppressed by scripts/lsan.supp. Arguments go to ctest (e.g. -R colour).
 # CMAKE_BUILD_PARALLEL_LEVEL limits the build and the tests to that many jobs
 # (default: every core); ccache is used when it is installed.
+# --program as the first argument builds only the program (build/asan/bin/
+# lorvane, for the random-input soak, scripts/soak/) and runs no test.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh" --fuzz
@@ -31,6 +33,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
+if [ "${1:-}" = "--program" ]; then
+  cmake --build "$build" -j "$jobs" --target lorvane
+  exit 0
+fi
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
