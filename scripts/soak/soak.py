@@ -1093,10 +1093,10 @@ def cmd_cut(args):
         fo.write(json.dumps({**head, "cut_from": args.log, "fault": target["kind"], "what": target["what"]},
                             ensure_ascii=False) + "\n")
         for a in cur:
-            fo.write(json.dumps(a, ensure_ascii=False) + "\n")
+            fo.write(json.dumps({k: v for k, v in a.items() if not k.startswith("_")}, ensure_ascii=False) + "\n")
     print("%d actions still fail (%d tries): %s" % (len(cur), tries[0], outp))
     for a in cur:
-        print("  " + json.dumps(a, ensure_ascii=False))
+        print("  " + json.dumps({k: v for k, v in a.items() if not k.startswith("_")}, ensure_ascii=False))
     return 0
 
 
