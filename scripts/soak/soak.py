@@ -63,7 +63,9 @@ KEYS = [
     "ctrl+Home", "ctrl+End", "shift+Up", "shift+Down", "shift+Left", "shift+Right",
     "ctrl+shift+z", "ctrl+Tab", "ctrl+w",
 ]
+AIMED = ("click", "click2", "rclick", "drag", "wheel", "key", "alt", "close", "type")
 MENU_TOPS = 6            # File, Window, Production, Tool, Environment, About
+PALETTE = [("menu", 1, 3), ("at2", "Yarn List", 451, 77)]
 # Each stop of the window tour and how to get there from the main window:
 # menu walks (top item, steps down, Enter; -1 the bar's own item) and clicks
 # at a point of a window named by the start of its title.
@@ -91,7 +93,30 @@ TOUR = [
     ("Design View", [("at", MAIN_TITLE, 907, 208)]),
     ("Lapping text editor", [("at", MAIN_TITLE, 1003, 208)]),
     # The palette is the yarn list's colour pick (a double click on Color).
-    ("Palette", [("menu", 1, 3), ("at2", "Yarn List", 451, 77)]),
+    ("Palette", PALETTE),
+    # The palette's own windows: its Library button (77,116) opens the
+    # library panel, whose kind buttons (the colour guide, the user colour
+    # library at 62,226, the page-layout books at 183,226) choose the book
+    # and whose check box (16,455) shows the window; File (107,116) is the
+    # palette file manager and Chart (137,116) the colour chart.
+    ("Colour library browser", PALETTE + [("at", "Palette", 77, 116), ("at", "Palette", 16, 455)]),
+    ("User colour library", PALETTE + [("at", "Palette", 77, 116), ("at", "Palette", 62, 226),
+                                       ("at", "Palette", 16, 455)]),
+    ("Page-layout colour library", PALETTE + [("at", "Palette", 77, 116), ("at", "Palette", 183, 226),
+                                              ("at", "Palette", 16, 455)]),
+    ("Colour chart", PALETTE + [("at", "Palette", 137, 116)]),
+    ("Palette file manager", PALETTE + [("at", "Palette", 107, 116)]),
+    # The yarn designer (inside the main window, where a fresh start puts
+    # it): the first ply's "..." is its base yarn window; the Design tab's
+    # "P" its print window.
+    ("Base yarn", [("menu", 1, 4), ("at", MAIN_TITLE, 300, 285)]),
+    ("Yarn print", [("menu", 1, 4), ("at", MAIN_TITLE, 234, 486), ("at", MAIN_TITLE, 285, 568)]),
+    # The capture window, open from the start (Window > Capture hides it),
+    # plays the pictures of LORVANE_CAPTURE_SOURCE (a picture made in the
+    # scratch home) at its camera button's first click; the second grabs.
+    ("Capture picture", [("at", MAIN_TITLE, 22, 61), ("at", MAIN_TITLE, 22, 61)]),
+    # File > Print's Preview button.
+    ("Print preview", [("menu", 0, 4), ("at", "Print", 137, 407)]),
 ]
 GARBAGE = re.compile("\ufffd|[\u00c2-\u00f4][\u0080-\u00bf]|\\?\\?\\?")
 
@@ -346,6 +371,10 @@ class Soak:
         with open(os.path.join(self.home, ".local/share/Harnick/Lorvane/Environment.ini"), "w") as f:
             # The upload box's address starts on this machine, whatever is typed.
             f.write("[Environment]\nLanguage=%s\nUploadHost=127.0.0.1\n" % self.cfg["lang"])
+        # The capture window's pictures, for want of a camera.
+        self.picture = os.path.join(self.home, "fabric.jpg")
+        subprocess.run(["convert", "-size", "640x480", "pattern:checkerboard", "-fill", "navy", "-draw",
+                        "circle 320,240 320,100", self.picture], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.san = os.path.join(self.out, "san")
         os.makedirs(self.san, exist_ok=True)
         if self.user:
@@ -364,7 +393,7 @@ class Soak:
             "PATH": "/usr/local/bin:/usr/bin:/bin", "HOME": h, "USER": self.user or os.environ.get("USER", ""),
             "XDG_CONFIG_HOME": h + "/.config", "XDG_DATA_HOME": h + "/.local/share",
             "XDG_RUNTIME_DIR": h + "/.runtime", "DISPLAY": self.dname, "LANG": "C.UTF-8",
-            "QT_QPA_PLATFORM": "xcb",
+            "QT_QPA_PLATFORM": "xcb", "LORVANE_CAPTURE_SOURCE": self.picture,
             "ASAN_OPTIONS": "halt_on_error=1:detect_leaks=0:abort_on_error=0:log_path=%s/asan" % self.san,
             "UBSAN_OPTIONS": "halt_on_error=1:print_stacktrace=1:log_path=%s/ubsan" % self.san,
         }
@@ -483,6 +512,16 @@ class Soak:
         if pops and k % 10 < 7:
             return pops[-1]
         modal = [w for w in tops if w["modal"]]
+        if mode == "tour" and a.get("stay"):
+            # A box the window under test raised comes first; then the
+            # window the stop's last step opened, even under a modal one
+            # (the palette's libraries take input while the palette runs).
+            boxes = [w for w in modal if w["id"] not in self.main_ids | self.tour_windows]
+            if boxes:
+                return boxes[-1]
+            last = [w for w in tops if w["id"] in self.tour_last]
+            if last and k % 10 < 6:
+                return last[-1]
         if modal:
             return modal[-1]
         if mode == "tour" and a.get("stay") and self.tour_windows:
@@ -509,9 +548,13 @@ class Soak:
         if t == "at":
             # A tour step: a click at a fixed point of a named window, once
             # that window is there.
-            for _ in range(50):
-                named = [w for w in self.scr.windows(self.prog.pid)
-                         if w["title"].startswith(a["title"]) and not w["popup"]]
+            for k in range(50):
+                tops = [w for w in self.scr.windows(self.prog.pid) if not w["popup"]]
+                named = [w for w in tops if w["title"].startswith(a["title"])]
+                # The titles are the program's language: in Korean or
+                # Chinese the window is the newest one above the main one.
+                if not named and k >= 20 and a["title"] != MAIN_TITLE:
+                    named = [w for w in tops if not w["title"].startswith(MAIN_TITLE)]
                 if named:
                     w = named[-1]
                     xdo(d, "mousemove", w["x"] + a["x"], w["y"] + a["y"], "click", "--repeat", a.get("n", 1), 1)
@@ -523,10 +566,9 @@ class Soak:
             self.focus_main(wins)
             self.menu_walk(a["top"], a["down"] if a.get("enter", True) else -2, a.get("right", 0))
             return True
-        w = self.target(a, wins, mode)
+        w = a.get("_w")
         if w is None:
             return True
-        a["_on"] = w["title"][:60]
 
         def at(fx, fy):
             # Inside the window, a few pixels clear of its border.
@@ -571,6 +613,45 @@ class Soak:
             if a.get("enter"):
                 xdo(d, "key", "Return")
         return True
+
+    def aim(self, a, wins, mode):
+        """Chooses the window an action goes to and names it in the action
+        ("on": its title and its place among the open windows of that
+        title, or the region's rectangle), so that a replay finds the same
+        window whatever actions before it were dropped. A replayed action
+        whose window is not open is skipped: a cut that drops the action
+        that opened a window then no longer fails, and keeps it."""
+        if a["t"] not in AIMED:
+            return
+        if "on" in a:
+            a["_w"] = self.find(a["on"], wins)
+            if a["_w"] is None and a["on"] is not None:
+                self.event("skip", at=a.get("i"), on=a["on"])
+            return
+        w = self.target(a, wins, mode)
+        a["_w"] = w
+        if w is None:
+            a["on"] = None
+        elif w["title"].startswith("region of"):
+            a["on"] = {"title": w["title"], "region": [w["x"], w["y"], w["w"], w["h"]]}
+        else:
+            same = [v for v in wins if v["popup"] == w["popup"] and v["title"] == w["title"]]
+            a["on"] = {"title": w["title"], "popup": w["popup"], "nth": [v["id"] for v in same].index(w["id"])}
+
+    def find(self, on, wins):
+        if on is None:
+            return None
+        if "region" in on:
+            main = [v for v in wins if v["title"].startswith(MAIN_TITLE) and not v["popup"]]
+            if not main:
+                return None
+            x, y, w, h = on["region"]
+            return {"id": main[0]["id"], "x": x, "y": y, "w": w, "h": h, "title": on["title"],
+                    "popup": False, "dialog": False, "modal": False}
+        same = [v for v in wins if v["popup"] == on["popup"] and v["title"] == on["title"]]
+        if not same and on["title"].startswith(MAIN_TITLE):
+            same = [v for v in wins if v["title"].startswith(MAIN_TITLE) and not v["popup"]]
+        return same[min(on["nth"], len(same) - 1)] if same else None
 
     def keep_focus(self, w):
         """Keys go where the focus is: move it into the program first when it
@@ -711,6 +792,7 @@ class Soak:
         """Runs the actions (a list, or a generator of them); returns the
         fault met first, or None."""
         self.tour_windows = set()
+        self.tour_last = set()
         self.tour_region = None
         self.main_ids = set()
         self.start_display()
@@ -727,9 +809,11 @@ class Soak:
                 if a["t"] == "tour":
                     self.main_ids = {w["id"] for w in wins}
                     self.tour_windows = set()
+                    self.tour_last = set()
                     self.tour_region = None
                     self.tour_before = os.path.join(self.out, "tour-before.png")
                     self.screenshot(self.tour_before)
+                self.aim(a, wins, mode)
                 if log:
                     log.write(json.dumps({"i": i, **{k: v for k, v in a.items() if not k.startswith("_")}},
                                          ensure_ascii=False) + "\n")
@@ -740,6 +824,12 @@ class Soak:
                     if fault.get("ev") == "fault":
                         break
                 n += 1
+                fw = self.cfg.get("fail_when")
+                if fw and a["t"] == "type" and a["text"] == fw[1] and a.get("_w") \
+                        and a["_w"]["title"].startswith(fw[0]):
+                    fault = {"ev": "fault", "kind": "synthetic", "at": i,
+                             "what": "%r typed into %r" % (fw[1], a["_w"]["title"])}
+                    break
                 time.sleep(SETTLE)
                 f = self.check_exit(i)
                 if not f:
@@ -775,10 +865,13 @@ class Soak:
                 if a.get("open") and mode == "tour":
                     new = [w for w in wins if w["id"] not in self.main_ids and w["id"] not in self.tour_windows]
                     self.tour_windows |= {w["id"] for w in new}
+                    if new:
+                        self.tour_last = {w["id"] for w in new}
                     if not self.tour_windows:
                         self.tour_region = self.changed_region(wins)
                     self.event("tour", at=i, opened=[w["title"] for w in new], region=self.tour_region)
                     if self.cfg.get("tour_shots"):
+                        time.sleep(1.5)
                         os.makedirs(os.path.join(self.out, "shots"), exist_ok=True)
                         self.screenshot(os.path.join(self.out, "shots", "tour-%05d.png" % i))
                 g = self.look(i, wins)
@@ -860,6 +953,9 @@ def config_from(args, head=None):
         "start_wait": 120 if "asan" in build else 60,
         "tour_shots": getattr(args, "tour_shots", False),
     }
+    if getattr(args, "fail_when", None):
+        title, _, text = args.fail_when.partition(":")
+        cfg["fail_when"] = (title, text)
     if not os.access(cfg["bin"], os.X_OK):
         raise SystemExit("no program at %s: build it first (see docs/testing.md)" % cfg["bin"])
     return cfg
@@ -997,10 +1093,10 @@ def cmd_cut(args):
         fo.write(json.dumps({**head, "cut_from": args.log, "fault": target["kind"], "what": target["what"]},
                             ensure_ascii=False) + "\n")
         for a in cur:
-            fo.write(json.dumps(a, ensure_ascii=False) + "\n")
+            fo.write(json.dumps({k: v for k, v in a.items() if not k.startswith("_")}, ensure_ascii=False) + "\n")
     print("%d actions still fail (%d tries): %s" % (len(cur), tries[0], outp))
     for a in cur:
-        print("  " + json.dumps(a, ensure_ascii=False))
+        print("  " + json.dumps({k: v for k, v in a.items() if not k.startswith("_")}, ensure_ascii=False))
     return 0
 
 
@@ -1105,6 +1201,9 @@ def main():
         p.add_argument("--user", help="run the program as this user (soak.sh gives lvsoak when root)")
         p.add_argument("--keep-home", action="store_true", help="keep the scratch home afterwards")
         p.add_argument("--out", help="folder for the log and what was found")
+        p.add_argument("--fail-when", metavar="TITLE:TEXT",
+                       help="a made-up fault: TEXT typed into a window whose title starts with TITLE "
+                            "(to try replay and cut)")
 
     p = sub.add_parser("run", help="one soak run")
     common(p)
