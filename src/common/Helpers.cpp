@@ -2,7 +2,6 @@
 
 #include "platform/sys/Convert.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -114,25 +113,6 @@ bool TextToIntChecked(const std::string& text, std::int32_t& value)
     return true;
 }
 
-namespace {
-
-// x in fixed notation, never an exponent or a figure cut to what 64 bits
-// hold: a whole x with every digit it holds (1e20 gives
-// "100000000000000000000"), a fraction with the fewest decimals that read
-// back as x.
-std::string wholeDigits(double x)
-{
-    // Room for the 309 whole digits of the largest double, a sign, a point
-    // and the decimals a value of 1e15 or more can need.
-    char buf[340];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
-    if (ec != std::errc())
-        return platform::FloatToStr(x);
-    return std::string(buf, end);
-}
-
-} // namespace
-
 std::string FormatFixed(int decimals, double x)
 {
     if (!std::isfinite(x))
@@ -148,7 +128,7 @@ std::string FormatFixed(int decimals, double x)
     // A rounded figure that 64 bits cannot hold is larger than 2^53, where a
     // double keeps no fraction to round: the value is printed as it is.
     if (!(scaled > static_cast<double>(kI64Min) && scaled < static_cast<double>(kI64Max)))
-        return wholeDigits(x);
+        return platform::FixedNotation(x);
     const std::int64_t n = static_cast<std::int64_t>(scaled);
     if (decimals == 0)
         return platform::IntToStr(n);
@@ -157,6 +137,6 @@ std::string FormatFixed(int decimals, double x)
     // figure is written whole instead, as smaller ones are.
     std::string text = platform::FloatToStr(rounded);
     if (text.find('E') != std::string::npos)
-        return wholeDigits(rounded);
+        return platform::FixedNotation(rounded);
     return text;
 }

@@ -940,8 +940,9 @@ void TFileManagerForm::RecycleFile(const std::string& fileName)
 {
     if (!CheckName(fileName))
         return;
-    if (platform::Dialogs::Message(platform::MessageKind::Confirmation, T(MessageStrings, 2) + platform::IsolateUserText(fileName),
-                                   platform::Buttons::YesNo) != platform::ModalResult::Yes)
+    const std::string question = T(MessageStrings, 2) + platform::IsolateUserText(fileName);
+    if (platform::Dialogs::Message(platform::MessageKind::Confirmation, question, platform::Buttons::YesNo) !=
+        platform::ModalResult::Yes)
         return;
     if (!platform::MoveToTrash(FilePath(fileName)))
         platform::Dialogs::Message(platform::MessageKind::Error, T(MessageStrings, 8));

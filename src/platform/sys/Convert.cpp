@@ -2,6 +2,7 @@
 
 #include "platform/sys/UserText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -137,22 +138,33 @@ std::string FloatToStr(double value)
     return s;
 }
 
+std::string FixedNotation(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return FloatToStr(value);
+    // Room for the 309 whole digits of the largest double, a sign, a point
+    // and the decimals asked (the shortest form of a value of 1e15 or more
+    // has few).
+    std::string buf(340 + static_cast<std::size_t>(std::max(decimals, 0)), '\0');
+    const auto [end, ec] =
+        decimals < 0 ? std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed)
+                     : std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
+    if (ec != std::errc())
+        return FloatToStr(value);
+    buf.resize(static_cast<std::size_t>(end - buf.data()));
+    return buf;
+}
+
 std::string FormatThousandsFixed2(double value)
 {
     if (!std::isfinite(value))
         return FloatToStr(value);
-    // Room for any finite double: up to 309 whole digits, the point and two
-    // decimals. Rounded as printf's "%.2f" rounds.
-    char buf[320];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 2);
-    if (ec != std::errc())
-        return FloatToStr(value);
-    const std::string_view digits(buf, static_cast<std::size_t>(end - buf));
+    const std::string digits = FixedNotation(std::fabs(value), 2);
     const std::size_t point = digits.find('.');
-    const std::string_view whole = digits.substr(0, point);
+    const std::string_view whole = std::string_view(digits).substr(0, point);
     std::string grouped;
     grouped.reserve(digits.size() + whole.size() / 3 + 1);
-    if (value < 0 && digits.find_first_not_of("0.") != std::string_view::npos)
+    if (value < 0 && digits.find_first_not_of("0.") != std::string::npos)
         grouped += '-';
     for (std::size_t i = 0; i < whole.size(); ++i) {
         if (i > 0 && (whole.size() - i) % 3 == 0)

@@ -38,6 +38,12 @@ std::string IntToStr(std::int64_t value);
 // The shortest general form with up to 15 significant digits ("20", "20.28",
 // "1E20" style exponents only for very large or small magnitudes).
 std::string FloatToStr(double value);
+// A finite value in fixed notation, never with an exponent nor cut short:
+// every whole digit (up to the 309 of the largest double), then `decimals`
+// decimals rounded as printf's "%.Nf" rounds, or, where `decimals` is
+// negative, the fewest that read back as the value. A NaN or an infinity is
+// written as FloatToStr writes it.
+std::string FixedNotation(double value, int decimals = -1);
 // Exactly two decimals with "," between thousands: 1234.5 gives "1,234.50";
 // a value that rounds to zero has no minus sign. Every whole digit is
 // written, up to the 309 of the largest double; a NaN or an infinity is
