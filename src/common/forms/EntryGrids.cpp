@@ -70,8 +70,8 @@ void DrawCentredCellText(platform::StringGrid& grid, int row, const TRect& rect,
     if (canvas->TextWidth(text) > rect.Width() && ReadsAsFigure(text)) {
         // A figure wider than its cell, centred and clipped, would show its
         // middle digits as another number: it is set smaller, and where it
-        // does not fit even so it shows as a run of "#" across the cell, as
-        // the printed tables show it.
+        // does not fit even at 7 points it shows as a run of "#" across the
+        // cell, as the printed tables show it.
         const TextMeasure measure{[canvas](std::int32_t size, const std::string& s) {
                                       canvas->Font.size = size;
                                       return canvas->TextWidth(s);
@@ -80,8 +80,11 @@ void DrawCentredCellText(platform::StringGrid& grid, int row, const TRect& rect,
                                       canvas->Font.size = size;
                                       return canvas->TextHeight("Ag");
                                   }};
-        const FittedText fitted =
+        FittedText fitted =
             FitText(text, true, kCellFontSize, kSmallestCellFontSize, rect.Width(), rect.Height(), measure);
+        // the run of "#" reads best at the cell's own size
+        if (fitted.fit == TextFit::Hashes)
+            fitted = FitText(text, true, kCellFontSize, kCellFontSize, rect.Width(), rect.Height(), measure);
         canvas->Font.size = fitted.size;
         shown = fitted.lines.empty() ? std::string() : fitted.lines.front();
     }

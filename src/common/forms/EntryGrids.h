@@ -24,6 +24,6 @@ bool ReadsAsFigure(const std::string& text);
 // Draws `text` centred in the cell `rect` of `row` while the grid paints,
 // clipped to the cell; row 0 (the header) in maroon. A figure wider than the
 // cell is never clipped to some of its digits: it is set smaller, down to 7
-// points, and shows as a run of "#" across the cell where it still does not
-// fit. Nothing outside a paint.
+// points, and shows as a run of "#" across the cell, at the cell's size,
+// where it still does not fit. Nothing outside a paint.
 void DrawCentredCellText(platform::StringGrid& grid, int row, const TRect& rect, const std::string& text);

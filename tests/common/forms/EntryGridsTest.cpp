@@ -144,8 +144,8 @@ TEST_F(EntryGrid, AFigureWiderThanItsCellIsSetSmallerOrShownAsHashesNeverClipped
         {"ten digits: smaller", "1234567890", "1234567890", 11},
         {"a signed figure with its unit: smaller", "-1,234.5%", "-1,234.5%", 11},
         // the metres a yard of 99999999999999999999 courses a cm: too wide
-        // even at 7 points, a run of "#" as wide as the cell takes
-        {"21 digits: hashes", "350467945663491072.13", std::string(12, '#'), 9},
+        // even at 7 points, a run of "#" as wide as the cell takes at 10
+        {"21 digits: hashes", "350467945663491072.13", std::string(8, '#'), 13},
         {"a text is drawn as it was", "P/F 40/20 SD MAT", "P/F 40/20 SD MAT", 13},
     };
     grid.setRowCount(1 + static_cast<int>(std::size(cases)));

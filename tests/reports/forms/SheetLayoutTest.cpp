@@ -468,7 +468,9 @@ TEST_F(SheetLayoutTest, TheCostSheetPrintsAHugeAmountWholeOrAsHashes)
         else
             EXPECT_TRUE(hashes(text)) << c.cell << " prints \"" << text << "\"";
     }
-    const std::string machine = printed("qrlTC_CMT_Machine");
+    // the machine cost's line keeps its caption; the figure beside it is "#"
+    EXPECT_EQ(printed("qrlTC_CMT_Machine"), StringTableText(PrintCostTable, 26));
+    const std::string machine = printed("qrlTC_CMT_MachineFigure");
     EXPECT_TRUE(hashes(machine)) << "the machine's cost prints \"" << machine << "\"";
     language.form->ClearPrintObjects();
 }
