@@ -111,31 +111,9 @@ TEST_F(EntryGrid, CellTextIsCentredAndTheHeaderIsMaroon)
         EXPECT_NE(pixel(x, wide.Top + 6), 0u) << x;
 }
 
-// Box glyphs that remember each text drawn and the pixel height it was
-// drawn at.
-class RecordedBoxGlyphs final : public ITextGlyphs {
-public:
-    RecordedBoxGlyphs() : previous_(TextGlyphs()) { SetTextGlyphs(this); }
-    ~RecordedBoxGlyphs() override { SetTextGlyphs(previous_); }
-    void measure(const GlyphFont& font, const std::string& utf8, std::int32_t& width, std::int32_t& height) override
-    {
-        boxes_.measure(font, utf8, width, height);
-    }
-    GlyphMask render(const GlyphFont& font, const std::string& utf8) override
-    {
-        drawn.emplace_back(utf8, font.pixelHeight);
-        return boxes_.render(font, utf8);
-    }
-    std::vector<std::pair<std::string, std::int32_t>> drawn;
-
-private:
-    testpictures::BoxGlyphs boxes_;
-    ITextGlyphs* previous_;
-};
-
 TEST_F(EntryGrid, AFigureWiderThanItsCellIsSetSmallerOrShownAsHashesNeverClipped)
 {
-    RecordedBoxGlyphs glyphs;
+    testpictures::RecordedBoxGlyphs glyphs;
     // A cell 50 wide: a character advances 6 pixels at 10 points (13 pixels)
     // 5 at 8 points (11 pixels) and 4 at 7 points (9 pixels), the smallest a
     // figure is set at.
