@@ -335,9 +335,10 @@ void FillTotalCost(ReportSheets& sheets, const SheetContext& context, const TStr
         const std::string n = std::to_string(i + 1);
         set("qrlTC_value" + n, FormatGrouped(cost.CostItemAmount[i], 0, 10));
         set("qrlTC_data" + n, "(" + n + ") " + cost.ItemName(i));
-        // a cost item's amount keeps to the right half of its room, and its
-        // name ends before the amount; its line is the designed one, not
-        // where an earlier fill's second line moved the cell
+        // a cost item's amount keeps between the yarn table's first column
+        // rule and its designed right edge, and its name ends before the
+        // amount; its line is the designed one, not where an earlier fill's
+        // second line moved the cell
         const std::int32_t top = ItemTop(i);
         FitFigure(t, "qrlTC_value" + n, kItemAmountRight, top, kRowRules[0] + kRuleGap, kItemAmountRight);
         Fit(t, "qrlTC_data" + n, 160, t.cell("qrlTC_value" + n).left - 8, top, 550);

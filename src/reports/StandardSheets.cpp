@@ -336,7 +336,8 @@ void FillStandardSimulation(ReportSheets& sheets, const SheetContext& context, c
     const SimulationData& sim = design.simulation;
     WriteHeader(t, SimulationHeader(), kPageShort, design, texts);
     t.cell("QRRichText3").lines = {"", "RAW", "SIMULATED"};
-    PutFigureColumn(t, "QRRichText4", {"WPI", std::to_string(design.header.Gauge), FormatFixedOrDash(2, sim.WalesPerInch)});
+    PutFigureColumn(t, "QRRichText4",
+                    {"WPI", std::to_string(design.header.Gauge), FormatFixedOrDash(2, sim.WalesPerInch)});
     PutFigureColumn(t, "QRRichText25",
                     {"CPC", FormatFixedOrDash(2, design.header.Cpc), FormatFixedOrDash(2, sim.CoursesPerCm)});
     PutFigureColumn(t, "QRRichText26", {"Width", FormatFixedOrDash(2, design.header.Width) + " inch",
