@@ -7,8 +7,10 @@
 #include "document/NewDesign.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Shot.h"
 #include "common/Common.h"
 #include "common/Helpers.h"
+#include "pictures/BoxGlyphs.h"
 #include "pictures/ImageFile.h"
 #include "reports/LogoPicture.h"
 #include "reports/YarnUses.h"
@@ -326,6 +328,42 @@ TEST_F(CompositionWindowTest, AHugeCourseDensityIsShownAsTheDesignHoldsIt)
         EXPECT_EQ(platform::StrToFloat(metres), use(row - 1).MetresPerYard);
         EXPECT_GT(use(row - 1).MetresPerYard, 1e17);
     }
+}
+
+// The metres a yard of both bars at 99999999999999999999 courses a cm (about
+// 3.5e17, 21 characters) are wider than their cells even set smaller: they
+// show as a run of "#" across the cell, never as some of their digits; the
+// course density itself fits its wider cell whole.
+TEST_F(CompositionWindowTest, AFigureTooWideForItsCellShowsAsHashesNotAsSomeOfItsDigits)
+{
+    main.design.header.Cpc = static_cast<double>(99999999999999999999.0f);
+    form->Refresh();
+    testpictures::RecordedBoxGlyphs glyphs;
+    const testui::Shot yarns(form->YarnStringGrid);
+    const testui::Shot totals(form->TotalStringGrid);
+    const auto drawn = [&glyphs](const std::string& text) {
+        return std::any_of(glyphs.drawn.begin(), glyphs.drawn.end(),
+                           [&text](const auto& d) { return d.first == text; });
+    };
+    const int metresWidth = form->YarnStringGrid.cellRect(6, 1).Width();
+    for (int row : {1, 2}) {
+        const std::string metres = form->YarnStringGrid.cell(6, row);
+        SCOPED_TRACE(metres);
+        ASSERT_GE(metres.size(), 18u);
+        // neither whole, too wide, nor a part of its digits
+        for (const auto& [text, pixels] : glyphs.drawn)
+            EXPECT_FALSE(text.size() >= 4 && metres.find(text) != std::string::npos)
+                << "\"" << text << "\" drawn at " << pixels << " pixels";
+    }
+    const auto hashes = std::find_if(glyphs.drawn.begin(), glyphs.drawn.end(), [](const auto& d) {
+        return !d.first.empty() && d.first.find_first_not_of('#') == std::string::npos;
+    });
+    ASSERT_NE(hashes, glyphs.drawn.end());
+    // box glyphs advance half their pixel height: the run fills its cell
+    const int advance = std::max(2, hashes->second / 2);
+    EXPECT_LE(advance * static_cast<int>(hashes->first.size()), metresWidth);
+    EXPECT_GT(advance * static_cast<int>(hashes->first.size() + 1), metresWidth);
+    EXPECT_TRUE(drawn("100000002004087734272"));
 }
 
 TEST_F(CompositionWindowTest, ATypedOverrideStaysInsideItsQuotes)
