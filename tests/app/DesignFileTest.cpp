@@ -112,7 +112,7 @@ TEST_F(DesignFileWindowTest, AProductionFieldWithoutANumberStopsTheSave)
     r.answerMessage(ModalResult::Ok); // the conversion message, before the save's warning
     EXPECT_FALSE(Main->SaveDesignFile(path, 0));
     ASSERT_EQ(r.shown().size(), 1u);
-    EXPECT_NE(r.shown()[0].text.find("'\u2068all day\u2069'"), std::string::npos);
+    EXPECT_NE(r.shown()[0].text.find("'\u200E\u2068all day\u2069'"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(Main->Design.FilePath, "");
 }

@@ -430,9 +430,16 @@ TEST_F(MainWindowTest, TheAboutBoxsLinkOpensTheAddressInTheDesktopsOpener)
         {
             const testenv::IgnoredSignals held;
             const testenv::AdoptedPrograms started;
+            ::testing::internal::CaptureStderr();
             AboutBox->http.simulateClick(2, 2);
+            const std::string written = ::testing::internal::GetCapturedStderr();
             if (!c.opened.empty()) {
                 EXPECT_EQ(started.WaitForOne(), 0);
+            } else {
+                // The box names the window; the standard error says what failed.
+                EXPECT_NE(written.find("Unknown Error in AboutBox: the web address could not be opened: https://"),
+                          std::string::npos)
+                    << written;
             }
         }
         ::setenv("PATH", savedPath.c_str(), 1);

@@ -82,7 +82,7 @@ TEST_F(SheetExport, BadPageTextsAreRefused)
         ASSERT_EQ(r.shown().size(), 1u);
         // A text that is no number is named by the conversion's own error.
         if (start == "x") {
-            EXPECT_NE(r.shown()[0].text.find("'\u2068x\u2069' is not a valid integer value"), std::string::npos);
+            EXPECT_NE(r.shown()[0].text.find("'\u200E\u2068x\u2069' is not a valid integer value"), std::string::npos);
         }
     }
     EXPECT_TRUE(printer.Jobs().empty());

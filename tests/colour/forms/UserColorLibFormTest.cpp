@@ -16,6 +16,7 @@
 #include "platform/ui/Shot.h"
 
 #include "UclSamples.h"
+#include "platform/sys/UserText.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,11 @@ TEST_F(UserLibWindow, NewAsksAboutEditsCreatesAnEmptyLibraryAndShowsIt)
         // A taken name: the message, the library shown stays.
         DialogResponder r;
         r.answerMessage(ModalResult::Yes).answerInput("a").answerMessage(ModalResult::Ok);
+        ::testing::internal::CaptureStderr();
         lib->sbNewClick();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Unknown Error in UserColorLibForm: a new library would replace what is already there: " + color
+                      + "/a.ucl\n");
         EXPECT_EQ(lib->Library.Entries.size(), 2u);
         EXPECT_EQ(Size(color + "/a.ucl"), 4u + 33u);
     }
@@ -186,7 +191,7 @@ TEST_F(UserLibWindow, DeleteModeAsksBeforeAFileGoesToTheTrash)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].messageKind, platform::MessageKind::Confirmation);
     EXPECT_EQ(asked[0].buttons, platform::Buttons::YesNo);
-    EXPECT_EQ(asked[0].text, StringTableText(MessageStrings, 2) + color + "/b.ucl");
+    EXPECT_EQ(asked[0].text, StringTableText(MessageStrings, 2) + platform::IsolateUserText(color + "/b.ucl"));
     // No: the file, the grid and the list stay; the window is back in Read mode.
     EXPECT_TRUE(fs::exists(color + "/b.ucl"));
     EXPECT_EQ(lib->Library.Entries.size(), 1u);
@@ -326,6 +331,8 @@ TEST_F(UserLibWindow, PrintingAMissingLocationSaysSoAndPrintsNothing)
         r.answerMessage(ModalResult::Ok);
         EXPECT_FALSE(lib->PrintLibrary(0, 1, 0));
         ASSERT_EQ(r.shown().size(), 1u);
+        // The path on its own line is set apart as the user's text.
+        EXPECT_EQ(r.shown()[0].text, "The file does not exist.\n\u200E\u2068" + color + "/gone.ucl\u2069");
     }
     EXPECT_TRUE(printer.Jobs().empty());
     palette->SetPrintLocation(color + "/a.ucl");
