@@ -1,5 +1,7 @@
 #include "colour/forms/UserColorLibForm.h"
 
+#include "colour/forms/CommonPrintForm.h"
+
 #include "colour/ColorConvert.h"
 #include "colour/UserColorCodes.h"
 #include "colour/UserColorPrint.h"
@@ -339,14 +341,19 @@ bool TUserColorLibForm::PrintLibrary(int sizeIndex, int copies, int method)
     const std::string path = PaletteForm ? PaletteForm->EditLocatePrint.text() : caption();
     if (!platform::FileExists(path)) {
         platform::Dialogs::Message(platform::MessageKind::Warning,
-                                   StringTableText(MessageStrings, 5, "The file does not exist.") + "\n" + platform::IsolateUserText(path));
+                                   StringTableText(MessageStrings, 5, "The file does not exist.") + "\n"
+                                       + platform::IsolateUserText(path));
         return false;
     }
     // What prints is the file: the library is read again (after asking
     // about unsaved edits, which a print never writes).
     if (!OpenFile(path))
         return false;
-    return PrintUserLibrary(Library.Entries, path, sizeIndex, copies, method);
+    if (!PrintUserLibrary(Library.Entries, path, sizeIndex, copies, method)) {
+        ShowPrinterFailure();
+        return false;
+    }
+    return true;
 }
 
 void TUserColorLibForm::SelectCell(int index)

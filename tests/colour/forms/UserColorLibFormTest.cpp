@@ -372,6 +372,43 @@ TEST_F(UserLibWindow, PrintingTheOpenLibraryPrintsItsFile)
     SetPrinter(nullptr);
 }
 
+// A print that fails says why, as every other print does (it printed
+// nothing and said nothing); one the user called off says nothing.
+TEST_F(UserLibWindow, APrintThatFailsSaysWhyAndACalledOffOneSaysNothing)
+{
+    testpictures::ScopedBoxGlyphs glyphs;
+    PicturePrinter printer{{1240, 1754, 150, 150}, {"Picture printer"}, true};
+    SetPrinter(&printer);
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
+    Create();
+    palette->SetPrintLocation(color + "/a.ucl");
+    const struct {
+        const char* name;
+        bool failBegin, cancelBegin;
+        int failDrawing;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"refused at its start", true, false, 0, {"Cannot print to Picture printer."}},
+        {"failed while drawing", false, false, 1, {"Cannot print to Picture printer."}},
+        {"called off", false, true, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.FailAtBegin(c.failBegin);
+        printer.CancelAtBegin(c.cancelBegin);
+        printer.FailAtDrawing(c.failDrawing);
+        DialogResponder r;
+        for (std::size_t i = 0; i < c.said.size(); ++i)
+            r.answerMessage(ModalResult::Ok);
+        EXPECT_FALSE(lib->PrintLibrary(0, 1, 0));
+        std::vector<std::string> said;
+        for (const auto& shown : r.shown())
+            said.push_back(shown.text);
+        EXPECT_EQ(said, c.said);
+    }
+    SetPrinter(nullptr);
+}
+
 TEST_F(UserLibWindow, ReadModeDoubleClickReadsTheShownLibraryAgain)
 {
     WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
