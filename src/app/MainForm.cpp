@@ -35,6 +35,7 @@
 #include "yarn/forms/YarnDesignForm.h"
 #include "yarn/forms/YarnListForm.h"
 #include "yarn/forms/YarnTableForm.h"
+#include "platform/sys/UserText.h"
 
 #include <cmath>
 
@@ -670,7 +671,7 @@ void TMain::ReopenClick(platform::MenuItem* item)
     const std::string path = item->caption();
     // A file that is gone is said so before any question; the design stays.
     if (!platform::FileExists(path)) {
-        platform::Dialogs::Message(MessageKind::Error, StringTableText(MessageStrings, 5) + "\r\n" + path);
+        platform::Dialogs::Message(MessageKind::Error, StringTableText(MessageStrings, 5) + "\r\n" + platform::IsolateUserText(path));
         return;
     }
     // The same question as the file manager's Open: Cancel keeps the design

@@ -11,6 +11,8 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
+#include "platform/sys/UserText.h"
 
 #include <algorithm>
 
@@ -250,8 +252,12 @@ void TDTPColorLibraryForm::sbMakeClick()
     // book names of the list do.
     std::string error;
     if (!MakePclBook(JoinPath(DataDir, "pantone tcx.txt"), JoinPath(DataDir, "PANTONE f + h cotton.pcl"),
-                     DefaultToolBookName(), error))
-        platform::Dialogs::Message(platform::MessageKind::Error, error.empty() ? "Unknown Error in " + name : error);
+                     DefaultToolBookName(), error)) {
+        if (error.empty())
+            platform::ShowUnknownError(name, "the colour book could not be made from " + JoinPath(DataDir, "pantone tcx.txt"));
+        else
+            platform::Dialogs::Message(platform::MessageKind::Error, error);
+    }
 }
 
 void TDTPColorLibraryForm::FormCreate()
@@ -409,7 +415,7 @@ bool TDTPColorLibraryForm::CopyBookIn(const std::string& source)
     const PclCopyIn result = CopyInPclBook(source, WorkingCopyPath);
     if (result != PclCopyIn::Copied) {
         platform::Dialogs::Message(platform::MessageKind::Warning,
-                                   Replace(Text(17, "The book could not be copied: %s"), source),
+                                   Replace(Text(17, "The book could not be copied: %s"), platform::IsolateUserText(source)),
                                    platform::Buttons::Ok, "Warning");
         return false;
     }

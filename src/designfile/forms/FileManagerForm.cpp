@@ -8,6 +8,7 @@
 #include "platform/sys/UserText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
 #include "platform/ui/Trash.h"
 
 #include <algorithm>
@@ -670,13 +671,13 @@ bool TFileManagerForm::RefusedAsTheProgramsOwn(const std::string& folder)
         return false;
     const std::string refused = StringTableText(
         Table, 20, "The program keeps its own files in this folder, so it cannot be renamed or deleted.");
-    platform::Dialogs::Message(platform::MessageKind::Error, refused + "\r\n" + folder);
+    platform::Dialogs::Message(platform::MessageKind::Error, refused + "\r\n" + platform::IsolateUserText(folder));
     return true;
 }
 
-void TFileManagerForm::UnknownError()
+void TFileManagerForm::UnknownError(const std::string& cause)
 {
-    platform::Dialogs::Message(platform::MessageKind::Error, "Unknown Error in " + name);
+    platform::ShowUnknownError(name, cause);
 }
 
 void TFileManagerForm::PressRead()
@@ -725,7 +726,14 @@ bool TFileManagerForm::RenameSelected(const std::string& typed, std::string* new
     const bool ok = !SelectedName.empty() && platform::FileExists(from) &&
                     (from == to || !platform::FileExists(to)) && platform::RenameFile(from, to);
     if (!ok) {
-        UnknownError();
+        std::string cause = "the file could not be renamed: " + from + " to " + to;
+        if (SelectedName.empty())
+            cause = "no file is selected to rename";
+        else if (!platform::FileExists(from))
+            cause = "the file to rename is gone: " + from;
+        else if (from != to && platform::FileExists(to))
+            cause = "the new name is taken: " + to;
+        UnknownError(cause);
         return false;
     }
     SelectedName = f;
@@ -807,7 +815,7 @@ void TFileManagerForm::SpeedButton4Click()
             if (ListView.selectedIndex() >= 0)
                 RenameSelected(Edit4.text());
             else
-                UnknownError();
+                UnknownError("no file is selected to rename");
             Refresh();
         }
         break;
@@ -931,7 +939,7 @@ void TFileManagerForm::ListViewRenameClick()
         if (ListView.selectedIndex() >= 0)
             RenameSelected(Edit4.text());
         else
-            UnknownError();
+            UnknownError("no file is selected to rename");
     }
     Refresh();
 }
@@ -954,16 +962,16 @@ void TFileManagerForm::RecycleFolder(const std::string& path)
     // mounted volumes) are never thrown away.
     const auto& roots = DriveComboBox.roots();
     if (path.empty() || path == "/" || std::find(roots.begin(), roots.end(), path) != roots.end()) {
-        UnknownError();
+        UnknownError("a root the window offers is never thrown away: " + path);
         return;
     }
     if (RefusedAsTheProgramsOwn(path))
         return;
-    if (platform::Dialogs::Message(platform::MessageKind::Confirmation, T(MessageStrings, 50) + "\r\n" + path,
+    if (platform::Dialogs::Message(platform::MessageKind::Confirmation, T(MessageStrings, 50) + "\r\n" + platform::IsolateUserText(path),
                                    platform::Buttons::YesNo) != platform::ModalResult::Yes)
         return;
     if (!platform::MoveToTrash(path))
-        UnknownError();
+        UnknownError("the folder could not be moved to the trash: " + path);
 }
 
 bool TFileManagerForm::RenameFolder(const std::string& source, const std::string& newName)

@@ -238,7 +238,8 @@ private:
     // Tells the user, and is true, when the folder is one the program uses
     // or holds one, so that it is neither renamed nor thrown away.
     bool RefusedAsTheProgramsOwn(const std::string& folder);
-    void UnknownError();
+    // The window's "Unknown Error in" box; `cause` goes to the standard error.
+    void UnknownError(const std::string& cause);
     void PressRead();
     std::string FilePath(const std::string& name) const;
     // The data folder's design folder, made when it is missing.

@@ -12,6 +12,7 @@
 #include "reports/ProductionFigures.h"
 #include "reports/ReportPage.h"
 #include "reports/ReportTexts.h"
+#include "platform/sys/UserText.h"
 
 #include <initializer_list>
 #include <string>
@@ -273,14 +274,14 @@ void TMetaDataForm::btnLogoImageClick()
         std::string said = StringTableText(Strings, kLogoUnreadable);
         if (said.empty())
             said = "The picture cannot be read.";
-        platform::Dialogs::Message(platform::MessageKind::Error, said + "\n" + options.fileName);
+        platform::Dialogs::Message(platform::MessageKind::Error, said + "\n" + platform::IsolateUserText(options.fileName));
         break;
     }
     // The user called the read off: the logo stays as it was, unsaid.
     case LogoLoad::Cancelled: break;
     case LogoLoad::TooLarge:
         platform::Dialogs::Message(platform::MessageKind::Warning,
-                                   LogoTooLargeMessage(Strings, beyond) + "\n" + options.fileName);
+                                   LogoTooLargeMessage(Strings, beyond) + "\n" + platform::IsolateUserText(options.fileName));
         break;
     }
 }

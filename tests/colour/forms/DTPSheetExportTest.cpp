@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using platform::DialogResponder;
 using platform::ModalResult;
@@ -72,6 +74,36 @@ TEST_F(SheetExport, PrintsTheAvailableSheetsEachAsAJob)
     EXPECT_EQ(printer.Jobs().size(), 2u);
 }
 
+// A print that fails says why, as every other print does (it printed
+// nothing and said nothing); one the user called off says nothing.
+TEST_F(SheetExport, APrintThatFailsSaysWhyAndACalledOffOneSaysNothing)
+{
+    const struct {
+        const char* name;
+        bool failBegin, cancelBegin;
+        int failDrawing;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"refused at its start", true, false, 0, {"Cannot print to Picture printer."}},
+        {"failed while drawing", false, false, 1, {"Cannot print to Picture printer."}},
+        {"called off", false, true, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.FailAtBegin(c.failBegin);
+        printer.CancelAtBegin(c.cancelBegin);
+        printer.FailAtDrawing(c.failDrawing);
+        DialogResponder r;
+        for (std::size_t i = 0; i < c.said.size(); ++i)
+            r.answerMessage(ModalResult::Ok);
+        EXPECT_FALSE(w->ExportLibraryPages(0, "1", "3", 1, 0));
+        std::vector<std::string> said;
+        for (const auto& shown : r.shown())
+            said.push_back(shown.text);
+        EXPECT_EQ(said, c.said);
+    }
+}
+
 TEST_F(SheetExport, BadPageTextsAreRefused)
 {
     for (const auto& [start, count] : std::vector<std::pair<std::string, std::string>>{
@@ -82,7 +114,7 @@ TEST_F(SheetExport, BadPageTextsAreRefused)
         ASSERT_EQ(r.shown().size(), 1u);
         // A text that is no number is named by the conversion's own error.
         if (start == "x") {
-            EXPECT_NE(r.shown()[0].text.find("'\u2068x\u2069' is not a valid integer value"), std::string::npos);
+            EXPECT_NE(r.shown()[0].text.find("'\u200E\u2068x\u2069' is not a valid integer value"), std::string::npos);
         }
     }
     EXPECT_TRUE(printer.Jobs().empty());

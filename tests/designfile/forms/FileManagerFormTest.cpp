@@ -12,6 +12,7 @@
 
 #include "support/LocalTime.h"
 #include "support/RealModalLoop.h"
+#include "platform/sys/UserText.h"
 
 #include <gtest/gtest.h>
 
@@ -592,6 +593,7 @@ TEST_F(FileManager, RenameGivesTheSelectedFileTheTypedName)
 
     // Onto another design's name, or with nothing selected: the error, and
     // no file changes.
+    // The box names only the window; the cause goes to the standard error.
     const std::string unknown = "Unknown Error in FileManagerForm";
     {
         DialogResponder r;
@@ -599,7 +601,10 @@ TEST_F(FileManager, RenameGivesTheSelectedFileTheTypedName)
         w.SpeedButtonRename.click();
         Select("tulle.trc");
         w.Edit4.setText("lace");
+        ::testing::internal::CaptureStderr();
         w.SpeedButton4.click();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  unknown + ": the new name is taken: " + JoinPath(tricot, "lace.trc") + "\n");
         EXPECT_EQ(r.shown().at(0).text, unknown);
     }
     EXPECT_EQ(Captions(), (std::vector<std::string>{"lace.trc", "tulle.trc"}));
@@ -608,7 +613,9 @@ TEST_F(FileManager, RenameGivesTheSelectedFileTheTypedName)
         r.answerMessage(ModalResult::Ok);
         w.ListView.setSelectedIndex(-1);
         w.ListViewMouseDown();
+        ::testing::internal::CaptureStderr();
         w.ListViewRenameClick();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), unknown + ": no file is selected to rename\n");
         EXPECT_EQ(r.shown().at(0).text, unknown);
     }
     // Editing a caption in place renames its file.
@@ -652,7 +659,7 @@ TEST_F(FileManager, DeletingSendsTheFileToTheTrashAfterTheQuestion)
         EXPECT_EQ(r.shown().at(0).buttons, platform::Buttons::YesNo);
         // The file's name is kept apart from the question's words, so that
         // a name with a right-to-left override cannot turn them around.
-        EXPECT_NE(r.shown().at(0).text.find("\u2068net.trc\u2069"), std::string::npos);
+        EXPECT_NE(r.shown().at(0).text.find("\u200E\u2068net.trc\u2069"), std::string::npos);
     }
     EXPECT_TRUE(platform::FileExists(JoinPath(tricot, "net.trc")));
     w.SpeedButtonDelete.click();
@@ -684,7 +691,10 @@ TEST_F(FileManager, DeletingAFolderThrowsAwayExactlyTheSelectedFolder)
         DialogResponder r;
         r.answerMessage(ModalResult::Yes);
         w.DirectoryDelete.click();
-        EXPECT_NE(r.shown().at(0).text.find(JoinPath(tricot, "tri")), std::string::npos);
+        // The folder's path stands on a line of its own, set apart as every
+        // name the user gave is.
+        EXPECT_NE(r.shown().at(0).text.find("\r\n" + platform::IsolateUserText(JoinPath(tricot, "tri"))),
+                  std::string::npos);
     }
     EXPECT_FALSE(fs::exists(JoinPath(tricot, "tri")));
     EXPECT_TRUE(fs::exists(JoinPath(tricot, "other")));

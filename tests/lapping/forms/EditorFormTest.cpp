@@ -283,8 +283,8 @@ TEST_F(EditorFormTest, LayerFilesSaveAndLoadInTheLayerFolder)
         editor->pmLoad.click();
         editor->pmSave.click();
         ASSERT_EQ(responder.shown().size(), 4u);
-        EXPECT_EQ(responder.shown()[1].text, "Cannot read file \"\u2068" + named + "\u2069\" as a layer file.");
-        EXPECT_EQ(responder.shown()[3].text, "Cannot create file \"\u2068" + unwritable + "\u2069\".");
+        EXPECT_EQ(responder.shown()[1].text, "Cannot read file \"\u200E\u2068" + named + "\u2069\" as a layer file.");
+        EXPECT_EQ(responder.shown()[3].text, "Cannot create file \"\u200E\u2068" + unwritable + "\u2069\".");
     }
 
     // A cancelled dialog does nothing.

@@ -320,7 +320,7 @@ TEST_F(Controls, AConversionErrorInAKeyHandlerIsShownAndTheProgramGoesOn)
     e.typeKey(keys::Enter);
     ASSERT_EQ(r.shown().size(), 1u);
     EXPECT_EQ(r.shown()[0].messageKind, MessageKind::Error);
-    EXPECT_EQ(r.shown()[0].text, "'\u206812x\u2069' is not a valid integer value");
+    EXPECT_EQ(r.shown()[0].text, "'\u200E\u206812x\u2069' is not a valid integer value");
     EXPECT_EQ(after, 0);
     // The field still works: the next keys are typed and handled.
     e.setText("");

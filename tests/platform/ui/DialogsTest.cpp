@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+
 using namespace platform;
 
 namespace {
@@ -74,8 +78,40 @@ TEST(HandlerGuard, ConversionErrorsAndOtherFailuresAreShown)
     RunGuarded("TMain", [] { throw std::runtime_error("boom"); });
     ASSERT_EQ(r.shown().size(), 2u);
     EXPECT_EQ(r.shown()[0].messageKind, MessageKind::Error);
-    EXPECT_EQ(r.shown()[0].text, "'\u206812x\u2069' is not a valid integer value");
+    EXPECT_EQ(r.shown()[0].text, "'\u200E\u206812x\u2069' is not a valid integer value");
     EXPECT_EQ(r.shown()[1].text, "Unknown Error in TMain");
+}
+
+// Every "Unknown Error in" box writes what failed to the standard error, the
+// box itself naming only the window; a conversion error's box says it all
+// and writes nothing.
+TEST(HandlerGuard, EveryUnknownErrorWritesItsCause)
+{
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        std::string shown;
+        std::string written;
+    } cases[] = {
+        {"exception", [] { RunGuarded("TMain", [] { throw std::runtime_error("boom"); }); }, "Unknown Error in TMain",
+         "Unknown Error in TMain: boom\n"},
+        {"no std::exception", [] { RunGuarded("TMain", [] { throw 42; }); }, "Unknown Error in TMain",
+         "Unknown Error in TMain: an exception of type int\n"},
+        {"a window's own failure", [] { ShowUnknownError("PFMForm", "the file could not be moved to the trash: /x"); },
+         "Unknown Error in PFMForm", "Unknown Error in PFMForm: the file could not be moved to the trash: /x\n"},
+        {"conversion error", [] { RunGuarded("TMain", [] { StrToInt("12x"); }); },
+         "'\u200E\u206812x\u2069' is not a valid integer value", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        ::testing::internal::CaptureStderr();
+        c.fail();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.written);
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown()[0].text, c.shown);
+    }
 }
 
 TEST(ModalForms, AScriptStandsInForTheUser)

@@ -182,7 +182,7 @@ TEST_F(PdfPrinting, AFailedOrAbortedJobLeavesNoFileAndNamesWhatFailed)
     s.printerName = "Gone queue";
     printer.SetSettings(s);
     EXPECT_FALSE(printer.BeginDoc());
-    EXPECT_EQ(printer.LastError(), "The printer Gone queue is not available.");
+    EXPECT_EQ(printer.LastError(), "The printer \u200E\u2068Gone queue\u2069 is not available.");
 }
 
 // How many pixels of a rendered page have exactly this colour.
@@ -444,7 +444,7 @@ TEST_F(PdfPrinting, TheJobsOfARunGoIntoOneFileAskedForOnceAndPutInPlaceAtItsEnd)
     EXPECT_FALSE(printer.Printing());
     ASSERT_TRUE(printer.BeginDoc());
     EXPECT_FALSE(printer.DrawPicture(ImageRecord{}, {0, 0, 16, 8}, PrintScaling::ByPrinter));
-    EXPECT_EQ(printer.LastError(), "Cannot write the PDF file " + path + ".");
+    EXPECT_EQ(printer.LastError(), "Cannot write the PDF file \u200E\u2068" + path + "\u2069.");
     EXPECT_FALSE(printer.Printing());
     printJob(printer, {"Sheet three"});
     ASSERT_TRUE(printer.EndRun(true)) << printer.LastError();
@@ -538,7 +538,7 @@ TEST_F(PdfPrinting, ADeclinedOrFailedRunAsksOnceReportsOnceAndLeavesTheGoodFileA
         ASSERT_TRUE(printer.BeginDoc());
         drawPage(*printer.PageContext(100.0), "Half", RGBColor(10, 10, 200));
         EXPECT_FALSE(printer.DrawPicture(ImageRecord{}, {0, 0, 16, 8}, PrintScaling::ByPrinter));
-        EXPECT_EQ(printer.LastError(), "Cannot write the PDF file " + good + ".");
+        EXPECT_EQ(printer.LastError(), "Cannot write the PDF file \u200E\u2068" + good + "\u2069.");
         EXPECT_FALSE(printer.BeginDoc());
         EXPECT_TRUE(printer.LastError().empty());
         EXPECT_TRUE(run.Finish());

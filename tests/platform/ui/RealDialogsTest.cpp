@@ -1,6 +1,7 @@
 // The dialogs of the toolkit run for real, in their own modal loops, answered
 // by a timer as a user would answer them; afterwards nothing stays modal.
 
+#include "platform/sys/Convert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -231,7 +234,7 @@ TEST_F(RealDialogs, MessageBoxButtonsSpeakTheLanguageAndTheTitleFits)
 // file a typed <img src=...> names); the box shows the text as typed.
 TEST_F(RealDialogs, AMessageShowsTypedMarkupAsTyped)
 {
-    const std::string text = "'\u2068<b>12</b>\u2069' is not a valid integer value";
+    const std::string text = "'\u200E\u2068<b>12</b>\u2069' is not a valid integer value";
     ASSERT_TRUE(Qt::mightBeRichText(QString::fromStdString(text)));
     Qt::TextFormat shownAs = Qt::AutoText;
     testenv::AnswerWhenShown<QMessageBox>([&](QMessageBox* box) {
@@ -241,6 +244,68 @@ TEST_F(RealDialogs, AMessageShowsTypedMarkupAsTyped)
     });
     EXPECT_EQ(Dialogs::Message(MessageKind::Error, text), ModalResult::Ok);
     EXPECT_EQ(shownAs, Qt::PlainText);
+}
+
+// Where the glyphs of a label's text lie: the share of its inked width,
+// from the left, at which the solid columns of U+2588 FULL BLOCK begin, or -1
+// when none are drawn. A block is inked over the whole height of the line,
+// which no letter is.
+double whereTheBlocksBegin(QLabel& label)
+{
+    const QImage image = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<int> inked(static_cast<std::size_t>(image.width()), 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 96)
+                ++inked[static_cast<std::size_t>(x)];
+    const int tallest = *std::max_element(inked.begin(), inked.end());
+    int first = -1, last = -1, firstSolid = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (inked[static_cast<std::size_t>(x)] == 0)
+            continue;
+        if (first < 0)
+            first = x;
+        last = x;
+        if (firstSolid < 0 && inked[static_cast<std::size_t>(x)] >= tallest * 9 / 10)
+            firstSolid = x;
+    }
+    if (tallest == 0 || firstSolid < 0 || last <= first)
+        return -1;
+    return static_cast<double>(firstSolid - first) / (last - first);
+}
+
+// A message reads in the program's direction, left to right, whatever the
+// text it names: with the user's text first and a right-to-left mark or
+// letter at its start, the toolkit would take the message's direction from
+// that mark, set the program's words on the right and the text on the left
+// of them ("is not a valid floating point value 'LTR'"). The quoted text
+// stays at the start, on the left.
+TEST_F(RealDialogs, AMessageBeginningWithTypedTextReadsLeftToRight)
+{
+    const std::string blocks = "\u2588\u2588\u2588\u2588";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"plain", NotAFloatMessage(blocks)},
+        {"right-to-left mark", NotAFloatMessage("\u200F" + blocks)},
+        {"mark and override", NotAFloatMessage("\u200F\u202E" + blocks)},
+        {"Hebrew word", NotAFloatMessage("\u05E9\u05DC\u05D5\u05DD " + blocks)},
+        {"Arabic word", NotAFloatMessage("\u0633\u0644\u0627\u0645 " + blocks)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double begins = -2;
+        testenv::AnswerWhenShown<QMessageBox>([&](QMessageBox* box) {
+            if (auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+                begins = whereTheBlocksBegin(*label);
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(Dialogs::Message(MessageKind::Error, c.text), ModalResult::Ok);
+        EXPECT_GE(begins, 0.0);
+        // Right to left, the blocks would begin past the middle of the line.
+        EXPECT_LT(begins, 0.5);
+    }
 }
 
 // A box or dialog belongs to the window it opens from; when that window is

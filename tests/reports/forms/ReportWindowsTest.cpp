@@ -23,6 +23,7 @@
 #include "support/FuzzReplay.h"
 #include "support/OutcomeShownWatch.h"
 #include "support/StandInMainWindow.h"
+#include "platform/sys/UserText.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST_F(MetaDataWindowTest, AFieldWithoutANumberTakesNothing)
     ASSERT_EQ(r.shown().size(), 1u);
     // The message names the field and the text.
     EXPECT_NE(r.shown()[0].text.find(form->lbCutYard.caption()), std::string::npos);
-    EXPECT_NE(r.shown()[0].text.find("'\u2068lots\u2069'"), std::string::npos);
+    EXPECT_NE(r.shown()[0].text.find("'\u200E\u2068lots\u2069'"), std::string::npos);
     EXPECT_TRUE(form->visible());
     EXPECT_EQ(form->Data.RPM, 1770); // the fields before it were not taken either
     EXPECT_EQ(form->Data.MachineName, "");
@@ -166,7 +167,7 @@ TEST_F(MetaDataWindowTest, LogoTooLargeForTheDesignFileIsRefusedWithAMessage)
         r.answerOpenFile(path).answerMessage(ModalResult::Ok);
         form->btnLogoImage.click();
         ASSERT_EQ(r.shown().size(), 2u); // the open dialog, then the message
-        EXPECT_EQ(r.shown()[1].text, said + "\n" + path);
+        EXPECT_EQ(r.shown()[1].text, said + "\n" + platform::IsolateUserText(path));
         EXPECT_EQ(form->Data.Logo->Width, 5); // the logo the design had
         EXPECT_EQ(form->Data.Logo->Height, 4);
     }
@@ -193,7 +194,7 @@ TEST_F(MetaDataWindowTest, ALogoFileThatCannotBeReadIsRefusedWithAMessageAndACmy
         form->btnLogoImage.click();
         ASSERT_EQ(r.shown().size(), 2u); // the open dialog, then the message
         EXPECT_EQ(r.shown()[1].messageKind, platform::MessageKind::Error);
-        EXPECT_EQ(r.shown()[1].text, text + "\n" + path);
+        EXPECT_EQ(r.shown()[1].text, text + "\n" + platform::IsolateUserText(path));
         EXPECT_EQ(form->Data.Logo->Width, 5); // the logo the design had
     }
     // The same picture whole, in inks as ImageMagick writes them.
@@ -304,7 +305,7 @@ TEST_F(CompositionWindowTest, EndsAreEnteredWithEnter)
     enter(kTotalColumn, 1, "x");
     enter(kTotalColumn, 1, "1000000");
     ASSERT_EQ(r.shown().size(), 2u);
-    EXPECT_EQ(r.shown()[0].text, "'\u2068x\u2069' is not a valid integer value");
+    EXPECT_EQ(r.shown()[0].text, "'\u200E\u2068x\u2069' is not a valid integer value");
     EXPECT_EQ(use(0).Total, 250);
     // A row without a use takes nothing.
     enter(kUseColumn, 5, "7");
@@ -372,7 +373,7 @@ TEST_F(CompositionWindowTest, ATypedOverrideStaysInsideItsQuotes)
     r.answerMessage(ModalResult::Ok);
     enter(kTotalColumn, 1, "\u200F\u202ERTL");
     ASSERT_EQ(r.shown().size(), 1u);
-    EXPECT_EQ(r.shown()[0].text, "'\u2068\u200F\u202ERTL\u2069' is not a valid integer value");
+    EXPECT_EQ(r.shown()[0].text, "'\u200E\u2068\u200F\u202ERTL\u2069' is not a valid integer value");
 }
 
 TEST_F(CompositionWindowTest, EveryUseHasARow)
@@ -524,8 +525,8 @@ TEST_F(CostWindowTest, ATypedOverrideStaysInsideItsQuotes)
     pressEnter(form->edPolyLoss, "\u200F\u202ERTL");
     pressEnter(form->cedExchangeRate, "\u202E1");
     ASSERT_EQ(r.shown().size(), 2u);
-    EXPECT_EQ(r.shown()[0].text, "'\u2068\u200F\u202ERTL\u2069' is not a valid floating point value");
-    EXPECT_EQ(r.shown()[1].text, "'\u2068\u202E1\u2069' is not a valid floating point value");
+    EXPECT_EQ(r.shown()[0].text, "'\u200E\u2068\u200F\u202ERTL\u2069' is not a valid floating point value");
+    EXPECT_EQ(r.shown()[1].text, "'\u200E\u2068\u202E1\u2069' is not a valid floating point value");
     EXPECT_EQ(form->Data.PolyLoss, 2.0);
     EXPECT_EQ(form->Data.ExchangeRate, 1200.0);
 }

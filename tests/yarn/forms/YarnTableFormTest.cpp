@@ -276,7 +276,7 @@ TEST_F(YarnFormsTest, FileCommandsKeepATypedOverrideInsideTheDeleteQuestion)
     commands.DeleteYarnFolder(folder);
     ASSERT_EQ(responder.shown().size(), 2u);
     for (const auto& [shown, path] : {std::pair{responder.shown()[0], file}, {responder.shown()[1], folder}}) {
-        const std::string isolated = "\u2068" + path + "\u2069";
+        const std::string isolated = "\u200E\u2068" + path + "\u2069";
         ASSERT_GE(shown.text.size(), isolated.size());
         EXPECT_EQ(shown.text.substr(shown.text.size() - isolated.size()), isolated);
     }
