@@ -73,7 +73,10 @@ private:
         std::string path;
         int depth = 0;
     };
-    void rebuild();
+    // Shows a folder known to be one (a clean absolute path), with its
+    // subfolders where they were read already, else read now.
+    void show(const std::string& clean, const std::vector<FolderEntry>* subfolders);
+    void rebuild(const std::vector<FolderEntry>* subfolders = nullptr);
     void lineDoubleClicked(int index);
     std::string directory_;
     std::vector<Line> lines_;
