@@ -4,7 +4,8 @@
 // that hangs: nothing it serves, an open, a measure or a read, returns until
 // it goes on or ends.
 //
-//     slow-file-system MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens | hold-opens | close-takes=SECONDS]
+//     slow-file-system MOUNT-POINT FILE BYTES-PER-SECOND
+//                      [hang-opens | hold-opens | close-takes=SECONDS | answers-late=SECONDS]
 //
 // serves FILE's bytes, read once at the start, as MOUNT-POINT/<FILE's name>
 // until it is ended (SIGTERM or SIGINT unmount it). With "hang-opens" it
@@ -17,7 +18,10 @@
 // one are answered. With "close-takes=SECONDS" it answers each close of the
 // file (the flush the system asks of a file system when a descriptor is
 // closed) that long after it is asked, as a share that writes its state
-// back on a close. Mounting needs root (or fusermount3). Exits 2 on wrong
+// back on a close. With "answers-late=SECONDS" it answers every request
+// (a lookup, a measure, a folder's opening and reading, a file's opening,
+// reading and close) that long after it is asked, one after another, as a
+// share on a link that is slow at every turn. Mounting needs root (or fusermount3). Exits 2 on wrong
 // arguments, 3 when it cannot mount.
 //
 // Where its standard input is a pipe or a socket, the one who started it
@@ -58,6 +62,7 @@ struct Served {
     bool hangsOpens = false;
     bool holdsOpens = false;
     double closeSeconds = 0;
+    double lateSeconds = 0;
 };
 Served served;
 
@@ -65,6 +70,13 @@ Served served;
 std::atomic<bool> opensLetGo{false};
 
 void letOpensGo(int) { opensLetGo = true; }
+
+// Every request waits the share's lateness before it is answered.
+void late()
+{
+    if (served.lateSeconds > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(served.lateSeconds));
+}
 
 void describe(fuse_ino_t ino, struct stat& st)
 {
@@ -82,6 +94,7 @@ void describe(fuse_ino_t ino, struct stat& st)
 
 void onLookup(fuse_req_t req, fuse_ino_t parent, const char* name)
 {
+    late();
     if (parent != FUSE_ROOT_ID || served.name != name) {
         fuse_reply_err(req, ENOENT);
         return;
@@ -96,6 +109,7 @@ void onLookup(fuse_req_t req, fuse_ino_t parent, const char* name)
 
 void onGetattr(fuse_req_t req, fuse_ino_t ino, fuse_file_info*)
 {
+    late();
     if (ino != FUSE_ROOT_ID && ino != kFile) {
         fuse_reply_err(req, ENOENT);
         return;
@@ -107,6 +121,7 @@ void onGetattr(fuse_req_t req, fuse_ino_t ino, fuse_file_info*)
 
 void onOpen(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi)
 {
+    late();
     if (ino == kFile && served.hangsOpens)
         for (;;)
             std::this_thread::sleep_for(std::chrono::hours(1));
@@ -128,6 +143,7 @@ void onOpen(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi)
 
 void onRead(fuse_req_t req, fuse_ino_t, size_t size, off_t offset, fuse_file_info*)
 {
+    late();
     const auto at = static_cast<std::size_t>(std::max<off_t>(offset, 0));
     const std::size_t bytes = at < served.bytes.size() ? std::min(size, served.bytes.size() - at) : 0;
     std::this_thread::sleep_for(std::chrono::duration<double>(double(bytes) / served.bytesPerSecond));
@@ -136,12 +152,23 @@ void onRead(fuse_req_t req, fuse_ino_t, size_t size, off_t offset, fuse_file_inf
 
 void onFlush(fuse_req_t req, fuse_ino_t, fuse_file_info*)
 {
+    late();
     std::this_thread::sleep_for(std::chrono::duration<double>(served.closeSeconds));
     fuse_reply_err(req, 0);
 }
 
+void onOpendir(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi)
+{
+    late();
+    if (ino != FUSE_ROOT_ID)
+        fuse_reply_err(req, ENOTDIR);
+    else
+        fuse_reply_open(req, fi);
+}
+
 void onReaddir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info*)
 {
+    late();
     if (ino != FUSE_ROOT_ID) {
         fuse_reply_err(req, ENOTDIR);
         return;
@@ -203,14 +230,19 @@ void watchTheStarter(const char* mountPoint)
 int main(int argc, char** argv)
 {
     const char* closeTakes = "close-takes=";
+    const char* answersLate = "answers-late=";
     const bool given = argc == 5;
     served.hangsOpens = given && std::strcmp(argv[4], "hang-opens") == 0;
     served.holdsOpens = given && std::strcmp(argv[4], "hold-opens") == 0;
     if (given && std::strncmp(argv[4], closeTakes, std::strlen(closeTakes)) == 0)
         served.closeSeconds = std::atof(argv[4] + std::strlen(closeTakes));
-    if (argc < 4 || argc > 5 || (given && !served.hangsOpens && !served.holdsOpens && served.closeSeconds <= 0)) {
+    if (given && std::strncmp(argv[4], answersLate, std::strlen(answersLate)) == 0)
+        served.lateSeconds = std::atof(argv[4] + std::strlen(answersLate));
+    if (argc < 4 || argc > 5
+        || (given && !served.hangsOpens && !served.holdsOpens && served.closeSeconds <= 0 && served.lateSeconds <= 0)) {
         std::fprintf(stderr,
-                     "usage: %s MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens | hold-opens | close-takes=SECONDS]\n",
+                     "usage: %s MOUNT-POINT FILE BYTES-PER-SECOND"
+                     " [hang-opens | hold-opens | close-takes=SECONDS | answers-late=SECONDS]\n",
                      argv[0]);
         return 2;
     }
@@ -232,6 +264,7 @@ int main(int argc, char** argv)
     operations.open = onOpen;
     operations.read = onRead;
     operations.flush = onFlush;
+    operations.opendir = onOpendir;
     operations.readdir = onReaddir;
     char program[] = "slow-file-system";
     char option[] = "-o";

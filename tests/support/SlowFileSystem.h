@@ -37,10 +37,13 @@ public:
     // takes `closeSeconds`. It is mounted on `mountPoint`, a new folder,
     // where one is given (two shares side by side), else in a folder of
     // its own. Where it `holdsOpens`, it holds each open of the file, and
-    // answers everything else, until letOpensGo().
+    // answers everything else, until letOpensGo(). Where it answers
+    // `lateSeconds` late, every request it serves (a lookup, a measure, a
+    // folder's reading, an open, a read, a close) is answered that long
+    // after it is asked, one after another.
     SlowFileSystem(const std::string& program, const std::string& file, double bytesPerSecond,
                    bool hangsOpens = false, double closeSeconds = 0, const std::string& mountPoint = {},
-                   bool holdsOpens = false)
+                   bool holdsOpens = false, double lateSeconds = 0)
         : mountPoint_(mountPoint.empty() ? folder_.file("mount") : mountPoint)
     {
         const std::string name = file.substr(file.find_last_of('/') + 1);
@@ -52,6 +55,7 @@ public:
         const std::string option = hangsOpens         ? std::string("hang-opens")
                                    : holdsOpens       ? std::string("hold-opens")
                                    : closeSeconds > 0 ? "close-takes=" + std::to_string(closeSeconds)
+                                   : lateSeconds > 0  ? "answers-late=" + std::to_string(lateSeconds)
                                                       : std::string();
         // The server's input: only this process holds the other end (no
         // program it starts inherits it), which the system closes when the

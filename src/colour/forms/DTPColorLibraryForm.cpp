@@ -190,15 +190,48 @@ void TDTPColorLibraryForm::SetupFilePanel()
         if (key == platform::vk::Return)
             PFMFileListBoxDblClick();
     };
-    PFMDirectoryListBox.onChange = [this] { RefreshFileList(); };
+    PFMDirectoryListBox.onChange = [this] { showingRemembered_ ? RefreshFileListBeside() : RefreshFileList(); };
 }
+
+namespace {
+std::vector<std::string> BookFilesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const platform::FolderEntry& e : platform::ListFolder(folder, "*.pcl"))
+        if (!e.isFolder)
+            names.push_back(e.name);
+    return names;
+}
+} // namespace
 
 void TDTPColorLibraryForm::RefreshFileList()
 {
-    FileNames.clear();
-    for (const platform::FolderEntry& e : platform::ListFolder(PFMDirectoryListBox.directory(), "*.pcl"))
-        if (!e.isFolder)
-            FileNames.push_back(e.name);
+    // A listing still being read beside is overtaken by this one.
+    listing_.callOff();
+    listingBeside_ = false;
+    ShowFileNames(BookFilesOf(PFMDirectoryListBox.directory()));
+}
+
+void TDTPColorLibraryForm::RefreshFileListBeside()
+{
+    listing_.callOff();
+    ShowFileNames({});
+    const bool started =
+        listing_.start([this, folder = PFMDirectoryListBox.directory()](const platform::WorkBeside::Hand& hand) {
+            hand([this, names = BookFilesOf(folder)] {
+                listingBeside_ = false;
+                ShowFileNames(names);
+            });
+        });
+    if (started)
+        listingBeside_ = true;
+    else
+        RefreshFileList(); // no thread to read on: read here
+}
+
+void TDTPColorLibraryForm::ShowFileNames(std::vector<std::string> names)
+{
+    FileNames = std::move(names);
     PFMFileListBox.beginUpdate();
     PFMFileListBox.clear();
     for (const std::string& n : FileNames)
@@ -339,9 +372,11 @@ void TDTPColorLibraryForm::SetupPages()
     CurrentFile = settings.CurrentFile;
     CurrentFolder = settings.CurrentFolder;
     // The folder of an earlier run; one on a share that stopped answering
-    // leaves the data folder's colour folder shown.
+    // leaves the data folder's colour folder shown. One that answered may
+    // still be slow at every turn: its book files are read beside.
+    showingRemembered_ = true;
     PFMDirectoryListBox.setRememberedDirectory(CurrentFolder);
-    RefreshFileList();
+    showingRemembered_ = false;
     LibraryNameComboBx.setItems(ListPclBooks(BookFolder()));
     const auto items = LibraryNameComboBx.items();
     const auto at = std::find(items.begin(), items.end(), CurrentFile);
@@ -351,6 +386,8 @@ void TDTPColorLibraryForm::SetupPages()
 
 void TDTPColorLibraryForm::FormDestroy()
 {
+    listing_.callOff();
+    listingBeside_ = false;
     TPclSettings settings;
     settings.CurrentFile = CurrentFile;
     settings.CurrentFolder = CurrentFolder;

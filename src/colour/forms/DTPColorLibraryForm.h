@@ -27,6 +27,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/RootChooser.h"
 #include "platform/ui/StdControls.h"
+#include "platform/ui/WorkBeside.h"
 
 #include <cstdint>
 #include <functional>
@@ -173,8 +174,15 @@ public:
     // tool): "pantone tcx.txt" in the data folder gives the book there.
     void sbMakeClick();
     void RefreshFileList();
+    // The book files of the shown folder are being read beside and have not
+    // come in.
+    bool ListingBeside() const { return listingBeside_; }
 
 private:
+    // The same, the names read on a thread of their own and shown when they
+    // come, for a folder none the user went to in this run.
+    void RefreshFileListBeside();
+    void ShowFileNames(std::vector<std::string> names);
     void SetupPages();
     void SetupFilePanel();
     void PaintChip(Chip& chip, bool selected);
@@ -195,6 +203,11 @@ private:
     // The working copy as last read, and whether it could be read.
     TPclBook shownBook_;
     bool shownBookRead_ = false;
+    // While the remembered folder is being shown, its files are read beside.
+    bool showingRemembered_ = false;
+    bool listingBeside_ = false;
+    // Last, so that it goes first: no step of a listing outlives the window.
+    platform::WorkBeside listing_;
 };
 
 extern TDTPColorLibraryForm* DTPColorLibraryForm;
