@@ -30,6 +30,9 @@
 // server stopped) a watcher of its own kills the server (a stopped one
 // cannot end itself) and detaches its mount (as root), so that nothing that
 // asks the mount point anything waits on a server that no longer serves.
+// The watcher is no descendant of the server: whatever ends the starter
+// with every process below it (ctest's timeout kills a test's processes by
+// their parent links, SIGKILL and all) leaves it to do that.
 
 #define FUSE_USE_VERSION 34
 #include <fuse_lowlevel.h>
@@ -46,6 +49,8 @@
 #include <csignal>
 #include <string>
 #include <sys/mount.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -201,14 +206,27 @@ void watchTheStarter(const char* mountPoint)
     struct stat input{};
     if (::fstat(STDIN_FILENO, &input) != 0 || !(S_ISFIFO(input.st_mode) || S_ISSOCK(input.st_mode)))
         return;
-    const pid_t server = ::getpid();
-    if (::fork() != 0)
+    // The server is named by a descriptor, which names no other process
+    // once it has ended, whatever number the system gives out again.
+    const int server = static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0));
+    const pid_t between = ::fork();
+    if (between < 0 || between > 0) {
+        if (between > 0)
+            ::waitpid(between, nullptr, 0);
+        if (server >= 0)
+            ::close(server);
         return;
-    // Whatever ends the test's whole process group or session (ctest's
-    // timeout, the keyboard's interrupt, a hang-up) must leave this one to
-    // detach the mount: it goes into a session of its own, out of the
-    // group's reach, and ignores the signals that end a run politely. It
-    // still ends when the test's end of its input closes.
+    }
+    // Whatever ends the test's whole process tree (ctest's timeout, which
+    // finds the processes by their parent links), its process group or
+    // session (the keyboard's interrupt, a hang-up) must leave this one to
+    // detach the mount. So it is the child of a process that ends at once,
+    // which hands it to the system's reaper, outside the tree; it goes into
+    // a session of its own, out of the group's reach, and ignores the
+    // signals that end a run politely. It still ends when the test's end of
+    // its input closes.
+    if (::fork() != 0)
+        ::_exit(0);
     ::setsid();
     for (const int ending : {SIGINT, SIGHUP, SIGTERM, SIGQUIT})
         ::signal(ending, SIG_IGN);
@@ -217,10 +235,8 @@ void watchTheStarter(const char* mountPoint)
         if (got == 0 || (got < 0 && errno != EINTR))
             break;
     }
-    // While the server runs it is this process's parent; once it has ended
-    // this process has been handed to another.
-    if (::getppid() == server)
-        ::kill(server, SIGKILL);
+    if (server >= 0)
+        ::syscall(SYS_pidfd_send_signal, server, SIGKILL, nullptr, 0);
     ::umount2(mountPoint, MNT_DETACH);
     ::_exit(0);
 }

@@ -46,12 +46,21 @@ void YarnFileCommands::ShowYarnTable()
         [this](const std::string& path) { DeleteYarnFolder(path); }, [this] { HideYarnTable(); });
     table_.SetButtonsShown(true);
     table_.sbRead.setDown(true);
-    table_.sbSave.setEnabled(designer_.ImageMade());
-    table_.sbSaveAs.setEnabled(designer_.ImageMade());
+    FollowImageMade();
     table_.showForm();
     table_.bringToFront();
     FileAction = Read;
     designer_.PrepareForTable();
+}
+
+void YarnFileCommands::FollowImageMade()
+{
+    const bool made = designer_.ImageMade();
+    table_.sbSave.setEnabled(made);
+    table_.sbSaveAs.setEnabled(made);
+    // A save chosen while there was a picture goes with the picture.
+    if (!made && (table_.sbSave.down() || table_.sbSaveAs.down()))
+        backToRead();
 }
 
 void YarnFileCommands::HideYarnTable()
@@ -184,7 +193,7 @@ bool YarnFileCommands::SaveYarn(const std::string& path)
 {
     YarnSaveLayers layers;
     if (!designer_.SaveLayers(layers)) {
-        ShowStatusCode(kStatusOutOfMemory);
+        ShowStatusCode(kStatusNoYarnPicture);
         return false;
     }
     const StatusCode status = SaveDesignedYarn(designer_.DesignedYarn(), layers, path);
