@@ -347,11 +347,16 @@ void TFileManagerForm::FormShow()
 
 void TFileManagerForm::FormActivate()
 {
-    // The window's own move, no folder the user went to.
-    movingItself_ = true;
-    if (!DirectoryListBox.setDirectory(Directory))
-        DirectoryListBox.setDirectory(DesignFolder());
-    movingItself_ = false;
+    // The window's own move, no folder the user went to. This runs again
+    // each time the window comes back to the front, after each of its own
+    // questions too: a folder list that already shows the folder is not
+    // read again, which on a share slow to answer would hold every window.
+    if (DirectoryListBox.directory() != Directory) {
+        movingItself_ = true;
+        if (!DirectoryListBox.setDirectory(Directory))
+            DirectoryListBox.setDirectory(DesignFolder());
+        movingItself_ = false;
+    }
     // The highlight marks the shown folder. The stored line index would mark
     // whatever line now has that number (the root "/" by default), and this
     // runs again each time the window comes back to the front.

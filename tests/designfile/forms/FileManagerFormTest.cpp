@@ -1211,6 +1211,29 @@ TEST_F(FileManagerOnAShare, ACommandCalledOffReadsNothingAndOneThatChangedTheFol
     EXPECT_EQ(saved, std::vector<std::string>{JoinPath(mountPoint, "fresh.trc")});
 }
 
+// The window comes back to the front after each of its questions: the
+// folder it shows is not read again, so a share that answers nothing
+// meanwhile holds no window.
+TEST_F(FileManagerOnAShare, ComingBackToTheFrontReadsNothingOfTheShare)
+{
+    TFileManagerForm& w = Make();
+    w.FormShow();
+    w.FormActivate();
+    share->letOpensGo();
+    ASSERT_TRUE(ListingCame());
+    share->hang();
+    // What the system keeps of the share's answers (a second) runs out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::atomic<bool> answered{false};
+    const testenv::AnswerAfter backstop(kShareHoldsSeconds, [this, &answered] {
+        answered = true;
+        share->goOn();
+    });
+    w.FormActivate();
+    EXPECT_FALSE(answered) << "the window waited on the share to come back to the front";
+    EXPECT_EQ(w.DirectoryListBox.directory(), mountPoint);
+}
+
 // The program quits while its listing waits inside an open that the share
 // took and holds: the process ends at once, not when the share answers.
 // The program here is this test program, started again to run the next
