@@ -505,6 +505,7 @@ void TFileManagerForm::BeginList()
     // A listing still being read beside is overtaken by this one.
     listing_.callOff();
     listingBeside_ = false;
+    listedNamesCame_ = false;
     ListView.clear();
     LargeImageList.clear();
     FileRecords.clear();
@@ -609,6 +610,7 @@ void TFileManagerForm::RefreshListBeside(bool onlyIfChanged)
         case ListingMessage::Kind::Names:
             *count = static_cast<std::int64_t>(m->names.size());
             FileListBox.SetNames(m->names);
+            listedNamesCame_ = true;
             break;
         case ListingMessage::Kind::File:
             AddListedFile(m->facts, state.large, state.filterEntry, (*listed)++, *count);
@@ -654,9 +656,10 @@ void TFileManagerForm::RefreshListBeside(bool onlyIfChanged)
 
 const std::vector<std::string>& TFileManagerForm::ListedNames()
 {
-    // The user acts on the folder before its listing came: its names are
-    // read now, so that a save never replaces a file unasked.
-    if (listingBeside_)
+    // The user acts on the folder before its listing's names came: they
+    // are read now, so that a save never replaces a file unasked. Once
+    // they came, nothing is read here while the designs still come.
+    if (listingBeside_ && !listedNamesCame_)
         FileListBox.Update();
     return FileListBox.Names();
 }

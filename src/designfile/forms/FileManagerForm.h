@@ -265,4 +265,6 @@ private:
     bool movingItself_ = false;
     platform::WorkBeside listing_;
     bool listingBeside_ = false;
+    // The listing read beside has given the folder's names.
+    bool listedNamesCame_ = false;
 };

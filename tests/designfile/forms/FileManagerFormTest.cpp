@@ -1234,6 +1234,47 @@ TEST_F(FileManagerOnAShare, ComingBackToTheFrontReadsNothingOfTheShare)
     EXPECT_EQ(w.DirectoryListBox.directory(), mountPoint);
 }
 
+// The overwrite question while the designs still come in: the names the
+// listing gave are asked, not the share again.
+TEST_F(FileManagerOnAShare, SavingWhileTheDesignsComeAsksTheNamesTheListingGave)
+{
+    TFileManagerForm& w = Make();
+    w.OnSaveFile = [this](const std::string& path, std::uint8_t) {
+        saved.push_back(path);
+        return false;
+    };
+    w.FormShow();
+    w.FormActivate();
+    // The names come (the folder answers); the design's open is held.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (w.FileListBox.Names().empty() && std::chrono::steady_clock::now() < until) {
+        platform::Application::Instance()->processMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(w.FileListBox.Names(), std::vector<std::string>{"stock.trc"});
+    ASSERT_TRUE(w.ListingBeside());
+    share->hang();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::atomic<bool> answered{false};
+    {
+        const testenv::AnswerAfter backstop(kShareHoldsSeconds, [this, &answered] {
+            answered = true;
+            share->goOn();
+        });
+        w.SpeedButtonSaveAs.click();
+        w.Edit4.setText("STOCK");
+        DialogResponder r;
+        r.answerMessage(ModalResult::Cancel);
+        w.SpeedButton4.click();
+        EXPECT_FALSE(answered) << "the save read the share's folder again";
+        EXPECT_EQ(r.shown().size(), 1u) << "no overwrite question";
+    }
+    share->goOn();
+    share->letOpensGo();
+    ASSERT_TRUE(ListingCame());
+    EXPECT_TRUE(saved.empty());
+}
+
 // The program quits while its listing waits inside an open that the share
 // took and holds: the process ends at once, not when the share answers.
 // The program here is this test program, started again to run the next
