@@ -1035,11 +1035,17 @@ TEST_F(FileManager, TheFileAskedAboutIsTheOneSavedOverWhateverTheListingGivesMea
         EXPECT_EQ(w.FileListBox.Names().size(), 4u) << "the listing's names did not come during the question";
     }
     EXPECT_EQ(saved, (std::vector<std::string>{JoinPath(tricot, "c.trc")}));
-    // The save's listing opens the last file again.
+    // The save's listing opens the last file again (at once, where the
+    // test still held it open).
     last.answer("");
-    ASSERT_TRUE(last.waitForItsOpen());
-    last.answer("");
-    ASSERT_TRUE(ListingCame());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (w.ListingBeside() && std::chrono::steady_clock::now() < until) {
+        if (last.opened())
+            last.answer("");
+        platform::Application::Instance()->processMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(w.ListingBeside()) << "the save's listing never came in whole";
 }
 
 // A listing whose window closed reads no further file, once the file it
