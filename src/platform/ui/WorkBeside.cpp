@@ -81,7 +81,12 @@ bool ReadAll(int fd, char* data, std::size_t size)
             ::_exit(127);
         out = 3;
     }
-    ::close_range(4, ~0U, 0);
+    if (::close_range(4, ~0U, 0) != 0) {
+        // A system older than the call: each descriptor it may hold.
+        const long open = std::min(::sysconf(_SC_OPEN_MAX), 65536L);
+        for (int fd = 4; fd < open; ++fd)
+            ::close(fd);
+    }
     const WorkBeside::Send send = [out](const std::string& message) {
         const auto size = static_cast<std::uint32_t>(message.size());
         char header[4];
