@@ -5,17 +5,20 @@
 // it goes on or ends.
 //
 //     slow-file-system MOUNT-POINT FILE BYTES-PER-SECOND
-//                      [hang-opens | hold-opens | close-takes=SECONDS | answers-late=SECONDS]
+//                      [hang-opens | hold-opens | close-takes=SECONDS | answers-late=SECONDS] [copies=N]
 //
 // serves FILE's bytes, read once at the start, as MOUNT-POINT/<FILE's name>
-// until it is ended (SIGTERM or SIGINT unmount it). With "hang-opens" it
+// until it is ended (SIGTERM or SIGINT unmount it); with "copies=N" (N from
+// 1 to 1000) as N files of those bytes, named <FILE's stem>-1<extension> to
+// <FILE's stem>-N<extension>, as a share's folder of many designs, each read
+// at the rate given. With "hang-opens" it
 // takes an open of the file and never answers it, nor anything after it: a
 // process waiting on such a request cannot end, even killed, until the
 // server does. With "hold-opens" it holds each open of the file, answering
 // everything else meanwhile (the folder, the file's measures, the disk), as
 // a share whose client answers from what it keeps while an open waits on
 // the server, until it gets SIGUSR1: then the opens held and every later
-// one are answered. With "close-takes=SECONDS" it answers each close of the
+// one are answered, until SIGUSR2 makes it hold the later ones again. With "close-takes=SECONDS" it answers each close of the
 // file (the flush the system asks of a file system when a descriptor is
 // closed) that long after it is asked, as a share that writes its state
 // back on a close. With "answers-late=SECONDS" it answers every request
@@ -62,6 +65,8 @@ constexpr fuse_ino_t kFile = 2;
 
 struct Served {
     std::string name;
+    // The files' names, the first at inode kFile.
+    std::vector<std::string> names;
     std::vector<char> bytes;
     double bytesPerSecond = 0;
     bool hangsOpens = false;
@@ -75,6 +80,9 @@ Served served;
 std::atomic<bool> opensLetGo{false};
 
 void letOpensGo(int) { opensLetGo = true; }
+void holdOpensAgain(int) { opensLetGo = false; }
+
+bool isFile(fuse_ino_t ino) { return ino >= kFile && ino < kFile + served.names.size(); }
 
 // Every request waits the share's lateness before it is answered.
 void late()
@@ -100,22 +108,23 @@ void describe(fuse_ino_t ino, struct stat& st)
 void onLookup(fuse_req_t req, fuse_ino_t parent, const char* name)
 {
     late();
-    if (parent != FUSE_ROOT_ID || served.name != name) {
+    const auto found = std::find(served.names.begin(), served.names.end(), name);
+    if (parent != FUSE_ROOT_ID || found == served.names.end()) {
         fuse_reply_err(req, ENOENT);
         return;
     }
     fuse_entry_param entry{};
-    entry.ino = kFile;
+    entry.ino = kFile + fuse_ino_t(found - served.names.begin());
     entry.attr_timeout = 1;
     entry.entry_timeout = 1;
-    describe(kFile, entry.attr);
+    describe(entry.ino, entry.attr);
     fuse_reply_entry(req, &entry);
 }
 
 void onGetattr(fuse_req_t req, fuse_ino_t ino, fuse_file_info*)
 {
     late();
-    if (ino != FUSE_ROOT_ID && ino != kFile) {
+    if (ino != FUSE_ROOT_ID && !isFile(ino)) {
         fuse_reply_err(req, ENOENT);
         return;
     }
@@ -127,10 +136,10 @@ void onGetattr(fuse_req_t req, fuse_ino_t ino, fuse_file_info*)
 void onOpen(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi)
 {
     late();
-    if (ino == kFile && served.hangsOpens)
+    if (isFile(ino) && served.hangsOpens)
         for (;;)
             std::this_thread::sleep_for(std::chrono::hours(1));
-    if (ino != kFile)
+    if (!isFile(ino))
         fuse_reply_err(req, EISDIR);
     else if ((fi->flags & O_ACCMODE) != O_RDONLY)
         fuse_reply_err(req, EACCES);
@@ -178,14 +187,17 @@ void onReaddir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, fuse_f
         fuse_reply_err(req, ENOTDIR);
         return;
     }
-    // ".", ".." and the file, each from its place on.
+    // ".", ".." and the files, each from its place on.
     std::vector<char> buffer(size);
     std::size_t used = 0;
-    const struct {
+    struct Entry {
         const char* name;
         fuse_ino_t ino;
-    } entries[] = {{".", FUSE_ROOT_ID}, {"..", FUSE_ROOT_ID}, {served.name.c_str(), kFile}};
-    for (off_t i = offset; i < off_t(std::size(entries)); ++i) {
+    };
+    std::vector<Entry> entries{{".", FUSE_ROOT_ID}, {"..", FUSE_ROOT_ID}};
+    for (std::size_t k = 0; k < served.names.size(); ++k)
+        entries.push_back({served.names[k].c_str(), kFile + k});
+    for (off_t i = offset; i < off_t(entries.size()); ++i) {
         struct stat st;
         describe(entries[i].ino, st);
         const std::size_t need =
@@ -247,27 +259,54 @@ int main(int argc, char** argv)
 {
     const char* closeTakes = "close-takes=";
     const char* answersLate = "answers-late=";
-    const bool given = argc == 5;
-    served.hangsOpens = given && std::strcmp(argv[4], "hang-opens") == 0;
-    served.holdsOpens = given && std::strcmp(argv[4], "hold-opens") == 0;
-    if (given && std::strncmp(argv[4], closeTakes, std::strlen(closeTakes)) == 0)
-        served.closeSeconds = std::atof(argv[4] + std::strlen(closeTakes));
-    if (given && std::strncmp(argv[4], answersLate, std::strlen(answersLate)) == 0)
-        served.lateSeconds = std::atof(argv[4] + std::strlen(answersLate));
-    if (argc < 4 || argc > 5
-        || (given && !served.hangsOpens && !served.holdsOpens && served.closeSeconds <= 0 && served.lateSeconds <= 0)) {
+    const char* copiesOption = "copies=";
+    bool understood = argc >= 4 && argc <= 6;
+    bool behaviour = false;
+    long copies = 1;
+    for (int i = 4; understood && i < argc; ++i) {
+        const char* option = argv[i];
+        if (std::strncmp(option, copiesOption, std::strlen(copiesOption)) == 0) {
+            copies = std::strtol(option + std::strlen(copiesOption), nullptr, 10);
+            understood = copies >= 1 && copies <= 1000;
+            continue;
+        }
+        // One behaviour at most.
+        understood = !behaviour;
+        behaviour = true;
+        if (std::strcmp(option, "hang-opens") == 0)
+            served.hangsOpens = true;
+        else if (std::strcmp(option, "hold-opens") == 0)
+            served.holdsOpens = true;
+        else if (std::strncmp(option, closeTakes, std::strlen(closeTakes)) == 0)
+            served.closeSeconds = std::atof(option + std::strlen(closeTakes));
+        else if (std::strncmp(option, answersLate, std::strlen(answersLate)) == 0)
+            served.lateSeconds = std::atof(option + std::strlen(answersLate));
+        if (!served.hangsOpens && !served.holdsOpens && served.closeSeconds <= 0 && served.lateSeconds <= 0)
+            understood = false;
+    }
+    if (!understood) {
         std::fprintf(stderr,
                      "usage: %s MOUNT-POINT FILE BYTES-PER-SECOND"
-                     " [hang-opens | hold-opens | close-takes=SECONDS | answers-late=SECONDS]\n",
+                     " [hang-opens | hold-opens | close-takes=SECONDS | answers-late=SECONDS] [copies=N]\n",
                      argv[0]);
         return 2;
     }
     std::signal(SIGUSR1, letOpensGo);
+    std::signal(SIGUSR2, holdOpensAgain);
     watchTheStarter(argv[1]);
     std::ifstream in(argv[2], std::ios::binary);
     served.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const std::string path = argv[2];
     served.name = path.substr(path.find_last_of('/') + 1);
+    if (copies == 1) {
+        served.names = {served.name};
+    } else {
+        const std::size_t dot = served.name.find_last_of('.');
+        const std::string stem = served.name.substr(0, dot);
+        const std::string extension = dot == std::string::npos ? std::string() : served.name.substr(dot);
+        for (long k = 1; k <= copies; ++k)
+            served.names.push_back(stem + "-" + std::to_string(k) + extension);
+    }
     served.bytesPerSecond = std::atof(argv[3]);
     if (!in.is_open() || in.bad() || served.name.empty() || served.bytesPerSecond <= 0) {
         std::fprintf(stderr, "%s: cannot read %s, or no rate\n", argv[0], argv[2]);

@@ -289,8 +289,11 @@ ModalResult Message(MessageKind kind, const std::string& text, Buttons buttons, 
     const std::string cap = caption.empty() ? defaultCaption(kind) : caption;
     DialogResponder::Shown shown{DialogResponder::Kind::Message, cap, text, kind, buttons};
     std::optional<DialogResponder::Answer> answer;
-    if (scripted(shown, answer))
+    if (scripted(shown, answer)) {
+        if (answer && answer->meanwhile)
+            answer->meanwhile();
         return answer ? answer->result : cancelOf(buttons);
+    }
 
     const OwnedDialog box(new QMessageBox(dialogParent()));
     box->setWindowTitle(qt::toQ(cap));
@@ -516,9 +519,9 @@ DialogResponder::~DialogResponder()
                       + kindName(answers_.front().kind));
 }
 
-DialogResponder& DialogResponder::answerMessage(ModalResult result)
+DialogResponder& DialogResponder::answerMessage(ModalResult result, std::function<void()> meanwhile)
 {
-    answers_.push_back({Kind::Message, result, {}, 0, {}, {}});
+    answers_.push_back({Kind::Message, result, {}, 0, {}, {}, {}, {}, std::move(meanwhile)});
     return *this;
 }
 

@@ -106,7 +106,9 @@ public:
     DialogResponder(const DialogResponder&) = delete;
     DialogResponder& operator=(const DialogResponder&) = delete;
 
-    DialogResponder& answerMessage(ModalResult result);
+    // `meanwhile` runs while the box stands, as the windows' events do
+    // while a real box waits for the user (steps of work done beside).
+    DialogResponder& answerMessage(ModalResult result, std::function<void()> meanwhile = {});
     DialogResponder& answerInput(std::optional<std::string> text);
     DialogResponder& answerOpenFile(std::optional<std::string> path, int filterIndex = 0);
     DialogResponder& answerSaveFile(std::optional<std::string> path, int filterIndex = 0);
@@ -136,6 +138,7 @@ public:
         std::function<ModalResult(Form&)> script;
         std::optional<Color> color;
         std::optional<PrinterSettings> printer;
+        std::function<void()> meanwhile;
     };
     std::optional<Answer> take(const Shown& shown);
     static void ReportFailure(const std::string& what);
