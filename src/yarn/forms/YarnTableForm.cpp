@@ -222,19 +222,26 @@ void TYarnTableForm::ReadFolderBeside()
     // Only the steps touch the table, on the windows' thread: the work lists
     // the folder and reads each yarn file, and hands on what it found.
     const bool started = listing_.start([this, folder](const platform::WorkBeside::Hand& hand) {
+        // A listing called off (the window gone, another folder chosen)
+        // opens no further file: on a slow share each open may cost seconds.
         const std::vector<std::string> names = YarnTableModel::YarnFilesOf(folder);
-        hand([this, count = static_cast<std::int32_t>(names.size())] {
-            Model.SetFileCount(count);
-            FileListBoxChange();
-        });
-        for (const std::string& name : names)
+        if (!hand([this, count = static_cast<std::int32_t>(names.size())] {
+                Model.SetFileCount(count);
+                FileListBoxChange();
+            }))
+            return;
+        for (const std::string& name : names) {
+            if (!hand({}))
+                return;
             if (auto yarn = YarnTableModel::ReadYarnFile(folder, name)) {
                 auto read = std::make_shared<TYarnData>(std::move(*yarn));
-                hand([this, read] {
-                    Model.AddYarn(std::move(*read));
-                    FileListBoxChange();
-                });
+                if (!hand([this, read] {
+                        Model.AddYarn(std::move(*read));
+                        FileListBoxChange();
+                    }))
+                    return;
             }
+        }
         hand([this] { listingBeside_ = false; });
     });
     if (started)
