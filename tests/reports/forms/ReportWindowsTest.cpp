@@ -2,6 +2,10 @@
 #include "reports/forms/MetaDataForm.h"
 #include "reports/forms/YarnCompositionForm.h"
 #include "reports/CostFile.h"
+#include "reports/MetaDataSection.h"
+#include "document/MainDataSection.h"
+#include "platform/sys/MemoryStream.h"
+#include "platform/ui/ToolkitClipboard.h"
 
 #include "app/LanguageDataFolder.h"
 #include "document/NewDesign.h"
@@ -25,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -74,7 +79,7 @@ TEST_F(MetaDataWindowTest, StartsWithTheFirstFieldTextsCollected)
 
 TEST_F(MetaDataWindowTest, RemarksAndCodeGoToTheRecordAndTheHeader)
 {
-    form->mmDetail.setLines({"first", "second", "third"});
+    form->mmDetail.setText("first\r\nsecond\r\nthird");
     form->edCode.setText("FC-7");
     ASSERT_TRUE(form->CollectData());
     ASSERT_EQ(form->Data.Remarks.size(), 1u);
@@ -86,6 +91,65 @@ TEST_F(MetaDataWindowTest, RemarksAndCodeGoToTheRecordAndTheHeader)
     form->ShowData();
     EXPECT_EQ(form->mmDetail.lines(), (std::vector<std::string>{"first", "second", "third"}));
     EXPECT_EQ(form->edCode.text(), "FC-7");
+}
+
+// The remarks saved in a design and opened again are the text the user saw,
+// character for character: no line is added, none is lost, and what the
+// design file cannot give back (a NUL ends its texts) never goes in.
+TEST_F(MetaDataWindowTest, RemarksSavedAndOpenedAgainAreTheTextTheUserSaw)
+{
+    struct Case {
+        const char* what;
+        std::function<void(platform::Memo&)> enter;
+        std::string shown; // the memo's text, before the save and after the opening
+        std::string firstRemark;
+    };
+    const std::string e300 = [] {
+        std::string s;
+        for (int i = 0; i < 150; ++i)
+            s += "\xC3\xA9"; // é, two bytes
+        return s;
+    }();
+    const Case cases[] = {
+        {"three lines", [](platform::Memo& m) { m.setText("a\r\nb\r\nc"); }, "a\r\nb\r\nc", "a"},
+        {"a last line break", [](platform::Memo& m) { m.setText("a\r\nb\r\n"); }, "a\r\nb\r\n", "a"},
+        {"empty lines at the end", [](platform::Memo& m) { m.setText("a\r\n\r\n\r\n"); }, "a\r\n\r\n\r\n", "a"},
+        {"an empty first line", [](platform::Memo& m) { m.setText("\r\nb"); }, "\r\nb", ""},
+        {"nothing", [](platform::Memo& m) { m.clear(); }, "", ""},
+        {"typed lines",
+         [](platform::Memo& m) {
+             m.clear();
+             for (const char c : std::string("ab\rc"))
+                 m.typeKey(c == '\r' ? platform::keys::Enter : c);
+         },
+         "ab\r\nc", "ab"},
+        {"a paste with NULs",
+         [](platform::Memo& m) {
+             m.clear();
+             platform::SetClipboardText(std::string("abc\0def\nline2", 13));
+             m.pasteFromClipboard();
+         },
+         "abcdef\r\nline2", "abcdef"},
+        // The design header keeps 255 bytes of the first line: cut between
+        // characters, it gives back what it was given.
+        {"a first line longer than the header keeps", [&](platform::Memo& m) { m.setText(e300 + "\r\nx"); },
+         e300 + "\r\nx", e300.substr(0, 254)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.enter(form->mmDetail);
+        ASSERT_EQ(form->mmDetail.text(), c.shown);
+        ASSERT_TRUE(form->CollectData());
+        platform::MemoryStream file;
+        ASSERT_TRUE(WriteMainDataSection(main.design.header, file) && WriteMetaDataSection(form->Data, file));
+
+        form->mmDetail.setText("something else");
+        file.seek(0);
+        ASSERT_TRUE(ReadMainDataSection(main.design.header, file) && ReadMetaDataSection(form->Data, file));
+        form->ShowData();
+        EXPECT_EQ(form->mmDetail.text(), c.shown);
+        EXPECT_EQ(main.design.header.FirstRemark, c.firstRemark);
+    }
 }
 
 TEST_F(MetaDataWindowTest, AFieldWithoutANumberTakesNothing)
