@@ -340,6 +340,7 @@ std::optional<std::string> InputQuery(const std::string& caption, const std::str
     dlg->setLabelText(qt::toQ(prompt));
     dlg->setTextEchoMode(QLineEdit::Normal);
     dlg->setTextValue(qt::toQ(value));
+    qt::keepOnOneLine(dlg->findChild<QLineEdit*>());
     if (runModally(dlg.get()) != QDialog::Accepted || !dlg.alive())
         return std::nullopt;
     return qt::fromQ(dlg->textValue());

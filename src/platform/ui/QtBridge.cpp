@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QValidator>
 #include <QPalette>
 
 #include <algorithm>
@@ -288,6 +290,64 @@ void AlignHost::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayoutAlignedChildren(this);
+}
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& text, int& cursor) const override
+    {
+        ontoOneLine(text, cursor);
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+bool ontoOneLine(QString& text, int& cursor)
+{
+    bool any = false;
+    for (const QChar c : text)
+        any = any || c.isNull() || isLineBreak(c);
+    if (!any)
+        return false;
+    QString out;
+    out.reserve(text.size());
+    int newCursor = -1;
+    bool pendingBreak = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == cursor)
+            newCursor = static_cast<int>(out.size());
+        const QChar c = text.at(i);
+        if (c.isNull())
+            continue;
+        if (isLineBreak(c)) {
+            pendingBreak = !out.isEmpty();
+            continue;
+        }
+        if (pendingBreak) {
+            out += QLatin1Char(' ');
+            pendingBreak = false;
+        }
+        out += c;
+    }
+    cursor = newCursor < 0 ? static_cast<int>(out.size()) : newCursor;
+    text = out;
+    return true;
+}
+
+void keepOnOneLine(QLineEdit* edit)
+{
+    if (edit)
+        edit->setValidator(new OneLineValidator(edit));
 }
 
 } // namespace platform::qt

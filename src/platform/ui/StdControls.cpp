@@ -212,6 +212,7 @@ void Label::applyFont()
 Edit::Edit(Control* parent) : Control(parent)
 {
     auto* w = new EditWidget(this);
+    qt::keepOnOneLine(w);
     attach(w);
     QObject::connect(w, &QLineEdit::textChanged, [this] {
         if (onChange)
@@ -303,6 +304,7 @@ ComboBox::ComboBox(Control* parent, Style style) : Control(parent)
     auto* keys = new ComboKeys(this);
     w->installEventFilter(keys);
     if (QLineEdit* le = w->lineEdit()) {
+        qt::keepOnOneLine(le);
         le->installEventFilter(keys);
         QObject::connect(le, &QLineEdit::textEdited, [this] {
             if (onChange)
