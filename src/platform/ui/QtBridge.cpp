@@ -300,14 +300,51 @@ bool isLineBreak(QChar c)
            c == QChar::ParagraphSeparator;
 }
 
+// The UTF-8 bytes of the character that ends at `end` and where it begins.
+int bytesBefore(const QString& text, qsizetype end, qsizetype& start)
+{
+    start = end - 1;
+    const char16_t c = text.at(start).unicode();
+    if (QChar::isLowSurrogate(c) && start > 0 && QChar::isHighSurrogate(text.at(start - 1).unicode())) {
+        --start;
+        return 4;
+    }
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+}
+
+void fitBytes(QString& text, int& cursor, int maxBytes)
+{
+    qsizetype excess = text.toUtf8().size() - maxBytes;
+    if (excess <= 0)
+        return;
+    qsizetype from = cursor, start = 0;
+    while (excess > 0 && from > 0) {
+        excess -= bytesBefore(text, from, start);
+        from = start;
+    }
+    text.remove(from, cursor - from);
+    cursor = static_cast<int>(from);
+    qsizetype end = text.size();
+    while (excess > 0 && end > cursor) {
+        excess -= bytesBefore(text, end, start);
+        end = start;
+    }
+    text.truncate(end);
+}
+
 class OneLineValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    OneLineValidator(QObject* parent, int maxBytes) : QValidator(parent), maxBytes_(maxBytes) {}
     State validate(QString& text, int& cursor) const override
     {
         ontoOneLine(text, cursor);
+        if (maxBytes_ > 0)
+            fitBytes(text, cursor, maxBytes_);
         return Acceptable;
     }
+
+private:
+    int maxBytes_;
 };
 
 } // namespace
@@ -344,10 +381,14 @@ bool ontoOneLine(QString& text, int& cursor)
     return true;
 }
 
-void keepOnOneLine(QLineEdit* edit)
+void keepOnOneLine(QLineEdit* edit, int maxBytes)
 {
-    if (edit)
-        edit->setValidator(new OneLineValidator(edit));
+    if (!edit)
+        return;
+    const QValidator* old = edit->validator();
+    edit->setValidator(new OneLineValidator(edit, maxBytes));
+    if (old && old->parent() == edit)
+        delete old;
 }
 
 } // namespace platform::qt

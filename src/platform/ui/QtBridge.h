@@ -73,8 +73,10 @@ void readPrinterSettings(const QPrinter& printer, PrinterSettings& settings);
 // True when the text changed.
 bool ontoOneLine(QString& text, int& cursor);
 // Holds a line edit to that rule: every change of its text passes through
-// it before anyone hears of the change.
-void keepOnOneLine(QLineEdit* edit);
+// it before anyone hears of the change. With `maxBytes` above 0 the text
+// also keeps to that many UTF-8 bytes: what was just put in before the
+// cursor goes first, from its end, as the toolkit's length limit does.
+void keepOnOneLine(QLineEdit* edit, int maxBytes = 0);
 
 // A widget whose resize lays out its aligned children.
 class AlignHost : public QWidget {

@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -225,6 +227,8 @@ std::string Edit::text() const { return qt::fromQ(static_cast<QLineEdit*>(widget
 void Edit::selectAll() { static_cast<QLineEdit*>(widget_)->selectAll(); }
 void Edit::setReadOnly(bool readOnly) { static_cast<QLineEdit*>(widget_)->setReadOnly(readOnly); }
 void Edit::setMaxLength(int length) { static_cast<QLineEdit*>(widget_)->setMaxLength(length > 0 ? length : 32767); }
+
+void Edit::setMaxBytes(int bytes) { qt::keepOnOneLine(static_cast<QLineEdit*>(widget_), std::max(0, bytes)); }
 
 void Edit::typeKey(char key) { qt::sendKeyChar(widget_, key); }
 

@@ -83,6 +83,8 @@ TMetaDataForm::TMetaDataForm()
         f.edit.setBounds(f.left, f.top, f.width, 24);
         f.edit.setText(f.text);
     }
+    // the design header gives back no more of the fabric code
+    edCode.setMaxBytes(static_cast<int>(kMainDataTextLimit));
     for (platform::Edit* e : {&edName, &edMWidth, &edMGauge, &edMCPC, &edSWidth, &edSGauge, &edSCPC}) {
         e->setEnabled(false);
         e->setColor(platform::colors::Silver);

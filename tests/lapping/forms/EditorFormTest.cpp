@@ -402,8 +402,9 @@ TEST_F(EditorFormTest, ATextBeyondTheCourseLimitIsRefusedWithANotice)
     EXPECT_EQ(editor->lb3T(1).caption(), "0");
 
     // The same text carried by a design's chart record, as on open, longer
-    // than any design needs (180,000 characters): kept in the memo, not read,
-    // and the stored reading stands in as it does for every page.
+    // than any design needs (180,000 characters): cut to the longest line a
+    // memo holds, with a word, and the stored reading stands in as it does
+    // for every page.
     DesignChartData stored;
     for (int i = 0; i < 60000; ++i)
         stored.ELTexts[0] += "10 ";
@@ -412,8 +413,8 @@ TEST_F(EditorFormTest, ATextBeyondTheCourseLimitIsRefusedWithANotice)
     responder.answerMessage(ModalResult::Ok);
     editor->ReadELSection(stored);
     ASSERT_EQ(responder.shown().size(), 2u);
-    EXPECT_EQ(responder.shown()[1].text, "Too big number! The EL text is beyond 5000 courses");
-    EXPECT_EQ(editor->ELMemo(1).text(), stored.ELTexts[0]);
+    EXPECT_EQ(responder.shown()[1].text.rfind("The text was cut to fit: ", 0), 0u);
+    EXPECT_EQ(editor->ELMemo(1).text(), stored.ELTexts[0].substr(0, platform::Memo::kMaxLineLength));
     EXPECT_EQ(editor->lb3T(1).caption(), "1");
 }
 

@@ -152,6 +152,40 @@ TEST_F(MetaDataWindowTest, RemarksSavedAndOpenedAgainAreTheTextTheUserSaw)
     }
 }
 
+// The fabric code is kept in the design header, which gives back 255 bytes,
+// and a cost item's name in a field of 127: the field holds no more, cut
+// between characters, so what the user sees is what is saved and opened.
+TEST_F(MetaDataWindowTest, TheFabricCodeHoldsWhatTheDesignFileGivesBack)
+{
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    };
+    const std::string hangul = "\xED\x95\x9C"; // three bytes
+    std::string many;
+    for (int i = 0; i < 100; ++i)
+        many += hangul;
+    const Case cases[] = {
+        {"255 bytes", std::string(255, 'c'), std::string(255, 'c')},
+        {"one byte more", std::string(256, 'c'), std::string(255, 'c')},
+        {"three-byte characters", many, many.substr(0, 255)},
+        {"a character that would be cut", "x" + many, "x" + many.substr(0, 252)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->edCode.setText(c.typed);
+        EXPECT_EQ(form->edCode.text(), c.kept);
+        ASSERT_TRUE(form->CollectData());
+        platform::MemoryStream file;
+        ASSERT_TRUE(WriteMainDataSection(main.design.header, file));
+        file.seek(0);
+        ASSERT_TRUE(ReadMainDataSection(main.design.header, file));
+        form->ShowData();
+        EXPECT_EQ(form->edCode.text(), c.kept);
+    }
+}
+
 TEST_F(MetaDataWindowTest, AFieldWithoutANumberTakesNothing)
 {
     form->edMachineName.setText("changed");
@@ -554,6 +588,33 @@ TEST_F(CostWindowTest, ATypedOverrideStaysInsideItsQuotes)
     EXPECT_EQ(r.shown()[1].text, "'\u2068\u202E1\u2069' is not a valid floating point value");
     EXPECT_EQ(form->Data.PolyLoss, 2.0);
     EXPECT_EQ(form->Data.ExchangeRate, 1200.0);
+}
+
+// An item's name is kept in a field of 127 bytes: the field holds no more,
+// so the name shown is the name kept.
+TEST_F(CostWindowTest, AnItemNameHoldsWhatTheCostRecordKeeps)
+{
+    const std::string hangul = "\xED\x95\x9C"; // three bytes
+    std::string many;
+    for (int i = 0; i < 50; ++i)
+        many += hangul;
+    const struct {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        {"127 bytes", std::string(127, 'n'), std::string(127, 'n')},
+        {"200 bytes", std::string(200, 'n'), std::string(127, 'n')},
+        {"three-byte characters", many, many.substr(0, 126)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pressEnter(*form->ed[0], c.typed);
+        EXPECT_EQ(form->ed[0]->text(), c.kept);
+        EXPECT_EQ(form->Data.ItemName(0), c.kept);
+        form->ShowData();
+        EXPECT_EQ(form->ed[0]->text(), c.kept);
+    }
 }
 
 TEST_F(CostWindowTest, LoadAndSaveGoThroughTheCostFolder)
