@@ -184,7 +184,7 @@ protected:
         // types nothing.
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
         const QString typed = enter ? QStringLiteral("\n") : e->text();
-        if (!isReadOnly() && !typed.isEmpty() && (enter || typed.at(0).isPrint()) &&
+        if (!isReadOnly() && !typed.isEmpty() && (enter || typed == QLatin1String("\t") || typed.at(0).isPrint()) &&
             !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && !fitsAtCursor(this, typed)) {
             tellTooLong("Nothing was typed");
             return;

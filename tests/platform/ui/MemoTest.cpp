@@ -568,6 +568,7 @@ TEST_F(MemoPasteTest, ATextPastTheMemosLimitsIsRefusedWithAWord)
     const Typed typed[] = {
         {"a character to a line one short", std::string(kLine - 1, 'x'), 'y', true},
         {"a character to a full line", std::string(kLine, 'x'), 'y', false},
+        {"a tab to a full line", std::string(kLine, 'x'), '\t', false},
         {"Enter after a full line", std::string(kLine, 'x'), keys::Enter, true},
         {"a character into a full memo", linesOf(kText), 'y', false},
         {"Enter into a full memo", linesOf(kText), keys::Enter, false},
