@@ -34,9 +34,9 @@ public:
     // counted as one. The toolkit wraps a line that has no place to break
     // anew for each screen line, so its time grows with the square of the
     // line's length: past about 32,000 characters it holds the windows for
-    // seconds, and a line of a megabyte for minutes. A lapping text of the
-    // largest design is one line of about 25,000 characters, a layer file
-    // about 130,000 characters.
+    // seconds, and a line of a megabyte for minutes. The lapping text of a
+    // bar of 5,000 courses of two-digit pairs is one line of 25,000
+    // characters; its layer file, 5,000 lines, about 130,000 characters.
     static constexpr int kMaxLineLength = 32 * 1024;
     static constexpr int kMaxTextLength = 512 * 1024;
 
