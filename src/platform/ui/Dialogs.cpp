@@ -246,6 +246,7 @@ bool fileDialog(FileDialogOptions& o, bool save)
     const OwnedDialog dlg(new QFileDialog(dialogParent(), qt::toQ(o.title), qt::toQ(o.initialDir)));
     QFileDialog* d = dlg.get();
     d->setOption(QFileDialog::DontUseNativeDialog, true);
+    qt::keepOnOneLine(d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")));
     folderList.take(d);
     d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -343,6 +344,7 @@ std::optional<std::string> InputQuery(const std::string& caption, const std::str
     dlg->setLabelText(qt::toQ(prompt));
     dlg->setTextEchoMode(QLineEdit::Normal);
     dlg->setTextValue(qt::toQ(value));
+    qt::keepOnOneLine(dlg->findChild<QLineEdit*>());
     if (runModally(dlg.get()) != QDialog::Accepted || !dlg.alive())
         return std::nullopt;
     return qt::fromQ(dlg->textValue());

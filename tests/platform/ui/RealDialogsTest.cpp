@@ -19,6 +19,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPrintDialog>
@@ -179,6 +184,38 @@ TEST_F(RealDialogs, TheOpenDialogReportsEachSelectedFileAndCancelKeepsNone)
     EXPECT_EQ(selected, (std::vector<std::string>{first.toStdString(), second.toStdString()}));
     QFile::remove(first);
     QFile::remove(second);
+}
+
+// The file dialog's name field and the input box are single-line fields as
+// the program's own are: lines pasted into them (a file list, a cell copied
+// from a spreadsheet) arrive as one line, and the file dialog does not go on
+// to look for a file named with line breaks.
+TEST_F(RealDialogs, TheFileNameFieldAndTheInputBoxTakeNoLineBreak)
+{
+    const auto pasteInto = [](QLineEdit* line, const QString& text) {
+        ASSERT_NE(line, nullptr);
+        QGuiApplication::clipboard()->setText(text);
+        line->clear();
+        line->paste();
+    };
+    std::string named;
+    testenv::AnswerWhenShown<QFileDialog>([&](QFileDialog* d) {
+        QLineEdit* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        pasteInto(name, "file:///tmp/a.lay\nfile:///tmp/b.lay\n");
+        named = name ? name->text().toStdString() : std::string();
+        d->reject();
+    });
+    FileDialogOptions o;
+    o.initialDir = QDir::tempPath().toStdString();
+    o.filter = "Layer Files(*.lay)|*.lay";
+    EXPECT_FALSE(Dialogs::OpenFile(o));
+    EXPECT_EQ(named, "file:///tmp/a.lay file:///tmp/b.lay");
+
+    testenv::AnswerWhenShown<QInputDialog>([&](QInputDialog* d) {
+        pasteInto(d->findChild<QLineEdit*>(), "http://example.org/\n");
+        d->accept();
+    });
+    EXPECT_EQ(Dialogs::InputQuery("UPLOAD", "Set new upload url", "http://"), "http://example.org/");
 }
 
 // The buttons of a message box speak the program's language when the

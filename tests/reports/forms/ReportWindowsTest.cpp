@@ -2,6 +2,10 @@
 #include "reports/forms/MetaDataForm.h"
 #include "reports/forms/YarnCompositionForm.h"
 #include "reports/CostFile.h"
+#include "reports/MetaDataSection.h"
+#include "document/MainDataSection.h"
+#include "platform/sys/MemoryStream.h"
+#include "platform/ui/ToolkitClipboard.h"
 
 #include "app/LanguageDataFolder.h"
 #include "document/NewDesign.h"
@@ -28,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -77,7 +82,7 @@ TEST_F(MetaDataWindowTest, StartsWithTheFirstFieldTextsCollected)
 
 TEST_F(MetaDataWindowTest, RemarksAndCodeGoToTheRecordAndTheHeader)
 {
-    form->mmDetail.setLines({"first", "second", "third"});
+    form->mmDetail.setText("first\r\nsecond\r\nthird");
     form->edCode.setText("FC-7");
     ASSERT_TRUE(form->CollectData());
     ASSERT_EQ(form->Data.Remarks.size(), 1u);
@@ -89,6 +94,99 @@ TEST_F(MetaDataWindowTest, RemarksAndCodeGoToTheRecordAndTheHeader)
     form->ShowData();
     EXPECT_EQ(form->mmDetail.lines(), (std::vector<std::string>{"first", "second", "third"}));
     EXPECT_EQ(form->edCode.text(), "FC-7");
+}
+
+// The remarks saved in a design and opened again are the text the user saw,
+// character for character: no line is added, none is lost, and what the
+// design file cannot give back (a NUL ends its texts) never goes in.
+TEST_F(MetaDataWindowTest, RemarksSavedAndOpenedAgainAreTheTextTheUserSaw)
+{
+    struct Case {
+        const char* what;
+        std::function<void(platform::Memo&)> enter;
+        std::string shown; // the memo's text, before the save and after the opening
+        std::string firstRemark;
+    };
+    const std::string e300 = [] {
+        std::string s;
+        for (int i = 0; i < 150; ++i)
+            s += "\xC3\xA9"; // é, two bytes
+        return s;
+    }();
+    const Case cases[] = {
+        {"three lines", [](platform::Memo& m) { m.setText("a\r\nb\r\nc"); }, "a\r\nb\r\nc", "a"},
+        {"a last line break", [](platform::Memo& m) { m.setText("a\r\nb\r\n"); }, "a\r\nb\r\n", "a"},
+        {"empty lines at the end", [](platform::Memo& m) { m.setText("a\r\n\r\n\r\n"); }, "a\r\n\r\n\r\n", "a"},
+        {"an empty first line", [](platform::Memo& m) { m.setText("\r\nb"); }, "\r\nb", ""},
+        {"nothing", [](platform::Memo& m) { m.clear(); }, "", ""},
+        {"typed lines",
+         [](platform::Memo& m) {
+             m.clear();
+             for (const char c : std::string("ab\rc"))
+                 m.typeKey(c == '\r' ? platform::keys::Enter : c);
+         },
+         "ab\r\nc", "ab"},
+        {"a paste with NULs",
+         [](platform::Memo& m) {
+             m.clear();
+             platform::SetClipboardText(std::string("abc\0def\nline2", 13));
+             m.pasteFromClipboard();
+         },
+         "abcdef\r\nline2", "abcdef"},
+        // The design header keeps 255 bytes of the first line: cut between
+        // characters, it gives back what it was given.
+        {"a first line longer than the header keeps", [&](platform::Memo& m) { m.setText(e300 + "\r\nx"); },
+         e300 + "\r\nx", e300.substr(0, 254)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.enter(form->mmDetail);
+        ASSERT_EQ(form->mmDetail.text(), c.shown);
+        ASSERT_TRUE(form->CollectData());
+        platform::MemoryStream file;
+        ASSERT_TRUE(WriteMainDataSection(main.design.header, file) && WriteMetaDataSection(form->Data, file));
+
+        form->mmDetail.setText("something else");
+        file.seek(0);
+        ASSERT_TRUE(ReadMainDataSection(main.design.header, file) && ReadMetaDataSection(form->Data, file));
+        form->ShowData();
+        EXPECT_EQ(form->mmDetail.text(), c.shown);
+        EXPECT_EQ(main.design.header.FirstRemark, c.firstRemark);
+    }
+}
+
+// The fabric code is kept in the design header, which gives back 255 bytes,
+// and a cost item's name in a field of 127: the field holds no more, cut
+// between characters, so what the user sees is what is saved and opened.
+TEST_F(MetaDataWindowTest, TheFabricCodeHoldsWhatTheDesignFileGivesBack)
+{
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    };
+    const std::string hangul = "\xED\x95\x9C"; // three bytes
+    std::string many;
+    for (int i = 0; i < 100; ++i)
+        many += hangul;
+    const Case cases[] = {
+        {"255 bytes", std::string(255, 'c'), std::string(255, 'c')},
+        {"one byte more", std::string(256, 'c'), std::string(255, 'c')},
+        {"three-byte characters", many, many.substr(0, 255)},
+        {"a character that would be cut", "x" + many, "x" + many.substr(0, 252)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->edCode.setText(c.typed);
+        EXPECT_EQ(form->edCode.text(), c.kept);
+        ASSERT_TRUE(form->CollectData());
+        platform::MemoryStream file;
+        ASSERT_TRUE(WriteMainDataSection(main.design.header, file));
+        file.seek(0);
+        ASSERT_TRUE(ReadMainDataSection(main.design.header, file));
+        form->ShowData();
+        EXPECT_EQ(form->edCode.text(), c.kept);
+    }
 }
 
 TEST_F(MetaDataWindowTest, AFieldWithoutANumberTakesNothing)
@@ -529,6 +627,33 @@ TEST_F(CostWindowTest, ATypedOverrideStaysInsideItsQuotes)
     EXPECT_EQ(r.shown()[1].text, "'\u200E\u2068\u202E1\u2069' is not a valid floating point value");
     EXPECT_EQ(form->Data.PolyLoss, 2.0);
     EXPECT_EQ(form->Data.ExchangeRate, 1200.0);
+}
+
+// An item's name is kept in a field of 127 bytes: the field holds no more,
+// so the name shown is the name kept.
+TEST_F(CostWindowTest, AnItemNameHoldsWhatTheCostRecordKeeps)
+{
+    const std::string hangul = "\xED\x95\x9C"; // three bytes
+    std::string many;
+    for (int i = 0; i < 50; ++i)
+        many += hangul;
+    const struct {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        {"127 bytes", std::string(127, 'n'), std::string(127, 'n')},
+        {"200 bytes", std::string(200, 'n'), std::string(127, 'n')},
+        {"three-byte characters", many, many.substr(0, 126)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pressEnter(*form->ed[0], c.typed);
+        EXPECT_EQ(form->ed[0]->text(), c.kept);
+        EXPECT_EQ(form->Data.ItemName(0), c.kept);
+        form->ShowData();
+        EXPECT_EQ(form->ed[0]->text(), c.kept);
+    }
 }
 
 TEST_F(CostWindowTest, LoadAndSaveGoThroughTheCostFolder)
