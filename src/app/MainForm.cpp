@@ -205,6 +205,9 @@ void TMain::FormCreate()
     // 2. The data folders: the user's (the registry may name another) and the
     // shipped one beside the executable.
     SetUpDataFolders();
+    // The file dialogs rename and delete no folder the program keeps, as no
+    // window of the program does.
+    platform::Dialogs::SetKeptFolders(HoldsAProgramFolder);
 
     // 3. The undo store's scratch files live in the data folder.
     UndoStore = new undodata(DataDir);

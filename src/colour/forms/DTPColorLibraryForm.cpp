@@ -471,9 +471,15 @@ void TDTPColorLibraryForm::ShowBookState()
 
 void TDTPColorLibraryForm::LibraryNameComboBxCloseUp()
 {
+    // The user chose a book of the book folder: that folder is remembered.
+    CurrentFolder = BookFolder();
+    ShowListedBook();
+}
+
+void TDTPColorLibraryForm::ShowListedBook()
+{
     SelectedPage = -1;
     SelectedChip = -1;
-    CurrentFolder = BookFolder();
     if (!EnsureBackupFolder())
         return;
     if (!LibraryNameComboBx.text().empty())

@@ -12,7 +12,7 @@
 // come from the copy read when it was last written.
 //
 // Services to other windows: LibraryNameComboBxCloseUp and SelectLibrary
-// switch the book, FindColorByText and FindNearestColor search the shown
+// switch the book, ShowListedBook shows the listed one, FindColorByText and FindNearestColor search the shown
 // book (the palette window's search and finder, the user colour data
 // window's code search, the project export), the book list's items name the
 // books. Colours go into the working palette through PalettePicks().
@@ -123,6 +123,10 @@ public:
 
     // Book switches.
     void LibraryNameComboBxCloseUp();
+    // Shows the book the book list names, as the user's choice of it does,
+    // but leaves the folder the window remembers as it was: for the window
+    // shown by another, which chose nothing.
+    void ShowListedBook();
     void SelectLibrary(int mode, const std::string& name, int index);
 
     // Searches of the shown book; a hit is selected and scrolled to.

@@ -314,6 +314,16 @@ void TPFMForm::MergeFile(const std::string& path)
     AfterPaletteChange();
 }
 
+namespace {
+
+// True when a file is at `target` and the user would not have it replaced.
+bool ReplaceRefused(const std::string& target)
+{
+    return platform::FileExists(target) && !platform::Dialogs::ConfirmReplace(target);
+}
+
+} // namespace
+
 std::string TPFMForm::CheckedName(const std::string& name)
 {
     if (name.empty()) {
@@ -337,8 +347,9 @@ void TPFMForm::SaveFile(const std::string& name)
     if (!full.empty() && PaletteForm) {
         const std::string target = JoinPath(PFMDirectoryListBox.directory(), full);
         // The palette is written to a temporary file first: a failed save
-        // leaves the old file.
-        if (!PaletteForm->DIB256Palette.SaveToFile(target))
+        // leaves the old file. An existing file is replaced only when the
+        // user says so.
+        if (!ReplaceRefused(target) && !PaletteForm->DIB256Palette.SaveToFile(target))
             platform::Dialogs::Message(platform::MessageKind::Error,
                                        text(10, "The palette file could not be saved.") + "\n" + platform::IsolateUserText(target));
     }
@@ -352,7 +363,7 @@ void TPFMForm::sbSv_asClick()
         if (!full.empty() && PaletteForm) {
             FileEdit.setText(full);
             const std::string target = JoinPath(PFMDirectoryListBox.directory(), full);
-            if (!PaletteForm->DIB256Palette.SaveToFile(target))
+            if (!ReplaceRefused(target) && !PaletteForm->DIB256Palette.SaveToFile(target))
                 platform::Dialogs::Message(platform::MessageKind::Error,
                                            text(10, "The palette file could not be saved.") + "\n" + platform::IsolateUserText(target));
         }

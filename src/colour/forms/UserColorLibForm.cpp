@@ -9,6 +9,7 @@
 #include "colour/forms/DTPColorLibraryForm.h"
 #include "common/Common.h"
 #include "common/Helpers.h"
+#include "common/forms/ProgramFolders.h"
 #include "common/forms/WindowTexts.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Application.h"
@@ -583,7 +584,7 @@ void TUserColorLibForm::DirectoryListBoxDblClick(int index)
     if (Mode != mdDelete)
         return;
     const std::string target = DirectoryListBox.itemPath(index);
-    if (!target.empty()) {
+    if (!target.empty() && !RefusedAsAProgramFolder(target)) {
         // Exactly the folder double-clicked goes, after the user agreed with
         // its path in front of them.
         const std::string text = StringTableText(MessageStrings, 50, "Do you want to delete this folder?");

@@ -1,6 +1,7 @@
 #include "yarn/forms/YarnFileCommands.h"
 
 #include "common/Common.h"
+#include "common/forms/ProgramFolders.h"
 #include "common/forms/ShowStatusCode.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/UserText.h"
@@ -99,7 +100,7 @@ void YarnFileCommands::DispatchYarnFile(const std::string& path)
 
 void YarnFileCommands::DeleteYarnFolder(const std::string& path)
 {
-    if (table_.sbDelFolder.down() && platform::FolderExists(path)) {
+    if (table_.sbDelFolder.down() && platform::FolderExists(path) && !RefusedAsAProgramFolder(path)) {
         FileAction = DeleteFolder;
         const platform::ModalResult answer = platform::Dialogs::Message(
             platform::MessageKind::Warning, Message(2) + platform::IsolateUserText(path), platform::Buttons::OkCancel);
@@ -130,10 +131,11 @@ void YarnFileCommands::SaveYarnAs()
 
 void YarnFileCommands::SaveExisting(const std::string& path)
 {
-    if (platform::FileExists(path))
-        SaveYarn(path);
-    else
+    // The yarn picked in Save mode is replaced only once the user says so.
+    if (!platform::FileExists(path))
         ShowStatusCode(kStatusFileMissing);
+    else if (platform::Dialogs::ConfirmReplace(path))
+        SaveYarn(path);
 }
 
 void YarnFileCommands::RenameYarn(const std::string& path)

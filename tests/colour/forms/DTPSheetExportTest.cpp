@@ -4,6 +4,7 @@
 #include "PclBookSamples.h"
 #include "colour/PageLayoutSheets.h"
 #include "colour/forms/DTPColorLibraryForm.h"
+#include "colour/forms/PaletteForm.h"
 #include "colour/forms/PalettePicks.h"
 #include "pictures/BoxGlyphs.h"
 #include "pictures/DravinaBitmap.h"
@@ -133,4 +134,42 @@ TEST_F(SheetExport, SavesOnePictureOfAllSheetsInEachFormat)
         EXPECT_EQ(back.Width, W) << path;
         EXPECT_EQ(back.Height, 2 * H) << path;
     }
+}
+
+// The palette's print page saves the sheets under the format's extension in
+// place of the one typed: a picture that would replace another file is asked
+// about once, by the save dialog when it named that file, here otherwise;
+// No writes nothing.
+TEST_F(SheetExport, SavingTheSheetsOverAFileAsksOnce)
+{
+    auto* pal = platform::CreateForm<TPaletteForm>();
+    PaletteForm = pal;
+    pal->LibraryKind = 6;
+    pal->EditStart.setText("1");
+    pal->EditNumber.setText("3");
+    const std::string kept = "an earlier picture";
+    const struct {
+        const char* name;
+        std::string typed;
+        ModalResult answer;
+    } cases[] = {
+        {"the dialog names it, No", "pages.bmp", ModalResult::No},
+        {"another extension typed, No", "pages.png", ModalResult::No},
+        {"another extension typed, Yes", "pages.png", ModalResult::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("pages.bmp", kept);
+        DialogResponder r;
+        r.answerSaveFile(folder.file(c.typed), 1).answerMessage(c.answer);
+        pal->spLocateClick(true);
+        const auto questions = std::count_if(r.shown().begin(), r.shown().end(), [](const DialogResponder::Shown& s) {
+            return s.kind == DialogResponder::Kind::Message;
+        });
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(folder.read("pages.bmp") == kept, c.answer == ModalResult::No);
+        EXPECT_FALSE(platform::FileExists(folder.file("pages.png")));
+    }
+    platform::Form::Free(pal);
+    PaletteForm = nullptr;
 }

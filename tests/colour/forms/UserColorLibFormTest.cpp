@@ -1,5 +1,6 @@
 // The user colour library window: its start, the file panel (New and its
-// question, Save As names, Delete of files and folders, the mode buttons
+// question, Save As names, Delete of files and folders (never the program's
+// own), the mode buttons
 // down one at a time), the status texts and the status bar when another list
 // is shown, the data window closing with the window,
 // Load All on the palette and its bounds, the searches of the palette
@@ -9,6 +10,7 @@
 #include "colour/forms/UserColorLibForm.h"
 
 #include "app/LanguageDataFolder.h"
+#include "common/Common.h"
 #include "pictures/BoxGlyphs.h"
 #include "pictures/PicturePrinter.h"
 #include "platform/ui/Application.h"
@@ -177,6 +179,41 @@ TEST_F(UserLibWindow, DeleteModeTrashesExactlyTheFolderClickedAfterAsking)
     EXPECT_FALSE(fs::exists(color + "/keep/sub"));
     EXPECT_TRUE(fs::exists(color + "/keep"));
     EXPECT_TRUE(fs::exists(color + "/sub"));
+}
+
+// The data folder and the folders the program keeps in it are refused, with
+// a word of why, whatever the user would answer; nothing goes to the trash.
+TEST_F(UserLibWindow, DeleteModeRefusesTheProgramsOwnFolders)
+{
+    fs::create_directories(color + "/Pantone/mine");
+    Create();
+    const struct {
+        const char* name;
+        std::string folder;
+        bool refused;
+    } cases[] = {
+        {"the data folder", DataDir, true},
+        {"its colour folder", color, true},
+        {"the book folder", color + "/Pantone", true},
+        {"a folder of the user's", color + "/Pantone/mine", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lib->DirectoryListBox.setDirectory(color + "/Pantone");
+        int line = -1;
+        for (int i = 0; i < lib->DirectoryListBox.count(); ++i)
+            if (lib->DirectoryListBox.itemPath(i) == c.folder)
+                line = i;
+        ASSERT_GE(line, 0);
+        lib->sbDeleteClick();
+        const auto shown = Answering(ModalResult::Yes, [&] { lib->DirectoryListBoxDblClick(line); });
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].messageKind,
+                  c.refused ? platform::MessageKind::Error : platform::MessageKind::Confirmation);
+        EXPECT_EQ(fs::exists(c.folder), c.refused);
+        EXPECT_EQ(lib->Mode, TUserColorLibForm::mdRead);
+    }
+    EXPECT_TRUE(fs::exists(color + "/Pantone"));
 }
 
 TEST_F(UserLibWindow, DeleteModeAsksBeforeAFileGoesToTheTrash)

@@ -515,9 +515,11 @@ TEST_F(PdfPrinting, ADeclinedOrFailedRunAsksOnceReportsOnceAndLeavesTheGoodFileA
     {
         // Every job fails after the file was chosen, before it drew: no page
         // was written, and the file stays as it was, byte for byte.
+        // The file is chosen once, over the good one, which the user lets
+        // it replace.
         printer.SetSettings(pdfAsking());
         DialogResponder r;
-        r.answerSaveFile(good);
+        r.answerSaveFile(good).answerMessage(ModalResult::Yes);
         PrintRun run(&printer);
         for (int job = 0; job < 3; ++job) {
             ASSERT_TRUE(printer.BeginDoc()) << job;
@@ -525,7 +527,7 @@ TEST_F(PdfPrinting, ADeclinedOrFailedRunAsksOnceReportsOnceAndLeavesTheGoodFileA
             EXPECT_FALSE(printer.LastError().empty()) << job;
         }
         EXPECT_TRUE(run.Finish());
-        EXPECT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown().size(), 2u);
     }
     goodIsUntouched("no page written");
     {

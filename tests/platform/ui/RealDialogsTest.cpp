@@ -8,13 +8,21 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
 #include "support/AnswerWhenShown.h"
+#include "support/ScratchFolder.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
+#include <QShortcut>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -34,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -158,6 +167,171 @@ TEST_F(RealDialogs, TheSaveDialogReportsTheChosenFiltersPositionFromOne)
     ASSERT_TRUE(Dialogs::SaveFile(o));
     EXPECT_EQ(o.filterIndex, 2);
     EXPECT_EQ(o.fileName, folder.toStdString() + "/chart.jpg");
+}
+
+// A save over an existing file asks first, in the save dialog and in the
+// printer set-up's PDF file field: Yes gives the name back, No goes back to
+// the dialog, where Cancel gives nothing back, so that nothing is written.
+TEST_F(RealDialogs, ASaveOverAnExistingFileAsksFirst)
+{
+    testenv::ScratchFolder folder;
+    folder.write("design.trc", "kept");
+    const QString existing = QString::fromStdString(folder.file("design.trc"));
+    for (const bool printer : {false, true}) {
+        for (const bool yes : {true, false}) {
+            SCOPED_TRACE(std::string(printer ? "printer set-up" : "save dialog") + (yes ? ", Yes" : ", No"));
+            QString asked;
+            const auto chooseAndAccept = [&](QDialog* d) {
+                testenv::AnswerWhenShown<QMessageBox>([&asked, yes, d](QMessageBox* box) {
+                    asked = box->text();
+                    box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+                    if (!yes) // back in the dialog, the user cancels
+                        QTimer::singleShot(0, d, [d] { d->reject(); });
+                });
+                d->accept(); // the dialog's own accept, as its OK runs it
+            };
+            bool given = false;
+            std::string chosen;
+            if (printer) {
+                testenv::AnswerWhenShown<QPrintDialog>([&](QPrintDialog* d) {
+                    if (auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename")))
+                        file->setText(existing);
+                    chooseAndAccept(d);
+                });
+                PrinterSettings p{kPdfPrinterName, false};
+                given = Dialogs::PrinterSetup(p);
+                chosen = p.outputFile;
+            } else {
+                testenv::AnswerWhenShown<QFileDialog>([&](QFileDialog* d) {
+                    d->selectFile(existing);
+                    chooseAndAccept(d);
+                });
+                FileDialogOptions o;
+                o.initialDir = folder.path();
+                o.fileName = "Noname1";
+                o.defaultExt = "trc";
+                o.filter = "Design Files (*.trc)|*.trc";
+                given = Dialogs::SaveFile(o);
+                chosen = o.fileName;
+            }
+            EXPECT_NE(asked.indexOf(QStringLiteral("design.trc")), -1) << asked.toStdString();
+            EXPECT_EQ(given, yes);
+            if (yes) {
+                EXPECT_EQ(chosen, existing.toStdString());
+            }
+            EXPECT_EQ(folder.read("design.trc"), "kept");
+        }
+    }
+}
+
+// The file dialog's right-click menu renames and deletes the entry under
+// the mouse, and so do the Delete key and F2; a folder the
+// program keeps is refused there (its items disabled, the Delete key and
+// the edit doing nothing), and any other entry is left to the dialog.
+TEST_F(RealDialogs, TheFileDialogNeitherRenamesNorDeletesAKeptFolder)
+{
+    testenv::ScratchFolder folder;
+    for (const char* sub : {"kept", "other"})
+        std::filesystem::create_directory(folder.file(sub));
+    const std::string kept = folder.file("kept");
+    Dialogs::SetKeptFolders([kept](const std::string& path) { return path == kept; });
+    const struct {
+        const char* entry;
+        bool refused;
+    } cases[] = {{"kept", true}, {"other", false}};
+    for (const auto& c : cases) {
+        for (const bool save : {true, false}) {
+            SCOPED_TRACE(std::string(c.entry) + (save ? " in a save dialog" : " in an open dialog"));
+            bool renameEnabled = false, deleteEnabled = false, deleteAsked = false, editing = false;
+            bool listed = false, deleteKey = false, editable = false;
+            testenv::AnswerWhenShown<QFileDialog>([&](QFileDialog* d) {
+                // The view the dialog shows: the list or the details.
+                auto* list = d->findChild<QAbstractItemView*>(
+                    d->viewMode() == QFileDialog::Detail ? QStringLiteral("treeView") : QStringLiteral("listView"));
+                auto* model = list ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
+                if (!model) {
+                    d->reject();
+                    return;
+                }
+                const QModelIndex entry = model->index(QString::fromStdString(folder.file(c.entry)));
+                // The folder is listed on the list's own thread.
+                QElapsedTimer waited;
+                waited.start();
+                const auto isListed = [&] {
+                    return list->visualRect(entry).isValid() && model->permissions(entry) != QFileDevice::Permissions();
+                };
+                while (!isListed() && waited.elapsed() < 10000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 50);
+                listed = isListed();
+                // The right button selects the entry, then opens the menu.
+                list->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
+                // The menu runs its own loop: read and closed from inside it.
+                QTimer menuWatch;
+                QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+                    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    if (!menu)
+                        return;
+                    for (QAction* a : menu->actions()) {
+                        if (a->objectName() == QStringLiteral("qt_rename_action"))
+                            renameEnabled = a->isEnabled();
+                        if (a->objectName() == QStringLiteral("qt_delete_action"))
+                            deleteEnabled = a->isEnabled();
+                    }
+                    menu->close();
+                });
+                menuWatch.start(10);
+                emit list->customContextMenuRequested(list->visualRect(entry).center());
+                // A menu that only pops up (no loop of its own) is up now.
+                QApplication::processEvents();
+                QElapsedTimer menuWaited;
+                menuWaited.start();
+                while (QApplication::activePopupWidget() && menuWaited.elapsed() < 5000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 20);
+                menuWatch.stop();
+                // What the Delete key and F2 run.
+                // Once its dialog is gone, the poll leaves any box of a later
+                // case to that case.
+                const QPointer<QFileDialog> dialog(d);
+                auto asked = std::make_shared<bool>(false);
+                testenv::AnswerWhenShown<QMessageBox>([dialog, asked](QMessageBox* box) {
+                    if (!dialog)
+                        return;
+                    *asked = true;
+                    box->button(QMessageBox::No)->click();
+                });
+                // The Delete key of the view shown (each view has its own).
+                for (QShortcut* key : d->findChildren<QShortcut*>())
+                    if (!deleteKey && key->key() == QKeySequence(QKeySequence::Delete) && key->parent() == list) {
+                        deleteKey = true;
+                        emit key->activated();
+                    }
+                deleteAsked = *asked;
+                // F2 and the menu's Rename edit the name when the entry may be
+                // edited; the menu's item is run as a click runs it.
+                editable = list->model()->flags(entry).testFlag(Qt::ItemIsEditable);
+                if (auto* rename = d->findChild<QAction*>(QStringLiteral("qt_rename_action")))
+                    rename->trigger();
+                editing = list->viewport()->findChild<QLineEdit*>() != nullptr;
+                d->reject();
+            });
+            FileDialogOptions o;
+            o.initialDir = folder.path();
+            if (save)
+                EXPECT_FALSE(Dialogs::SaveFile(o));
+            else
+                EXPECT_FALSE(Dialogs::OpenFile(o));
+            ASSERT_TRUE(listed);
+            EXPECT_TRUE(deleteKey);
+            EXPECT_EQ(renameEnabled, !c.refused);
+            EXPECT_EQ(deleteEnabled, !c.refused);
+            EXPECT_EQ(deleteAsked, !c.refused);
+            EXPECT_EQ(editable, !c.refused);
+            EXPECT_EQ(editing, !c.refused);
+            EXPECT_TRUE(std::filesystem::is_directory(folder.file(c.entry)));
+        }
+    }
+    Dialogs::SetKeptFolders({});
 }
 
 TEST_F(RealDialogs, TheOpenDialogReportsEachSelectedFileAndCancelKeepsNone)

@@ -10,6 +10,7 @@
 #include "common/Random.h"
 #include "yarn/forms/YarnDesignForm.h"
 #include "yarn/YarnFileSide.h"
+#include "support/ScratchFolder.h"
 #include "support/TestEnv.h"
 
 #include <functional>
@@ -343,6 +344,64 @@ TEST(YarnSavePicture, LayersThatDoNotFitThePictureLengthAreNoPictureToSave)
         yarn.Length = 120;
         EXPECT_EQ(PrepareYarnForSave(yarn, c.layers), kStatusNoYarnPicture);
         EXPECT_TRUE(yarn.Picture.empty());
+    }
+}
+
+// Save mode: the yarn picked is replaced only when the user says so; No
+// leaves its file as it was.
+TEST_F(YarnFormsTest, SaveOverAPickedYarnAsksFirst)
+{
+    TYarnTableForm& table = *YarnTableForm;
+    FakeDesigner designer;
+    YarnFileCommands commands(designer, table);
+    const std::string path = JoinPath(tricot, "a.yan");
+    for (const auto answer : {platform::ModalResult::No, platform::ModalResult::Yes}) {
+        SCOPED_TRACE(answer == platform::ModalResult::Yes ? "Yes" : "No");
+        commands.ShowYarnTable();
+        const std::string before = testenv::FileContents(path);
+        platform::DialogResponder responder;
+        responder.answerMessage(answer);
+        table.sbSave.setDown(true);
+        commands.DispatchYarnFile("a.yan");
+        ASSERT_EQ(responder.shown().size(), 1u);
+        EXPECT_EQ(responder.shown()[0].buttons, platform::Buttons::YesNo);
+        EXPECT_NE(responder.shown()[0].text.find("a.yan"), std::string::npos);
+        EXPECT_EQ(testenv::FileContents(path) == before, answer == platform::ModalResult::No);
+        EXPECT_EQ(commands.FileAction, YarnFileCommands::Read);
+    }
+}
+
+// Del Folder refuses the data folder and the folders the program keeps in
+// it, saying why, whatever the user would answer; a folder of the user's is
+// asked about as before.
+TEST_F(YarnFormsTest, DelFolderRefusesTheProgramsOwnFolders)
+{
+    TYarnTableForm& table = *YarnTableForm;
+    FakeDesigner designer;
+    YarnFileCommands commands(designer, table);
+    ASSERT_TRUE(platform::CreateFolders(JoinPath(DataDir, "yarn")));
+    ASSERT_TRUE(platform::CreateFolder(JoinPath(tricot, "wool")));
+    const struct {
+        const char* name;
+        std::string folder;
+        bool refused;
+    } cases[] = {
+        {"the data folder", DataDir, true},
+        {"its tricot folder", tricot, true},
+        {"its yarn folder", JoinPath(DataDir, "yarn"), true},
+        {"a folder of the user's", JoinPath(tricot, "wool"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DialogResponder responder;
+        responder.answerMessage(platform::ModalResult::Cancel);
+        table.sbDelFolder.setDown(true);
+        commands.DeleteYarnFolder(c.folder);
+        ASSERT_EQ(responder.shown().size(), 1u);
+        EXPECT_EQ(responder.shown()[0].messageKind,
+                  c.refused ? platform::MessageKind::Error : platform::MessageKind::Warning);
+        EXPECT_TRUE(platform::FolderExists(c.folder));
+        EXPECT_TRUE(table.sbRead.down());
     }
 }
 
