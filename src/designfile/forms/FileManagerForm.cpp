@@ -1,5 +1,6 @@
 #include "designfile/forms/FileManagerForm.h"
 
+#include "common/forms/ProgramFolders.h"
 #include "common/Common.h"
 #include "designfile/FileListTexts.h"
 #include "common/Helpers.h"
@@ -726,19 +727,6 @@ bool TFileManagerForm::CheckName(const std::string& name)
     return false;
 }
 
-bool TFileManagerForm::RefusedAsTheProgramsOwn(const std::string& folder)
-{
-    // The program goes on writing into its folders (the undo files, the
-    // settings, the scratch files): moved away, its work would go into the
-    // moved folder and the next start would make an empty data folder.
-    if (!HoldsAProgramFolder(folder))
-        return false;
-    const std::string refused = StringTableText(
-        Table, 20, "The program keeps its own files in this folder, so it cannot be renamed or deleted.");
-    platform::Dialogs::Message(platform::MessageKind::Error, refused + "\r\n" + platform::IsolateUserText(folder));
-    return true;
-}
-
 void TFileManagerForm::UnknownError(const std::string& cause)
 {
     platform::ShowUnknownError(name, cause);
@@ -1037,7 +1025,7 @@ bool TFileManagerForm::RecycleFolder(std::string path)
         UnknownError("a root the window offers is never thrown away: " + path);
         return false;
     }
-    if (RefusedAsTheProgramsOwn(path))
+    if (RefusedAsAProgramFolder(path))
         return false;
     if (platform::Dialogs::Message(platform::MessageKind::Confirmation, T(MessageStrings, 50) + "\r\n" + platform::IsolateUserText(path),
                                    platform::Buttons::YesNo) != platform::ModalResult::Yes)
@@ -1053,7 +1041,7 @@ bool TFileManagerForm::RenameFolder(const std::string& source, const std::string
         return false;
     const auto& roots = DriveComboBox.roots();
     if (source.empty() || source == "/" || std::find(roots.begin(), roots.end(), source) != roots.end() ||
-        RefusedAsTheProgramsOwn(source))
+        RefusedAsAProgramFolder(source))
         return false;
     const std::string target = JoinPath(platform::FolderOf(source), newName);
     // Moves report nothing; a move onto an existing name does not happen.

@@ -245,9 +245,6 @@ private:
     bool RenameSelected(const std::string& typed, std::string* newName = nullptr);
     bool RenameFolder(const std::string& source, const std::string& newName);
     bool CheckName(const std::string& name);
-    // Tells the user, and is true, when the folder is one the program uses
-    // or holds one, so that it is neither renamed nor thrown away.
-    bool RefusedAsTheProgramsOwn(const std::string& folder);
     // The window's "Unknown Error in" box; `cause` goes to the standard error.
     void UnknownError(const std::string& cause);
     void PressRead();
