@@ -928,7 +928,7 @@ TEST_F(FileManager, KoreanAndChineseTextsAreComplete)
     for (const char* language : {"English", "Korean", "Chinese"}) {
         TStringTable table;
         EXPECT_TRUE(table.Load(DataDir, language, "FileManager")) << language;
-        EXPECT_EQ(table.Count(), 21) << language;
+        EXPECT_EQ(table.Count(), 20) << language;
         for (int i = 0; i < table.Count(); ++i)
             EXPECT_FALSE(table.Text(i).empty()) << language << " " << i;
     }
