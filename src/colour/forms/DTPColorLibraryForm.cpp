@@ -5,11 +5,11 @@
 #include "colour/forms/PalettePicks.h"
 #include "colour/forms/UserColorDataForm.h"
 #include "common/Common.h"
-#include "common/FolderMessages.h"
 #include "common/Helpers.h"
 #include "common/forms/GraphicControlHost.h"
 #include "common/forms/WindowTexts.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/FolderMessages.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
@@ -222,11 +222,11 @@ void TDTPColorLibraryForm::RefreshFileListBeside()
     // reading and does not answer holds that process, never the program,
     // which may end meanwhile.
     auto apart = [folder = PFMDirectoryListBox.directory()](const platform::WorkBeside::Send& send) {
-        send(EncodeFolderNames(BookFilesOf(folder)));
+        send(platform::EncodeFolderNames(BookFilesOf(folder)));
     };
     auto receive = [this](const std::string& message) {
-        const std::optional<FolderMessage> m = DecodeFolderMessage(message);
-        if (m && m->kind == FolderMessage::Kind::Names)
+        const std::optional<platform::FolderMessage> m = platform::DecodeFolderMessage(message);
+        if (m && m->kind == platform::FolderMessage::Kind::Names)
             ShowFileNames(m->names);
     };
     auto ended = [this](bool) { listingBeside_ = false; };

@@ -2,10 +2,10 @@
 
 #include "common/Common.h"
 #include "common/Helpers.h"
-#include "common/FolderMessages.h"
 #include "common/forms/ShowStatusCode.h"
 #include "yarn/YanFile.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/FolderMessages.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Dialogs.h"
 #include "yarn/YarnThumbnail.h"
@@ -230,22 +230,22 @@ void TYarnTableForm::ReadFolderBeside()
     // chosen) ends: no further file is opened.
     auto apart = [folder](const platform::WorkBeside::Send& send) {
         const std::vector<std::string> names = YarnTableModel::YarnFilesOf(folder);
-        send(EncodeFolderNames(names));
+        send(platform::EncodeFolderNames(names));
         for (const std::string& name : names) {
             // Only a yarn's bytes are sent; one that is none is left out,
             // as the table leaves out a file it cannot read.
             const std::optional<std::string> bytes = YarnTableModel::ReadYarnFileBytes(folder, name);
             if (bytes && bytes->size() + name.size() + 16 <= platform::WorkBeside::kLargestMessage)
-                send(EncodeFolderFile(name, *bytes));
+                send(platform::EncodeFolderFile(name, *bytes));
         }
     };
     // Only these touch the table, on the windows' thread; what came is
     // read again there, as bytes from anywhere are.
     auto receive = [this](const std::string& message) {
-        const std::optional<FolderMessage> m = DecodeFolderMessage(message);
+        const std::optional<platform::FolderMessage> m = platform::DecodeFolderMessage(message);
         if (!m)
             return;
-        if (m->kind == FolderMessage::Kind::Names) {
+        if (m->kind == platform::FolderMessage::Kind::Names) {
             Model.SetFileCount(static_cast<std::int32_t>(std::min<std::size_t>(m->names.size(), INT32_MAX)));
         } else if (std::optional<TYarnData> yarn = YarnTableModel::YarnFromBytes(m->name, m->bytes)) {
             Model.AddYarn(std::move(*yarn));

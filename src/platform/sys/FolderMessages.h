@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
 struct FolderMessage {
     enum class Kind : std::uint8_t { Names = 1, File = 2 };
     Kind kind = Kind::Names;
@@ -24,3 +26,5 @@ std::string EncodeFolderFile(const std::string& name, const std::string& bytes);
 // Nothing where the message is empty, cut short, longer than its fields or
 // of an unknown kind.
 std::optional<FolderMessage> DecodeFolderMessage(const std::string& message);
+
+} // namespace platform

@@ -2,7 +2,7 @@
 // names found, a file's bytes): what goes in comes out, and a message cut
 // short, overlong or malformed decodes to nothing, never read past its end.
 
-#include "common/FolderMessages.h"
+#include "platform/sys/FolderMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,11 @@
 #include <vector>
 
 namespace {
+
+using platform::DecodeFolderMessage;
+using platform::EncodeFolderFile;
+using platform::EncodeFolderNames;
+using platform::FolderMessage;
 
 TEST(FolderMessages, WhatIsSentIsWhatComes)
 {

@@ -1,4 +1,6 @@
-#include "common/FolderMessages.h"
+#include "platform/sys/FolderMessages.h"
+
+namespace platform {
 
 namespace {
 
@@ -96,3 +98,5 @@ std::optional<FolderMessage> DecodeFolderMessage(const std::string& message)
         return std::nullopt;
     return m;
 }
+
+} // namespace platform
