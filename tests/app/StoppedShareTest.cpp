@@ -621,10 +621,11 @@ INSTANTIATE_TEST_SUITE_P(Paces, SlowShareAnsweringLate, ::testing::Values(SlowCa
 // The program quits while a window's listing of the folder it remembers
 // waits inside a request the share took and holds (the yarn table's open of
 // a yarn file, the page-layout library's reading of its folder, each after
-// the look that found the folder answered): the process ends at once, not
-// when the share answers. The program here is this test program, started
+// the look that found the folder answered), or while the look at that
+// folder itself waits so, long after the window gave up on it: the process
+// ends at once, not when the share answers. The program here is this test program, started
 // again to run only the test below, which makes the window and ends.
-enum class Lister { YarnTable, PageLayoutLibrary };
+enum class Lister { YarnTable, PageLayoutLibrary, YarnTablesLook };
 
 struct QuitCase {
     const char* name;
@@ -650,10 +651,11 @@ protected:
     testenv::ScratchFolder source{"lorvane-share-source-"};
 };
 
-TEST_P(QuittingBesideAShare, WhileAListingWaitsOnTheShareEndsTheProcess)
+TEST_P(QuittingBesideAShare, WhileItsFolderIsReadEndsTheProcess)
 {
     const QuitCase& c = GetParam();
-    const bool yarns = c.lister == Lister::YarnTable;
+    const bool yarns = c.lister != Lister::PageLayoutLibrary;
+    const bool look = c.lister == Lister::YarnTablesLook;
     const std::string name = yarns ? "twill.yan" : "silk.pcl";
     const std::vector<std::uint8_t> bytes =
         yarns ? yansamples::YanBytes(yansamples::YanSpec{}) : std::vector<std::uint8_t>{'x'};
@@ -662,9 +664,10 @@ TEST_P(QuittingBesideAShare, WhileAListingWaitsOnTheShareEndsTheProcess)
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     // The yarn table's share holds the opens of its yarn file; the
-    // library's answers the look's reading of the folder and holds the next.
+    // library's answers the look's reading of the folder and holds the
+    // next; the look's holds the look's.
     const testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, source.file(name), 1e7, false, 0, std::string(),
-                                        yarns, 0, 1, yarns ? -1 : 1);
+                                        yarns && !look, 0, 1, look ? 0 : yarns ? -1 : 1);
     ASSERT_TRUE(share.served()) << "the share did not come up";
     const std::string mountPoint = share.path().substr(0, share.path().rfind('/'));
 
@@ -675,7 +678,7 @@ TEST_P(QuittingBesideAShare, WhileAListingWaitsOnTheShareEndsTheProcess)
     });
     const std::string filter = "--gtest_filter=ListingQuitting.WhileItWaitsOnTheShare";
     std::vector<std::string> environment{"LV_TEST_QUIT_SHARE=" + mountPoint,
-                                         std::string("LV_TEST_QUIT_LISTER=") + (yarns ? "yarns" : "books")};
+                                         std::string("LV_TEST_QUIT_LISTER=") + (look ? "look" : yarns ? "yarns" : "books")};
     for (char** e = environ; *e; ++e)
         environment.emplace_back(*e);
     std::vector<char*> envp;
@@ -698,12 +701,13 @@ TEST_P(QuittingBesideAShare, WhileAListingWaitsOnTheShareEndsTheProcess)
 
 INSTANTIATE_TEST_SUITE_P(Listers, QuittingBesideAShare,
                          ::testing::Values(QuitCase{"YarnTable", Lister::YarnTable},
-                                           QuitCase{"PageLayoutLibrary", Lister::PageLayoutLibrary}),
+                                           QuitCase{"PageLayoutLibrary", Lister::PageLayoutLibrary},
+                                           QuitCase{"YarnTablesLook", Lister::YarnTablesLook}),
                          [](const ::testing::TestParamInfo<QuitCase>& i) { return std::string(i.param.name); });
 
 // Run by the test above only, in a process of its own: the window is made
-// with the share as its remembered folder, its listing gets into the request
-// the share holds, and the program ends.
+// with the share as its remembered folder, its listing (or its look) gets
+// into the request the share holds, and the program ends.
 class ListingQuitting : public MainWindowTest {};
 
 TEST_F(ListingQuitting, WhileItWaitsOnTheShare)
@@ -712,7 +716,8 @@ TEST_F(ListingQuitting, WhileItWaitsOnTheShare)
     const char* lister = std::getenv("LV_TEST_QUIT_LISTER");
     if (!share || !lister)
         GTEST_SKIP() << "run by QuittingBesideAShare alone";
-    const bool yarns = std::string(lister) == "yarns";
+    const bool look = std::string(lister) == "look";
+    const bool yarns = look || std::string(lister) == "yarns";
     if (yarns)
         platform::IniFile(data.file("Main.ini")).writeString("YarnTable", "DirectoryName", share);
     else
@@ -733,9 +738,13 @@ TEST_F(ListingQuitting, WhileItWaitsOnTheShare)
     bool held = false;
     while (!(held = testenv::SomethingOfOursWaitsOnAShare()) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(shown, share);
-    EXPECT_TRUE(listing);
-    EXPECT_TRUE(held) << "the listing never waited on the share";
+    if (look) {
+        EXPECT_NE(shown, share) << "a folder whose look did not answer was shown";
+    } else {
+        EXPECT_EQ(shown, share);
+        EXPECT_TRUE(listing);
+    }
+    EXPECT_TRUE(held) << "nothing of ours ever waited on the share";
 }
 
 } // namespace
