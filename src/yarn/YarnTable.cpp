@@ -1,10 +1,70 @@
 #include "yarn/YarnTable.h"
 
 #include "common/Helpers.h"
+#include "platform/sys/BinaryFile.h"
 #include "platform/sys/FileSystem.h"
 #include "yarn/YanFile.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A file read through, keeping every byte its reader took, in order: those
+// bytes read again give the reader the same record, without the file.
+class KeepingReader final : public platform::BinaryStream {
+public:
+    explicit KeepingReader(platform::BinaryStream& file) : file_(file) {}
+    bool readBytes(void* data, std::size_t count) override
+    {
+        if (!file_.readBytes(data, count))
+            return false;
+        kept_.append(static_cast<const char*>(data), count);
+        return true;
+    }
+    bool writeBytes(const void*, std::size_t) override { return false; }
+    // The reader goes straight through; one that went back would not be
+    // kept in order.
+    bool seek(std::int64_t) override { return false; }
+    std::int64_t position() const override { return file_.position(); }
+    std::int64_t size() const override { return file_.size(); }
+    std::string& kept() { return kept_; }
+
+private:
+    platform::BinaryStream& file_;
+    std::string kept_;
+};
+
+// Bytes in memory, read only.
+class BytesReader final : public platform::BinaryStream {
+public:
+    explicit BytesReader(const std::string& bytes) : bytes_(bytes) {}
+    bool readBytes(void* data, std::size_t count) override
+    {
+        if (count > bytes_.size() - at_)
+            return false;
+        if (count > 0)
+            std::memcpy(data, bytes_.data() + at_, count);
+        at_ += count;
+        return true;
+    }
+    bool writeBytes(const void*, std::size_t) override { return false; }
+    bool seek(std::int64_t position) override
+    {
+        if (position < 0 || static_cast<std::uint64_t>(position) > bytes_.size())
+            return false;
+        at_ = static_cast<std::size_t>(position);
+        return true;
+    }
+    std::int64_t position() const override { return static_cast<std::int64_t>(at_); }
+    std::int64_t size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+
+private:
+    const std::string& bytes_;
+    std::size_t at_ = 0;
+};
+
+} // namespace
 
 std::int32_t YarnTableModel::ReadFolder(const std::string& folder)
 {
@@ -40,6 +100,30 @@ std::optional<TYarnData> YarnTableModel::ReadYarnFile(const std::string& folder,
 {
     TYarnData yarn;
     if (LoadYarnFile(yarn, JoinPath(folder, name)) != 0)
+        return std::nullopt;
+    return yarn;
+}
+
+std::optional<std::string> YarnTableModel::ReadYarnFileBytes(const std::string& folder, const std::string& name)
+{
+    platform::BinaryFile file;
+    if (!file.open(JoinPath(folder, name), platform::BinaryFile::Mode::Read))
+        return std::nullopt;
+    // The reader's own limits bound what is taken; bytes after the yarn are
+    // never read.
+    KeepingReader reader(file);
+    TYarnData yarn;
+    if (ReadYarnData(yarn, reader) != 0)
+        return std::nullopt;
+    return std::move(reader.kept());
+}
+
+std::optional<TYarnData> YarnTableModel::YarnFromBytes(const std::string& name, const std::string& bytes)
+{
+    BytesReader reader(bytes);
+    TYarnData yarn;
+    yarn.Name = name;
+    if (ReadYarnData(yarn, reader) != 0)
         return std::nullopt;
     return yarn;
 }

@@ -24,6 +24,12 @@ public:
     // filled in as they come. BeginFolder empties it for the folder.
     static std::vector<std::string> YarnFilesOf(const std::string& folder);
     static std::optional<TYarnData> ReadYarnFile(const std::string& folder, const std::string& name);
+    // The same file read where a share may hold the reading (a process of
+    // its own): the bytes the .yan reader took from it, within the reader's
+    // bounds, when they hold a yarn; and the yarn such bytes hold, named
+    // `name`, nothing unless they hold one whole.
+    static std::optional<std::string> ReadYarnFileBytes(const std::string& folder, const std::string& name);
+    static std::optional<TYarnData> YarnFromBytes(const std::string& name, const std::string& bytes);
     void BeginFolder(const std::string& folder);
     void SetFileCount(std::int32_t files) { fileCount_ = files; }
     void AddYarn(TYarnData yarn);

@@ -25,12 +25,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -612,5 +617,134 @@ TEST_P(SlowShareAnsweringLate, TheYarnTableMadeAfterTheAnswerDoesNotTakeIt)
 
 INSTANTIATE_TEST_SUITE_P(Paces, SlowShareAnsweringLate, ::testing::Values(SlowCase{"ThreeFifthsOfASecondLate", 0.6, false}),
                          [](const ::testing::TestParamInfo<SlowCase>& i) { return std::string(i.param.name); });
+
+// The program quits while a window's listing of the folder it remembers
+// waits inside a request the share took and holds (the yarn table's open of
+// a yarn file, the page-layout library's reading of its folder, each after
+// the look that found the folder answered), or while the look at that
+// folder itself waits so, long after the window gave up on it: the process
+// ends at once, not when the share answers. The program here is this test program, started
+// again to run only the test below, which makes the window and ends.
+enum class Lister { YarnTable, PageLayoutLibrary, YarnTablesLook };
+
+struct QuitCase {
+    const char* name;
+    Lister lister;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+
+// The share lets what it holds go this long after the program started, so
+// that a program it holds ends: long after one it does not, even on a busy
+// machine.
+constexpr double kShareHoldsSeconds = 20;
+
+class QuittingBesideAShare : public ::testing::TestWithParam<QuitCase> {
+protected:
+    void SetUp() override
+    {
+        if (!testenv::SlowFileSystem::canMount())
+            GTEST_SKIP() << "FUSE cannot be mounted here (it needs /dev/fuse and root)";
+        testenv::MakeMountsPrivate();
+    }
+
+    testenv::ScratchFolder source{"lorvane-share-source-"};
+};
+
+TEST_P(QuittingBesideAShare, WhileItsFolderIsReadEndsTheProcess)
+{
+    const QuitCase& c = GetParam();
+    const bool yarns = c.lister != Lister::PageLayoutLibrary;
+    const bool look = c.lister == Lister::YarnTablesLook;
+    const std::string name = yarns ? "twill.yan" : "silk.pcl";
+    const std::vector<std::uint8_t> bytes =
+        yarns ? yansamples::YanBytes(yansamples::YanSpec{}) : std::vector<std::uint8_t>{'x'};
+    {
+        std::ofstream out(source.file(name), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    // The yarn table's share holds the opens of its yarn file; the
+    // library's answers the look's reading of the folder and holds the
+    // next; the look's holds the look's.
+    const testenv::SlowFileSystem share(LV_SLOW_FILE_SYSTEM, source.file(name), 1e7, false, 0, std::string(),
+                                        yarns && !look, 0, 1, look ? 0 : yarns ? -1 : 1);
+    ASSERT_TRUE(share.served()) << "the share did not come up";
+    const std::string mountPoint = share.path().substr(0, share.path().rfind('/'));
+
+    std::atomic<bool> letGo{false};
+    const testenv::AnswerAfter backstop(kShareHoldsSeconds, [&share, &letGo] {
+        letGo = true;
+        share.letOpensGo();
+    });
+    const std::string filter = "--gtest_filter=ListingQuitting.WhileItWaitsOnTheShare";
+    std::vector<std::string> environment{"LV_TEST_QUIT_SHARE=" + mountPoint,
+                                         std::string("LV_TEST_QUIT_LISTER=") + (look ? "look" : yarns ? "yarns" : "books")};
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    char* argv[] = {self.data(), const_cast<char*>(filter.c_str()), nullptr};
+    pid_t child = -1;
+    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    const bool endedWhileHeld = !letGo;
+    ASSERT_EQ(reaped, child);
+    EXPECT_TRUE(endedWhileHeld) << "the process ended only once the share answered";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program itself failed: " << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(Listers, QuittingBesideAShare,
+                         ::testing::Values(QuitCase{"YarnTable", Lister::YarnTable},
+                                           QuitCase{"PageLayoutLibrary", Lister::PageLayoutLibrary},
+                                           QuitCase{"YarnTablesLook", Lister::YarnTablesLook}),
+                         [](const ::testing::TestParamInfo<QuitCase>& i) { return std::string(i.param.name); });
+
+// Run by the test above only, in a process of its own: the window is made
+// with the share as its remembered folder, its listing (or its look) gets
+// into the request the share holds, and the program ends.
+class ListingQuitting : public MainWindowTest {};
+
+TEST_F(ListingQuitting, WhileItWaitsOnTheShare)
+{
+    const char* share = std::getenv("LV_TEST_QUIT_SHARE");
+    const char* lister = std::getenv("LV_TEST_QUIT_LISTER");
+    if (!share || !lister)
+        GTEST_SKIP() << "run by QuittingBesideAShare alone";
+    const bool look = std::string(lister) == "look";
+    const bool yarns = look || std::string(lister) == "yarns";
+    if (yarns)
+        platform::IniFile(data.file("Main.ini")).writeString("YarnTable", "DirectoryName", share);
+    else
+        platform::IniFile(data.file("ColorLibrary.ini")).writeString("PantoneColor", "DirectoryName", share);
+    SetUpDataFolders(); // as start-up does before any window
+    bool listing = false;
+    std::string shown;
+    if (yarns) {
+        YarnTableForm = platform::CreateForm<TYarnTableForm>();
+        listing = YarnTableForm->ListingBeside();
+        shown = YarnTableForm->DirectoryListBox.directory();
+    } else {
+        TDTPColorLibraryForm* library = EnsureDTPColorLibraryForm();
+        listing = library->ListingBeside();
+        shown = library->PFMDirectoryListBox.directory();
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool held = false;
+    while (!(held = testenv::SomethingOfOursWaitsOnAShare()) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (look) {
+        EXPECT_NE(shown, share) << "a folder whose look did not answer was shown";
+    } else {
+        EXPECT_EQ(shown, share);
+        EXPECT_TRUE(listing);
+    }
+    EXPECT_TRUE(held) << "nothing of ours ever waited on the share";
+}
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/types.h>
@@ -29,6 +30,29 @@ inline std::string WaitOfThread(pid_t id)
 inline bool IsAShareWait(const std::string& where)
 {
     return where == "request_wait_answer" || where.find("fuse") != std::string::npos;
+}
+
+// Whether a thread of this process, or a process it started, waits for the
+// answer of a FUSE file system.
+inline bool SomethingOfOursWaitsOnAShare()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream wchan(task.path() / "wchan");
+        std::string where;
+        std::getline(wchan, where);
+        if (IsAShareWait(where))
+            return true;
+        std::ifstream children(task.path() / "children");
+        for (long pid = 0; children >> pid;) {
+            std::ifstream childWchan("/proc/" + std::to_string(pid) + "/wchan");
+            std::getline(childWchan, where);
+            if (IsAShareWait(where))
+                return true;
+        }
+    }
+    return false;
 }
 
 // Looks every 5 ms, on a thread of its own, at where the windows' thread

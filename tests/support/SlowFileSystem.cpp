@@ -5,7 +5,8 @@
 // it goes on or ends.
 //
 //     slow-file-system MOUNT-POINT FILE BYTES-PER-SECOND
-//                      [hang-opens | hold-opens | close-takes=SECONDS | answers-late=SECONDS] [copies=N]
+//                      [hang-opens | hold-opens | close-takes=SECONDS | answers-late=SECONDS |
+//                       hold-listings-after=N] [copies=N]
 //
 // serves FILE's bytes, read once at the start, as MOUNT-POINT/<FILE's name>
 // until it is ended (SIGTERM or SIGINT unmount it); with "copies=N" (N from
@@ -24,7 +25,10 @@
 // back on a close. With "answers-late=SECONDS" it answers every request
 // (a lookup, a measure, a folder's opening and reading, a file's opening,
 // reading and close) that long after it is asked, one after another, as a
-// share on a link that is slow at every turn. Mounting needs root (or fusermount3). Exits 2 on wrong
+// share on a link that is slow at every turn. With "hold-listings-after=N"
+// it answers the first N openings of its folder for reading, and holds
+// each later one as "hold-opens" holds an open (SIGUSR1 answers them), so
+// that a listing can be held after the looks that went before it. Mounting needs root (or fusermount3). Exits 2 on wrong
 // arguments, 3 when it cannot mount.
 //
 // Where its standard input is a pipe or a socket, the one who started it
@@ -73,8 +77,12 @@ struct Served {
     bool holdsOpens = false;
     double closeSeconds = 0;
     double lateSeconds = 0;
+    // The folder's openings answered before the later ones are held; none
+    // held where negative.
+    long listingsAnswered = -1;
 };
 Served served;
+long listingsSeen = 0;
 
 // Set by SIGUSR1: the opens held are answered.
 std::atomic<bool> opensLetGo{false};
@@ -176,6 +184,12 @@ void onOpendir(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi)
     late();
     if (ino != FUSE_ROOT_ID)
         fuse_reply_err(req, ENOTDIR);
+    else if (served.listingsAnswered >= 0 && listingsSeen++ >= served.listingsAnswered && !opensLetGo)
+        std::thread([req, held = *fi] {
+            while (!opensLetGo)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            fuse_reply_open(req, &held);
+        }).detach();
     else
         fuse_reply_open(req, fi);
 }
@@ -260,6 +274,7 @@ int main(int argc, char** argv)
     const char* closeTakes = "close-takes=";
     const char* answersLate = "answers-late=";
     const char* copiesOption = "copies=";
+    const char* holdListingsAfter = "hold-listings-after=";
     bool understood = argc >= 4 && argc <= 6;
     bool behaviour = false;
     long copies = 1;
@@ -281,13 +296,17 @@ int main(int argc, char** argv)
             served.closeSeconds = std::atof(option + std::strlen(closeTakes));
         else if (std::strncmp(option, answersLate, std::strlen(answersLate)) == 0)
             served.lateSeconds = std::atof(option + std::strlen(answersLate));
-        if (!served.hangsOpens && !served.holdsOpens && served.closeSeconds <= 0 && served.lateSeconds <= 0)
+        else if (std::strncmp(option, holdListingsAfter, std::strlen(holdListingsAfter)) == 0)
+            served.listingsAnswered = std::strtol(option + std::strlen(holdListingsAfter), nullptr, 10);
+        if (!served.hangsOpens && !served.holdsOpens && served.closeSeconds <= 0 && served.lateSeconds <= 0
+            && served.listingsAnswered < 0)
             understood = false;
     }
     if (!understood) {
         std::fprintf(stderr,
                      "usage: %s MOUNT-POINT FILE BYTES-PER-SECOND"
-                     " [hang-opens | hold-opens | close-takes=SECONDS | answers-late=SECONDS] [copies=N]\n",
+                     " [hang-opens | hold-opens | close-takes=SECONDS | answers-late=SECONDS | hold-listings-after=N]"
+                     " [copies=N]\n",
                      argv[0]);
         return 2;
     }

@@ -42,10 +42,13 @@ public:
     // folder's reading, an open, a read, a close) is answered that long
     // after it is asked, one after another. With `copies` above 1 it
     // serves that many files of the bytes, named <stem>-1<extension> and on
-    // (path() is the first).
+    // (path() is the first). With `listingsAnswered` at 0 or more it answers
+    // that many openings of its folder for reading and holds the later ones
+    // (and answers everything else) until letOpensGo(), so that a listing
+    // is held after the looks that went before it.
     SlowFileSystem(const std::string& program, const std::string& file, double bytesPerSecond,
                    bool hangsOpens = false, double closeSeconds = 0, const std::string& mountPoint = {},
-                   bool holdsOpens = false, double lateSeconds = 0, int copies = 1)
+                   bool holdsOpens = false, double lateSeconds = 0, int copies = 1, int listingsAnswered = -1)
         : mountPoint_(mountPoint.empty() ? folder_.file("mount") : mountPoint)
     {
         std::string name = file.substr(file.find_last_of('/') + 1);
@@ -63,7 +66,9 @@ public:
                                    : holdsOpens       ? std::string("hold-opens")
                                    : closeSeconds > 0 ? "close-takes=" + std::to_string(closeSeconds)
                                    : lateSeconds > 0  ? "answers-late=" + std::to_string(lateSeconds)
-                                                      : std::string();
+                                   : listingsAnswered >= 0
+                                       ? "hold-listings-after=" + std::to_string(listingsAnswered)
+                                       : std::string();
         // The server's input: only this process holds the other end (no
         // program it starts inherits it), which the system closes when the
         // process ends.

@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -322,5 +324,96 @@ TEST(YarnImport, ValuesAndPicture)
         EXPECT_EQ(y.Material, c.material);
         EXPECT_EQ(y.Solid, c.solid);
         EXPECT_EQ(y.Count, 150.0); // kept in the designed yarn's unit
+    }
+}
+
+// A yarn file read where a share may hold the reading gives the bytes the
+// reader took, and those bytes give the very yarn its file gives: of every
+// version and kind, with bytes after the yarn left out. A file that holds
+// no yarn gives no bytes.
+TEST(YarnTable, AYarnReadAsBytesIsTheYarnOfItsFile)
+{
+    yansamples::YanSpec older;
+    older.version = 409;
+    yansamples::YanSpec dyed;
+    dyed.dyed = 1;
+    dyed.pictureSize = 800 * 300;
+    yansamples::YanSpec fancy;
+    fancy.fancy = 1;
+    fancy.fancySize = 800 * 300;
+    const struct {
+        const char* what;
+        yansamples::YanSpec spec;
+        std::size_t trailing;
+    } cases[] = {
+        {"a generated yarn", yansamples::YanSpec{}, 0},
+        {"one before TPM was kept", older, 0},
+        {"a dyed yarn", dyed, 0},
+        {"a fancy yarn", fancy, 0},
+        {"one with bytes after it", yansamples::YanSpec{}, 5000},
+    };
+    testenv::ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> bytes = yansamples::YanBytes(c.spec);
+        const std::size_t yarnSize = bytes.size();
+        bytes.resize(bytes.size() + c.trailing, 0xEE);
+        WriteFile(folder.file("y.yan"), bytes);
+        const std::optional<TYarnData> fromFile = YarnTableModel::ReadYarnFile(folder.path(), "y.yan");
+        ASSERT_TRUE(fromFile);
+        const std::optional<std::string> read = YarnTableModel::ReadYarnFileBytes(folder.path(), "y.yan");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->size(), yarnSize);
+        const std::optional<TYarnData> yarn = YarnTableModel::YarnFromBytes("y.yan", *read);
+        ASSERT_TRUE(yarn);
+        EXPECT_EQ(yarn->Name, fromFile->Name);
+        EXPECT_EQ(yarn->Version, fromFile->Version);
+        EXPECT_EQ(yarn->Count, fromFile->Count);
+        EXPECT_EQ(yarn->TPI, fromFile->TPI);
+        EXPECT_EQ(yarn->TPM, fromFile->TPM);
+        EXPECT_EQ(yarn->Dyed, fromFile->Dyed);
+        EXPECT_EQ(yarn->PlyCount, fromFile->PlyCount);
+        EXPECT_EQ(yarn->ColorTotal, fromFile->ColorTotal);
+        EXPECT_EQ(yarn->Plies.size(), fromFile->Plies.size());
+        EXPECT_EQ(yarn->PictureWidth, fromFile->PictureWidth);
+        EXPECT_EQ(yarn->Picture, fromFile->Picture);
+        EXPECT_EQ(yarn->FancyPicture, fromFile->FancyPicture);
+    }
+    yansamples::YanSpec newer;
+    newer.version = 412;
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } refused[] = {
+        {"an empty file", {}},
+        {"a yarn cut short", [] {
+             std::vector<std::uint8_t> b = yansamples::YanBytes(yansamples::YanSpec{});
+             b.resize(b.size() - 1);
+             return b;
+         }()},
+        {"a newer version", yansamples::YanBytes(newer)},
+    };
+    for (const auto& c : refused) {
+        WriteFile(folder.file("bad.yan"), c.bytes);
+        EXPECT_FALSE(YarnTableModel::ReadYarnFileBytes(folder.path(), "bad.yan")) << c.what;
+    }
+    EXPECT_FALSE(YarnTableModel::ReadYarnFileBytes(folder.path(), "missing.yan"));
+}
+
+// Bytes that came from elsewhere are read with the file's checks: bytes cut
+// anywhere short of the yarn's end give no yarn, never one read past them.
+TEST(YarnTable, BytesCutShortGiveNoYarn)
+{
+    yansamples::YanSpec fancy;
+    fancy.fancy = 1;
+    fancy.fancySize = 800 * 300;
+    for (const yansamples::YanSpec& spec : {yansamples::YanSpec{}, fancy}) {
+        const std::vector<std::uint8_t> bytes = yansamples::YanBytes(spec);
+        const std::string whole(bytes.begin(), bytes.end());
+        ASSERT_TRUE(YarnTableModel::YarnFromBytes("y.yan", whole));
+        // Every cut through the fields, then every 997th through the blocks.
+        for (std::size_t cut = 0; cut < whole.size(); cut += cut < 400 ? 1 : 997)
+            EXPECT_FALSE(YarnTableModel::YarnFromBytes("y.yan", whole.substr(0, cut))) << cut;
+        EXPECT_FALSE(YarnTableModel::YarnFromBytes("y.yan", whole.substr(0, whole.size() - 1)));
     }
 }

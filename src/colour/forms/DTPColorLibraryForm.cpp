@@ -9,12 +9,14 @@
 #include "common/forms/GraphicControlHost.h"
 #include "common/forms/WindowTexts.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/FolderMessages.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HandlerGuard.h"
 #include "platform/sys/UserText.h"
 
 #include <algorithm>
+#include <optional>
 
 TDTPColorLibraryForm* DTPColorLibraryForm = nullptr;
 
@@ -216,17 +218,22 @@ void TDTPColorLibraryForm::RefreshFileListBeside()
 {
     listing_.callOff();
     ShowFileNames({});
-    const bool started =
-        listing_.start([this, folder = PFMDirectoryListBox.directory()](const platform::WorkBeside::Hand& hand) {
-            hand([this, names = BookFilesOf(folder)] {
-                listingBeside_ = false;
-                ShowFileNames(names);
-            });
-        });
-    if (started)
+    // Listed in a process of its own: a share that took the folder's
+    // reading and does not answer holds that process, never the program,
+    // which may end meanwhile.
+    auto apart = [folder = PFMDirectoryListBox.directory()](const platform::WorkBeside::Send& send) {
+        send(platform::EncodeFolderNames(BookFilesOf(folder)));
+    };
+    auto receive = [this](const std::string& message) {
+        const std::optional<platform::FolderMessage> m = platform::DecodeFolderMessage(message);
+        if (m && m->kind == platform::FolderMessage::Kind::Names)
+            ShowFileNames(m->names);
+    };
+    auto ended = [this](bool) { listingBeside_ = false; };
+    if (listing_.startApartOrBeside(apart, receive, ended))
         listingBeside_ = true;
     else
-        RefreshFileList(); // no thread to read on: read here
+        RefreshFileList(); // nothing to read beside on: read here
 }
 
 void TDTPColorLibraryForm::ShowFileNames(std::vector<std::string> names)

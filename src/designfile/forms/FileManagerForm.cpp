@@ -629,28 +629,9 @@ void TFileManagerForm::RefreshListBeside(bool onlyIfChanged)
         listingBeside_ = false;
         EndList(state, *space);
     };
-    if (listing_.startApart(apart, receive, ended)) {
-        listingBeside_ = true;
-        return;
-    }
-    // No process to read in: a thread of its own, whose sends learn there
-    // that the listing was called off.
-    struct CalledOff {};
-    const bool started = listing_.start([apart, receive, ended](const platform::WorkBeside::Hand& hand) {
-        try {
-            apart([&hand, &receive](const std::string& bytes) {
-                if (!hand([receive, bytes] { receive(bytes); }))
-                    throw CalledOff{};
-            });
-        } catch (const CalledOff&) {
-            return;
-        } catch (...) {
-            hand([ended] { ended(false); });
-            return;
-        }
-        hand([ended] { ended(true); });
-    });
-    if (started)
+    // Where no process can be made, a thread of its own, whose sends learn
+    // there that the listing was called off.
+    if (listing_.startApartOrBeside(apart, receive, ended))
         listingBeside_ = true;
     else
         RefreshList(false); // nothing to read beside on: read here, as a folder the user goes to is

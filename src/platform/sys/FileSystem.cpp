@@ -1,6 +1,7 @@
 #include "platform/sys/FileSystem.h"
 
 #include "platform/sys/AsciiText.h"
+#include "platform/sys/FolderMessages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +14,10 @@
 #include <system_error>
 #include <thread>
 #include <filesystem>
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
@@ -71,6 +75,98 @@ std::optional<std::vector<FolderEntry>> ReadSubfolders(const std::string& path)
     std::sort(found.begin(), found.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return found;
 }
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A look's reading: whether it gave a whole answer, and what ReadSubfolders
+// gave.
+struct LookRead {
+    bool whole = false;
+    std::optional<std::vector<FolderEntry>> subfolders;
+};
+
+// How the process of a look apart ends: after sending the names of a
+// folder's subfolders, or at once where it is no folder to list.
+constexpr int kLookFolder = 0;
+constexpr int kLookNoFolder = 2;
+
+// The look's reading, in a process of its own: a share that took a request
+// and does not answer holds that process, which the program's end leaves
+// behind, and never a thread of the program, which would keep a program
+// that quits from ending until the share answers. No whole answer when the
+// process ended otherwise; read here where no process can be made.
+LookRead ReadSubfoldersApart(const std::string& path)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return {true, ReadSubfolders(path)};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Ended with the thread that waits for it wherever no share holds
+        // it; it keeps nothing of the program's open but its end of the
+        // pipe, as it may outlive the program.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (fds[1] != 3 && ::dup2(fds[1], 3) < 0)
+            ::_exit(127);
+        if (::close_range(4, ~0U, 0) != 0) {
+            const long open = std::min(::sysconf(_SC_OPEN_MAX), 65536L);
+            for (int fd = 4; fd < open; ++fd)
+                ::close(fd);
+        }
+        const std::optional<std::vector<FolderEntry>> subfolders = ReadSubfolders(path);
+        if (!subfolders)
+            ::_exit(kLookNoFolder);
+        std::vector<std::string> names;
+        for (const FolderEntry& e : *subfolders)
+            names.push_back(e.name);
+        const std::string answer = EncodeFolderNames(names);
+        ::_exit(WriteAll(3, answer.data(), answer.size()) ? kLookFolder : 1);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return {true, ReadSubfolders(path)};
+    }
+    // A folder's names are far below this; more is taken as a broken answer.
+    constexpr std::size_t kLargestAnswer = std::size_t{64} << 20;
+    std::string answer;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || answer.size() + static_cast<std::size_t>(n) > kLargestAnswer)
+            break;
+        answer.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status))
+        return {};
+    if (WEXITSTATUS(status) == kLookNoFolder)
+        return {true, std::nullopt};
+    std::optional<FolderMessage> m = DecodeFolderMessage(answer);
+    if (WEXITSTATUS(status) != kLookFolder || !m || m->kind != FolderMessage::Kind::Names)
+        return {};
+    std::vector<FolderEntry> found;
+    for (std::string& name : m->names)
+        found.push_back({std::move(name), true});
+    return {true, std::move(found)};
+}
 } // namespace
 
 FolderLook::FolderLook(const std::string& path) : answer_(std::make_shared<Answer>())
@@ -81,8 +177,12 @@ FolderLook::FolderLook(const std::string& path) : answer_(std::make_shared<Answe
     }
     try {
         std::thread([answer = answer_, path] {
-            // As the folder list will: entered, then its entries read.
-            std::optional<std::vector<FolderEntry>> subfolders = ReadSubfolders(path);
+            // As the folder list will: entered, then its entries read. A
+            // look that gave no whole answer stays unanswered.
+            LookRead read = ReadSubfoldersApart(path);
+            if (!read.whole)
+                return;
+            std::optional<std::vector<FolderEntry>>& subfolders = read.subfolders;
             const std::lock_guard lock(answer->mutex);
             answer->done = true;
             answer->at = std::chrono::steady_clock::now();

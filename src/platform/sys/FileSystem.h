@@ -17,8 +17,10 @@ bool FolderExists(const std::string& path);
 // thread of its own and waited for no longer than `bound`: false when it does
 // not answer by then, as a share that stopped answering does not. A window
 // asks this of a folder it remembers from an earlier run before it lists it.
-// The thread of a folder that does not answer is left waiting; it ends when
-// the folder answers or the program ends.
+// The folder is read in a process of its own, which a folder that does not
+// answer leaves waiting (its thread waits for that process, and ends with
+// the program): a thread held by a share could not be ended, and would keep
+// the program from ending until the share answers.
 bool FolderAnswersWithin(const std::string& path, std::chrono::milliseconds bound);
 struct FolderEntry {
     std::string name;

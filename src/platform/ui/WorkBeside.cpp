@@ -34,7 +34,8 @@ struct WorkBeside::Link {
 namespace {
 
 // A message larger than any work sends is taken as a broken stream.
-constexpr std::uint32_t kLargestMessage = 64u << 20;
+constexpr std::uint32_t kLargestMessage = WorkBeside::kLargestMessage;
+static_assert(WorkBeside::kLargestMessage <= UINT32_MAX, "a message's size is sent in four bytes");
 
 bool WriteAll(int fd, const char* data, std::size_t size)
 {
@@ -191,7 +192,7 @@ bool WorkBeside::startApart(std::function<void(const Send& send)> apart,
             std::string message(size <= kLargestMessage ? size : 0, '\0');
             if (size > kLargestMessage || !ReadAll(in, message.data(), message.size()))
                 break;
-            if (!hand([receive, message = std::move(message)] { receive(message); })) {
+            if (!hand([receive, message = std::move(message)]() mutable { receive(std::move(message)); })) {
                 wanted = false;
                 break;
             }
@@ -220,6 +221,29 @@ bool WorkBeside::startApart(std::function<void(const Send& send)> apart,
     ::close(in);
     ::kill(pid, SIGKILL);
     return false;
+}
+
+bool WorkBeside::startApartOrBeside(std::function<void(const Send& send)> apart,
+                                    std::function<void(std::string message)> receive,
+                                    std::function<void(bool whole)> ended)
+{
+    if (startApart(apart, receive, ended))
+        return true;
+    struct CalledOff {};
+    return start([apart = std::move(apart), receive = std::move(receive), ended = std::move(ended)](const Hand& hand) {
+        try {
+            apart([&hand, &receive](const std::string& message) {
+                if (!hand([receive, message] { receive(message); }))
+                    throw CalledOff{};
+            });
+        } catch (const CalledOff&) {
+            return;
+        } catch (...) {
+            hand([ended] { ended(false); });
+            return;
+        }
+        hand([ended] { ended(true); });
+    });
 }
 
 } // namespace platform

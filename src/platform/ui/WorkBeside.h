@@ -11,6 +11,7 @@
 // window already gone reads no more. A thread still waiting on its file
 // system is left to end by itself when that answers or the program ends.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,16 @@ public:
     // with nothing run, when no process or thread can be made.
     bool startApart(std::function<void(const Send& send)> apart, std::function<void(std::string message)> receive,
                     std::function<void(bool whole)> ended);
+    // The same work apart, or where no process can be made, on a thread of
+    // its own in this one: each send is then handed as a step, and a send
+    // after a call-off ends the work there. False, with nothing run, when
+    // neither can be made.
+    bool startApartOrBeside(std::function<void(const Send& send)> apart,
+                            std::function<void(std::string message)> receive, std::function<void(bool whole)> ended);
+
+    // The largest message work done apart may send: a larger one ends its
+    // process, as a broken stream. It holds the largest yarn file.
+    static constexpr std::size_t kLargestMessage = std::size_t{256} << 20;
 
 private:
     struct Link;

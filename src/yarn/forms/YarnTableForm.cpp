@@ -5,11 +5,15 @@
 #include "common/forms/ShowStatusCode.h"
 #include "yarn/YanFile.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/FolderMessages.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Dialogs.h"
 #include "yarn/YarnThumbnail.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -219,35 +223,42 @@ void TYarnTableForm::ReadFolderBeside()
     const std::string folder = DirectoryListBox.directory();
     Model.BeginFolder(folder);
     FileListBoxChange();
-    // Only the steps touch the table, on the windows' thread: the work lists
-    // the folder and reads each yarn file, and hands on what it found.
-    const bool started = listing_.start([this, folder](const platform::WorkBeside::Hand& hand) {
-        // A listing called off (the window gone, another folder chosen)
-        // opens no further file: on a slow share each open may cost seconds.
+    // The folder is listed and each yarn file read in a process of its own:
+    // a share that took an open and does not answer holds that process,
+    // which the program's end leaves behind, never the program. Its sends
+    // are also where a listing called off (the window gone, another folder
+    // chosen) ends: no further file is opened.
+    auto apart = [folder](const platform::WorkBeside::Send& send) {
         const std::vector<std::string> names = YarnTableModel::YarnFilesOf(folder);
-        if (!hand([this, count = static_cast<std::int32_t>(names.size())] {
-                Model.SetFileCount(count);
-                FileListBoxChange();
-            }))
-            return;
+        send(platform::EncodeFolderNames(names));
         for (const std::string& name : names) {
-            if (!hand({}))
-                return;
-            if (auto yarn = YarnTableModel::ReadYarnFile(folder, name)) {
-                auto read = std::make_shared<TYarnData>(std::move(*yarn));
-                if (!hand([this, read] {
-                        Model.AddYarn(std::move(*read));
-                        FileListBoxChange();
-                    }))
-                    return;
-            }
+            // Only a yarn's bytes are sent; one that is none is left out,
+            // as the table leaves out a file it cannot read.
+            const std::optional<std::string> bytes = YarnTableModel::ReadYarnFileBytes(folder, name);
+            if (bytes && bytes->size() + name.size() + 16 <= platform::WorkBeside::kLargestMessage)
+                send(platform::EncodeFolderFile(name, *bytes));
         }
-        hand([this] { listingBeside_ = false; });
-    });
-    if (started)
+    };
+    // Only these touch the table, on the windows' thread; what came is
+    // read again there, as bytes from anywhere are.
+    auto receive = [this](const std::string& message) {
+        const std::optional<platform::FolderMessage> m = platform::DecodeFolderMessage(message);
+        if (!m)
+            return;
+        if (m->kind == platform::FolderMessage::Kind::Names) {
+            Model.SetFileCount(static_cast<std::int32_t>(std::min<std::size_t>(m->names.size(), INT32_MAX)));
+        } else if (std::optional<TYarnData> yarn = YarnTableModel::YarnFromBytes(m->name, m->bytes)) {
+            Model.AddYarn(std::move(*yarn));
+        } else {
+            return;
+        }
+        FileListBoxChange();
+    };
+    auto ended = [this](bool) { listingBeside_ = false; };
+    if (listing_.startApartOrBeside(apart, receive, ended))
         listingBeside_ = true;
     else
-        UpdateFileList(); // no thread to read on: read here, as a folder the user goes to is
+        UpdateFileList(); // nothing to read beside on: read here, as a folder the user goes to is
 }
 
 void TYarnTableForm::FileListBoxChange()

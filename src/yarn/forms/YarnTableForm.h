@@ -88,7 +88,7 @@ public:
 private:
     void LayoutButtons();
     void ShowStatus(const TYarnData* yarn);
-    // Reads the shown folder's yarns on a thread of their own, the table
+    // Reads the shown folder's yarns in a process of their own, the table
     // filling in as they come.
     void ReadFolderBeside();
 

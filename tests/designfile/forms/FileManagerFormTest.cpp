@@ -1325,28 +1325,6 @@ TEST_F(FileManagerOnAShare, QuittingWhileAListingWaitsInAnOpenEndsTheProcess)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program itself failed: " << status;
 }
 
-// Whether a thread of this process, or a process it started, waits for the
-// answer of a FUSE file system.
-bool SomethingOfOursWaitsOnAShare()
-{
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-        std::ifstream wchan(task.path() / "wchan");
-        std::string where;
-        std::getline(wchan, where);
-        if (testenv::IsAShareWait(where))
-            return true;
-        std::ifstream children(task.path() / "children");
-        for (long pid = 0; children >> pid;) {
-            std::ifstream childWchan("/proc/" + std::to_string(pid) + "/wchan");
-            std::getline(childWchan, where);
-            if (testenv::IsAShareWait(where))
-                return true;
-        }
-    }
-    return false;
-}
-
 // Run by the test above only, in a process of its own: the window opens on
 // the share, its listing gets into the held open, and the program ends.
 class FileManagerQuitting : public FileManager {};
@@ -1361,7 +1339,7 @@ TEST_F(FileManagerQuitting, WhileItsListingWaits)
     w.FormShow();
     w.FormActivate();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!SomethingOfOursWaitsOnAShare() && std::chrono::steady_clock::now() < until)
+    while (!testenv::SomethingOfOursWaitsOnAShare() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(w.ListingBeside());
     EXPECT_EQ(w.DirectoryListBox.directory(), share);
