@@ -185,36 +185,6 @@ imaging::FileBound boundOf(const std::uint8_t* p)
 // The answer's fixed part: mark, decoded, depth, width, height.
 constexpr std::size_t kAnswerHead = 4 + 1 + 1 + 4 + 4;
 
-bool readAll(int fd, void* data, std::size_t size)
-{
-    auto* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t got = ::read(fd, p, size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        p += got;
-        size -= std::size_t(got);
-    }
-    return true;
-}
-
-bool writeAll(int fd, const void* data, std::size_t size)
-{
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t put = ::write(fd, p, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        p += put;
-        size -= std::size_t(put);
-    }
-    return true;
-}
-
 // What the answer claims, checked against what was asked before any pixel
 // is taken: a decoded picture within the bound, at a depth the loader
 // knows; the size of one not decoded within what a header can give.
@@ -700,13 +670,13 @@ int answerFile(int out, imagefile::LoadResult outcome, const imagefile::FileFact
         put32(head, std::uint32_t(record.width));
         put32(head, std::uint32_t(record.height));
     }
-    if (!writeAll(out, head.data(), head.size()))
+    if (!platform::WriteAll(out, head.data(), head.size()))
         return 1;
-    if (loaded && record.bitsPerPixel <= 8 && !writeAll(out, record.palette.data(), sizeof record.palette))
+    if (loaded && record.bitsPerPixel <= 8 && !platform::WriteAll(out, record.palette.data(), sizeof record.palette))
         return 1;
     if (loaded)
         for (std::int32_t y = 0; y < record.height; ++y)
-            if (!writeAll(out, record.row(y), rowBytes(record.width, record.bitsPerPixel)))
+            if (!platform::WriteAll(out, record.row(y), rowBytes(record.width, record.bitsPerPixel)))
                 return 1;
     return 0;
 }
@@ -716,14 +686,14 @@ int answerFile(int out, imagefile::LoadResult outcome, const imagefile::FileFact
 int servePickedFile(int in, int out)
 {
     std::uint8_t fixed[kBoundBytes + 4];
-    if (!readAll(in, fixed, sizeof fixed))
+    if (!platform::ReadAll(in, fixed, sizeof fixed))
         return 2;
     const imaging::FileBound bound = boundOf(fixed);
     const auto pathBytes = static_cast<std::size_t>(get(fixed + kBoundBytes, 4));
     if (pathBytes == 0 || pathBytes > kMostPathBytes)
         return 2;
     std::string path(pathBytes, '\0');
-    if (!readAll(in, path.data(), path.size()) || path.find('\0') != std::string::npos)
+    if (!platform::ReadAll(in, path.data(), path.size()) || path.find('\0') != std::string::npos)
         return 2;
     const auto tellAndWait = [in, out](const std::uint8_t* head, std::size_t headBytes, std::uint64_t size) {
         std::vector<std::uint8_t> told(std::begin(kMeasuredMark), std::end(kMeasuredMark));
@@ -732,11 +702,11 @@ int servePickedFile(int in, int out)
         told.push_back(std::uint8_t(headBytes >> 8));
         told.insert(told.end(), head, head + headBytes);
         std::uint8_t word = 0;
-        return writeAll(out, told.data(), told.size()) && readAll(in, &word, 1) && word == kGoOn;
+        return platform::WriteAll(out, told.data(), told.size()) && platform::ReadAll(in, &word, 1) && word == kGoOn;
     };
     const auto tellPiece = [out](bool read) {
         const std::uint8_t piece = read ? kPieceRead : 0;
-        return writeAll(out, &piece, 1);
+        return platform::WriteAll(out, &piece, 1);
     };
     PickedBytes read = readPickedBytes(path, tellAndWait, tellPiece);
     if (!read.data || !confineToReading())
@@ -757,22 +727,22 @@ int serveReadRequest(int in, int out)
 {
     readInThisProcess(true);
     char mark[4];
-    if (!readAll(in, mark, 4))
+    if (!platform::ReadAll(in, mark, 4))
         return 2;
     if (std::memcmp(mark, kPickedRequestMark, 4) == 0)
         return servePickedFile(in, out);
     std::uint8_t nameLength = 0;
-    if (std::memcmp(mark, kRequestMark, 4) != 0 || !readAll(in, &nameLength, 1))
+    if (std::memcmp(mark, kRequestMark, 4) != 0 || !platform::ReadAll(in, &nameLength, 1))
         return 2;
     std::string format(nameLength, '\0');
     std::uint8_t fixed[kBoundBytes + 8];
-    if (!readAll(in, format.data(), format.size()) || !readAll(in, fixed, sizeof fixed))
+    if (!platform::ReadAll(in, format.data(), format.size()) || !platform::ReadAll(in, fixed, sizeof fixed))
         return 2;
     const imaging::FileBound bound = boundOf(fixed);
     const std::uint64_t size = get(fixed + kBoundBytes, 8);
     // The process's own memory limit bounds what a length may claim.
     std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size ? size : 1]);
-    if (!data || !readAll(in, data.get(), size) || !confineToReading())
+    if (!data || !platform::ReadAll(in, data.get(), size) || !confineToReading())
         return 2;
 
     if (decodeProbe)
@@ -788,11 +758,11 @@ int serveReadRequest(int in, int out)
         head[6 + i] = std::uint8_t(std::uint32_t(read.width) >> (8 * i));
         head[10 + i] = std::uint8_t(std::uint32_t(read.height) >> (8 * i));
     }
-    if (!writeAll(out, head, sizeof head))
+    if (!platform::WriteAll(out, head, sizeof head))
         return 1;
     if (read.decoded)
         for (std::int32_t y = 0; y < record.height; ++y)
-            if (!writeAll(out, record.row(y), std::size_t(record.width) * 3))
+            if (!platform::WriteAll(out, record.row(y), std::size_t(record.width) * 3))
                 return 1;
     return 0;
 }

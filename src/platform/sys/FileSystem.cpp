@@ -1,5 +1,7 @@
 #include "platform/sys/FileSystem.h"
 
+#include "platform/sys/Process.h"
+
 #include "platform/sys/AsciiText.h"
 #include "platform/sys/FolderMessages.h"
 
@@ -74,20 +76,6 @@ std::optional<std::vector<FolderEntry>> ReadSubfolders(const std::string& path)
     ::closedir(d);
     std::sort(found.begin(), found.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return found;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // A look's reading: whether it gave a whole answer, and what ReadSubfolders

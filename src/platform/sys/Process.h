@@ -7,6 +7,7 @@
 // started; the call does not wait for it to end. The program gets every
 // signal this one ignores back at the system's default, and none blocked.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ void SetHelperFolder(const std::string& folder);
 // not be started.
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingFolder = {});
+
+// Reads exactly `size` bytes from, or writes them to, a pipe or file
+// descriptor, over as many calls as it takes and through interruptions.
+// False at the end of the stream or on an error.
+bool ReadAll(int fd, void* data, std::size_t size);
+bool WriteAll(int fd, const void* data, std::size_t size);
 
 // Called once at start-up: a write that reaches the file-size limit (`ulimit
 // -f`) then fails with EFBIG, so the save reports its error and removes its

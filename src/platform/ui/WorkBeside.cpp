@@ -1,5 +1,7 @@
 #include "platform/ui/WorkBeside.h"
 
+#include "platform/sys/Process.h"
+
 #include <QObject>
 
 #include <algorithm>
@@ -36,35 +38,6 @@ namespace {
 // A message larger than any work sends is taken as a broken stream.
 constexpr std::uint32_t kLargestMessage = WorkBeside::kLargestMessage;
 static_assert(WorkBeside::kLargestMessage <= UINT32_MAX, "a message's size is sent in four bytes");
-
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// False at the end of the stream or on an error.
-bool ReadAll(int fd, char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::read(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // The work's process: sends through `out`, then ends without running the
 // program's ends of its own (its destructors, its handlers of the exit).
