@@ -169,6 +169,7 @@ TEST_F(Controls, ASingleLineFieldRefusesWhatWouldGoPastItsLimit)
     Edit edit{&form};
     CurrencyEdit currency{&form};
     MaskEdit mask{&form};
+    SpinEdit spin{&form};
     ComboBox combo{&form};
     StringGrid grid{&form};
     GridOptions gridOptions = grid.options();
@@ -179,10 +180,12 @@ TEST_F(Controls, ASingleLineFieldRefusesWhatWouldGoPastItsLimit)
     const struct {
         const char* what;
         QLineEdit* line;
+        bool takesDrops = true; // the toolkit's spin box takes none
     } fields[] = {
         {"an edit", static_cast<QLineEdit*>(edit.widget())},
         {"a money field", static_cast<QLineEdit*>(currency.widget())},
         {"a mask edit without a mask", static_cast<QLineEdit*>(mask.widget())},
+        {"a spin edit", spin.widget()->findChild<QLineEdit*>(), false},
         {"a combo box", combo.widget()->findChild<QLineEdit*>()},
         {"a grid's cell editor", grid.widget()->findChild<QLineEdit*>()},
     };
@@ -249,7 +252,8 @@ TEST_F(Controls, ASingleLineFieldRefusesWhatWouldGoPastItsLimit)
         ASSERT_NE(field.line, nullptr) << field.what;
         for (const Way& way : ways)
             for (const Case& c : cases) {
-                if (c.keys != (std::string(way.how) == "keys"))
+                if (c.keys != (std::string(way.how) == "keys") ||
+                    (!field.takesDrops && std::string(way.how) == "a drop"))
                     continue;
                 SCOPED_TRACE(std::string(field.what) + ", " + way.how + ", " + c.what);
                 field.line->setText(c.before);
