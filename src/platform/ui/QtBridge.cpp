@@ -345,9 +345,17 @@ std::string grouped(int n)
 }
 
 // The toolkit's own limit of a line edit, which it applies by silently
-// cutting what is pasted, dropped or set. The fields leave it wide open and
-// keep their limit in the validator, which sees the whole text.
-constexpr int kToolkitMaxLength = std::numeric_limits<int>::max();
+// cutting what is pasted, dropped or set. The fields keep their limit in the
+// validator and leave the toolkit's at twice theirs, room for the line
+// breaks a paste loses on one line: the validator then sees the whole text
+// of any paste that may fit, and takes a text the toolkit cut as too long.
+// Wider open, a paste of a megabyte costs the toolkit a step of its undo
+// record a character, made and then undone, which takes over a second on a
+// busy machine.
+int toolkitMaxLength(int maxLength)
+{
+    return static_cast<int>(std::min<qsizetype>(2 * qsizetype(maxLength) + 2, std::numeric_limits<int>::max()));
+}
 
 class OneLineValidator : public QValidator {
 public:
@@ -395,10 +403,13 @@ public:
 
     State validate(QString& text, int& cursor) const override
     {
+        const bool cutByToolkit = text.size() >= toolkitMaxLength(maxLength_);
         ontoOneLine(text, cursor);
         std::string holds;
-        if (fits(text, holds))
+        if (fits(text, holds) && !cutByToolkit)
             return Acceptable;
+        if (holds.empty())
+            holds = grouped(maxLength_) + " characters";
         // The user's change (the field keeps its undo steps; a text set by
         // the program starts without any) is refused whole, as the toolkit
         // then puts the text back as it was: a text cut short is not what
@@ -507,7 +518,7 @@ void keepOnOneLine(QLineEdit* edit, int maxBytes)
     edit->setValidator(new OneLineValidator(edit, maxLength, maxBytes));
     if (old && old->parent() == edit)
         delete old;
-    edit->setMaxLength(kToolkitMaxLength);
+    edit->setMaxLength(toolkitMaxLength(maxLength));
 }
 
 void setOneLineMaxLength(QLineEdit* edit, int maxLength)
@@ -520,7 +531,7 @@ void setOneLineMaxLength(QLineEdit* edit, int maxLength)
     // A mask the field had set its own limit; without one, the toolkit's
     // limit goes back to its default and would cut again.
     if (edit->inputMask().isEmpty())
-        edit->setMaxLength(kToolkitMaxLength);
+        edit->setMaxLength(toolkitMaxLength(std::max(0, maxLength)));
     setOneLineText(edit, edit->text());
 }
 

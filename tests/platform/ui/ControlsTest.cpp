@@ -233,6 +233,11 @@ TEST_F(Controls, ASingleLineFieldRefusesWhatWouldGoPastItsLimit)
     QString lines; // 36,000 characters that make 23,999 on one line
     for (int i = 0; i < 12000; ++i)
         lines += QStringLiteral("a\r\n");
+    // 140,000 characters that make 39,999 on one line: the first 65,536,
+    // which the toolkit takes at most, would make 18,725 and fit.
+    QString spaced;
+    for (int i = 0; i < 20000; ++i)
+        spaced += QStringLiteral("1\r\n\r\n\r\n");
     const struct Case {
         const char* what;
         QString before;
@@ -241,6 +246,7 @@ TEST_F(Controls, ASingleLineFieldRefusesWhatWouldGoPastItsLimit)
         bool takes;
     } cases[] = {
         {"a megabyte", "12", QString(1 << 20, QLatin1Char('7')), false, false},
+        {"lines too long on one line, whose start would fit", "", spaced, false, false},
         {"one character past the limit", "", QString(kMost + 1, QLatin1Char('7')), false, false},
         {"past the limit with the field's text", "12", QString(kMost - 1, QLatin1Char('7')), false, false},
         {"a key into a full field", QString(kMost, QLatin1Char('1')), "2", true, false},
