@@ -24,10 +24,12 @@ constexpr int kRowTop = 8;
 constexpr int kRowHeight = 98;
 constexpr int kRowLeft = 64;
 constexpr int kMemoLeft = 8;
-// Room for a whole pair text of the largest design in the single-line edits
-// (5,000 courses of up to 24 characters), which would otherwise be cut at
-// the toolkit's default length and then repeated over the bar.
-constexpr int kHorzTextLength = 1 << 20;
+// The single-line edits hold what the memo under them holds in a line: the
+// pair text of a bar of 5,000 courses of two-digit pairs (about 30,000
+// characters) and no more, since the toolkit takes seconds to lay out a
+// line much longer, at every key. The toolkit's default (32,767) would be
+// about the same, but says nothing of where the number comes from.
+constexpr int kHorzTextLength = platform::Memo::kMaxLineLength;
 
 std::string LayerCaption(bool gbNumbering, int k)
 {

@@ -46,6 +46,8 @@ void MaskEdit::setEditMask(const std::string& mask)
     line->setInputMask(mask.empty() ? QString() : ToolkitMask(mask));
     if (!mask.empty())
         line->setText(old);
+    else // the toolkit's limit, back to its default, would cut again
+        qt::setOneLineMaxLength(line, qt::oneLineMaxLength(line));
 }
 
 std::string MaskEdit::text() const

@@ -1,15 +1,19 @@
 #include "platform/ui/QtBridge.h"
 
 #include "platform/ui/Control.h"
+#include "platform/ui/Dialogs.h"
 #include "pictures/ImageRecord.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QValidator>
 #include <QPalette>
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 namespace platform::qt {
 
@@ -332,20 +336,142 @@ void fitBytes(QString& text, int& cursor, int maxBytes)
     text.truncate(end);
 }
 
+std::string grouped(int n)
+{
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ",");
+    return digits;
+}
+
+// The toolkit's own limit of a line edit, which it applies by silently
+// cutting what is pasted, dropped or set. The fields keep their limit in the
+// validator and leave the toolkit's at twice theirs, room for the line
+// breaks a paste loses on one line: the validator then sees the whole text
+// of any paste that may fit, and takes a text the toolkit cut as too long.
+// Wider open, a paste of a megabyte costs the toolkit a step of its undo
+// record a character, made and then undone, which takes over a second on a
+// busy machine.
+int toolkitMaxLength(int maxLength)
+{
+    return static_cast<int>(std::min<qsizetype>(2 * qsizetype(maxLength) + 2, std::numeric_limits<int>::max()));
+}
+
 class OneLineValidator : public QValidator {
 public:
-    OneLineValidator(QObject* parent, int maxBytes) : QValidator(parent), maxBytes_(maxBytes) {}
+    OneLineValidator(QLineEdit* edit, int maxLength, int maxBytes)
+        : QValidator(edit), maxLength_(maxLength), maxBytes_(maxBytes)
+    {
+        edit->installEventFilter(this);
+    }
+    int maxLength() const { return maxLength_; }
+    int maxBytes() const { return maxBytes_; }
+    void setMaxLength(int maxLength) { maxLength_ = maxLength; }
+
+    // Whether the text fits; when not, what the user is told it holds.
+    bool fits(const QString& text, std::string& holds) const
+    {
+        if (text.size() > maxLength_) {
+            holds = grouped(maxLength_) + " characters";
+            return false;
+        }
+        if (maxBytes_ > 0 && text.toUtf8().size() > maxBytes_) {
+            holds = grouped(maxBytes_) + " bytes of text (a letter of most scripts but Latin takes two or three)";
+            return false;
+        }
+        return true;
+    }
+
+    // The text cut to the limits, never inside a character; true when cut.
+    bool cut(QString& text, int& cursor) const
+    {
+        bool any = false;
+        if (text.size() > maxLength_) {
+            qsizetype keep = maxLength_;
+            if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+                --keep;
+            text.truncate(keep);
+            cursor = std::min(cursor, static_cast<int>(text.size()));
+            any = true;
+        }
+        if (maxBytes_ > 0 && text.toUtf8().size() > maxBytes_) {
+            fitBytes(text, cursor, maxBytes_);
+            any = true;
+        }
+        return any;
+    }
+
     State validate(QString& text, int& cursor) const override
     {
+        const bool cutByToolkit = text.size() >= toolkitMaxLength(maxLength_);
         ontoOneLine(text, cursor);
-        if (maxBytes_ > 0)
-            fitBytes(text, cursor, maxBytes_);
+        std::string holds;
+        if (fits(text, holds) && !cutByToolkit)
+            return Acceptable;
+        if (holds.empty())
+            holds = grouped(maxLength_) + " characters";
+        // The user's change (the field keeps its undo steps; a text set by
+        // the program starts without any) is refused whole, as the toolkit
+        // then puts the text back as it was: a text cut short is not what
+        // the user copied, and a line of a megabyte holds the windows for
+        // seconds at every key.
+        const auto* edit = qobject_cast<const QLineEdit*>(parent());
+        if (edit && edit->isUndoAvailable()) {
+            tell(typing_ ? "Nothing was typed" : "Nothing was pasted", holds);
+            return Invalid;
+        }
+        cut(text, cursor);
+        tell("The text was cut to fit", holds);
         return Acceptable;
     }
 
+protected:
+    // Notes whether the change to come is typed or pasted, for the word.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            typing_ = !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste);
+            break;
+        case QEvent::InputMethod: typing_ = true; break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::ContextMenu:
+        case QEvent::Drop: typing_ = false; break;
+        default: break;
+        }
+        return QValidator::eventFilter(watched, event);
+    }
+
 private:
+    // The word comes once the toolkit has finished the change: a box shown
+    // in the middle of it would take the focus from a field that holds the
+    // refused text for the moment, and its leaving handlers would read it.
+    void tell(const char* whatBecame, const std::string& holds) const
+    {
+        if (telling_)
+            return;
+        telling_ = true;
+        auto* self = const_cast<OneLineValidator*>(this);
+        QMetaObject::invokeMethod(
+            self,
+            [self, text = std::string(whatBecame) + ": this box holds at most " + holds + "."] {
+                self->telling_ = false;
+                Dialogs::Message(MessageKind::Warning, text);
+            },
+            Qt::QueuedConnection);
+    }
+
+    int maxLength_;
     int maxBytes_;
+    mutable bool typing_ = false;
+    mutable bool telling_ = false;
 };
+
+OneLineValidator* oneLineValidator(const QLineEdit* edit)
+{
+    return edit ? const_cast<OneLineValidator*>(dynamic_cast<const OneLineValidator*>(edit->validator())) : nullptr;
+}
 
 } // namespace
 
@@ -386,9 +512,50 @@ void keepOnOneLine(QLineEdit* edit, int maxBytes)
     if (!edit)
         return;
     const QValidator* old = edit->validator();
-    edit->setValidator(new OneLineValidator(edit, maxBytes));
+    const OneLineValidator* before = oneLineValidator(edit);
+    // The first time, the field keeps the toolkit's limit as its own.
+    const int maxLength = before ? before->maxLength() : edit->maxLength();
+    edit->setValidator(new OneLineValidator(edit, maxLength, maxBytes));
     if (old && old->parent() == edit)
         delete old;
+    edit->setMaxLength(toolkitMaxLength(maxLength));
+}
+
+void setOneLineMaxLength(QLineEdit* edit, int maxLength)
+{
+    if (!edit)
+        return;
+    if (!oneLineValidator(edit))
+        keepOnOneLine(edit);
+    oneLineValidator(edit)->setMaxLength(std::max(0, maxLength));
+    // A mask the field had set its own limit; without one, the toolkit's
+    // limit goes back to its default and would cut again.
+    if (edit->inputMask().isEmpty())
+        edit->setMaxLength(toolkitMaxLength(std::max(0, maxLength)));
+    setOneLineText(edit, edit->text());
+}
+
+int oneLineMaxLength(const QLineEdit* edit)
+{
+    const OneLineValidator* v = oneLineValidator(edit);
+    return v ? v->maxLength() : edit ? edit->maxLength() : 0;
+}
+
+void setOneLineText(QLineEdit* edit, const QString& text)
+{
+    if (!edit)
+        return;
+    const OneLineValidator* v = oneLineValidator(edit);
+    QString kept = text;
+    int cursor = static_cast<int>(kept.size());
+    ontoOneLine(kept, cursor);
+    std::string holds;
+    const bool fits = !v || v->fits(kept, holds);
+    if (!fits)
+        v->cut(kept, cursor);
+    edit->setText(kept);
+    if (!fits)
+        Dialogs::Message(MessageKind::Warning, "The text was cut to fit: this box holds at most " + holds + ".");
 }
 
 } // namespace platform::qt

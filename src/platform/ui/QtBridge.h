@@ -73,10 +73,17 @@ void readPrinterSettings(const QPrinter& printer, PrinterSettings& settings);
 // True when the text changed.
 bool ontoOneLine(QString& text, int& cursor);
 // Holds a line edit to that rule: every change of its text passes through
-// it before anyone hears of the change. With `maxBytes` above 0 the text
-// also keeps to that many UTF-8 bytes: what was just put in before the
-// cursor goes first, from its end, as the toolkit's length limit does.
+// it before anyone hears of the change. It also holds the field to its
+// limits: at most `oneLineMaxLength` characters (the toolkit's default,
+// 32,767, until set) and, with `maxBytes` above 0, that many UTF-8 bytes. A
+// paste, drop or key of the user's that would go past them changes nothing,
+// and a warning says so once the change is over; a text the program sets
+// past them is cut to fit, never inside a character, with a warning.
 void keepOnOneLine(QLineEdit* edit, int maxBytes = 0);
+void setOneLineMaxLength(QLineEdit* edit, int maxLength);
+int oneLineMaxLength(const QLineEdit* edit);
+// Sets a field's text as the program does, the warning given at once.
+void setOneLineText(QLineEdit* edit, const QString& text);
 
 // A widget whose resize lays out its aligned children.
 class AlignHost : public QWidget {

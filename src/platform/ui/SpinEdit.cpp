@@ -39,6 +39,9 @@ SpinEdit::SpinEdit(Control* parent) : Control(parent)
 {
     auto* w = new SpinWidget(this);
     attach(w);
+    // The field's own limit, as every single-line field keeps it: the
+    // toolkit's would cut a paste without a word.
+    qt::keepOnOneLine(w->edit());
     setText("0");
     QObject::connect(w->edit(), &QLineEdit::textChanged, [this] {
         if (onChange)

@@ -222,11 +222,14 @@ Edit::Edit(Control* parent) : Control(parent)
     });
 }
 
-void Edit::setText(const std::string& text) { static_cast<QLineEdit*>(widget_)->setText(qt::toQ(text)); }
+void Edit::setText(const std::string& text) { qt::setOneLineText(static_cast<QLineEdit*>(widget_), qt::toQ(text)); }
 std::string Edit::text() const { return qt::fromQ(static_cast<QLineEdit*>(widget_)->text()); }
 void Edit::selectAll() { static_cast<QLineEdit*>(widget_)->selectAll(); }
 void Edit::setReadOnly(bool readOnly) { static_cast<QLineEdit*>(widget_)->setReadOnly(readOnly); }
-void Edit::setMaxLength(int length) { static_cast<QLineEdit*>(widget_)->setMaxLength(length > 0 ? length : 32767); }
+void Edit::setMaxLength(int length)
+{
+    qt::setOneLineMaxLength(static_cast<QLineEdit*>(widget_), length > 0 ? length : kDefaultMaxLength);
+}
 
 void Edit::setMaxBytes(int bytes) { qt::keepOnOneLine(static_cast<QLineEdit*>(widget_), std::max(0, bytes)); }
 

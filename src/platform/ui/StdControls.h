@@ -64,10 +64,13 @@ public:
     std::string text() const;
     void selectAll();
     void setReadOnly(bool readOnly);
+    // The most characters (UTF-16 units) the text holds; 0 or less gives
+    // the default. A paste, drop or key past it changes nothing and a
+    // warning says so; a text set past it is cut to fit, with a warning.
+    static constexpr int kDefaultMaxLength = 32767;
     void setMaxLength(int length);
     // The most UTF-8 bytes the text holds (0: no limit), for a text kept in
-    // a field of a file that gives back no more; a paste or key past it
-    // keeps what fits, as the length limit does.
+    // a field of a file that gives back no more; held to as the length is.
     void setMaxBytes(int bytes);
 
     // The key handlers are the control's (onKeyDown, onKeyPress, onKeyUp).

@@ -1,6 +1,7 @@
 #include "common/Common.h"
 #include "common/forms/FloatingWindow.h"
 #include "document/DesignSize.h"
+#include "document/DocumentLimits.h"
 #include "document/UndoData.h"
 #include "lapping/ChainLinks.h"
 #include "lapping/LappingText.h"
@@ -8,6 +9,7 @@
 #include "lapping/forms/InputMode3DataForm.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ToolkitClipboard.h"
 #include "support/StandInMainWindow.h"
 #include "support/TestEnv.h"
 
@@ -312,6 +314,48 @@ TEST_F(EditorFormTest, ALayerFileWithALineLongerThanTheMemoHoldsLoadsCutWithAWor
     EXPECT_EQ(responder.shown()[1].text.rfind("The text was cut to fit: ", 0), 0u);
     EXPECT_EQ(editor->mmData.lines(), (std::vector<std::string>{"1 0", std::string(longest, 'x'), "2 3"}));
     EXPECT_FALSE(undo.CanUndo());
+}
+
+// A line of a megabyte pasted into a pair text box (a log or a picture's
+// text copied by mistake) held the windows for seconds, and each key after
+// it again: the boxes refuse a paste past what they hold, with a word, and
+// leave the text as it was. A bar of the most courses with two-digit pairs
+// still fits whole.
+TEST_F(EditorFormTest, APairTextBoxRefusesAPasteOfAMegabyteAndHoldsTheLargestBar)
+{
+    SetBars(2, kMaxCourseCount);
+    for (ChainLink& link : Bar(0).ChainLinks) {
+        link.a = 10;
+        link.b = 12;
+    }
+    main.bar = 0;
+    editor->ShowLapping();
+    const std::string largest = FormatHorzText(Bar(0));
+    ASSERT_EQ(largest.size(), 6u * kMaxCourseCount);
+    EXPECT_EQ(editor->edHorzData(1).text(), largest);
+
+    struct Box {
+        const char* what;
+        platform::Edit* edit;
+    };
+    std::vector<Box> boxes;
+    for (int k = 1; k <= 5; ++k)
+        boxes.push_back({"a pair text box of Mode 2", &editor->edHorzData(k)});
+    for (std::size_t k = 1; k < editor->ELDataEdits.size(); ++k)
+        boxes.push_back({"a hidden pair text box", editor->ELDataEdits[k].get()});
+    platform::SetClipboardText(std::string(std::size_t(1) << 20, '7'));
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(std::string(box.what) + " " + box.edit->name);
+        const std::string before = box.edit->text();
+        DialogResponder responder;
+        responder.answerMessage(ModalResult::Ok);
+        box.edit->typeKey(22); // Ctrl+V
+        platform::Application::Instance()->processMessages();
+        EXPECT_EQ(box.edit->text(), before);
+        ASSERT_EQ(responder.shown().size(), 1u);
+        EXPECT_EQ(responder.shown()[0].messageKind, platform::MessageKind::Warning);
+        EXPECT_EQ(responder.shown()[0].text.rfind("Nothing was pasted: ", 0), 0u) << responder.shown()[0].text;
+    }
 }
 
 TEST_F(EditorFormTest, ApplyWritesTheNotationWhenItsTotalIsTheCourseCount)

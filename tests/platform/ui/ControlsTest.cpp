@@ -161,6 +161,199 @@ TEST_F(Controls, ASingleLineFieldNeverTakesALineBreak)
     }
 }
 
+// The toolkit cuts a paste to a field's limit without a word, and lays out
+// a line of a megabyte for seconds: a paste, drop or key that would take a
+// single-line field past its limit changes nothing and says so, once.
+TEST_F(Controls, ASingleLineFieldRefusesWhatWouldGoPastItsLimit)
+{
+    Edit edit{&form};
+    CurrencyEdit currency{&form};
+    MaskEdit mask{&form};
+    SpinEdit spin{&form};
+    ComboBox combo{&form};
+    StringGrid grid{&form};
+    GridOptions gridOptions = grid.options();
+    gridOptions.editing = true;
+    grid.setOptions(gridOptions);
+    grid.showEditor();
+    constexpr int kMost = 32767; // the limit a field keeps unless told
+    const struct {
+        const char* what;
+        QLineEdit* line;
+        bool takesDrops = true; // the toolkit's spin box takes none
+    } fields[] = {
+        {"an edit", static_cast<QLineEdit*>(edit.widget())},
+        {"a money field", static_cast<QLineEdit*>(currency.widget())},
+        {"a mask edit without a mask", static_cast<QLineEdit*>(mask.widget())},
+        {"a spin edit", spin.widget()->findChild<QLineEdit*>(), false},
+        {"a combo box", combo.widget()->findChild<QLineEdit*>()},
+        {"a grid's cell editor", grid.widget()->findChild<QLineEdit*>()},
+    };
+    struct Way {
+        const char* how;
+        std::function<void(QLineEdit*, const QString&)> put;
+        const char* refusal;
+    };
+    const Way ways[] = {
+        {"Ctrl+V",
+         [](QLineEdit* line, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+             QCoreApplication::sendEvent(line, &press);
+         },
+         "Nothing was pasted: "},
+        {"the Paste item",
+         [](QLineEdit* line, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             line->paste();
+         },
+         "Nothing was pasted: "},
+        {"a drop",
+         [](QLineEdit* line, const QString& text) {
+             QMimeData data;
+             data.setText(text);
+             const QPoint at(2, 2);
+             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(line, &enter);
+             QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(line, &move);
+             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(line, &drop);
+         },
+         "Nothing was pasted: "},
+        {"keys",
+         [](QLineEdit* line, const QString& text) {
+             for (const QChar c : text) {
+                 QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                 QCoreApplication::sendEvent(line, &press);
+             }
+         },
+         "Nothing was typed: "},
+    };
+    QString lines; // 36,000 characters that make 23,999 on one line
+    for (int i = 0; i < 12000; ++i)
+        lines += QStringLiteral("a\r\n");
+    // 140,000 characters that make 39,999 on one line: the first 65,536,
+    // which the toolkit takes at most, would make 18,725 and fit.
+    QString spaced;
+    for (int i = 0; i < 20000; ++i)
+        spaced += QStringLiteral("1\r\n\r\n\r\n");
+    const struct Case {
+        const char* what;
+        QString before;
+        QString put;
+        bool keys; // short enough to type
+        bool takes;
+    } cases[] = {
+        {"a megabyte", "12", QString(1 << 20, QLatin1Char('7')), false, false},
+        {"lines too long on one line, whose start would fit", "", spaced, false, false},
+        {"one character past the limit", "", QString(kMost + 1, QLatin1Char('7')), false, false},
+        {"past the limit with the field's text", "12", QString(kMost - 1, QLatin1Char('7')), false, false},
+        {"a key into a full field", QString(kMost, QLatin1Char('1')), "2", true, false},
+        {"up to the limit", "", QString(kMost, QLatin1Char('7')), false, true},
+        {"lines that fit on one line", "", lines, false, true},
+        {"a key into a field with room", QString(kMost - 1, QLatin1Char('1')), "2", true, true},
+    };
+    for (const auto& field : fields) {
+        ASSERT_NE(field.line, nullptr) << field.what;
+        for (const Way& way : ways)
+            for (const Case& c : cases) {
+                if (c.keys != (std::string(way.how) == "keys") ||
+                    (!field.takesDrops && std::string(way.how) == "a drop"))
+                    continue;
+                SCOPED_TRACE(std::string(field.what) + ", " + way.how + ", " + c.what);
+                field.line->setText(c.before);
+                field.line->setCursorPosition(static_cast<int>(c.before.size()));
+                ASSERT_EQ(field.line->text().size(), c.before.size());
+                DialogResponder responder;
+                if (!c.takes)
+                    responder.answerMessage(ModalResult::Ok);
+                way.put(field.line, c.put);
+                QCoreApplication::processEvents();
+                QString put = c.put;
+                const QString expected =
+                    c.takes ? c.before + put.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).trimmed() : c.before;
+                EXPECT_EQ(field.line->text().size(), expected.size());
+                EXPECT_TRUE(field.line->text() == expected);
+                ASSERT_EQ(responder.shown().size(), c.takes ? 0u : 1u);
+                if (!c.takes) {
+                    EXPECT_EQ(responder.shown()[0].messageKind, MessageKind::Warning);
+                    EXPECT_EQ(responder.shown()[0].text.rfind(way.refusal, 0), 0u) << responder.shown()[0].text;
+                    EXPECT_NE(responder.shown()[0].text.find("32,767 characters"), std::string::npos)
+                        << responder.shown()[0].text;
+                }
+            }
+    }
+}
+
+// A field kept in a file's field of so many bytes holds to them as to its
+// length: a paste past them changes nothing and says so.
+TEST_F(Controls, AFieldOfSoManyBytesRefusesAPastePastThem)
+{
+    Edit edit{&form};
+    edit.setMaxBytes(6);
+    auto* line = static_cast<QLineEdit*>(edit.widget());
+    const std::string e = "\xC3\xA9"; // é, two bytes
+    const struct {
+        const char* what;
+        std::string before;
+        std::string pasted;
+        bool takes;
+    } cases[] = {
+        {"up to the bytes", "a", "bc" + e + "d", true},
+        {"a byte past them", "", e + e + e + "x", false},
+        {"past them with the field's text", "abcde", e, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit.setText(c.before);
+        DialogResponder responder;
+        if (!c.takes)
+            responder.answerMessage(ModalResult::Ok);
+        QGuiApplication::clipboard()->setText(QString::fromStdString(c.pasted));
+        line->end(false);
+        line->paste();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit.text(), c.takes ? c.before + c.pasted : c.before);
+        ASSERT_EQ(responder.shown().size(), c.takes ? 0u : 1u);
+        if (!c.takes) {
+            EXPECT_EQ(responder.shown()[0].text.rfind("Nothing was pasted: this box holds at most 6 bytes", 0), 0u)
+                << responder.shown()[0].text;
+        }
+    }
+}
+
+// A text the program sets past a field's limit is cut to fit, between
+// characters, and the user is told.
+TEST_F(Controls, AnEditCutsATextSetPastItsLimitWithAWord)
+{
+    Edit edit{&form};
+    edit.setMaxLength(4);
+    const struct {
+        const char* what;
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {"within", "1234", "1234"},
+        {"past", "123456", "1234"},
+        {"a character of two units at the cut", "123\xF0\x9F\x98\x80", "123"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool cut = c.kept != c.text;
+        DialogResponder responder;
+        if (cut)
+            responder.answerMessage(ModalResult::Ok);
+        edit.setText(c.text);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit.text(), c.kept);
+        ASSERT_EQ(responder.shown().size(), cut ? 1u : 0u);
+        if (cut) {
+            EXPECT_EQ(responder.shown()[0].text, "The text was cut to fit: this box holds at most 4 characters.");
+        }
+    }
+}
+
 TEST_F(Controls, ComboBoxListsDropDownBelowTheBoxWhateverIsChosen)
 {
     form.setClientSize(300, 300);

@@ -156,8 +156,9 @@ TEST_F(MetaDataWindowTest, RemarksSavedAndOpenedAgainAreTheTextTheUserSaw)
 }
 
 // The fabric code is kept in the design header, which gives back 255 bytes,
-// and a cost item's name in a field of 127: the field holds no more, cut
-// between characters, so what the user sees is what is saved and opened.
+// and a cost item's name in a field of 127: the field holds no more (a text
+// set past it is cut between characters, with a word), so what the user
+// sees is what is saved and opened.
 TEST_F(MetaDataWindowTest, TheFabricCodeHoldsWhatTheDesignFileGivesBack)
 {
     struct Case {
@@ -177,8 +178,16 @@ TEST_F(MetaDataWindowTest, TheFabricCodeHoldsWhatTheDesignFileGivesBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool cut = c.kept != c.typed;
+        DialogResponder r;
+        if (cut)
+            r.answerMessage(ModalResult::Ok);
         form->edCode.setText(c.typed);
         EXPECT_EQ(form->edCode.text(), c.kept);
+        ASSERT_EQ(r.shown().size(), cut ? 1u : 0u);
+        if (cut) {
+            EXPECT_EQ(r.shown()[0].text.rfind("The text was cut to fit: ", 0), 0u) << r.shown()[0].text;
+        }
         ASSERT_TRUE(form->CollectData());
         platform::MemoryStream file;
         ASSERT_TRUE(WriteMainDataSection(main.design.header, file));
@@ -648,8 +657,13 @@ TEST_F(CostWindowTest, AnItemNameHoldsWhatTheCostRecordKeeps)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool cut = c.kept != c.typed;
+        DialogResponder r;
+        if (cut)
+            r.answerMessage(ModalResult::Ok);
         pressEnter(*form->ed[0], c.typed);
         EXPECT_EQ(form->ed[0]->text(), c.kept);
+        ASSERT_EQ(r.shown().size(), cut ? 1u : 0u);
         EXPECT_EQ(form->Data.ItemName(0), c.kept);
         form->ShowData();
         EXPECT_EQ(form->ed[0]->text(), c.kept);
