@@ -1337,13 +1337,13 @@ def cmd_batch(args):
     # The builds and window managers change fastest, so that a short batch
     # still meets each of them.
     combos = [(b, l, w) for l in langs for w in wms for b in builds]
-    out = args.out or os.path.join(ROOT, "build/soak", "batch-" + time.strftime("%Y%m%d-%H%M%S"))
-    os.makedirs(out, exist_ok=True)
     for b in builds:
         path = BUILDS.get(b) or os.path.abspath(b)
         if not os.path.isfile(path):
             raise SystemExit("no program at %s: build it first (see docs/testing.md)" % path)
         check_runnable(path, args.user)
+    out = args.out or os.path.join(ROOT, "build/soak", "batch-" + time.strftime("%Y%m%d-%H%M%S"))
+    os.makedirs(out, exist_ok=True)
     deadline = time.time() + args.minutes * 60
     running = {}
     k = 0
