@@ -1159,6 +1159,16 @@ def gen_tour(seed, per_stop, stops):
             i += 1
 
 
+def build_label(build):
+    """The build's name in a run's folder name: release, asan, or a program
+    given by its path with the path's separators made plain, so that each
+    run has one folder of its own directly in the batch's (where the batch
+    looks for its summary)."""
+    if build in BUILDS:
+        return build
+    return re.sub(r"[^A-Za-z0-9._-]+", "_", os.path.abspath(build).strip("/"))
+
+
 def read_log(path):
     with open(path, encoding="utf-8") as f:
         head = json.loads(f.readline())
@@ -1202,7 +1212,7 @@ def print_fault(f):
 def cmd_run(args):
     cfg = config_from(args)
     seed = args.seed if args.seed is not None else random.randrange(1 << 31)
-    out = args.out or os.path.join(ROOT, "build/soak", "%s-%s-%s-%s-%d" % (args.mode, cfg["build"], cfg["lang"], cfg["wm"], seed))
+    out = args.out or os.path.join(ROOT, "build/soak", "%s-%s-%s-%s-%d" % (args.mode, build_label(cfg["build"]), cfg["lang"], cfg["wm"], seed))
     os.makedirs(out, exist_ok=True)
     logp = os.path.join(out, "actions.jsonl")
     head = {"seed": seed, "mode": args.mode, "build": cfg["build"], "lang": cfg["lang"], "wm": cfg["wm"],
@@ -1357,7 +1367,7 @@ def cmd_batch(args):
             seed = seed0 + k
             cmd = [sys.executable, os.path.abspath(__file__), "run", "--build", b, "--lang", l, "--wm", w,
                    "--seed", str(seed), "--actions", str(args.actions), "--display", str(disp), "--mode", args.mode,
-                   "--out", os.path.join(out, "%03d-%s-%s-%s-%s" % (k, args.mode, b, l, w))]
+                   "--out", os.path.join(out, "%03d-%s-%s-%s-%s" % (k, args.mode, build_label(b), l, w))]
             if args.user:
                 cmd += ["--user", args.user]
             for st in args.stops or []:

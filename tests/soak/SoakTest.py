@@ -245,6 +245,21 @@ class EndSession(unittest.TestCase):
                 self.assertEqual(soak.session_members(p.pid), [])
 
 
+class RunFolders(unittest.TestCase):
+    def test_a_batch_finds_each_runs_summary(self):
+        # A batch adds up the summary.json directly in each run's folder: a
+        # build given by its path must not make folders within folders.
+        cases = ["release", "asan", "/work/main/build/test/bin/lorvane", "../other build/bin/lorvane"]
+        for build in cases:
+            with self.subTest(build=build):
+                label = soak.build_label(build)
+                self.assertNotIn("/", label)
+                self.assertTrue(label)
+                if build in soak.BUILDS:
+                    self.assertEqual(label, build)
+        self.assertNotEqual(soak.build_label("/a/b/lorvane"), soak.build_label("/a/c/lorvane"))
+
+
 class PastesReplay(unittest.TestCase):
     def test_a_logged_paste_names_its_bytes(self):
         # Every action of a seed is the same each time and goes whole
