@@ -260,6 +260,30 @@ class RunFolders(unittest.TestCase):
         self.assertNotEqual(soak.build_label("/a/b/lorvane"), soak.build_label("/a/c/lorvane"))
 
 
+class RunEndsWhatItStarted(unittest.TestCase):
+    def test_teardown_and_stop(self):
+        # The window manager (xfwm4 under dbus-run-session: a bus whose
+        # services leave for PID 1 when the session's first process ends)
+        # and the program, ended by the run's teardown and by a stop.
+        script = "(sleep 300 &); (trap '' TERM; sleep 300) & exec sleep 300"
+        for role in ("window manager", "program"):
+            with self.subTest(role=role):
+                p = subprocess.Popen(["/bin/sh", "-c", script], start_new_session=True)
+                until = time.time() + 10
+                while len(soak.session_members(p.pid)) < 3 and time.time() < until:
+                    time.sleep(0.05)
+                self.assertGreaterEqual(len(soak.session_members(p.pid)), 3)
+                run = soak.Soak.__new__(soak.Soak)
+                run.cfg = {"keep_home": True}
+                if role == "window manager":
+                    run.procs, run.wm = [p], p
+                    run.teardown()
+                else:
+                    run.prog = p
+                    run.stop_program()
+                self.assertEqual(soak.session_members(p.pid), [])
+
+
 class PastesReplay(unittest.TestCase):
     def test_a_logged_paste_names_its_bytes(self):
         # Every action of a seed is the same each time and goes whole
