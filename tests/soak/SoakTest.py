@@ -138,6 +138,11 @@ class SandboxHoldsTheCallersFiles(unittest.TestCase):
         for p in [top, home, out, canary, tmp_file] + ([shm_file] if shm_file else []):
             os.chown(p, uid, gid)
         try:
+            reach = subprocess.run(prefix + ["/usr/bin/python3", "-c", "import os,sys; "
+                                            "sys.exit(0 if os.access(sys.argv[1], os.W_OK) else 1)", out])
+            if reach.returncode != 0:
+                self.skipTest("the test's folder %s is out of the ordinary user's reach (a folder on its "
+                              "way is closed)" % top)
             probe = subprocess.run(prefix + soak.sandbox_argv([out], [os.path.dirname(SOAK)]) + ["/bin/true"],
                                    capture_output=True, text=True)
             if probe.returncode != 0:
