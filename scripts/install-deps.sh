@@ -10,8 +10,8 @@
 #               and the screenshots the pages' commands take (import)
 #   --windows   what the pages' hand-run checks of the windows use: xdotool,
 #               which drives them, the window manager xfwm4 beside openbox,
-#               and dbus-run-session (package dbus-daemon), which a page runs
-#               xfwm4 under
+#               dbus-run-session (package dbus-daemon), which a page runs
+#               xfwm4 under, and python3-xlib, which watches a start
 #   --all       all three
 set -euo pipefail
 
@@ -35,8 +35,8 @@ for option in "$@"; do
   case "$option" in
     --fuzz) packages+=(libclang-rt-14-dev) ;;
     --pictures) packages+=(imagemagick) ;;
-    --windows) packages+=(xdotool xfwm4 dbus-daemon) ;;
-    --all) packages+=(libclang-rt-14-dev imagemagick xdotool xfwm4 dbus-daemon) ;;
+    --windows) packages+=(xdotool xfwm4 dbus-daemon python3-xlib) ;;
+    --all) packages+=(libclang-rt-14-dev imagemagick xdotool xfwm4 dbus-daemon python3-xlib) ;;
     *) echo "unknown option: $option (known: --fuzz, --pictures, --windows, --all)" >&2; exit 2 ;;
   esac
 done

@@ -6,6 +6,7 @@
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -62,5 +63,5 @@ void TAboutBox::FormCreate()
 void TAboutBox::httpClick()
 {
     if (!platform::Application::OpenUrl(WebAddress()))
-        platform::Dialogs::Message(platform::MessageKind::Error, "Unknown Error in " + name);
+        platform::ShowUnknownError(name, "the web address could not be opened: " + WebAddress());
 }

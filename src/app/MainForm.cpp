@@ -35,6 +35,7 @@
 #include "yarn/forms/YarnDesignForm.h"
 #include "yarn/forms/YarnListForm.h"
 #include "yarn/forms/YarnTableForm.h"
+#include "platform/sys/UserText.h"
 
 #include <cmath>
 
@@ -204,6 +205,9 @@ void TMain::FormCreate()
     // 2. The data folders: the user's (the registry may name another) and the
     // shipped one beside the executable.
     SetUpDataFolders();
+    // The file dialogs rename and delete no folder the program keeps, as no
+    // window of the program does.
+    platform::Dialogs::SetKeptFolders(HoldsAProgramFolder);
 
     // 3. The undo store's scratch files live in the data folder.
     UndoStore = new undodata(DataDir);
@@ -670,7 +674,7 @@ void TMain::ReopenClick(platform::MenuItem* item)
     const std::string path = item->caption();
     // A file that is gone is said so before any question; the design stays.
     if (!platform::FileExists(path)) {
-        platform::Dialogs::Message(MessageKind::Error, StringTableText(MessageStrings, 5) + "\r\n" + path);
+        platform::Dialogs::Message(MessageKind::Error, StringTableText(MessageStrings, 5) + "\r\n" + platform::IsolateUserText(path));
         return;
     }
     // The same question as the file manager's Open: Cancel keeps the design

@@ -2,6 +2,7 @@
 
 #include "common/Common.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/sys/UserText.h"
 
 Tsplash* splash = nullptr;
 
@@ -38,6 +39,6 @@ void Tsplash::FormCreate()
     if (imgSplash.loadFromFile(path))
         setClientSize(imgSplash.pictureWidth(), imgSplash.pictureHeight());
     else
-        platform::Dialogs::Message(platform::MessageKind::Error, "Cannot open file \"" + path + "\".");
+        platform::Dialogs::Message(platform::MessageKind::Error, "Cannot open file \"" + platform::IsolateUserText(path) + "\".");
     centerOnScreen();
 }

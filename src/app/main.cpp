@@ -10,12 +10,14 @@
 #include "platform/sys/Process.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/ToolkitClipboard.h"
 #include "platform/ui/ToolkitGlyphs.h"
 
 #include "app/StartupWindows.h"
 
+#include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv)
@@ -42,10 +44,11 @@ int main(int argc, char** argv)
         return app.run();
     } catch (const std::exception& e) {
         // What escapes start-up or the message loop is shown, and the program
-        // ends normally.
+        // ends normally; the standard error keeps it too.
+        std::fprintf(stderr, "Lorvane: %s\n", e.what());
         platform::Dialogs::Message(platform::MessageKind::Error, e.what());
     } catch (...) {
-        platform::Dialogs::Message(platform::MessageKind::Error, "Unknown Error in Lorvane");
+        platform::ShowUnknownError("Lorvane", platform::CurrentExceptionCause());
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,3 +42,24 @@ struct DesignFileFacts {
 // asked. The file is opened and read once: its version, then the preview.
 DesignFileFacts ReadDesignFileFacts(const std::string& folder, const std::string& name,
                                     const DesignPreviewFunction& preview, bool withThumbnail);
+
+// A folder's listing read in another process comes back as messages, one
+// for the names found, one for each file's facts, one for the disk's
+// figures; a message that is not whole and sound decodes to nothing.
+struct ListingMessage {
+    enum class Kind : std::uint8_t { Names = 1, File = 2, Space = 3 };
+    Kind kind = Kind::Names;
+    std::vector<std::string> names;
+    DesignFileFacts facts;
+    // The disk's figures, when it gave them.
+    bool spaceKnown = false;
+    std::uint64_t freeForUser = 0;
+    std::uint64_t total = 0;
+};
+
+std::string EncodeListedNames(const std::vector<std::string>& names);
+std::string EncodeListedFile(const DesignFileFacts& facts);
+std::string EncodeListedSpace(bool known, std::uint64_t freeForUser, std::uint64_t total);
+// Nothing where the message is cut short, too long, of an unknown kind, or
+// carries a thumbnail of another size than 80 x 100 pixels of 24 bits.
+std::optional<ListingMessage> DecodeListingMessage(const std::string& message);

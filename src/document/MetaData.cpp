@@ -1,5 +1,7 @@
 #include "document/MetaData.h"
 
+#include "common/StoredText.h"
+
 #include <utility>
 
 MetaData::MetaData() : Logo(std::make_unique<TDravinaBitmap>())
@@ -29,4 +31,18 @@ void ResetMetaData(MetaData& d)
 void SwapMetaData(MetaData& a, MetaData& b)
 {
     std::swap(a, b);
+}
+
+std::string RemarksText(const MetaData& d)
+{
+    std::string text;
+    for (std::size_t i = 0; i < d.Remarks.size(); ++i)
+        text += (i > 0 ? "\r\n" : "") + d.Remarks[i];
+    return text;
+}
+
+std::string FirstRemarkLine(const std::string& remarks, std::size_t most)
+{
+    const std::string line = remarks.substr(0, remarks.find_first_of("\r\n"));
+    return line.substr(0, Utf8FitLength(line, most));
 }

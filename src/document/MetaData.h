@@ -39,5 +39,12 @@ public:
 // the version stays.
 void ResetMetaData(MetaData& data);
 
+// The remarks as the window shows them: the entries joined by CR LF and no
+// break after the last, so a text collected whole comes back as it was.
+std::string RemarksText(const MetaData& data);
+// The first line of a remark text, cut to at most `most` bytes and never
+// inside a character: the design header gives back no more.
+std::string FirstRemarkLine(const std::string& remarks, std::size_t most);
+
 // Exchanges two records whole (the records own their logo).
 void SwapMetaData(MetaData& a, MetaData& b);

@@ -445,14 +445,21 @@ std::int64_t carriedAtMost(std::uint64_t fileBytes)
 // progressive and 16 s sequential coded with Huffman codes; for each Gi
 // coefficients its header says it holds (its components' blocks, 64 to a
 // block) 1,280 s coded arithmetically, 160 s progressive and 32 s
-// sequential coded with Huffman codes, four times and more the most
-// measured at that load; and 64 s for each Gi samples of a picture kept
-// whole (its walk of 32 s at 2^27 pixels of four components). The reader
-// then gets 9 to 12 times the processor time the densest noise of each
-// coding took, 7 to 8.7 times what the files of chosen coefficients took
-// (715 s for the sequential one, 748 s for the progressive one), and its
-// wall-clock backstop (ten times that) holds a read that gets a tenth of a
-// processor or more.
+// sequential coded with Huffman codes; and 64 s for each Gi samples of a
+// picture kept whole (its walk of 32 s at 2^27 pixels of four components).
+//
+// No term alone bounds a decode; their sum does. The coefficients' term is
+// below what some files cost: sequential Huffman with the standard tables
+// and coefficients of +-1,023 costs 39 to 51 s a Gi, 1.2 to 1.6 times its
+// 32 s, and for progressive arithmetic coding of random magnitudes the
+// term is only 2.4 times the cost (1,280 s against 513 to 530 s). A file
+// dear for its coefficients is large for them too, and the file's bytes'
+// term gives the rest: every JPEG within the bound gets 5.7 times its
+// processor time and more. The densest noise of each coding gets 9 to 12
+// times what it took, the files of chosen coefficients 7 to 8.7 times
+// (715 s for the sequential one, 748 s for the progressive one), and the
+// wall-clock backstop (ten times the limit) holds a read that gets a tenth
+// of a processor or more.
 //
 // By coding: sequential Huffman, progressive Huffman, sequential
 // arithmetic, progressive arithmetic.

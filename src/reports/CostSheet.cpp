@@ -88,8 +88,8 @@ CellRoom LineRoom(std::int32_t left, std::int32_t right, std::int32_t top, std::
 // A header or cost line's text or a figure, from its designed place each
 // fill (`anchor` its left edge, or its right edge when right-aligned),
 // fitted to `room`; a figure is marked a number.
-void FitCell(Template& t, const std::string& name, std::int32_t anchor, std::int32_t top, const CellRoom& room,
-             bool number)
+CellFit FitCell(Template& t, const std::string& name, std::int32_t anchor, std::int32_t top, const CellRoom& room,
+                bool number)
 {
     Element& e = t.cell(name);
     const std::string caption = e.caption;
@@ -102,7 +102,7 @@ void FitCell(Template& t, const std::string& name, std::int32_t anchor, std::int
     e.font = t.font;
     e.number = number;
     SetCaption(e, caption);
-    FitTableCell(e, room);
+    return FitTableCell(e, room);
 }
 
 // A header or cost line's text, fitted between `left` and `right` on its line.
@@ -117,6 +117,7 @@ constexpr std::int32_t kFabricRules[] = {50, 170, 277, 400, 500, 600, 705, 812, 
 constexpr std::int32_t kAcrossRules[] = {110, 150, 170, 190, 210, 370, 390, 550, 630, 753};
 constexpr std::int32_t kFabricFigureTop = 173;
 constexpr std::int32_t kItemTop = 413;
+constexpr std::int32_t kItemAmountRight = 415; // a cost item's amount ends here
 
 // The line of the cost item `i` (from 0).
 std::int32_t ItemTop(std::size_t i) { return kItemTop + 20 * static_cast<std::int32_t>(i); }
@@ -192,7 +193,7 @@ void BuildTotalCost(Template& t)
         const std::int32_t top = ItemTop(i);
         const std::string n = std::to_string(i + 1);
         add(CostLabel("qrlTC_data" + n, 160, top));
-        add(CostLabel("qrlTC_value" + n, 351, top, Align::Right, 415));
+        add(CostLabel("qrlTC_value" + n, 351, top, Align::Right, kItemAmountRight));
         add(CostLabel("qrlTC_value" + n + "KR", 859, top, Align::Right, kWonRight));
         add(CostLabel("qrlTC_value" + n + "US", kDollarLeft, top, Align::Right, kDollarRight));
         add(CostLabel("qrlTC_data" + n + "Ratio", kRatioLeft, top, Align::Right, kRatioRight));
@@ -310,14 +311,36 @@ void FillTotalCost(ReportSheets& sheets, const SheetContext& context, const TStr
     // knitting fee
     set("qrlTC_CAPA", "( " + General(cost.CAPA) + " CAPA )");
     set("qrlTC_MachineCount", text(25) + "  " + General(cost.MachineCount));
-    set("qrlTC_CMT_Machine", text(26) + "  " + FormatGrouped(cost.CMTPerMachine, 0, 10));
+    // the knitting fee's figures keep to their places on its lines, one piece
+    // each, however large: CAPA before the machine count, the machines' and
+    // the machine cost's before the won column
+    FitCell(t, "qrlTC_CAPA", 238, 393, LineRoom(238, 490 - 8, 393, 410), true);
+    FitCell(t, "qrlTC_MachineCount", 490, 393, LineRoom(490, kRowRules[5] - kRuleGap, 393, 410), true);
+    const std::string machineCost = FormatGrouped(cost.CMTPerMachine, 0, 10);
+    const std::int32_t machineRight = kRowRules[5] - kRuleGap;
+    set("qrlTC_CMT_Machine", text(26) + "  " + machineCost);
+    if (FitCell(t, "qrlTC_CMT_Machine", 490, ItemTop(0), LineRoom(490, machineRight, ItemTop(0), 550), true) ==
+        CellFit::Hashes) {
+        // a machine cost too large for its line keeps its caption; the figure
+        // alone takes the rest of the line, smaller or as "#"
+        set("qrlTC_CMT_Machine", text(26));
+        FitCell(t, "qrlTC_CMT_Machine", 490, ItemTop(0), LineRoom(490, machineRight, ItemTop(0), 550), false);
+        const Element& caption = t.cell("qrlTC_CMT_Machine");
+        const std::int32_t figureLeft = caption.left + caption.width + 8;
+        Element& figure = t.addJobCell(CostLabel("qrlTC_CMT_MachineFigure", figureLeft, ItemTop(0)));
+        SetNumber(figure, machineCost);
+        FitTableCell(figure, LineRoom(figureLeft, machineRight, ItemTop(0), 550));
+    }
     for (std::size_t i = 0; i < 7; ++i) {
         const std::string n = std::to_string(i + 1);
         set("qrlTC_value" + n, FormatGrouped(cost.CostItemAmount[i], 0, 10));
         set("qrlTC_data" + n, "(" + n + ") " + cost.ItemName(i));
-        // a cost item's name ends before its amount; its line is the designed
-        // one, not where an earlier fill's second line moved the cell
+        // a cost item's amount keeps between the yarn table's first column
+        // rule and its designed right edge, and its name ends before the
+        // amount; its line is the designed one, not where an earlier fill's
+        // second line moved the cell
         const std::int32_t top = ItemTop(i);
+        FitFigure(t, "qrlTC_value" + n, kItemAmountRight, top, kRowRules[0] + kRuleGap, kItemAmountRight);
         Fit(t, "qrlTC_data" + n, 160, t.cell("qrlTC_value" + n).left - 8, top, 550);
         set("qrlTC_value" + n + "KR", Money(f.won[kItem1 + i]));
         set("qrlTC_value" + n + "US", Dollars(f.dollars[kItem1 + i]));

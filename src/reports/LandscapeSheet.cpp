@@ -145,12 +145,7 @@ const YarnUse* FirstUseOfBar(const DesignDocument& design, std::int32_t bar)
     return nullptr;
 }
 
-std::string Integer(double value)
-{
-    if (!std::isfinite(value))
-        return "-";
-    return std::to_string(static_cast<std::int64_t>(value));
-}
+std::string Integer(double value) { return IntegerPart(value); }
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/sys/AsciiText.h"
 #include "platform/sys/Convert.h"
 #include "document/MetaData.h"
+#include "reports/ReportTexts.h"
 #include "reports/YarnTexts.h"
 #include "document/SimulationData.h"
 
@@ -128,9 +129,7 @@ std::string YarnSpecText(const Yarn& yarn)
         return yarn.Name;
     std::string text;
     AppendMaterialText(text, yarn.Material, yarn.MaterialName);
-    const double count = std::trunc(yarn.Count);
-    const bool inRange = count > -9.2e18 && count < 9.2e18;
-    text += std::to_string(inRange ? static_cast<std::int64_t>(count) : 0);
+    text += std::isfinite(yarn.Count) ? report::IntegerPart(yarn.Count) : "0";
     text.append(1, '/').append(std::to_string(yarn.Filaments)).append(1, ' ');
     AppendLustreText(text, yarn.Lustre, yarn.LustreName);
     return text;

@@ -2,9 +2,11 @@
 
 #include "common/Helpers.h"
 #include "platform/sys/AsciiText.h"
+#include "platform/sys/Convert.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace report {
 
@@ -84,12 +86,17 @@ std::string FormatGrouped(double value, int decimals, int significant)
 {
     if (!std::isfinite(value))
         return "-";
-    char buf[64];
-    // round to the significant digits first, then to the decimals
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, value);
-    const double rounded = std::strtod(buf, nullptr);
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-    std::string digits = buf;
+    // round to the significant digits first, then to the decimals; a double
+    // has no more than 17 that mean anything
+    const int precision = std::clamp(significant, 1, 17) - 1;
+    char scientific[32];
+    const auto written =
+        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific, precision);
+    double rounded = value;
+    std::from_chars(scientific, written.ptr, rounded, std::chars_format::scientific);
+    // every whole digit, up to the 309 of the largest double: a figure is
+    // never cut to its first digits, which read as another number
+    std::string digits = platform::FixedNotation(rounded, std::max(decimals, 0));
     std::string sign;
     if (!digits.empty() && digits[0] == '-') {
         sign = "-";
@@ -108,6 +115,14 @@ std::string FormatGrouped(double value, int decimals, int significant)
         && fraction.find_first_not_of(".0") == std::string::npos)
         sign.clear(); // no "-0.0"
     return sign + grouped + fraction;
+}
+
+std::string IntegerPart(double value)
+{
+    if (!std::isfinite(value))
+        return "-";
+    const double whole = std::trunc(value);
+    return platform::FixedNotation(whole == 0 ? 0.0 : whole, 0);
 }
 
 std::string FormatFixedOrDash(int decimals, double value)

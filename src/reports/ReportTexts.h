@@ -33,6 +33,10 @@ std::string BarLappingText(const std::vector<ChainLink>& links, int chainOption,
 // rounded to `significant` significant digits (1,234.5); "-" for a value
 // that is not finite (a quotient by 0).
 std::string FormatGrouped(double value, int decimals = 1, int significant = 8);
+// The integer part of a real value with every digit it has (a yarn count of
+// 1e20 is "100000000000000000000", never what 64 bits make of it); "-" for
+// a value that is not finite, and no minus sign for a part of zero.
+std::string IntegerPart(double value);
 // FormatFixed, or "-" for a value that is not finite.
 std::string FormatFixedOrDash(int decimals, double value);
 

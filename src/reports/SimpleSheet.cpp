@@ -144,7 +144,7 @@ void SimpleFill::yarnTable()
             yarnName = yarn->Name;
             if (yarnName.empty()) {
                 AppendMaterialText(yarnName, yarn->Material, yarn->MaterialName);
-                yarnName += std::to_string(static_cast<std::int64_t>(yarn->Count)) + "/" +
+                yarnName += IntegerPart(yarn->Count) + "/" +
                             std::to_string(yarn->Filaments) + " ";
                 AppendLustreText(yarnName, yarn->Lustre, yarn->LustreName);
             }

@@ -196,6 +196,37 @@ std::vector<NumberLabel> ChartNumberLabels(std::int32_t left, std::int32_t top, 
     return labels;
 }
 
+namespace {
+
+// The room the figure columns keep free between them, in page units.
+constexpr std::int32_t kFigureGap = 4;
+
+// A figure column of a template: the heading and its figures in the
+// designed cell, a line each. Where a figure is wider than the column (a
+// rich text would break it between characters and lose the lines past the
+// cell's foot), the heading alone stays in the designed cell and each figure
+// is a cell of its own on its line, one piece fitted to the column's width.
+void PutFigureColumn(Template& t, const std::string& name, const std::vector<std::string>& lines)
+{
+    Element& column = t.cell(name);
+    column.lines = lines;
+    if (std::all_of(lines.begin(), lines.end(),
+                    [&column](const std::string& line) { return TextWidth(column.font, line) <= column.width; }))
+        return;
+    column.lines = {lines.front()};
+    const Element designed = column;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        Element line = designed;
+        line.top = designed.top + kLineHeight * static_cast<std::int32_t>(i);
+        line.height = kLineHeight;
+        SetNumber(line, lines[i]);
+        Element& added = t.addJobCell(std::move(line));
+        FitTableCell(added, {designed.left, added.top, designed.left + designed.width, added.top + kLineHeight});
+    }
+}
+
+} // namespace
+
 Placement PlaceFiguresRow(PageStack& pages, std::vector<Element> cells, std::int32_t height)
 {
     const std::int32_t top = pages.PlaceOnPage(height);
@@ -207,6 +238,10 @@ Placement PlaceFiguresRow(PageStack& pages, std::vector<Element> cells, std::int
             pages.Put(std::move(cell));
             continue;
         }
+        // a figure as wide as its column keeps the tables' gap from the next
+        std::int32_t right = cell.left + cell.width;
+        if (c + 1 < cells.size())
+            right = std::min(right, cells[c + 1].left - kFigureGap);
         for (std::size_t i = 0; i < cell.lines.size(); ++i) {
             Element line = cell;
             line.top = top + kLineHeight * static_cast<std::int32_t>(i);
@@ -215,7 +250,7 @@ Placement PlaceFiguresRow(PageStack& pages, std::vector<Element> cells, std::int
                 line.lines = {cell.lines[0]};
             else
                 SetNumber(line, cell.lines[i]);
-            FitTableCell(line, {cell.left, line.top, cell.left + cell.width, line.top + kLineHeight});
+            FitTableCell(line, {cell.left, line.top, right, line.top + kLineHeight});
             pages.Put(std::move(line));
         }
     }
@@ -301,10 +336,12 @@ void FillStandardSimulation(ReportSheets& sheets, const SheetContext& context, c
     const SimulationData& sim = design.simulation;
     WriteHeader(t, SimulationHeader(), kPageShort, design, texts);
     t.cell("QRRichText3").lines = {"", "RAW", "SIMULATED"};
-    t.cell("QRRichText4").lines = {"WPI", std::to_string(design.header.Gauge), FormatFixedOrDash(2, sim.WalesPerInch)};
-    t.cell("QRRichText25").lines = {"CPC", FormatFixedOrDash(2, design.header.Cpc), FormatFixedOrDash(2, sim.CoursesPerCm)};
-    t.cell("QRRichText26").lines = {"Width", FormatFixedOrDash(2, design.header.Width) + " inch",
-                                    FormatFixedOrDash(2, sim.Width) + " inch"};
+    PutFigureColumn(t, "QRRichText4",
+                    {"WPI", std::to_string(design.header.Gauge), FormatFixedOrDash(2, sim.WalesPerInch)});
+    PutFigureColumn(t, "QRRichText25",
+                    {"CPC", FormatFixedOrDash(2, design.header.Cpc), FormatFixedOrDash(2, sim.CoursesPerCm)});
+    PutFigureColumn(t, "QRRichText26", {"Width", FormatFixedOrDash(2, design.header.Width) + " inch",
+                                        FormatFixedOrDash(2, sim.Width) + " inch"});
     t.cell("QRRichText27").lines = {
         "FUZZ : " + std::to_string(sim.Fuzz),
         std::string("FACE : ") + (sim.BackView ? "BACK" : "FRONT"),

@@ -347,7 +347,7 @@ std::string YarnDescription(const Yarn& yarn)
 {
     std::string text;
     AppendMaterialText(text, yarn.Material, yarn.MaterialName);
-    text += std::to_string(static_cast<std::int64_t>(yarn.Count)) + "/" + std::to_string(yarn.Filaments) + " ";
+    text += IntegerPart(yarn.Count) + "/" + std::to_string(yarn.Filaments) + " ";
     AppendLustreText(text, yarn.Lustre, yarn.LustreName);
     return text;
 }

@@ -6,6 +6,7 @@
 #include "document/YarnCountUnit.h"
 #include "pictures/DravinaBitmap.h"
 #include "pictures/DrawContext.h"
+#include "platform/sys/Convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -357,9 +358,9 @@ std::string MeasureText(double value, double pictureScale, int lengthUnit)
         v *= 0.00625;
     else if (lengthUnit == 2)
         v *= 2.54 * 0.00625;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", v);
-    return text;
+    // every whole digit: a tiny picture scale makes a length no buffer of
+    // a set size holds, and its first digits would read as another length
+    return platform::FixedNotation(v, 2);
 }
 
 TPoint PrintPictureSize(std::int32_t length, double pictureScale, std::int32_t dpiX, std::int32_t dpiY,

@@ -192,8 +192,9 @@ StatusCode PrepareYarnForSave(TYarnData& yarn, const YarnSaveLayers& layers)
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
+    // Layers that do not fit the picture length are no picture to save.
     if (source.empty())
-        return kStatusOutOfMemory;
+        return kStatusNoYarnPicture;
 
     std::int32_t pictureSize = dyed ? static_cast<std::int32_t>(whole) : kThumbnailBytes;
     std::int32_t fancySize = 0;

@@ -14,6 +14,9 @@
 class TDravinaBitmap;
 
 inline constexpr StatusCode kStatusFileMissing = 0x40000102;
+// A save refused because no yarn picture was made since the yarn last
+// changed (or the picture and its painting are not of one length).
+inline constexpr StatusCode kStatusNoYarnPicture = 0x40000111;
 
 // A name of at least 5 characters ending in ".yan" (exact case) as it is;
 // any other with ".yan" appended.
@@ -62,7 +65,8 @@ struct YarnSaveLayers {
 // empty when the layers do not fit the length.
 std::vector<std::uint8_t> ComposeSavedPicture(const YarnSaveLayers& layers, bool dyed);
 // Sets the record's picture block, fancy block, sizes and hair and fancy
-// flags for a save. kStatusOutOfMemory when a block cannot be had.
+// flags for a save. kStatusOutOfMemory when a block cannot be had,
+// kStatusNoYarnPicture when the layers do not fit the picture length.
 StatusCode PrepareYarnForSave(TYarnData& yarn, const YarnSaveLayers& layers);
 // Prepares and writes the record; the blocks are let go again whatever the
 // outcome, so the record holds neither afterwards.

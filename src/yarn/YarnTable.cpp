@@ -17,18 +17,40 @@ std::int32_t YarnTableModel::ReadFolder(const std::string& folder)
         kept.Keep(std::move(yarn.Picture));
         kept.Keep(std::move(yarn.FancyPicture));
     }
-    Clear();
-    folder_ = folder;
-    for (const platform::FolderEntry& e : platform::ListFolder(folder, "*.yan")) {
-        if (e.isFolder)
-            continue;
+    BeginFolder(folder);
+    for (const std::string& name : YarnFilesOf(folder)) {
         ++fileCount_;
         TYarnData yarn;
-        if (LoadYarnFile(yarn, JoinPath(folder, e.name), &kept) == 0)
+        if (LoadYarnFile(yarn, JoinPath(folder, name), &kept) == 0)
             yarns_.push_back(std::move(yarn));
     }
     return fileCount_;
 }
+
+std::vector<std::string> YarnTableModel::YarnFilesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const platform::FolderEntry& e : platform::ListFolder(folder, "*.yan"))
+        if (!e.isFolder)
+            names.push_back(e.name);
+    return names;
+}
+
+std::optional<TYarnData> YarnTableModel::ReadYarnFile(const std::string& folder, const std::string& name)
+{
+    TYarnData yarn;
+    if (LoadYarnFile(yarn, JoinPath(folder, name)) != 0)
+        return std::nullopt;
+    return yarn;
+}
+
+void YarnTableModel::BeginFolder(const std::string& folder)
+{
+    Clear();
+    folder_ = folder;
+}
+
+void YarnTableModel::AddYarn(TYarnData yarn) { yarns_.push_back(std::move(yarn)); }
 
 void YarnTableModel::Clear()
 {

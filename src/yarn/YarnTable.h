@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@ public:
     // left out. Returns the number of files listed (read or not).
     std::int32_t ReadFolder(const std::string& folder);
     void Clear();
+
+    // The same read in pieces, for a folder read away from the table (a
+    // share may take its time): the names of the folder's "*.yan" files,
+    // each file read by itself (nothing where it cannot be), and the table
+    // filled in as they come. BeginFolder empties it for the folder.
+    static std::vector<std::string> YarnFilesOf(const std::string& folder);
+    static std::optional<TYarnData> ReadYarnFile(const std::string& folder, const std::string& name);
+    void BeginFolder(const std::string& folder);
+    void SetFileCount(std::int32_t files) { fileCount_ = files; }
+    void AddYarn(TYarnData yarn);
 
     const std::vector<TYarnData>& Yarns() const { return yarns_; }
     std::int32_t FileCount() const { return fileCount_; }

@@ -16,6 +16,7 @@
 #include "platform/sys/BinaryFile.h"
 #include "simulation/forms/SimulationForm.h"
 #include "support/FileSizeLimit.h"
+#include "platform/sys/UserText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -112,7 +113,7 @@ TEST_F(DesignFileWindowTest, AProductionFieldWithoutANumberStopsTheSave)
     r.answerMessage(ModalResult::Ok); // the conversion message, before the save's warning
     EXPECT_FALSE(Main->SaveDesignFile(path, 0));
     ASSERT_EQ(r.shown().size(), 1u);
-    EXPECT_NE(r.shown()[0].text.find("'\u2068all day\u2069'"), std::string::npos);
+    EXPECT_NE(r.shown()[0].text.find("'\u200E\u2068all day\u2069'"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(Main->Design.FilePath, "");
 }
@@ -546,7 +547,8 @@ TEST_F(DesignFileWindowTest, ReopenAsksFirstAndLeavesTheDesignForCancelOrAMissin
     Main->mReopen.item(0)->click();
     ASSERT_EQ(r.shown().size(), 1u);
     EXPECT_EQ(r.shown()[0].messageKind, platform::MessageKind::Error);
-    EXPECT_NE(r.shown()[0].text.find(saved), std::string::npos);
+    // The path stands on its own line, set apart as every name is.
+    EXPECT_NE(r.shown()[0].text.find("\r\n" + platform::IsolateUserText(saved)), std::string::npos);
     EXPECT_EQ(Main->CurrentLayer->Bars[1]->ChainLinks[3].a, 5);
     EXPECT_TRUE(Main->UndoStore->CanUndo());
 }

@@ -18,6 +18,7 @@
 #include "support/AdoptedPrograms.h"
 #include "support/RealModalLoop.h"
 #include "support/StartedSignals.h"
+#include "platform/sys/UserText.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -430,9 +431,16 @@ TEST_F(MainWindowTest, TheAboutBoxsLinkOpensTheAddressInTheDesktopsOpener)
         {
             const testenv::IgnoredSignals held;
             const testenv::AdoptedPrograms started;
+            ::testing::internal::CaptureStderr();
             AboutBox->http.simulateClick(2, 2);
+            const std::string written = ::testing::internal::GetCapturedStderr();
             if (!c.opened.empty()) {
                 EXPECT_EQ(started.WaitForOne(), 0);
+            } else {
+                // The box names the window; the standard error says what failed.
+                EXPECT_NE(written.find("Unknown Error in AboutBox: the web address could not be opened: https://"),
+                          std::string::npos)
+                    << written;
             }
         }
         ::setenv("PATH", savedPath.c_str(), 1);
@@ -522,7 +530,12 @@ TEST_F(MainWindowTest, SplashTakesThePicturesSize)
     s = platform::CreateForm<Tsplash>();
     EXPECT_EQ(s->clientWidth(), 434);
     EXPECT_EQ(s->clientHeight(), 294);
-    EXPECT_EQ(r.shown().size(), 1u);
+    ASSERT_EQ(r.shown().size(), 1u);
+    // The path the program looked in is set apart in the sentence: the data
+    // folder may be named anything.
+    EXPECT_NE(r.shown()[0].text.find("\"" + platform::IsolateUserText(DataFile(FindDataFolders(), "splash.bmp")) + "\"."),
+              std::string::npos)
+        << r.shown()[0].text;
     platform::Form::Free(s);
 }
 

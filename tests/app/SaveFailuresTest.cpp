@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "common/StatusCode.h"
+#include "platform/sys/FileSystem.h"
 #include "reports/forms/CostForm.h"
 #include "simulation/forms/SimulationForm.h"
 #include "support/FileSizeLimit.h"
@@ -80,12 +81,16 @@ protected:
              StatusCodeText(kStatusWriteError)},
             {"cost", "d.cst", 64, [](SaveFailuresTest&) { Cost_F->Data.SetItemName(7, "changed"); },
              [](SaveFailuresTest&, const std::string& path, bool refused) {
+                 // A file the name leads to is asked about first, and replaced.
+                 const std::size_t asked = platform::FileExists(path) ? 1 : 0;
                  DialogResponder r;
                  r.answerSaveFile(path);
+                 if (asked)
+                     r.answerMessage(ModalResult::Yes);
                  if (refused)
                      r.answerMessage(ModalResult::Ok);
                  Cost_F->sbSaveClick();
-                 return r.shown().size() == 2 ? r.shown()[1].text : std::string();
+                 return r.shown().size() == 2 + asked ? r.shown()[1 + asked].text : std::string();
              },
              StatusCodeText(kStatusWriteError)},
         };

@@ -20,11 +20,13 @@
 #include "support/ScratchFolder.h"
 #include "support/ShareWaits.h"
 #include "support/SlowFileSystem.h"
+#include "yarn/YanSamples.h"
 #include "yarn/forms/YarnTableForm.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -454,5 +456,161 @@ INSTANTIATE_TEST_SUITE_P(Remembered, ShareThatHoldsOpens,
                          ::testing::Values(Case{"FileManager", Opening::FileManager, Place::InTheTemporaryFolder,
                                                 Remembered::FileManager}),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// A share slow at every turn, each request it serves (a lookup, a measure,
+// a folder's reading, an open, a read) answered so many seconds late, as on
+// a link that crawls, remembered as the yarn table's folder and, on a second
+// share as slow, as the page-layout colour library's. Start-up asks each
+// folder on a thread of its own and waits for it to the one deadline; what
+// the windows read of a folder that answered in time (its subfolders, the
+// table's yarn files, the library's books) is read beside, the lists filling
+// in as it comes; a folder that answered later is not shown, and stays
+// remembered. Either way the windows' thread never waits on the share.
+struct SlowCase {
+    const char* name;
+    double lateSeconds;
+    bool answersInTime; // the folder answers its look within the deadline
+};
+
+void PrintTo(const SlowCase& c, std::ostream* os) { *os << c.name; }
+
+class SlowShare : public MainWindowTest, public ::testing::WithParamInterface<SlowCase> {
+protected:
+    void SetUp() override
+    {
+        if (!testenv::SlowFileSystem::canMount())
+            GTEST_SKIP() << "FUSE cannot be mounted here (it needs /dev/fuse and root)";
+        MainWindowTest::SetUp();
+        testenv::MakeMountsPrivate();
+    }
+
+    // A share serving `name` with `bytes`, every request `lateSeconds` late;
+    // its mount point.
+    std::string mount(std::unique_ptr<testenv::SlowFileSystem>& share, const std::string& name,
+                      const std::vector<std::uint8_t>& bytes, double lateSeconds)
+    {
+        {
+            std::ofstream out(source.file(name), std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+        share = std::make_unique<testenv::SlowFileSystem>(LV_SLOW_FILE_SYSTEM, source.file(name), 1e6, false, 0,
+                                                          std::string(), false, lateSeconds);
+        if (!share->served())
+            return {};
+        return share->path().substr(0, share->path().rfind('/'));
+    }
+
+    static std::string remembered(const std::string& file, const char* section)
+    {
+        return platform::IniFile(file).readString(section, "DirectoryName", "");
+    }
+
+    testenv::ScratchFolder source{"lorvane-share-source-"};
+    std::unique_ptr<testenv::SlowFileSystem> yarnShare;
+    std::unique_ptr<testenv::SlowFileSystem> bookShare;
+};
+
+// Takes the windows' events until `done` holds (a minute at most, as a
+// backstop far beyond a busy machine's).
+template <typename Done>
+bool TakeEventsUntil(Done done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        platform::Application::Instance()->processMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+TEST_P(SlowShare, StartUpNeverWaitsOnItAndTheListsFillInAsItAnswers)
+{
+    const SlowCase& c = GetParam();
+    const std::string yarns = mount(yarnShare, "twill.yan", yansamples::YanBytes(yansamples::YanSpec{}), c.lateSeconds);
+    ASSERT_FALSE(yarns.empty()) << "the yarn share did not come up";
+    const std::string books = mount(bookShare, "silk.pcl", {'x'}, c.lateSeconds);
+    ASSERT_FALSE(books.empty()) << "the book share did not come up";
+    platform::IniFile(data.file("Main.ini")).writeString("YarnTable", "DirectoryName", yarns);
+    platform::IniFile(data.file("ColorLibrary.ini")).writeString("PantoneColor", "DirectoryName", books);
+    // What the system keeps of the shares' measures (a second) runs out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    testenv::WindowsThreadShareWaits waits;
+    start();
+    TDTPColorLibraryForm* library = EnsureDTPColorLibraryForm();
+    ASSERT_NE(YarnTableForm, nullptr);
+    ASSERT_NE(library, nullptr);
+    const std::string tableShows = YarnTableForm->DirectoryListBox.directory();
+    const std::string libraryShows = library->PFMDirectoryListBox.directory();
+    const bool filledIn = TakeEventsUntil([&] { return !YarnTableForm->ListingBeside() && !library->ListingBeside(); });
+    const int yarnFiles = YarnTableForm->Model.FileCount();
+    const std::size_t yarnsRead = YarnTableForm->Model.Yarns().size();
+    const std::vector<std::string> bookFiles = library->FileNames;
+    waits.stop();
+
+    std::cout << "[ measured ] the windows' thread was seen waiting on a share " << waits.seenWaitingOnAShare()
+              << " times, " << waits.longestShareWaitMs() << " ms at the longest\n";
+    EXPECT_EQ(waits.seenWaitingOnAShare(), 0) << "the windows' thread waited on a share";
+    if (!waits.told())
+        std::cerr << "The system does not tell where a thread waits: only what the windows show was checked.\n";
+    EXPECT_TRUE(filledIn) << "a listing never came in whole";
+    if (c.answersInTime) {
+        EXPECT_EQ(tableShows, yarns);
+        EXPECT_EQ(libraryShows, books);
+        EXPECT_EQ(yarnFiles, 1);
+        EXPECT_EQ(yarnsRead, 1u) << "the share's yarn was not read";
+        EXPECT_EQ(bookFiles, std::vector<std::string>{"silk.pcl"});
+    } else {
+        EXPECT_NE(tableShows, yarns) << "the yarn table showed a folder that answered after the deadline";
+        EXPECT_NE(libraryShows, books) << "the library showed a folder that answered after the deadline";
+    }
+    stop();
+    EXPECT_EQ(remembered(data.file("Main.ini"), "YarnTable"), yarns) << "the yarn table forgot the share";
+    EXPECT_EQ(remembered(data.file("ColorLibrary.ini"), "PantoneColor"), books) << "the library forgot the share";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, SlowShare,
+                         ::testing::Values(SlowCase{"AFiftiethOfASecondLate", 0.02, true},
+                                           SlowCase{"ThreeFifthsOfASecondLate", 0.6, false},
+                                           SlowCase{"ThreeSecondsLate", 3, false}),
+                         [](const ::testing::TestParamInfo<SlowCase>& i) { return std::string(i.param.name); });
+
+// The yarn table made once its folder's look had answered, but after the
+// looks' deadline, as a window made late in a slow start-up is: the folder
+// is not shown (what a window shows does not hang on how long start-up took
+// to reach it), stays remembered, and the windows' thread never waits on it.
+class SlowShareAnsweringLate : public SlowShare {};
+
+TEST_P(SlowShareAnsweringLate, TheYarnTableMadeAfterTheAnswerDoesNotTakeIt)
+{
+    const SlowCase& c = GetParam();
+    const std::string yarns = mount(yarnShare, "twill.yan", yansamples::YanBytes(yansamples::YanSpec{}), c.lateSeconds);
+    ASSERT_FALSE(yarns.empty()) << "the yarn share did not come up";
+    platform::IniFile(data.file("Main.ini")).writeString("YarnTable", "DirectoryName", yarns);
+    SetUpDataFolders(); // as start-up does before any window
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    testenv::WindowsThreadShareWaits waits;
+    {
+        const platform::RememberedFolderLooks looks({yarns});
+        // The look asks the share for the folder's measures, opens it and
+        // reads it twice (its entries, then their end): four answers.
+        std::this_thread::sleep_for(std::chrono::duration<double>(6 * c.lateSeconds));
+        YarnTableForm = platform::CreateForm<TYarnTableForm>();
+    }
+    const std::string shown = YarnTableForm->DirectoryListBox.directory();
+    const bool filledIn = TakeEventsUntil([] { return !YarnTableForm->ListingBeside(); });
+    waits.stop();
+
+    EXPECT_EQ(waits.seenWaitingOnAShare(), 0) << "the windows' thread waited on the share";
+    EXPECT_TRUE(filledIn);
+    EXPECT_NE(shown, yarns) << "the table showed a folder that answered after the deadline";
+    platform::Form::Free(YarnTableForm);
+    YarnTableForm = nullptr;
+    EXPECT_EQ(remembered(data.file("Main.ini"), "YarnTable"), yarns) << "the yarn table forgot the share";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, SlowShareAnsweringLate, ::testing::Values(SlowCase{"ThreeFifthsOfASecondLate", 0.6, false}),
+                         [](const ::testing::TestParamInfo<SlowCase>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -262,12 +262,12 @@ TEST_F(UploadTest, UploadPostsTheThreeFilesInOrder)
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0].kind, DialogResponder::Kind::Message);
     EXPECT_EQ(shown[0].caption, "Upload Message");
-    EXPECT_EQ(shown[0].text, "Upload \u2068ABC\u2069?");
+    EXPECT_EQ(shown[0].text, "Upload \u200E\u2068ABC\u2069?");
     EXPECT_EQ(shown[0].buttons, platform::Buttons::YesNoCancel);
     EXPECT_EQ(shown[1].kind, DialogResponder::Kind::Input);
     EXPECT_EQ(shown[1].caption, "UPLOAD");
     EXPECT_EQ(shown[1].text, "Set new upload url");
-    EXPECT_EQ(shown[2].text, "Upload to \u2068" + address + "\u2069");
+    EXPECT_EQ(shown[2].text, "Upload to \u200E\u2068" + address + "\u2069");
     EXPECT_EQ(shown[3].text, "Success!!");
 
     const std::string xml = fileText(folder() + "/ABC.xml");
@@ -365,14 +365,14 @@ TEST_F(UploadTest, TheCommandStopsBeforeWritingAnything)
         {"Cancel", ModalResult::Cancel, {}, false, nullptr},
         {"Cancel in the address box", ModalResult::Yes, std::nullopt, true, nullptr},
         {"not http", ModalResult::Yes, std::string("ftp://127.0.0.1/design_data/upload"), true,
-         "\"\u2068ftp://127.0.0.1/design_data/upload\u2069\" is not an upload address. Give an http:// or https:// "
+         "\"\u200E\u2068ftp://127.0.0.1/design_data/upload\u2069\" is not an upload address. Give an http:// or https:// "
          "address with a host."},
         {"no host", ModalResult::Yes, std::string("http:///design_data/upload"), true,
-         "\"\u2068http:///design_data/upload\u2069\" is not an upload address. Give an http:// or https:// address "
+         "\"\u200E\u2068http:///design_data/upload\u2069\" is not an upload address. Give an http:// or https:// address "
          "with a host."},
         // U+202E typed into the address stays inside the quotes.
         {"override", ModalResult::Yes, std::string("\u202Ehttp:/x"), true,
-         "\"\u2068\u202Ehttp:/x\u2069\" is not an upload address. Give an http:// or https:// address with a host."},
+         "\"\u200E\u2068\u202Ehttp:/x\u2069\" is not an upload address. Give an http:// or https:// address with a host."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -428,7 +428,7 @@ TEST_F(UploadTest, AnUploadFolderThatCannotBeMadeStopsTheUpload)
     Main->Upload1Click();
     ASSERT_EQ(r.shown().size(), 4u);
     EXPECT_EQ(r.shown()[3].messageKind, platform::MessageKind::Error);
-    EXPECT_EQ(r.shown()[3].text, "Cannot create the folder \u2068" + folder() + "\u2069.");
+    EXPECT_EQ(r.shown()[3].text, "Cannot create the folder \u200E\u2068" + folder() + "\u2069.");
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 # answer at once, for the time the same choice takes on a share awake.
 #
 # Needs root (FUSE), Xvfb, xprop, xdotool, the window manager and, for
-# xfwm4, dbus-run-session; `bash scripts/install-deps.sh --windows` installs
+# xfwm4, dbus-daemon; `bash scripts/install-deps.sh --windows` installs
 # xdotool, xfwm4 and the session bus, and ImageMagick's import for SHOT
 # comes with --pictures. Run from the source folder, in a mount table of its
 # own so that nothing else on the machine waits on the stopped share:
@@ -27,31 +27,44 @@ wm=$1; dnum=$2; runs=${3:-5}; stop=${4:-8}; shot=${5:-}
 source "$(dirname "$0")/stopped-share-script-tools.sh"
 version=$(sed -n 's/.*kVersionText = "\([^"]*\)".*/\1/p' src/common/Common.h)
 tools="Xvfb xprop xdotool $wm"
-[ "$wm" = xfwm4 ] && tools="$tools dbus-run-session"
+[ "$wm" = xfwm4 ] && tools="$tools dbus-daemon"
 require_tools $tools
 export DISPLAY=:$dnum
 work=$(mktemp -d /tmp/lorvane-reopen-XXXXXX)
 ms() { date +%s%3N; }
 # Whatever ends the script, what it started goes: the program, the share's
-# server (woken first) and its mount, the window manager, Xvfb.
-xpid= wpid= server= ppid= share=
+# server (woken first) and its mount, the window manager, its session bus,
+# Xvfb. Each is a child of the script (the bus too, not a daemon of its
+# own), so that a run ended with every process below it leaves none.
+xpid= wpid= buspid= server= ppid= share=
 cleanup() {
   exec 2>/dev/null
   [ -n "$ppid" ] && kill -9 $ppid
   [ -n "$server" ] && { kill -CONT $server; kill $server; }
   [ -n "$share" ] && umount -l $share
-  [ -n "$wpid$xpid" ] && kill $wpid $xpid
+  [ -n "$wpid$xpid$buspid" ] && kill $wpid $xpid $buspid
   wait
   rm -rf $work
 }
 trap cleanup EXIT
+# Ended by a signal, bash runs no exit trap of its own accord: these end
+# the script through it (once a command in the foreground has returned).
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 Xvfb :$dnum -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 & xpid=$!
 for i in $(seq 200); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
 case $wm in
   openbox) openbox >/dev/null 2>&1 & wpid=$! ;;
-  # xfwm4 ends at once without a session bus for its settings.
-  xfwm4) NO_AT_BRIDGE=1 dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & wpid=$! ;;
+  # xfwm4 ends at once without a session bus for its settings: a bus of
+  # the script's own (dbus-run-session, ended, leaves its bus running).
+  xfwm4)
+    mkfifo $work/bus
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>$work/bus >/dev/null 2>&1 & buspid=$!
+    read -r -t 120 busaddress <$work/bus || { echo "no session bus"; exit 1; }
+    DBUS_SESSION_BUS_ADDRESS=$busaddress NO_AT_BRIDGE=1 xfwm4 --compositor=off --sm-client-disable \
+      >/dev/null 2>&1 & wpid=$! ;;
   *) echo "window manager: openbox or xfwm4"; exit 2 ;;
 esac
 # The window manager is up once it names its check window on the root.

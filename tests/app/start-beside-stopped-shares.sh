@@ -40,6 +40,11 @@ cleanup() {
   rm -rf $work
 }
 trap cleanup EXIT
+# Ended by a signal, bash runs no exit trap of its own accord: these end
+# the script through it (once a command in the foreground has returned).
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 Xvfb :$dnum -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 & xpid=$!
 # up_within SECONDS PID WHAT COMMAND...: waits until COMMAND succeeds; fails
 # saying WHAT when PID quits first or the time runs out.
@@ -57,9 +62,11 @@ case $wm in
   openbox) openbox >/dev/null 2>&1 & wpid=$! ;;
   xfwm4)
     # xfwm4 reads its settings through a session bus and quits without
-    # one: a bus of the script's own.
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || { echo "no session bus"; exit 1; }
-    busaddress=$(sed -n 1p <<<"$bus"); buspid=$(sed -n 2p <<<"$bus")
+    # one: a bus of the script's own, its child (not a daemon of its own),
+    # so that a run ended with every process below it leaves none.
+    mkfifo $work/bus
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>$work/bus >/dev/null 2>&1 & buspid=$!
+    read -r -t 120 busaddress <$work/bus || { echo "no session bus"; exit 1; }
     DBUS_SESSION_BUS_ADDRESS=$busaddress NO_AT_BRIDGE=1 xfwm4 --compositor=off --sm-client-disable \
       >/dev/null 2>&1 & wpid=$! ;;
   *) echo "unknown window manager: $wm (openbox or xfwm4)"; exit 2 ;;

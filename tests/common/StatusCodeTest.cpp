@@ -27,6 +27,8 @@ const std::pair<StatusCode, int> kMappedCodes[] = {
     // a save whose folder takes no file, a save whose links go in a circle, a
     // save through more links than the system follows
     {0x40000106, 93}, {0x40000107, 94}, {0x40000108, 95},
+    // a yarn save without a yarn picture
+    {0x40000111, 96},
     {0x40000110, 91}, {0x40000180, 50}, {0x40000181, 51}, {0x40000200, 31}, {0x40000300, 32},
     {0x40000400, 35}, {0x40000401, 36}, {0x40000402, 37}, {0x40000500, 53}, {0x40000600, 52},
     {0x40000601, 61},
@@ -40,12 +42,12 @@ const std::pair<StatusCode, int> kMappedCodes[] = {
     {0xC0000001, 28}, {0xC0000002, 9}, {0xC0000003, 65}, {0xC0000010, 33}, {0xC0000011, 45},
     {0xC0000012, 56}, {0xC0000013, 60}, {0xC0000014, 71}, {0xC0000016, 92},
 };
-static_assert(std::size(kMappedCodes) == 54);
+static_assert(std::size(kMappedCodes) == 55);
 
 TEST(StatusCode, EveryCodeMapsToItsEntryAndNoOtherCodeHasOne)
 {
     std::map<StatusCode, int> expected(std::begin(kMappedCodes), std::end(kMappedCodes));
-    ASSERT_EQ(expected.size(), 54u);
+    ASSERT_EQ(expected.size(), 55u);
     // Every code of the three classes up to 0xFFF after the class bits, and
     // the two codes with texts of their own.
     for (StatusCode cls : {0x40000000u, 0x80000000u, 0xC0000000u})

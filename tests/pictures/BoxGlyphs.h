@@ -4,6 +4,10 @@
 
 #include "pictures/TextGlyphs.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace testpictures {
 
 class BoxGlyphs final : public ITextGlyphs {
@@ -23,6 +27,30 @@ public:
 
 private:
     BoxGlyphs glyphs_;
+    ITextGlyphs* previous_;
+};
+
+// Installs box glyphs that remember each text drawn and the pixel height it
+// was drawn at, for the life of the object.
+class RecordedBoxGlyphs final : public ITextGlyphs {
+public:
+    RecordedBoxGlyphs() : previous_(TextGlyphs()) { SetTextGlyphs(this); }
+    ~RecordedBoxGlyphs() override { SetTextGlyphs(previous_); }
+    RecordedBoxGlyphs(const RecordedBoxGlyphs&) = delete;
+    RecordedBoxGlyphs& operator=(const RecordedBoxGlyphs&) = delete;
+    void measure(const GlyphFont& font, const std::string& utf8, std::int32_t& width, std::int32_t& height) override
+    {
+        boxes_.measure(font, utf8, width, height);
+    }
+    GlyphMask render(const GlyphFont& font, const std::string& utf8) override
+    {
+        drawn.emplace_back(utf8, font.pixelHeight);
+        return boxes_.render(font, utf8);
+    }
+    std::vector<std::pair<std::string, std::int32_t>> drawn;
+
+private:
+    BoxGlyphs boxes_;
     ITextGlyphs* previous_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/sys/BusyWait.h"
 #include "support/InstalledBusyWait.h"
 #include "support/ScratchFolder.h"
+#include "support/RunnableWait.h"
 #include "support/UnreapedChildren.h"
 #include "support/SlowFileSystem.h"
 
@@ -36,17 +37,7 @@ using namespace testpictures;
 
 namespace {
 
-// How long the calling thread has waited, runnable, for a processor, in
-// milliseconds (the system's scheduler statistics); -1 where the system does
-// not say.
-double RunnableWaitMs()
-{
-    std::ifstream stats("/proc/thread-self/schedstat");
-    unsigned long long ranNs = 0, waitedNs = 0;
-    if (!(stats >> ranNs >> waitedNs))
-        return -1;
-    return double(waitedNs) / 1e6;
-}
+using testenv::RunnableWaitMs;
 
 // What the windows are given while a wait lasts: the longest time they went
 // unserved, from the wait's start to its end. On a busy machine a thread

@@ -52,11 +52,11 @@ TEST(Convert, ConversionErrorNamesTheTextKeptApartFromItsWords)
         std::function<void()> convert;
         std::string message;
     } cases[] = {
-        {"integer", [] { StrToInt("12a"); }, "'\u206812a\u2069' is not a valid integer value"},
-        {"integer, override", [&] { StrToInt(rtl); }, "'\u2068" + rtl + "\u2069' is not a valid integer value"},
+        {"integer", [] { StrToInt("12a"); }, "'\u200E\u206812a\u2069' is not a valid integer value"},
+        {"integer, override", [&] { StrToInt(rtl); }, "'\u200E\u2068" + rtl + "\u2069' is not a valid integer value"},
         {"float, override", [&] { StrToFloat(rtl); },
-         "'\u2068" + rtl + "\u2069' is not a valid floating point value"},
-        {"float, empty", [] { StrToFloat(""); }, "'\u2068\u2069' is not a valid floating point value"},
+         "'\u200E\u2068" + rtl + "\u2069' is not a valid floating point value"},
+        {"float, empty", [] { StrToFloat(""); }, "'\u200E\u2068\u2069' is not a valid floating point value"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(convertError(c.convert), c.message) << c.name;

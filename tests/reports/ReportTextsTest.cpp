@@ -1,9 +1,15 @@
 #include "reports/PrintDispatch.h"
 #include "reports/ReportJob.h"
 #include "reports/ReportTexts.h"
+#include "reports/ProjectExport.h"
+#include "reports/YarnSheet.h"
+#include "document/Yarn.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -100,6 +106,107 @@ TEST(ReportTexts, GroupedFormat)
     EXPECT_EQ(report::FormatFixedOrDash(2, 2336.5789), "2336.58");
     // 64 bits: far beyond 32-bit range the digits stay
     EXPECT_EQ(report::FormatFixedOrDash(2, 5e10), "50000000000");
+}
+
+// The digits printf writes for `value` with `decimals` decimals, grouped by
+// threes: the figure as the design holds it, whatever its size.
+std::string PrintfGrouped(double value, int decimals)
+{
+    std::vector<char> buf(400);
+    std::snprintf(buf.data(), buf.size(), "%.*f", decimals, std::fabs(value));
+    const std::string digits = buf.data();
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    std::string grouped = value < 0 ? "-" : "";
+    for (std::size_t i = 0; i < point; ++i) {
+        if (i > 0 && (point - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped + digits.substr(point);
+}
+
+TEST(ReportTexts, GroupedFormatWritesEveryDigitOfAHugeFigure)
+{
+    const double largest = std::numeric_limits<double>::max();
+    const struct { double value; int decimals; int significant; double heldAs; } cases[] = {
+        {1e308, 1, 8, 1e308},   // 309 whole digits, not the first 63
+        {1e308, 0, 10, 1e308},  // a cost item's amount
+        {-1e308, 3, 10, -1e308},
+        {1e100, 1, 8, 1e100},   // the double nearest 1e100, every digit of it
+        {1e100, 4, 8, 1e100},
+        {1e63, 1, 8, 1e63},     // just past what 63 characters held
+        {123456789012345678901234567890.0, 2, 8, 1.2345679e29},
+        // rounded to one significant digit the largest double would pass
+        // the largest; it prints as it is, never as "inf"
+        {largest, 1, 1, largest},
+    };
+    for (const auto& c : cases) {
+        const std::string text = report::FormatGrouped(c.value, c.decimals, c.significant);
+        EXPECT_EQ(text, PrintfGrouped(c.heldAs, c.decimals)) << c.value << " with " << c.decimals << " decimals";
+        EXPECT_EQ(text.find_first_of("eEin"), std::string::npos) << text;
+    }
+    EXPECT_EQ(report::FormatGrouped(1e308, 1).size(), 309 + 102 + 2u);
+}
+
+TEST(ReportTexts, GroupedFormatRoundsAsPrintfAndWritesNoNegativeZero)
+{
+    const struct { double value; int decimals; int significant; const char* text; } cases[] = {
+        {-0.0, 1, 8, "0.0"},
+        {-0.0, 0, 10, "0"},
+        {-0.0, 4, 8, "0.0000"},
+        {-1e-300, 2, 8, "0.00"},
+        {-0.00004, 4, 8, "0.0000"},
+        {-0.00005, 4, 8, "-0.0001"},       // 0.00005 is held a little above the half
+        {0.05, 1, 8, "0.1"},
+        {0.15, 1, 8, "0.1"},                // held a little below the half
+        {2.5, 0, 10, "2"},                  // a tie goes to the even digit, as printf's
+        {3.5, 0, 10, "4"},
+        {1.25, 1, 8, "1.2"},
+        {2'500'000'000.0, 3, 10, "2,500,000,000.000"},
+        {2'500'000'001.0, 0, 8, "2,500,000,000"},
+        {99'999'999.5, 1, 8, "100,000,000.0"},
+        {999'999.5, 0, 10, "1,000,000"},    // 999,999.5 at ten digits, then no decimal: even
+        {1e15 + 0.3, 2, 17, "1,000,000,000,000,000.25"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::FormatGrouped(c.value, c.decimals, c.significant), c.text)
+            << c.value << " with " << c.decimals << " decimals, " << c.significant << " significant";
+}
+
+TEST(ReportTexts, IntegerPartKeepsEveryDigit)
+{
+    const struct { double value; const char* text; } cases[] = {
+        {75.9, "75"},
+        {-75.9, "-75"},
+        {-0.5, "0"}, // no "-0"
+        {-0.0, "0"},
+        {9.2e18, "9200000000000000000"},
+        {1e20, "100000000000000000000"}, // past 64 bits, not what a cast makes of it
+        {-1e20, "-100000000000000000000"},
+        {std::numeric_limits<double>::infinity(), "-"},
+        {std::numeric_limits<double>::quiet_NaN(), "-"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::IntegerPart(c.value), c.text) << c.value;
+    EXPECT_EQ(report::IntegerPart(1e308).size(), 309u);
+}
+
+// A yarn's count in its description, on the sheets and in the project
+// export, is the integer part of the count the design holds, however large.
+TEST(ReportTexts, AYarnDescriptionWritesTheWholeCount)
+{
+    const struct { double count; const char* sheet; const char* project; } cases[] = {
+        {75.9, "P/F 75/20 SD", "P/F 75/20 SD"},
+        {1e20, "P/F 100000000000000000000/20 SD", "P/F 100000000000000000000/20 SD"},
+        {-1e19, "P/F -10000000000000000000/20 SD", "P/F -10000000000000000000/20 SD"},
+        {std::numeric_limits<double>::quiet_NaN(), "P/F -/20 SD", "P/F 0/20 SD"},
+    };
+    for (const auto& c : cases) {
+        Yarn yarn;
+        yarn.Count = c.count;
+        EXPECT_EQ(report::YarnDescription(yarn), c.sheet) << c.count;
+        EXPECT_EQ(YarnSpecText(yarn), c.project) << c.count;
+    }
 }
 
 TEST(PrintDispatch, RowsOfBothEditions)

@@ -4,9 +4,12 @@
 // A test that bounds how soon the program answers the user counts from
 // there; the way to it, through the X server (and the window manager, for a
 // click or a close), is the machine's, and on a busy one it alone took a
-// second.
+// second. From there the bound counts the program's own part: the time the
+// thread that took the input (the windows' thread) stood runnable, waiting
+// for a processor, is the machine's too (ownMsSince).
 
 #include "platform/sys/BusyWait.h"
+#include "support/RunnableWait.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -44,16 +47,32 @@ public:
             return false;
         const QWidget* window = window_();
         for (const QObject* o = to; window && o; o = o->parent())
-            if (o == window)
+            if (o == window) {
                 atMs_ = platform::MillisecondsNow();
+                waitedAtMs_ = RunnableWaitMs();
+            }
         return false;
     }
     // When it came (platform::MillisecondsNow), 0 until it did.
     long long atMs() const { return atMs_; }
+    // The time from its coming to `endMs`, less what the windows' thread
+    // stood runnable for a processor meanwhile: `waitedAtEndMs` is that
+    // thread's RunnableWaitMs() at `endMs`. The time passed where the
+    // system does not say; -1 while nothing came.
+    long long ownMsUntil(long long endMs, double waitedAtEndMs) const
+    {
+        if (atMs_ == 0)
+            return -1;
+        const long long wall = endMs - atMs_;
+        if (waitedAtEndMs < 0 || waitedAtMs_ < 0)
+            return wall;
+        return wall - static_cast<long long>(waitedAtEndMs - waitedAtMs_);
+    }
 
 private:
     std::function<QWidget*()> window_;
     long long atMs_ = 0;
+    double waitedAtMs_ = -1;
 };
 
 } // namespace testenv

@@ -4,20 +4,27 @@
 // that hangs: nothing it serves, an open, a measure or a read, returns until
 // it goes on or ends.
 //
-//     slow-file-system MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens | hold-opens | close-takes=SECONDS]
+//     slow-file-system MOUNT-POINT FILE BYTES-PER-SECOND
+//                      [hang-opens | hold-opens | close-takes=SECONDS | answers-late=SECONDS] [copies=N]
 //
 // serves FILE's bytes, read once at the start, as MOUNT-POINT/<FILE's name>
-// until it is ended (SIGTERM or SIGINT unmount it). With "hang-opens" it
+// until it is ended (SIGTERM or SIGINT unmount it); with "copies=N" (N from
+// 1 to 1000) as N files of those bytes, named <FILE's stem>-1<extension> to
+// <FILE's stem>-N<extension>, as a share's folder of many designs, each read
+// at the rate given. With "hang-opens" it
 // takes an open of the file and never answers it, nor anything after it: a
 // process waiting on such a request cannot end, even killed, until the
 // server does. With "hold-opens" it holds each open of the file, answering
 // everything else meanwhile (the folder, the file's measures, the disk), as
 // a share whose client answers from what it keeps while an open waits on
 // the server, until it gets SIGUSR1: then the opens held and every later
-// one are answered. With "close-takes=SECONDS" it answers each close of the
+// one are answered, until SIGUSR2 makes it hold the later ones again. With "close-takes=SECONDS" it answers each close of the
 // file (the flush the system asks of a file system when a descriptor is
 // closed) that long after it is asked, as a share that writes its state
-// back on a close. Mounting needs root (or fusermount3). Exits 2 on wrong
+// back on a close. With "answers-late=SECONDS" it answers every request
+// (a lookup, a measure, a folder's opening and reading, a file's opening,
+// reading and close) that long after it is asked, one after another, as a
+// share on a link that is slow at every turn. Mounting needs root (or fusermount3). Exits 2 on wrong
 // arguments, 3 when it cannot mount.
 //
 // Where its standard input is a pipe or a socket, the one who started it
@@ -26,6 +33,9 @@
 // server stopped) a watcher of its own kills the server (a stopped one
 // cannot end itself) and detaches its mount (as root), so that nothing that
 // asks the mount point anything waits on a server that no longer serves.
+// The watcher is no descendant of the server: whatever ends the starter
+// with every process below it (ctest's timeout kills a test's processes by
+// their parent links, SIGKILL and all) leaves it to do that.
 
 #define FUSE_USE_VERSION 34
 #include <fuse_lowlevel.h>
@@ -42,6 +52,8 @@
 #include <csignal>
 #include <string>
 #include <sys/mount.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -53,11 +65,14 @@ constexpr fuse_ino_t kFile = 2;
 
 struct Served {
     std::string name;
+    // The files' names, the first at inode kFile.
+    std::vector<std::string> names;
     std::vector<char> bytes;
     double bytesPerSecond = 0;
     bool hangsOpens = false;
     bool holdsOpens = false;
     double closeSeconds = 0;
+    double lateSeconds = 0;
 };
 Served served;
 
@@ -65,6 +80,16 @@ Served served;
 std::atomic<bool> opensLetGo{false};
 
 void letOpensGo(int) { opensLetGo = true; }
+void holdOpensAgain(int) { opensLetGo = false; }
+
+bool isFile(fuse_ino_t ino) { return ino >= kFile && ino < kFile + served.names.size(); }
+
+// Every request waits the share's lateness before it is answered.
+void late()
+{
+    if (served.lateSeconds > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(served.lateSeconds));
+}
 
 void describe(fuse_ino_t ino, struct stat& st)
 {
@@ -82,21 +107,24 @@ void describe(fuse_ino_t ino, struct stat& st)
 
 void onLookup(fuse_req_t req, fuse_ino_t parent, const char* name)
 {
-    if (parent != FUSE_ROOT_ID || served.name != name) {
+    late();
+    const auto found = std::find(served.names.begin(), served.names.end(), name);
+    if (parent != FUSE_ROOT_ID || found == served.names.end()) {
         fuse_reply_err(req, ENOENT);
         return;
     }
     fuse_entry_param entry{};
-    entry.ino = kFile;
+    entry.ino = kFile + fuse_ino_t(found - served.names.begin());
     entry.attr_timeout = 1;
     entry.entry_timeout = 1;
-    describe(kFile, entry.attr);
+    describe(entry.ino, entry.attr);
     fuse_reply_entry(req, &entry);
 }
 
 void onGetattr(fuse_req_t req, fuse_ino_t ino, fuse_file_info*)
 {
-    if (ino != FUSE_ROOT_ID && ino != kFile) {
+    late();
+    if (ino != FUSE_ROOT_ID && !isFile(ino)) {
         fuse_reply_err(req, ENOENT);
         return;
     }
@@ -107,10 +135,11 @@ void onGetattr(fuse_req_t req, fuse_ino_t ino, fuse_file_info*)
 
 void onOpen(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi)
 {
-    if (ino == kFile && served.hangsOpens)
+    late();
+    if (isFile(ino) && served.hangsOpens)
         for (;;)
             std::this_thread::sleep_for(std::chrono::hours(1));
-    if (ino != kFile)
+    if (!isFile(ino))
         fuse_reply_err(req, EISDIR);
     else if ((fi->flags & O_ACCMODE) != O_RDONLY)
         fuse_reply_err(req, EACCES);
@@ -128,6 +157,7 @@ void onOpen(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi)
 
 void onRead(fuse_req_t req, fuse_ino_t, size_t size, off_t offset, fuse_file_info*)
 {
+    late();
     const auto at = static_cast<std::size_t>(std::max<off_t>(offset, 0));
     const std::size_t bytes = at < served.bytes.size() ? std::min(size, served.bytes.size() - at) : 0;
     std::this_thread::sleep_for(std::chrono::duration<double>(double(bytes) / served.bytesPerSecond));
@@ -136,24 +166,38 @@ void onRead(fuse_req_t req, fuse_ino_t, size_t size, off_t offset, fuse_file_inf
 
 void onFlush(fuse_req_t req, fuse_ino_t, fuse_file_info*)
 {
+    late();
     std::this_thread::sleep_for(std::chrono::duration<double>(served.closeSeconds));
     fuse_reply_err(req, 0);
 }
 
+void onOpendir(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi)
+{
+    late();
+    if (ino != FUSE_ROOT_ID)
+        fuse_reply_err(req, ENOTDIR);
+    else
+        fuse_reply_open(req, fi);
+}
+
 void onReaddir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info*)
 {
+    late();
     if (ino != FUSE_ROOT_ID) {
         fuse_reply_err(req, ENOTDIR);
         return;
     }
-    // ".", ".." and the file, each from its place on.
+    // ".", ".." and the files, each from its place on.
     std::vector<char> buffer(size);
     std::size_t used = 0;
-    const struct {
+    struct Entry {
         const char* name;
         fuse_ino_t ino;
-    } entries[] = {{".", FUSE_ROOT_ID}, {"..", FUSE_ROOT_ID}, {served.name.c_str(), kFile}};
-    for (off_t i = offset; i < off_t(std::size(entries)); ++i) {
+    };
+    std::vector<Entry> entries{{".", FUSE_ROOT_ID}, {"..", FUSE_ROOT_ID}};
+    for (std::size_t k = 0; k < served.names.size(); ++k)
+        entries.push_back({served.names[k].c_str(), kFile + k});
+    for (off_t i = offset; i < off_t(entries.size()); ++i) {
         struct stat st;
         describe(entries[i].ino, st);
         const std::size_t need =
@@ -174,14 +218,27 @@ void watchTheStarter(const char* mountPoint)
     struct stat input{};
     if (::fstat(STDIN_FILENO, &input) != 0 || !(S_ISFIFO(input.st_mode) || S_ISSOCK(input.st_mode)))
         return;
-    const pid_t server = ::getpid();
-    if (::fork() != 0)
+    // The server is named by a descriptor, which names no other process
+    // once it has ended, whatever number the system gives out again.
+    const int server = static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0));
+    const pid_t between = ::fork();
+    if (between < 0 || between > 0) {
+        if (between > 0)
+            ::waitpid(between, nullptr, 0);
+        if (server >= 0)
+            ::close(server);
         return;
-    // Whatever ends the test's whole process group or session (ctest's
-    // timeout, the keyboard's interrupt, a hang-up) must leave this one to
-    // detach the mount: it goes into a session of its own, out of the
-    // group's reach, and ignores the signals that end a run politely. It
-    // still ends when the test's end of its input closes.
+    }
+    // Whatever ends the test's whole process tree (ctest's timeout, which
+    // finds the processes by their parent links), its process group or
+    // session (the keyboard's interrupt, a hang-up) must leave this one to
+    // detach the mount. So it is the child of a process that ends at once,
+    // which hands it to the system's reaper, outside the tree; it goes into
+    // a session of its own, out of the group's reach, and ignores the
+    // signals that end a run politely. It still ends when the test's end of
+    // its input closes.
+    if (::fork() != 0)
+        ::_exit(0);
     ::setsid();
     for (const int ending : {SIGINT, SIGHUP, SIGTERM, SIGQUIT})
         ::signal(ending, SIG_IGN);
@@ -190,10 +247,8 @@ void watchTheStarter(const char* mountPoint)
         if (got == 0 || (got < 0 && errno != EINTR))
             break;
     }
-    // While the server runs it is this process's parent; once it has ended
-    // this process has been handed to another.
-    if (::getppid() == server)
-        ::kill(server, SIGKILL);
+    if (server >= 0)
+        ::syscall(SYS_pidfd_send_signal, server, SIGKILL, nullptr, 0);
     ::umount2(mountPoint, MNT_DETACH);
     ::_exit(0);
 }
@@ -203,23 +258,55 @@ void watchTheStarter(const char* mountPoint)
 int main(int argc, char** argv)
 {
     const char* closeTakes = "close-takes=";
-    const bool given = argc == 5;
-    served.hangsOpens = given && std::strcmp(argv[4], "hang-opens") == 0;
-    served.holdsOpens = given && std::strcmp(argv[4], "hold-opens") == 0;
-    if (given && std::strncmp(argv[4], closeTakes, std::strlen(closeTakes)) == 0)
-        served.closeSeconds = std::atof(argv[4] + std::strlen(closeTakes));
-    if (argc < 4 || argc > 5 || (given && !served.hangsOpens && !served.holdsOpens && served.closeSeconds <= 0)) {
+    const char* answersLate = "answers-late=";
+    const char* copiesOption = "copies=";
+    bool understood = argc >= 4 && argc <= 6;
+    bool behaviour = false;
+    long copies = 1;
+    for (int i = 4; understood && i < argc; ++i) {
+        const char* option = argv[i];
+        if (std::strncmp(option, copiesOption, std::strlen(copiesOption)) == 0) {
+            copies = std::strtol(option + std::strlen(copiesOption), nullptr, 10);
+            understood = copies >= 1 && copies <= 1000;
+            continue;
+        }
+        // One behaviour at most.
+        understood = !behaviour;
+        behaviour = true;
+        if (std::strcmp(option, "hang-opens") == 0)
+            served.hangsOpens = true;
+        else if (std::strcmp(option, "hold-opens") == 0)
+            served.holdsOpens = true;
+        else if (std::strncmp(option, closeTakes, std::strlen(closeTakes)) == 0)
+            served.closeSeconds = std::atof(option + std::strlen(closeTakes));
+        else if (std::strncmp(option, answersLate, std::strlen(answersLate)) == 0)
+            served.lateSeconds = std::atof(option + std::strlen(answersLate));
+        if (!served.hangsOpens && !served.holdsOpens && served.closeSeconds <= 0 && served.lateSeconds <= 0)
+            understood = false;
+    }
+    if (!understood) {
         std::fprintf(stderr,
-                     "usage: %s MOUNT-POINT FILE BYTES-PER-SECOND [hang-opens | hold-opens | close-takes=SECONDS]\n",
+                     "usage: %s MOUNT-POINT FILE BYTES-PER-SECOND"
+                     " [hang-opens | hold-opens | close-takes=SECONDS | answers-late=SECONDS] [copies=N]\n",
                      argv[0]);
         return 2;
     }
     std::signal(SIGUSR1, letOpensGo);
+    std::signal(SIGUSR2, holdOpensAgain);
     watchTheStarter(argv[1]);
     std::ifstream in(argv[2], std::ios::binary);
     served.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const std::string path = argv[2];
     served.name = path.substr(path.find_last_of('/') + 1);
+    if (copies == 1) {
+        served.names = {served.name};
+    } else {
+        const std::size_t dot = served.name.find_last_of('.');
+        const std::string stem = served.name.substr(0, dot);
+        const std::string extension = dot == std::string::npos ? std::string() : served.name.substr(dot);
+        for (long k = 1; k <= copies; ++k)
+            served.names.push_back(stem + "-" + std::to_string(k) + extension);
+    }
     served.bytesPerSecond = std::atof(argv[3]);
     if (!in.is_open() || in.bad() || served.name.empty() || served.bytesPerSecond <= 0) {
         std::fprintf(stderr, "%s: cannot read %s, or no rate\n", argv[0], argv[2]);
@@ -232,6 +319,7 @@ int main(int argc, char** argv)
     operations.open = onOpen;
     operations.read = onRead;
     operations.flush = onFlush;
+    operations.opendir = onOpendir;
     operations.readdir = onReaddir;
     char program[] = "slow-file-system";
     char option[] = "-o";

@@ -37,13 +37,23 @@ public:
     // takes `closeSeconds`. It is mounted on `mountPoint`, a new folder,
     // where one is given (two shares side by side), else in a folder of
     // its own. Where it `holdsOpens`, it holds each open of the file, and
-    // answers everything else, until letOpensGo().
+    // answers everything else, until letOpensGo(). Where it answers
+    // `lateSeconds` late, every request it serves (a lookup, a measure, a
+    // folder's reading, an open, a read, a close) is answered that long
+    // after it is asked, one after another. With `copies` above 1 it
+    // serves that many files of the bytes, named <stem>-1<extension> and on
+    // (path() is the first).
     SlowFileSystem(const std::string& program, const std::string& file, double bytesPerSecond,
                    bool hangsOpens = false, double closeSeconds = 0, const std::string& mountPoint = {},
-                   bool holdsOpens = false)
+                   bool holdsOpens = false, double lateSeconds = 0, int copies = 1)
         : mountPoint_(mountPoint.empty() ? folder_.file("mount") : mountPoint)
     {
-        const std::string name = file.substr(file.find_last_of('/') + 1);
+        std::string name = file.substr(file.find_last_of('/') + 1);
+        if (copies > 1) {
+            const std::size_t dot = name.find_last_of('.');
+            name = name.substr(0, dot) + "-1" + (dot == std::string::npos ? std::string() : name.substr(dot));
+        }
+        const std::string copiesOption = "copies=" + std::to_string(copies);
         struct stat source{};
         if (::mkdir(mountPoint_.c_str(), 0700) != 0 || ::stat(file.c_str(), &source) != 0
             || ::access("/dev/fuse", R_OK | W_OK) != 0)
@@ -52,6 +62,7 @@ public:
         const std::string option = hangsOpens         ? std::string("hang-opens")
                                    : holdsOpens       ? std::string("hold-opens")
                                    : closeSeconds > 0 ? "close-takes=" + std::to_string(closeSeconds)
+                                   : lateSeconds > 0  ? "answers-late=" + std::to_string(lateSeconds)
                                                       : std::string();
         // The server's input: only this process holds the other end (no
         // program it starts inherits it), which the system closes when the
@@ -72,8 +83,15 @@ public:
                 ::fcntl(STDIN_FILENO, F_SETFD, 0);
             else
                 ::dup2(input[0], STDIN_FILENO);
-            ::execl(program.c_str(), program.c_str(), mountPoint_.c_str(), file.c_str(), rate.c_str(),
-                    option.empty() ? static_cast<char*>(nullptr) : option.c_str(), static_cast<char*>(nullptr));
+            // The options that are given, one after the other.
+            const char* options[2] = {nullptr, nullptr};
+            int given = 0;
+            if (!option.empty())
+                options[given++] = option.c_str();
+            if (copies > 1)
+                options[given++] = copiesOption.c_str();
+            ::execl(program.c_str(), program.c_str(), mountPoint_.c_str(), file.c_str(), rate.c_str(), options[0],
+                    options[1], static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(input[0]);
@@ -123,6 +141,12 @@ public:
     {
         if (server_ > 0)
             ::kill(server_, SIGUSR1);
+    }
+    // Holds the opens from now on again, as when it started holding them.
+    void holdOpensAgain() const
+    {
+        if (server_ > 0)
+            ::kill(server_, SIGUSR2);
     }
     // Answers again, from where it stopped.
     void goOn() const

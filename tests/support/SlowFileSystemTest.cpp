@@ -1,5 +1,6 @@
 // A share ends with the test that made it. A test killed or crashed while
-// its share's server is stopped, alone or with its whole process group,
+// its share's server is stopped, alone, with its whole process group or
+// with every process below it (as ctest ends a test whose time ran out),
 // leaves no server behind (within a second it
 // is gone, and so is its watcher) and no mount that holds a statfs: the
 // mount point answers again, as the folder it was made in.
@@ -20,8 +21,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <poll.h>
 #include <string>
 #include <sys/mount.h>
@@ -89,7 +93,8 @@ struct TestsEnd {
     const char* name;
     int signal;         // what ends the test that made the share
     bool serverStopped; // whether its server was stopped then
-    bool wholeGroup;    // sent to the test's whole process group (ctest's timeout, Ctrl-C)
+    bool wholeGroup;    // sent to the test's whole process group (Ctrl-C)
+    bool wholeTree;     // sent to every process below the test, found by parent links (ctest's timeout)
 };
 
 void PrintTo(const TestsEnd& end, std::ostream* out)
@@ -98,12 +103,57 @@ void PrintTo(const TestsEnd& end, std::ostream* out)
 }
 
 const TestsEnd kEnds[] = {
-    {"KilledWithItsServerStopped", SIGKILL, true, false},
-    {"CrashedWithItsServerStopped", SIGSEGV, true, false},
-    {"KilledWithItsServerAnswering", SIGKILL, false, false},
-    {"ItsProcessGroupKilledWithItsServerStopped", SIGKILL, true, true},
-    {"ItsProcessGroupInterruptedWithItsServerStopped", SIGINT, true, true},
+    {"KilledWithItsServerStopped", SIGKILL, true, false, false},
+    {"CrashedWithItsServerStopped", SIGSEGV, true, false, false},
+    {"KilledWithItsServerAnswering", SIGKILL, false, false, false},
+    {"ItsProcessGroupKilledWithItsServerStopped", SIGKILL, true, true, false},
+    {"ItsProcessGroupInterruptedWithItsServerStopped", SIGINT, true, true, false},
+    {"ItsProcessTreeKilledWithItsServerStopped", SIGKILL, true, false, true},
+    {"ItsProcessTreeKilledWithItsServerAnswering", SIGKILL, false, false, true},
 };
+
+// The processes whose parent is `parent`, as /proc gives them.
+std::vector<pid_t> ChildrenOf(pid_t parent)
+{
+    std::vector<pid_t> children;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return children;
+    while (const dirent* entry = ::readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // pid (name) state parent ...: the name may hold blanks and
+        // brackets, so the fields are read after its last bracket.
+        const std::size_t nameEnd = line.rfind(')');
+        if (nameEnd == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(nameEnd + 1));
+        char state = 0;
+        pid_t itsParent = 0;
+        if (fields >> state >> itsParent && itsParent == parent)
+            children.push_back(pid);
+    }
+    ::closedir(proc);
+    return children;
+}
+
+// Sends `signal` to `root` and every process below it, as ctest ends a test
+// whose time ran out: each is stopped first, so that it starts no more,
+// those below it found by their parent links and ended the same way, and
+// then it is sent the signal.
+void SignalTree(pid_t root, int signal)
+{
+    ::kill(root, SIGSTOP);
+    for (const pid_t child : ChildrenOf(root))
+        SignalTree(child, signal);
+    ::kill(root, signal);
+    ::kill(root, SIGCONT);
+}
 
 class AShareEndsWithItsTest : public ::testing::TestWithParam<TestsEnd> {
 protected:
@@ -212,7 +262,10 @@ TEST_P(AShareEndsWithItsTest, LeavingNoServerAndNoMount)
         EXPECT_FALSE(AskStatfs(mountPoint(), 200ms).returned) << "the stopped share answered a statfs";
     }
 
-    ASSERT_EQ(::kill(end.wholeGroup ? -test : test, end.signal), 0);
+    if (end.wholeTree)
+        SignalTree(test, end.signal);
+    else
+        ASSERT_EQ(::kill(end.wholeGroup ? -test : test, end.signal), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(test, &status, 0), test);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == end.signal) << "status " << status;

@@ -22,6 +22,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "support/FirstInputOn.h"
+#include "support/RunnableWait.h"
 #include "support/ScratchFolder.h"
 #include "support/SlowFileSystem.h"
 #include "support/UnreapedChildren.h"
@@ -191,7 +192,7 @@ inline std::string WhyNoWindow(const std::atomic<bool>& ended)
 // is ended so that the read ends too. What did not come.
 inline std::string WithTheUser(SlowFileSystem& share, const std::function<void()>& pick,
                                const std::function<std::string(Hand&, const std::atomic<bool>& ended)>& user,
-                               long long& endMs)
+                               long long& endMs, double* waitedAtEndMs = nullptr)
 {
     std::atomic<bool> ended{false};
     std::string failure;
@@ -203,6 +204,8 @@ inline std::string WithTheUser(SlowFileSystem& share, const std::function<void()
     });
     pick();
     endMs = platform::MillisecondsNow();
+    if (waitedAtEndMs)
+        *waitedAtEndMs = RunnableWaitMs();
     ended = true;
     hand.join();
     return failure;
@@ -248,6 +251,7 @@ struct CallOffRun {
     long long shownAfterMs = -1; // from the command to the read's window on the screen
     long long inputToEndMs = -1; // from the key, click or close sent to the read's end
     long long reachedToEndMs = -1; // from the key, click or close reaching the read's window to the read's end
+    long long reachedToEndOwnMs = -1; // the same, less what the windows' thread waited for a processor meanwhile
     std::string label; // the read's window's text, as last seen
 };
 
@@ -266,6 +270,7 @@ inline CallOffRun CallOffAPick(const CallOffCase& c, SlowFileSystem& share, cons
     std::atomic<long long> inputMs{0};
     const long long startMs = platform::MillisecondsNow();
     long long endMs = 0;
+    double waitedAtEndMs = -1;
     CallOffRun run;
     run.failure = WithTheUser(share, pick, [&](Hand& hand, const std::atomic<bool>& ended) -> std::string {
         const xcb_window_t dialog = AwaitTheReadsWindow(hand, watch, ended);
@@ -293,33 +298,37 @@ inline CallOffRun CallOffAPick(const CallOffCase& c, SlowFileSystem& share, cons
         hand.sync();
         inputMs = platform::MillisecondsNow();
         return {};
-    }, endMs);
+    }, endMs, &waitedAtEndMs);
     if (watch.shownMs != 0)
         run.shownAfterMs = watch.shownMs - startMs;
     if (inputMs != 0)
         run.inputToEndMs = endMs - inputMs;
-    if (reached.atMs() != 0)
+    if (reached.atMs() != 0) {
         run.reachedToEndMs = endMs - reached.atMs();
+        run.reachedToEndOwnMs = reached.ownMsUntil(endMs, waitedAtEndMs);
+    }
     run.label = watch.label;
     return run;
 }
 
 // The read called off as the user did: within a second of the key, click
-// or close reaching its window (the way there, through the X server and
-// the window manager, is the machine's: at a load of 50 it alone took a
-// second, so it is bounded only as a backstop), its window gone, nothing
+// or close reaching its window, of the program's own time (the way there,
+// through the X server and the window manager, is the machine's: at a load
+// of 50 it alone took a second, so it is bounded only as a backstop; and
+// so is the time the windows' thread stood runnable, waiting for a
+// processor, after it), its window gone, nothing
 // said (`answers` shows the open dialog alone), the file named in the
 // window while it was shown.
 inline void ExpectCalledOffWithinASecond(const CallOffRun& run, const std::string& fileName,
                                          const platform::DialogResponder& answers)
 {
     std::printf("The read's window showed after %lld ms; the read ended %lld ms after the user called it off, "
-                "%lld ms after that reached the window.\n",
-                run.shownAfterMs, run.inputToEndMs, run.reachedToEndMs);
+                "%lld ms after that reached the window (%lld ms of the program's own).\n",
+                run.shownAfterMs, run.inputToEndMs, run.reachedToEndMs, run.reachedToEndOwnMs);
     EXPECT_EQ(run.failure, "");
     EXPECT_GE(run.inputToEndMs, 0);
     EXPECT_GE(run.reachedToEndMs, 0) << "the user's call-off never reached the read's window";
-    EXPECT_LT(run.reachedToEndMs, 1000);
+    EXPECT_LT(run.reachedToEndOwnMs, 1000);
     EXPECT_LT(run.inputToEndMs, 8000);
     EXPECT_NE(run.label.find(fileName), std::string::npos) << run.label;
     EXPECT_EQ(answers.shown().size(), 1u) << "something was said of the read called off";

@@ -18,11 +18,28 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testenv {
+
+// The processes a window's way onto the screen passes through: this one,
+// and the X server and the window manager where the runner names them
+// (RunUnderOpenbox.sh).
+inline std::vector<pid_t> WindowSystemProcesses()
+{
+    std::vector<pid_t> processes{::getpid()};
+    for (const char* named : {"LV_TEST_X_SERVER_PID", "LV_TEST_WINDOW_MANAGER_PID"})
+        if (const char* given = std::getenv(named); given && std::atoi(given) > 0)
+            processes.push_back(static_cast<pid_t>(std::atoi(given)));
+    return processes;
+}
 
 inline int RemainingMs(const QDeadlineTimer& deadline)
 {

@@ -5,6 +5,8 @@
 #include "pictures/DrawContext.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <vector>
 
 using yarntest::Bgr;
@@ -227,6 +229,12 @@ TEST(YarnFancyTools, MeasuringReadouts)
     EXPECT_EQ(MeasureText(32, 1, 1), "0.20");
     EXPECT_EQ(MeasureText(0, 1, 1), "0");
     EXPECT_EQ(MeasureText(-3, 1, 2), "0");
+    // A picture scale of 1e-300 makes 160 pixels 1e300 inches: every digit
+    // of it, as printf writes them, not the first 63.
+    std::vector<char> whole(400);
+    std::snprintf(whole.data(), whole.size(), "%.2f", 160 / 1e-300 * 0.00625);
+    EXPECT_EQ(MeasureText(160, 1e-300, 1), whole.data());
+    EXPECT_EQ(MeasureText(160, 1e-300, 1).size(), 301 + 3u);
 }
 
 TEST(YarnFancyTools, RealSizePrintPicture)

@@ -20,6 +20,7 @@
 #include "platform/sys/Convert.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
+#include "platform/sys/UserText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -395,7 +396,7 @@ void TCaptureForm::ShowPicture()
 
 void TCaptureForm::ShowFailure(int index, const std::string& fallback, const std::string& detail)
 {
-    platform::Dialogs::Message(platform::MessageKind::Error, Text(index, fallback) + "\n" + detail);
+    platform::Dialogs::Message(platform::MessageKind::Error, Text(index, fallback) + "\n" + platform::IsolateUserText(detail));
 }
 
 std::optional<int> TCaptureForm::ChooseWithForm(const std::string& caption, const std::vector<std::string>& items)

@@ -14,6 +14,7 @@
 #include "pictures/DravinaBitmap.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <algorithm>
 
@@ -195,6 +196,10 @@ void TColorChartForm::PrintButtonClick()
             return;
         error = printer->LastError();
     }
-    if (!printed)
-        platform::Dialogs::Message(platform::MessageKind::Error, error.empty() ? "Unknown Error in " + name : error);
+    if (!printed) {
+        if (error.empty())
+            platform::ShowUnknownError(name, "the colour chart could not be drawn or printed");
+        else
+            platform::Dialogs::Message(platform::MessageKind::Error, error);
+    }
 }

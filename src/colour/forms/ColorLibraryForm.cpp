@@ -14,6 +14,7 @@
 #include "pictures/TextGlyphs.h"
 #include "platform/sys/Convert.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/sys/UserText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,7 +96,7 @@ std::string NoBookPagesText(const std::string& bookFile)
 {
     TStringTable table;
     LoadLanguageTable(table, "ColorLibrary");
-    return StringTableText(table, 14, "The book has no pages. Its file belongs at") + " " + bookFile;
+    return StringTableText(table, 14, "The book has no pages. Its file belongs at") + " " + platform::IsolateUserText(bookFile);
 }
 
 TColorLibraryForm::TColorLibraryForm()

@@ -103,3 +103,11 @@ int TCommonPrintForm::Copies() const
     // The whole part of the field; the spin edit holds it within 1..100.
     return static_cast<int>(std::trunc(PageEdit.value()));
 }
+
+void ShowPrinterFailure()
+{
+    const IPrinter* printer = Printer();
+    const std::string reason = printer ? printer->LastError() : std::string();
+    if (!reason.empty())
+        platform::Dialogs::Message(platform::MessageKind::Error, reason);
+}

@@ -42,3 +42,9 @@ private:
 
 // The text naming the printer, as the window shows it: "<Printer> : <name>".
 std::string PrinterLabelText(const std::string& printerWord, const std::string& printerName);
+
+// After a colour print that printed nothing or stopped part way: the
+// printer's own reason in an error box, as every other print shows it (a PDF
+// file whose folder cannot be written says so). A job the user called off
+// (no PDF file chosen) gives no reason and shows nothing.
+void ShowPrinterFailure();

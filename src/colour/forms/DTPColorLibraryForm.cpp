@@ -11,6 +11,8 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
+#include "platform/sys/UserText.h"
 
 #include <algorithm>
 
@@ -188,15 +190,48 @@ void TDTPColorLibraryForm::SetupFilePanel()
         if (key == platform::vk::Return)
             PFMFileListBoxDblClick();
     };
-    PFMDirectoryListBox.onChange = [this] { RefreshFileList(); };
+    PFMDirectoryListBox.onChange = [this] { showingRemembered_ ? RefreshFileListBeside() : RefreshFileList(); };
 }
+
+namespace {
+std::vector<std::string> BookFilesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const platform::FolderEntry& e : platform::ListFolder(folder, "*.pcl"))
+        if (!e.isFolder)
+            names.push_back(e.name);
+    return names;
+}
+} // namespace
 
 void TDTPColorLibraryForm::RefreshFileList()
 {
-    FileNames.clear();
-    for (const platform::FolderEntry& e : platform::ListFolder(PFMDirectoryListBox.directory(), "*.pcl"))
-        if (!e.isFolder)
-            FileNames.push_back(e.name);
+    // A listing still being read beside is overtaken by this one.
+    listing_.callOff();
+    listingBeside_ = false;
+    ShowFileNames(BookFilesOf(PFMDirectoryListBox.directory()));
+}
+
+void TDTPColorLibraryForm::RefreshFileListBeside()
+{
+    listing_.callOff();
+    ShowFileNames({});
+    const bool started =
+        listing_.start([this, folder = PFMDirectoryListBox.directory()](const platform::WorkBeside::Hand& hand) {
+            hand([this, names = BookFilesOf(folder)] {
+                listingBeside_ = false;
+                ShowFileNames(names);
+            });
+        });
+    if (started)
+        listingBeside_ = true;
+    else
+        RefreshFileList(); // no thread to read on: read here
+}
+
+void TDTPColorLibraryForm::ShowFileNames(std::vector<std::string> names)
+{
+    FileNames = std::move(names);
     PFMFileListBox.beginUpdate();
     PFMFileListBox.clear();
     for (const std::string& n : FileNames)
@@ -250,8 +285,12 @@ void TDTPColorLibraryForm::sbMakeClick()
     // book names of the list do.
     std::string error;
     if (!MakePclBook(JoinPath(DataDir, "pantone tcx.txt"), JoinPath(DataDir, "PANTONE f + h cotton.pcl"),
-                     DefaultToolBookName(), error))
-        platform::Dialogs::Message(platform::MessageKind::Error, error.empty() ? "Unknown Error in " + name : error);
+                     DefaultToolBookName(), error)) {
+        if (error.empty())
+            platform::ShowUnknownError(name, "the colour book could not be made from " + JoinPath(DataDir, "pantone tcx.txt"));
+        else
+            platform::Dialogs::Message(platform::MessageKind::Error, error);
+    }
 }
 
 void TDTPColorLibraryForm::FormCreate()
@@ -333,9 +372,11 @@ void TDTPColorLibraryForm::SetupPages()
     CurrentFile = settings.CurrentFile;
     CurrentFolder = settings.CurrentFolder;
     // The folder of an earlier run; one on a share that stopped answering
-    // leaves the data folder's colour folder shown.
+    // leaves the data folder's colour folder shown. One that answered may
+    // still be slow at every turn: its book files are read beside.
+    showingRemembered_ = true;
     PFMDirectoryListBox.setRememberedDirectory(CurrentFolder);
-    RefreshFileList();
+    showingRemembered_ = false;
     LibraryNameComboBx.setItems(ListPclBooks(BookFolder()));
     const auto items = LibraryNameComboBx.items();
     const auto at = std::find(items.begin(), items.end(), CurrentFile);
@@ -345,6 +386,8 @@ void TDTPColorLibraryForm::SetupPages()
 
 void TDTPColorLibraryForm::FormDestroy()
 {
+    listing_.callOff();
+    listingBeside_ = false;
     TPclSettings settings;
     settings.CurrentFile = CurrentFile;
     settings.CurrentFolder = CurrentFolder;
@@ -409,7 +452,7 @@ bool TDTPColorLibraryForm::CopyBookIn(const std::string& source)
     const PclCopyIn result = CopyInPclBook(source, WorkingCopyPath);
     if (result != PclCopyIn::Copied) {
         platform::Dialogs::Message(platform::MessageKind::Warning,
-                                   Replace(Text(17, "The book could not be copied: %s"), source),
+                                   Replace(Text(17, "The book could not be copied: %s"), platform::IsolateUserText(source)),
                                    platform::Buttons::Ok, "Warning");
         return false;
     }
@@ -428,9 +471,15 @@ void TDTPColorLibraryForm::ShowBookState()
 
 void TDTPColorLibraryForm::LibraryNameComboBxCloseUp()
 {
+    // The user chose a book of the book folder: that folder is remembered.
+    CurrentFolder = BookFolder();
+    ShowListedBook();
+}
+
+void TDTPColorLibraryForm::ShowListedBook()
+{
     SelectedPage = -1;
     SelectedChip = -1;
-    CurrentFolder = BookFolder();
     if (!EnsureBackupFolder())
         return;
     if (!LibraryNameComboBx.text().empty())

@@ -12,7 +12,7 @@
 // come from the copy read when it was last written.
 //
 // Services to other windows: LibraryNameComboBxCloseUp and SelectLibrary
-// switch the book, FindColorByText and FindNearestColor search the shown
+// switch the book, ShowListedBook shows the listed one, FindColorByText and FindNearestColor search the shown
 // book (the palette window's search and finder, the user colour data
 // window's code search, the project export), the book list's items name the
 // books. Colours go into the working palette through PalettePicks().
@@ -27,6 +27,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/RootChooser.h"
 #include "platform/ui/StdControls.h"
+#include "platform/ui/WorkBeside.h"
 
 #include <cstdint>
 #include <functional>
@@ -122,6 +123,10 @@ public:
 
     // Book switches.
     void LibraryNameComboBxCloseUp();
+    // Shows the book the book list names, as the user's choice of it does,
+    // but leaves the folder the window remembers as it was: for the window
+    // shown by another, which chose nothing.
+    void ShowListedBook();
     void SelectLibrary(int mode, const std::string& name, int index);
 
     // Searches of the shown book; a hit is selected and scrolled to.
@@ -173,8 +178,15 @@ public:
     // tool): "pantone tcx.txt" in the data folder gives the book there.
     void sbMakeClick();
     void RefreshFileList();
+    // The book files of the shown folder are being read beside and have not
+    // come in.
+    bool ListingBeside() const { return listingBeside_; }
 
 private:
+    // The same, the names read on a thread of their own and shown when they
+    // come, for a folder none the user went to in this run.
+    void RefreshFileListBeside();
+    void ShowFileNames(std::vector<std::string> names);
     void SetupPages();
     void SetupFilePanel();
     void PaintChip(Chip& chip, bool selected);
@@ -195,6 +207,11 @@ private:
     // The working copy as last read, and whether it could be read.
     TPclBook shownBook_;
     bool shownBookRead_ = false;
+    // While the remembered folder is being shown, its files are read beside.
+    bool showingRemembered_ = false;
+    bool listingBeside_ = false;
+    // Last, so that it goes first: no step of a listing outlives the window.
+    platform::WorkBeside listing_;
 };
 
 extern TDTPColorLibraryForm* DTPColorLibraryForm;

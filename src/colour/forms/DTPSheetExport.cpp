@@ -2,6 +2,7 @@
 // as one picture of all sheets in one of nine image formats.
 
 #include "colour/ColourPrint.h"
+#include "colour/forms/CommonPrintForm.h"
 #include "colour/PageLayoutSheets.h"
 #include "colour/forms/DTPColorLibraryForm.h"
 #include "common/Common.h"
@@ -82,10 +83,16 @@ bool TDTPColorLibraryForm::ExportLibraryPages(int size, const std::string& start
         PrintRun run(printer);
         for (int s = 1; s <= n; ++s) {
             const SheetDrawing draw = [&](TCanvas& canvas) { return DrawPclSheet(canvas, 0, W, H, book, F, s, o); };
-            if (!PrintSheet(W, H, "DTP Color Library - " + o.bookName, copies, kSheetDpi, mode, draw))
+            if (!PrintSheet(W, H, "DTP Color Library - " + o.bookName, copies, kSheetDpi, mode, draw)) {
+                ShowPrinterFailure();
                 return false;
+            }
         }
-        return run.Finish();
+        if (!run.Finish()) {
+            ShowPrinterFailure();
+            return false;
+        }
+        return true;
     }
     if (mode != 2)
         return true;

@@ -10,7 +10,9 @@
 #include "pictures/DravinaBitmap.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
 #include "platform/ui/Trash.h"
+#include "platform/sys/UserText.h"
 
 #include <algorithm>
 
@@ -302,7 +304,7 @@ void TPFMForm::MergeFile(const std::string& path)
     if (!read.LoadFromFile(path)) {
         // Merging nothing readable would write black behind the used colours.
         platform::Dialogs::Message(platform::MessageKind::Error,
-                                   text(9, "The palette file could not be read.") + "\n" + path);
+                                   text(9, "The palette file could not be read.") + "\n" + platform::IsolateUserText(path));
         return;
     }
     TPalette& working = *PaletteForm->Palette;
@@ -311,6 +313,16 @@ void TPFMForm::MergeFile(const std::string& path)
         working.SetColorData(used + i, read.GetColorData(i + 1));
     AfterPaletteChange();
 }
+
+namespace {
+
+// True when a file is at `target` and the user would not have it replaced.
+bool ReplaceRefused(const std::string& target)
+{
+    return platform::FileExists(target) && !platform::Dialogs::ConfirmReplace(target);
+}
+
+} // namespace
 
 std::string TPFMForm::CheckedName(const std::string& name)
 {
@@ -335,10 +347,11 @@ void TPFMForm::SaveFile(const std::string& name)
     if (!full.empty() && PaletteForm) {
         const std::string target = JoinPath(PFMDirectoryListBox.directory(), full);
         // The palette is written to a temporary file first: a failed save
-        // leaves the old file.
-        if (!PaletteForm->DIB256Palette.SaveToFile(target))
+        // leaves the old file. An existing file is replaced only when the
+        // user says so.
+        if (!ReplaceRefused(target) && !PaletteForm->DIB256Palette.SaveToFile(target))
             platform::Dialogs::Message(platform::MessageKind::Error,
-                                       text(10, "The palette file could not be saved.") + "\n" + target);
+                                       text(10, "The palette file could not be saved.") + "\n" + platform::IsolateUserText(target));
     }
     RefreshFileList();
 }
@@ -350,9 +363,9 @@ void TPFMForm::sbSv_asClick()
         if (!full.empty() && PaletteForm) {
             FileEdit.setText(full);
             const std::string target = JoinPath(PFMDirectoryListBox.directory(), full);
-            if (!PaletteForm->DIB256Palette.SaveToFile(target))
+            if (!ReplaceRefused(target) && !PaletteForm->DIB256Palette.SaveToFile(target))
                 platform::Dialogs::Message(platform::MessageKind::Error,
-                                           text(10, "The palette file could not be saved.") + "\n" + target);
+                                           text(10, "The palette file could not be saved.") + "\n" + platform::IsolateUserText(target));
         }
         RefreshFileList();
     }
@@ -391,12 +404,12 @@ void TPFMForm::RenameFile(const std::string& path)
 
 bool TPFMForm::RecycleFile(const std::string& path)
 {
-    const std::string question = text(11, "Move this file to the trash?") + "\n" + path;
+    const std::string question = text(11, "Move this file to the trash?") + "\n" + platform::IsolateUserText(path);
     if (platform::Dialogs::Message(platform::MessageKind::Confirmation, question, platform::Buttons::YesNo) !=
         platform::ModalResult::Yes)
         return false;
     if (!platform::MoveToTrash(path)) {
-        platform::Dialogs::Message(platform::MessageKind::Error, "Unknown Error in " + name);
+        platform::ShowUnknownError(name, "the file could not be moved to the trash: " + path);
         return false;
     }
     return true;

@@ -316,8 +316,9 @@ void TPaletteForm::ChooseLibraryKind(int kind)
         if (was != 6) {
             TDTPColorLibraryForm* library = EnsureDTPColorLibraryForm();
             // The window shows the book its list names (the one the
-            // settings chose) before anything searches it.
-            library->LibraryNameComboBxCloseUp();
+            // settings chose) before anything searches it. Showing it
+            // chooses nothing: the folder it remembers stays.
+            library->ShowListedBook();
             if (show)
                 library->showForm();
             else

@@ -12,6 +12,7 @@
 #include "platform/sys/Convert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
 
 #include <algorithm>
 
@@ -62,8 +63,10 @@ void TPaletteForm::PrintSheets(const std::vector<SheetJob>& sheets, int copies, 
     const std::string title = SheetJobTitle(LibraryKind, EditStart.text());
     PrintColorSheets(sheets, title, copies, method, sources, [this](const std::string& error) {
         // A sheet that could not be made or printed: the next one is still tried.
-        platform::Dialogs::Message(platform::MessageKind::Error,
-                                   error.empty() ? "Unknown Error in " + name : error);
+        if (error.empty())
+            platform::ShowUnknownError(name, "a colour sheet could not be drawn or printed");
+        else
+            platform::Dialogs::Message(platform::MessageKind::Error, error);
     });
 }
 

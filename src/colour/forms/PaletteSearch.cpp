@@ -14,6 +14,7 @@
 #include "common/Common.h"
 #include "common/Helpers.h"
 #include "platform/ui/Application.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/ui/Dialogs.h"
 
 #include <cstdio>
@@ -138,6 +139,13 @@ void TPaletteForm::spLocateClick(bool printPage)
         const std::size_t dot = name.rfind('.');
         if (dot != std::string::npos && name.find('/', dot) == std::string::npos)
             name.erase(dot);
+        // The dialog asked about the name it gave back; a picture saved
+        // under another name (the format's extension in place of the one
+        // typed) is asked about here, once.
+        const std::string saved =
+            name + "." + platform::Dialogs::DefaultExtensionFor(options.filter, options.filterIndex, options.defaultExt);
+        if (saved != options.fileName && platform::FileExists(saved) && !platform::Dialogs::ConfirmReplace(saved))
+            return;
         SetLocations(name);
         DTPColorLibraryForm->ExportLibraryPages(ComboBoxSize.itemIndex(), EditStart.text(), EditNumber.text(), 1, 2,
                                                 name, options.filterIndex);

@@ -1,5 +1,7 @@
 #include "colour/forms/UserColorLibForm.h"
 
+#include "colour/forms/CommonPrintForm.h"
+
 #include "colour/ColorConvert.h"
 #include "colour/UserColorCodes.h"
 #include "colour/UserColorPrint.h"
@@ -7,11 +9,14 @@
 #include "colour/forms/DTPColorLibraryForm.h"
 #include "common/Common.h"
 #include "common/Helpers.h"
+#include "common/forms/ProgramFolders.h"
 #include "common/forms/WindowTexts.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
 #include "platform/ui/Trash.h"
+#include "platform/sys/UserText.h"
 
 #include <algorithm>
 
@@ -157,7 +162,7 @@ bool TUserColorLibForm::ConfirmOverwrite() const
 bool TUserColorLibForm::ConfirmTrash(const std::string& path)
 {
     return platform::Dialogs::Message(platform::MessageKind::Confirmation,
-                                      StringTableText(MessageStrings, 2, "Do you want to delete this file?\n") + path,
+                                      StringTableText(MessageStrings, 2, "Do you want to delete this file?\n") + platform::IsolateUserText(path),
                                       platform::Buttons::YesNo)
            == platform::ModalResult::Yes;
 }
@@ -167,9 +172,9 @@ std::string TUserColorLibForm::Text(int index, const char* fallback) const
     return StringTableText(Strings, index, fallback);
 }
 
-void TUserColorLibForm::ShowError() const
+void TUserColorLibForm::ShowError(const std::string& cause) const
 {
-    platform::Dialogs::Message(platform::MessageKind::Error, ErrorText());
+    platform::ShowUnknownError(name, cause);
 }
 
 void TUserColorLibForm::FormCreate()
@@ -245,7 +250,7 @@ bool TUserColorLibForm::ConfirmDiscard()
     if (!Modified)
         return true;
     const std::string text = StringTableText(MessageStrings, 59, "Do you want to discard the changes?");
-    return platform::Dialogs::Message(platform::MessageKind::Confirmation, caption() + "\n" + text,
+    return platform::Dialogs::Message(platform::MessageKind::Confirmation, platform::IsolateUserText(caption()) + "\n" + text,
                                       platform::Buttons::YesNo)
            == platform::ModalResult::Yes;
 }
@@ -299,7 +304,7 @@ void TUserColorLibForm::OpenLibrary(const std::string& path)
     StringGrid.setTopRow(0);
     ShowListChanged();
     if (!read)
-        ShowError();
+        ShowError("the user colour library could not be read: " + path);
 }
 
 bool TUserColorLibForm::OpenFile(const std::string& path)
@@ -337,14 +342,19 @@ bool TUserColorLibForm::PrintLibrary(int sizeIndex, int copies, int method)
     const std::string path = PaletteForm ? PaletteForm->EditLocatePrint.text() : caption();
     if (!platform::FileExists(path)) {
         platform::Dialogs::Message(platform::MessageKind::Warning,
-                                   StringTableText(MessageStrings, 5, "The file does not exist.") + "\n" + path);
+                                   StringTableText(MessageStrings, 5, "The file does not exist.") + "\n"
+                                       + platform::IsolateUserText(path));
         return false;
     }
     // What prints is the file: the library is read again (after asking
     // about unsaved edits, which a print never writes).
     if (!OpenFile(path))
         return false;
-    return PrintUserLibrary(Library.Entries, path, sizeIndex, copies, method);
+    if (!PrintUserLibrary(Library.Entries, path, sizeIndex, copies, method)) {
+        ShowPrinterFailure();
+        return false;
+    }
+    return true;
 }
 
 void TUserColorLibForm::SelectCell(int index)
@@ -442,12 +452,12 @@ void TUserColorLibForm::sbNewClick()
     }
     const std::string path = JoinPath(CurrentFolder(), LibraryFileNameOf(*typed));
     if (platform::FileExists(path) || platform::FolderExists(path)) {
-        ShowError();
+        ShowError("a new library would replace what is already there: " + path);
         return;
     }
     TUserColorLibrary empty;
     if (empty.WriteLibrary(path, {}) != TUserColorLibrary::WriteResult::Written) {
-        ShowError();
+        ShowError("the new library could not be written: " + path);
         return;
     }
     // The new, empty library is the one shown from now on, so a later Save
@@ -486,7 +496,7 @@ void TUserColorLibForm::sbFileSaveClick()
             const auto result =
                 Library.WriteLibrary(JoinPath(CurrentFolder(), typed), [this] { return ConfirmOverwrite(); });
             if (result == TUserColorLibrary::WriteResult::Failed)
-                ShowError();
+                ShowError("the library could not be written: " + JoinPath(CurrentFolder(), typed));
             RefreshFileList();
         }
     }
@@ -522,7 +532,7 @@ void TUserColorLibForm::FileListBoxDblClick()
             return;
         const auto result = Library.WriteLibrary(path, [this] { return ConfirmOverwrite(); });
         if (result == TUserColorLibrary::WriteResult::Failed)
-            ShowError();
+            ShowError("the library could not be written: " + path);
         else if (result == TUserColorLibrary::WriteResult::Written && SamePath(path, caption()))
             Modified = false;
         BackToRead();
@@ -539,7 +549,7 @@ void TUserColorLibForm::FileListBoxDblClick()
         // A No leaves the file and the grid as they were.
         if (ConfirmTrash(path) && (SamePath(path, caption()) || ConfirmDiscard())) {
             if (!platform::MoveToTrash(path))
-                ShowError();
+                ShowError("the file could not be moved to the trash: " + path);
             RefreshFileList();
             ClearEntries();
         }
@@ -548,7 +558,7 @@ void TUserColorLibForm::FileListBoxDblClick()
     case mdRename: {
         bool confirmed = false;
         if (!RenameSelected(confirmed))
-            ShowError();
+            ShowError("the library was not renamed: a file or folder of the new name is already there");
         BackToRead();
         break;
     }
@@ -574,17 +584,17 @@ void TUserColorLibForm::DirectoryListBoxDblClick(int index)
     if (Mode != mdDelete)
         return;
     const std::string target = DirectoryListBox.itemPath(index);
-    if (!target.empty()) {
+    if (!target.empty() && !RefusedAsAProgramFolder(target)) {
         // Exactly the folder double-clicked goes, after the user agreed with
         // its path in front of them.
         const std::string text = StringTableText(MessageStrings, 50, "Do you want to delete this folder?");
-        if (platform::Dialogs::Message(platform::MessageKind::Confirmation, text + "\n" + target,
-                                       platform::Buttons::YesNo)
+        if (platform::Dialogs::Message(platform::MessageKind::Confirmation,
+                                       text + "\n" + platform::IsolateUserText(target), platform::Buttons::YesNo)
             == platform::ModalResult::Yes) {
             const bool inside = SamePath(target, CurrentFolder())
                                 || CurrentFolder().rfind(target + "/", 0) == 0;
             if (!platform::MoveToTrash(target))
-                ShowError();
+                ShowError("the folder could not be moved to the trash: " + target);
             else if (inside)
                 DirectoryListBox.setDirectory(platform::FolderOf(target));
         }

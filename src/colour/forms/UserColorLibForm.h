@@ -143,8 +143,8 @@ private:
     bool ConfirmOverwrite() const;
     // Before a library file goes to the trash: Yes goes ahead.
     static bool ConfirmTrash(const std::string& path);
-    std::string ErrorText() const { return "Unknown Error in " + name; }
-    void ShowError() const;
+    // The window's "Unknown Error in" box; `cause` goes to the standard error.
+    void ShowError(const std::string& cause) const;
     // Empties the grid (after the caller asked).
     void ClearEntries();
     // Repaints the grid after its list changed and empties the status

@@ -1,4 +1,5 @@
 #include "common/forms/ShowStatusCode.h"
+#include "platform/sys/UserText.h"
 
 platform::ModalResult ShowStatusCode(StatusCode code, platform::Buttons buttons, const std::optional<std::string>& detail)
 {
@@ -10,5 +11,5 @@ platform::ModalResult ShowStatusCode(StatusCode code, platform::Buttons buttons,
     case StatusClass::Information: kind = platform::MessageKind::Information; break;
     default: return platform::ModalResult::None;
     }
-    return platform::Dialogs::Message(kind, detail ? text + "\n" + *detail : text, buttons);
+    return platform::Dialogs::Message(kind, detail ? text + "\n" + platform::IsolateUserText(*detail) : text, buttons);
 }

@@ -8,6 +8,7 @@
 #include "platform/sys/UserText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HandlerGuard.h"
 #include "platform/ui/Trash.h"
 
 #include <algorithm>
@@ -50,6 +51,13 @@ std::vector<std::uint8_t> DrawnDesignIcon()
 }
 
 } // namespace
+
+void TFileNameList::Rename(const std::string& from, const std::string& to)
+{
+    for (std::string& name : names_)
+        if (name == from)
+            name = to;
+}
 
 void TFileNameList::Update()
 {
@@ -340,11 +348,16 @@ void TFileManagerForm::FormShow()
 
 void TFileManagerForm::FormActivate()
 {
-    // The window's own move, no folder the user went to.
-    movingItself_ = true;
-    if (!DirectoryListBox.setDirectory(Directory))
-        DirectoryListBox.setDirectory(DesignFolder());
-    movingItself_ = false;
+    // The window's own move, no folder the user went to. This runs again
+    // each time the window comes back to the front, after each of its own
+    // questions too: a folder list that already shows the folder is not
+    // read again, which on a share slow to answer would hold every window.
+    if (DirectoryListBox.directory() != Directory) {
+        movingItself_ = true;
+        if (!DirectoryListBox.setDirectory(Directory))
+            DirectoryListBox.setDirectory(DesignFolder());
+        movingItself_ = false;
+    }
     // The highlight marks the shown folder. The stored line index would mark
     // whatever line now has that number (the root "/" by default), and this
     // runs again each time the window comes back to the front.
@@ -493,6 +506,7 @@ void TFileManagerForm::BeginList()
     // A listing still being read beside is overtaken by this one.
     listing_.callOff();
     listingBeside_ = false;
+    listedNamesCame_ = false;
     ListView.clear();
     LargeImageList.clear();
     FileRecords.clear();
@@ -510,7 +524,9 @@ void TFileManagerForm::AddListedFile(const DesignFileFacts& facts, bool large, i
         record.thumbnail = LargeImageList.add(
             {kThumbnailWidth, kThumbnailHeight, 24, kThumbnailWidth * 3, facts.thumbnail.data(), nullptr});
     platform::ListItem item;
-    item.imageIndex = large ? record.thumbnail : filterEntry;
+    // The picture of the view shown when the file comes in: the user may
+    // have switched the view while the listing was read beside.
+    item.imageIndex = ListView.viewStyle() == platform::ViewStyle::Icon ? record.thumbnail : filterEntry;
     item.data = static_cast<std::intptr_t>(FileRecords.size());
     // A file that vanished or cannot be read keeps an item without facts.
     if (facts.opened) {
@@ -560,44 +576,91 @@ void TFileManagerForm::RefreshList(bool onlyIfChanged)
     EndList(state, platform::DiskSpaceOf(state.folder));
 }
 
-void TFileManagerForm::RefreshListBeside()
+void TFileManagerForm::RefreshListBeside(bool onlyIfChanged)
 {
-    if (ListIsCurrent())
+    if (onlyIfChanged && ListIsCurrent())
         return;
     const ListedState state = ListingNow();
     BeginList();
     const std::string mask = FileListBox.Mask();
     const DesignPreviewFunction preview = ReadPreview;
-    // Only the steps touch the window, on its own thread: the work reads the
-    // folder, each design file and the disk, and hands on what it found.
-    const bool started = listing_.start([this, state, mask, preview](const platform::WorkBeside::Hand& hand) {
+    // The folder, each design file and the disk are read in a process of
+    // its own: a share that took an open and does not answer holds that
+    // process, which the program's end leaves behind, never the program.
+    // Each message sent is also where a listing called off (the window
+    // closed, or listing anew) ends: no further file of it is read.
+    auto apart = [state, mask, preview](const platform::WorkBeside::Send& send) {
         TFileNameList names;
         names.SetFolder(state.folder);
         names.SetMask(mask);
         names.Update();
-        hand([this, found = names.Names()] { FileListBox.SetNames(found); });
-        const auto count = static_cast<std::int64_t>(names.Names().size());
-        for (std::int64_t k = 0; k < count; ++k) {
-            auto facts = std::make_shared<const DesignFileFacts>(
-                ReadDesignFileFacts(state.folder, names.Names()[std::size_t(k)], preview, state.large));
-            hand([this, facts, state, k, count] { AddListedFile(*facts, state.large, state.filterEntry, k, count); });
+        send(EncodeListedNames(names.Names()));
+        for (const std::string& name : names.Names())
+            send(EncodeListedFile(ReadDesignFileFacts(state.folder, name, preview, state.large)));
+        const std::optional<platform::DiskSpace> space = platform::DiskSpaceOf(state.folder);
+        send(EncodeListedSpace(space.has_value(), space ? space->freeForUser : 0, space ? space->total : 0));
+    };
+    auto listed = std::make_shared<std::int64_t>(0);
+    auto count = std::make_shared<std::int64_t>(0);
+    auto space = std::make_shared<std::optional<platform::DiskSpace>>();
+    auto receive = [this, state, listed, count, space](const std::string& bytes) {
+        const std::optional<ListingMessage> m = DecodeListingMessage(bytes);
+        if (!m)
+            return;
+        switch (m->kind) {
+        case ListingMessage::Kind::Names:
+            *count = static_cast<std::int64_t>(m->names.size());
+            FileListBox.SetNames(m->names);
+            listedNamesCame_ = true;
+            break;
+        case ListingMessage::Kind::File:
+            AddListedFile(m->facts, state.large, state.filterEntry, (*listed)++, *count);
+            break;
+        case ListingMessage::Kind::Space:
+            if (m->spaceKnown)
+                *space = platform::DiskSpace{m->freeForUser, m->total};
+            break;
         }
-        hand([this, state, space = platform::DiskSpaceOf(state.folder)] {
-            listingBeside_ = false;
-            EndList(state, space);
-        });
+    };
+    // A process that ended before its last file (ended from outside) leaves
+    // the list with what came.
+    auto ended = [this, state, space](bool) {
+        listingBeside_ = false;
+        EndList(state, *space);
+    };
+    if (listing_.startApart(apart, receive, ended)) {
+        listingBeside_ = true;
+        return;
+    }
+    // No process to read in: a thread of its own, whose sends learn there
+    // that the listing was called off.
+    struct CalledOff {};
+    const bool started = listing_.start([apart, receive, ended](const platform::WorkBeside::Hand& hand) {
+        try {
+            apart([&hand, &receive](const std::string& bytes) {
+                if (!hand([receive, bytes] { receive(bytes); }))
+                    throw CalledOff{};
+            });
+        } catch (const CalledOff&) {
+            return;
+        } catch (...) {
+            hand([ended] { ended(false); });
+            return;
+        }
+        hand([ended] { ended(true); });
     });
     if (started)
         listingBeside_ = true;
     else
-        RefreshList(false); // no thread to read on: read here, as a folder the user goes to is
+        RefreshList(false); // nothing to read beside on: read here, as a folder the user goes to is
 }
 
 const std::vector<std::string>& TFileManagerForm::ListedNames()
 {
-    // The user acts on the folder before its listing came: its names are
-    // read now, so that a save never replaces a file unasked.
-    if (listingBeside_)
+    // The user acts on the folder before its listing's names came: they
+    // are read now, so that a save never replaces a file unasked. Once
+    // they came, nothing is read here while the designs still come.
+    if (listingBeside_ && !listedNamesCame_)
         FileListBox.Update();
     return FileListBox.Names();
 }
@@ -617,7 +680,9 @@ void TFileManagerForm::SetView(int entry)
     if (entry < 0 || entry > 3)
         return;
     if (entry == 0 && RebuildOnLargeView) {
-        RefreshList(false);
+        // The thumbnails of the files listed are read beside; the items
+        // that come take the view's pictures as they come.
+        RefreshListBeside(false);
         RebuildOnLargeView = 0;
     }
     ListView.beginUpdate();
@@ -670,13 +735,13 @@ bool TFileManagerForm::RefusedAsTheProgramsOwn(const std::string& folder)
         return false;
     const std::string refused = StringTableText(
         Table, 20, "The program keeps its own files in this folder, so it cannot be renamed or deleted.");
-    platform::Dialogs::Message(platform::MessageKind::Error, refused + "\r\n" + folder);
+    platform::Dialogs::Message(platform::MessageKind::Error, refused + "\r\n" + platform::IsolateUserText(folder));
     return true;
 }
 
-void TFileManagerForm::UnknownError()
+void TFileManagerForm::UnknownError(const std::string& cause)
 {
-    platform::Dialogs::Message(platform::MessageKind::Error, "Unknown Error in " + name);
+    platform::ShowUnknownError(name, cause);
 }
 
 void TFileManagerForm::PressRead()
@@ -685,31 +750,38 @@ void TFileManagerForm::PressRead()
     SetCommandMode(cmRead);
 }
 
-void TFileManagerForm::Refresh()
+void TFileManagerForm::Refresh(bool changed)
 {
-    FileListBox.Update();
-    RefreshList(false);
+    // A command called off (a question answered No or Cancel, a name
+    // refused) or one that failed changed nothing: nothing is read again.
+    // After one that changed the folder its list is read beside, so that a
+    // share slow to give its designs holds no window meanwhile.
+    if (changed)
+        RefreshListBeside(false);
     PressRead();
 }
 
-void TFileManagerForm::SaveAsked(const std::string& f)
+bool TFileManagerForm::SaveAsked(std::string f)
 {
     if (!CheckName(f))
-        return;
+        return false;
+    // Overwriting means the listed file, whatever the letter case typed:
+    // this file system would otherwise keep both. Its name is taken before
+    // the question, while which a listing read beside may replace the names.
     const std::vector<std::string>& names = ListedNames();
     const int existing = FindNameIgnoringCase(names, f);
-    std::string target = f;
+    const std::string target = existing >= 0 ? names[static_cast<std::size_t>(existing)] : f;
     if (existing >= 0) {
         const std::string question = T(MessageStrings, 4) + "\r\n" + T(MessageStrings, 49);
         if (platform::Dialogs::Message(platform::MessageKind::Warning, question, platform::Buttons::OkCancel) !=
             platform::ModalResult::Ok)
-            return;
-        // Overwriting means the listed file, whatever the letter case typed:
-        // this file system would otherwise keep both.
-        target = names[static_cast<std::size_t>(existing)];
+            return false;
     }
-    if (OnSaveFile)
-        OnSaveFile(FilePath(target), BlockMode());
+    if (!OnSaveFile)
+        return false;
+    // A save that failed may still have touched the folder: it is read again.
+    OnSaveFile(FilePath(target), BlockMode());
+    return true;
 }
 
 bool TFileManagerForm::RenameSelected(const std::string& typed, std::string* newName)
@@ -725,7 +797,14 @@ bool TFileManagerForm::RenameSelected(const std::string& typed, std::string* new
     const bool ok = !SelectedName.empty() && platform::FileExists(from) &&
                     (from == to || !platform::FileExists(to)) && platform::RenameFile(from, to);
     if (!ok) {
-        UnknownError();
+        std::string cause = "the file could not be renamed: " + from + " to " + to;
+        if (SelectedName.empty())
+            cause = "no file is selected to rename";
+        else if (!platform::FileExists(from))
+            cause = "the file to rename is gone: " + from;
+        else if (from != to && platform::FileExists(to))
+            cause = "the new name is taken: " + to;
+        UnknownError(cause);
         return false;
     }
     SelectedName = f;
@@ -734,7 +813,7 @@ bool TFileManagerForm::RenameSelected(const std::string& typed, std::string* new
     return true;
 }
 
-void TFileManagerForm::OpenAsked(const std::string& name)
+void TFileManagerForm::OpenAsked(std::string name)
 {
     if (platform::Dialogs::Message(platform::MessageKind::Warning, T(MessageStrings, 75),
                                    platform::Buttons::OkCancel) != platform::ModalResult::Ok)
@@ -767,14 +846,14 @@ void TFileManagerForm::OpenTypedName()
     OpenAsked(names[static_cast<std::size_t>(listed)]);
 }
 
-void TFileManagerForm::SaveTypedName()
+bool TFileManagerForm::SaveTypedName()
 {
     // An empty name would save a file named only by its extension, which
     // the list (hiding names that start with a dot) would never show.
     if (!OnMakeFileName || !CheckName(Edit4.text()))
-        return;
+        return false;
     platform::BusyCursor busy;
-    SaveAsked(OnMakeFileName(Edit4.text(), FilterItem));
+    return SaveAsked(OnMakeFileName(Edit4.text(), FilterItem));
 }
 
 void TFileManagerForm::SpeedButton4Click()
@@ -788,27 +867,26 @@ void TFileManagerForm::SpeedButton4Click()
     // nothing would leave the designer believing the design was saved.
     case cmSave:
     case cmSaveAs:
-        if (OnMakeFileName) {
-            SaveTypedName();
-            Refresh();
-        }
+        if (OnMakeFileName)
+            Refresh(SaveTypedName());
         break;
     case cmMakeFolder:
-        if (CheckName(Edit4.text())) {
-            platform::CreateFolder(FilePath(Edit4.text()));
+        // Only a folder made gives the folder list a line to read.
+        if (CheckName(Edit4.text()) && platform::CreateFolder(FilePath(Edit4.text()))) {
             // The folder's name is no file name to offer the next command.
             Edit4.setText({});
+            DirectoryListBox.update();
         }
-        DirectoryListBox.update();
         PressRead();
         break;
     case cmRename:
         if (OnMakeFileName) {
+            bool renamed = false;
             if (ListView.selectedIndex() >= 0)
-                RenameSelected(Edit4.text());
+                renamed = RenameSelected(Edit4.text());
             else
-                UnknownError();
-            Refresh();
+                UnknownError("no file is selected to rename");
+            Refresh(renamed);
         }
         break;
     default:
@@ -838,19 +916,18 @@ void TFileManagerForm::ListViewDblClick()
         OpenAsked(SelectedName);
         break;
     case cmSave:
-        SaveTypedName();
-        Refresh();
+        Refresh(SaveTypedName());
         break;
     case cmDelete:
-        RecycleFile(SelectedName);
-        Refresh();
+        Refresh(RecycleFile(SelectedName));
         break;
     case cmRename:
         SpeedButton4Click();
         break;
     case cmSaveAs:
     case cmMakeFolder:
-        Refresh();
+        // The double click asks for the list afresh.
+        Refresh(true);
         break;
     default:
         break;
@@ -887,9 +964,12 @@ void TFileManagerForm::ListViewEdited(int index, std::string& caption)
     }
     SelectedName = ListView.item(index).caption;
     std::string renamed;
+    const std::string old = SelectedName;
     if (RenameSelected(caption, &renamed)) {
         caption = renamed;
-        FileListBox.Update();
+        // The names behind the list follow the rename, without reading the
+        // folder again on this thread.
+        FileListBox.Rename(old, renamed);
     } else {
         // The item keeps the name its file still has.
         caption.clear();
@@ -911,59 +991,60 @@ void TFileManagerForm::ListViewMouseMove(int x, int y)
 
 void TFileManagerForm::PopupSaveClick()
 {
+    bool saved = false;
     if (!SelectedName.empty()) {
         platform::BusyCursor busy;
-        SaveAsked(SelectedName);
+        saved = SaveAsked(SelectedName);
     }
-    Refresh();
+    Refresh(saved);
 }
 
-void TFileManagerForm::ListViewDeleteClick()
-{
-    if (!SelectedName.empty())
-        RecycleFile(SelectedName);
-    Refresh();
-}
+void TFileManagerForm::ListViewDeleteClick() { Refresh(!SelectedName.empty() && RecycleFile(SelectedName)); }
 
 void TFileManagerForm::ListViewRenameClick()
 {
+    bool renamed = false;
     if (OnMakeFileName) {
         if (ListView.selectedIndex() >= 0)
-            RenameSelected(Edit4.text());
+            renamed = RenameSelected(Edit4.text());
         else
-            UnknownError();
+            UnknownError("no file is selected to rename");
     }
-    Refresh();
+    Refresh(renamed);
 }
 
-void TFileManagerForm::RecycleFile(const std::string& fileName)
+bool TFileManagerForm::RecycleFile(std::string fileName)
 {
     if (!CheckName(fileName))
-        return;
+        return false;
     const std::string question = T(MessageStrings, 2) + platform::IsolateUserText(fileName);
     if (platform::Dialogs::Message(platform::MessageKind::Confirmation, question, platform::Buttons::YesNo) !=
         platform::ModalResult::Yes)
-        return;
+        return false;
+    // A move to the trash that failed may have gone part of the way (a copy
+    // to another disk's trash): the folder is read again all the same.
     if (!platform::MoveToTrash(FilePath(fileName)))
         platform::Dialogs::Message(platform::MessageKind::Error, T(MessageStrings, 8));
+    return true;
 }
 
-void TFileManagerForm::RecycleFolder(const std::string& path)
+bool TFileManagerForm::RecycleFolder(std::string path)
 {
     // The roots the window offers (the root folder, the home folder, the
     // mounted volumes) are never thrown away.
     const auto& roots = DriveComboBox.roots();
     if (path.empty() || path == "/" || std::find(roots.begin(), roots.end(), path) != roots.end()) {
-        UnknownError();
-        return;
+        UnknownError("a root the window offers is never thrown away: " + path);
+        return false;
     }
     if (RefusedAsTheProgramsOwn(path))
-        return;
-    if (platform::Dialogs::Message(platform::MessageKind::Confirmation, T(MessageStrings, 50) + "\r\n" + path,
+        return false;
+    if (platform::Dialogs::Message(platform::MessageKind::Confirmation, T(MessageStrings, 50) + "\r\n" + platform::IsolateUserText(path),
                                    platform::Buttons::YesNo) != platform::ModalResult::Yes)
-        return;
+        return false;
     if (!platform::MoveToTrash(path))
-        UnknownError();
+        UnknownError("the folder could not be moved to the trash: " + path);
+    return true;
 }
 
 bool TFileManagerForm::RenameFolder(const std::string& source, const std::string& newName)
@@ -982,14 +1063,16 @@ bool TFileManagerForm::RenameFolder(const std::string& source, const std::string
     return true;
 }
 
+// The folder commands read the folder list again only where they changed
+// a folder: one called off or refused reads nothing.
 void TFileManagerForm::DirectoryDeleteClick()
 {
     // Exactly the folder of the selected line, by its whole path.
     const int index = DirectoryListBox.itemIndex();
     if (index < 0)
         return;
-    RecycleFolder(DirectoryListBox.itemPath(index));
-    DirectoryListBox.update();
+    if (RecycleFolder(DirectoryListBox.itemPath(index)))
+        DirectoryListBox.update();
 }
 
 void TFileManagerForm::DirectoryRenameClick()
@@ -999,9 +1082,8 @@ void TFileManagerForm::DirectoryRenameClick()
         return;
     }
     const int index = DirectoryListBox.itemIndex();
-    if (index >= 0)
-        RenameFolder(DirectoryListBox.itemPath(index), Edit4.text());
-    DirectoryListBox.update();
+    if (index >= 0 && RenameFolder(DirectoryListBox.itemPath(index), Edit4.text()))
+        DirectoryListBox.update();
 }
 
 void TFileManagerForm::DirectoryListBoxDblClick(int index)
@@ -1009,10 +1091,12 @@ void TFileManagerForm::DirectoryListBoxDblClick(int index)
     if ((CommandMode != cmDelete && CommandMode != cmRename) || index < 0)
         return;
     const std::string path = DirectoryListBox.itemPath(index);
+    bool changed = false;
     if (CommandMode == cmDelete)
-        RecycleFolder(path);
+        changed = RecycleFolder(path);
     else if (!Edit4.text().empty())
-        RenameFolder(path, Edit4.text());
-    DirectoryListBox.update();
+        changed = RenameFolder(path, Edit4.text());
+    if (changed)
+        DirectoryListBox.update();
     PressRead();
 }

@@ -12,7 +12,9 @@
 //
 // The opening's list is read on a thread of its own (the folder is none the
 // user went to in this run, perhaps a share gone to sleep since): it fills in
-// as the files' facts come. A folder the user goes to is listed at once.
+// as the files' facts come. So is the list read again after a command that
+// changed the folder, and for the large view's thumbnails; a command called
+// off reads nothing. A folder the user goes to is listed at once.
 //
 // List items carry their build index in `data`; the per-file records (file
 // version, thumbnail index) are kept by that index, so sorting the list never
@@ -50,6 +52,8 @@ public:
     // Reads the folder again.
     void Update();
     const std::vector<std::string>& Names() const { return names_; }
+    // A file of the folder renamed.
+    void Rename(const std::string& from, const std::string& to);
     // The names as read elsewhere.
     void SetNames(std::vector<std::string> names) { names_ = std::move(names); }
 
@@ -185,14 +189,17 @@ public:
     void RefreshList(bool onlyIfChanged);
     // The same build with the folder, its design files and its disk read on
     // a thread of its own; the list fills in on this one as they come.
-    void RefreshListBeside();
+    void RefreshListBeside(bool onlyIfChanged = true);
     // A listing is being read beside and has not come in whole.
     bool ListingBeside() const { return listingBeside_; }
     void ShowDiskSpace();
-    // Asks, then sends the file of the shown folder to the trash.
-    void RecycleFile(const std::string& name);
-    // Asks, then sends the folder to the trash.
-    void RecycleFolder(const std::string& path);
+    // Asks, then sends the file of the shown folder to the trash; false
+    // where the user called it off or the name was refused. The names are
+    // the callers' copies: the question lets a listing replace the list's.
+    bool RecycleFile(std::string name);
+    // Asks, then sends the folder to the trash; false where called off or
+    // refused.
+    bool RecycleFolder(std::string path);
 
     // The texts of the filter box's entries and their masks.
     const std::vector<FileFilterEntry>& Filters() const { return filters_; }
@@ -220,15 +227,18 @@ private:
     void ReadSettings();
     void WriteSettings();
     void SetView(int entry);
-    // The file list box re-reads the folder, the list is rebuilt, Read.
-    void Refresh();
+    // After a command: where it `changed` the folder, the list is read again
+    // beside; Read.
+    void Refresh(bool changed);
     // Saves to the file named f in the shown folder, asking first when a file
-    // of that name (in any letter case) is listed.
-    void SaveAsked(const std::string& f);
-    // Saves under the name typed in the command row, completed by the main window.
-    void SaveTypedName();
+    // of that name (in any letter case) is listed; false where nothing was
+    // saved (called off, refused, no owner to save).
+    bool SaveAsked(std::string f);
+    // Saves under the name typed in the command row, completed by the main
+    // window; as SaveAsked.
+    bool SaveTypedName();
     // Asks, then opens the file `name` of the shown folder and closes the window.
-    void OpenAsked(const std::string& name);
+    void OpenAsked(std::string name);
     // Read by the command row: opens the listed design named there.
     void OpenTypedName();
     // Gives the selected file the name made from `typed`; false on failure.
@@ -238,7 +248,8 @@ private:
     // Tells the user, and is true, when the folder is one the program uses
     // or holds one, so that it is neither renamed nor thrown away.
     bool RefusedAsTheProgramsOwn(const std::string& folder);
-    void UnknownError();
+    // The window's "Unknown Error in" box; `cause` goes to the standard error.
+    void UnknownError(const std::string& cause);
     void PressRead();
     std::string FilePath(const std::string& name) const;
     // The data folder's design folder, made when it is missing.
@@ -255,4 +266,6 @@ private:
     bool movingItself_ = false;
     platform::WorkBeside listing_;
     bool listingBeside_ = false;
+    // The listing read beside has given the folder's names.
+    bool listedNamesCame_ = false;
 };

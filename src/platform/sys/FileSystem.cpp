@@ -40,7 +40,38 @@ struct FolderLook::Answer {
     std::condition_variable given;
     bool done = false;
     bool folder = false;
+    std::chrono::steady_clock::time_point at;
+    std::vector<FolderEntry> subfolders;
 };
+
+namespace {
+// The subfolders of a folder that can be entered, as ListFolder gives them
+// (no hidden ones, by name; a link to a folder counts), or nothing when it
+// cannot be read.
+std::optional<std::vector<FolderEntry>> ReadSubfolders(const std::string& path)
+{
+    if (!FolderExists(path) || ::access(path.c_str(), X_OK) != 0)
+        return std::nullopt;
+    DIR* d = ::opendir(path.c_str());
+    if (!d)
+        return std::nullopt;
+    std::vector<FolderEntry> found;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        bool isFolder = e->d_type == DT_DIR;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            isFolder = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isFolder)
+            found.push_back({e->d_name, true});
+    }
+    ::closedir(d);
+    std::sort(found.begin(), found.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return found;
+}
+} // namespace
 
 FolderLook::FolderLook(const std::string& path) : answer_(std::make_shared<Answer>())
 {
@@ -51,16 +82,13 @@ FolderLook::FolderLook(const std::string& path) : answer_(std::make_shared<Answe
     try {
         std::thread([answer = answer_, path] {
             // As the folder list will: entered, then its entries read.
-            bool folder = FolderExists(path) && ::access(path.c_str(), X_OK) == 0;
-            if (DIR* d = folder ? ::opendir(path.c_str()) : nullptr) {
-                ::readdir(d);
-                ::closedir(d);
-            } else {
-                folder = false;
-            }
+            std::optional<std::vector<FolderEntry>> subfolders = ReadSubfolders(path);
             const std::lock_guard lock(answer->mutex);
             answer->done = true;
-            answer->folder = folder;
+            answer->at = std::chrono::steady_clock::now();
+            answer->folder = subfolders.has_value();
+            if (subfolders)
+                answer->subfolders = std::move(*subfolders);
             answer->given.notify_all();
         }).detach();
     } catch (const std::system_error&) {
@@ -72,9 +100,15 @@ FolderLook::FolderLook(const std::string& path) : answer_(std::make_shared<Answe
 std::optional<bool> FolderLook::answerBy(std::chrono::steady_clock::time_point deadline) const
 {
     std::unique_lock lock(answer_->mutex);
-    if (!answer_->given.wait_until(lock, deadline, [&] { return answer_->done; }))
+    if (!answer_->given.wait_until(lock, deadline, [&] { return answer_->done; }) || answer_->at > deadline)
         return std::nullopt;
     return answer_->folder;
+}
+
+std::vector<FolderEntry> FolderLook::subfolders() const
+{
+    const std::lock_guard lock(answer_->mutex);
+    return answer_->done ? answer_->subfolders : std::vector<FolderEntry>();
 }
 
 bool FolderAnswersWithin(const std::string& path, std::chrono::milliseconds bound)

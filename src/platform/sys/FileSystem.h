@@ -20,15 +20,25 @@ bool FolderExists(const std::string& path);
 // The thread of a folder that does not answer is left waiting; it ends when
 // the folder answers or the program ends.
 bool FolderAnswersWithin(const std::string& path, std::chrono::milliseconds bound);
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+};
 // The same question, asked at once on a thread of its own and answered when
 // asked for: looks at several folders started together wait together, not
-// one after another. Copies share one look.
+// one after another. Copies share one look. The look reads the folder's
+// subfolders too, so that a folder list can show it without asking it again.
 class FolderLook {
 public:
     explicit FolderLook(const std::string& path);
     // The answer by `deadline`, waiting until then at most: whether the
-    // folder can be entered and listed, or nothing when it did not answer.
+    // folder can be entered and listed, or nothing when it did not answer by
+    // then. An answer that came after the deadline is no answer, even where
+    // it is there when asked: a folder that slow is not to be read on.
     std::optional<bool> answerBy(std::chrono::steady_clock::time_point deadline) const;
+    // The folder's subfolders as ListFolder gives them, once answerBy said
+    // it is a folder; empty before.
+    std::vector<FolderEntry> subfolders() const;
 
 private:
     struct Answer;
@@ -88,10 +98,6 @@ private:
     std::uint64_t size_ = 0;
 };
 
-struct FolderEntry {
-    std::string name;
-    bool isFolder = false;
-};
 // The entries of a folder whose names match a mask of "*" and "?" (letter case
 // ignored, as the design programs' masks were written for a case-blind system),
 // sorted by name. Hidden entries (a leading ".") are left out.

@@ -1,7 +1,10 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/ui/Application.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/UserText.h"
 #include "platform/ui/FileDialogFolderList.h"
+#include "platform/ui/FileDialogKeptFolders.h"
 #include "platform/ui/ModalRuns.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WindowManager.h"
@@ -11,6 +14,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -34,6 +38,7 @@ namespace {
 bool strictHeadless = false;
 DialogResponder* activeResponder = nullptr;
 std::function<void(const std::string&)> failureHandler;
+std::function<bool(const std::string&)> keptFolders;
 
 const char* kindName(DialogResponder::Kind kind)
 {
@@ -234,6 +239,10 @@ bool fileDialog(FileDialogOptions& o, bool save)
     if (scripted(shown, answer)) {
         if (!answer || !answer->text)
             return false;
+        // The scripted user chose an existing file: the same question the
+        // toolkit's dialog asks before it gives such a name back.
+        if (save && FileExists(*answer->text) && !Dialogs::ConfirmReplace(*answer->text))
+            return false;
         o.fileName = *answer->text;
         if (!save && o.onSelectionChange)
             o.onSelectionChange(o.fileName);
@@ -246,11 +255,14 @@ bool fileDialog(FileDialogOptions& o, bool save)
     const OwnedDialog dlg(new QFileDialog(dialogParent(), qt::toQ(o.title), qt::toQ(o.initialDir)));
     QFileDialog* d = dlg.get();
     d->setOption(QFileDialog::DontUseNativeDialog, true);
+    qt::keepOnOneLine(d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")));
     folderList.take(d);
+    RefuseKeptFoldersIn(d, keptFolders);
+    // A save dialog asks before it gives back the name of an existing file
+    // (the toolkit's own question; No goes back to the dialog): a save never
+    // replaces a file unasked.
     d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (save)
-        d->setOption(QFileDialog::DontConfirmOverwrite, true);
     const QStringList filters = filterList(o.filter);
     if (!filters.isEmpty()) {
         d->setNameFilters(filters);
@@ -289,8 +301,11 @@ ModalResult Message(MessageKind kind, const std::string& text, Buttons buttons, 
     const std::string cap = caption.empty() ? defaultCaption(kind) : caption;
     DialogResponder::Shown shown{DialogResponder::Kind::Message, cap, text, kind, buttons};
     std::optional<DialogResponder::Answer> answer;
-    if (scripted(shown, answer))
+    if (scripted(shown, answer)) {
+        if (answer && answer->meanwhile)
+            answer->meanwhile();
         return answer ? answer->result : cancelOf(buttons);
+    }
 
     const OwnedDialog box(new QMessageBox(dialogParent()));
     box->setWindowTitle(qt::toQ(cap));
@@ -340,6 +355,7 @@ std::optional<std::string> InputQuery(const std::string& caption, const std::str
     dlg->setLabelText(qt::toQ(prompt));
     dlg->setTextEchoMode(QLineEdit::Normal);
     dlg->setTextValue(qt::toQ(value));
+    qt::keepOnOneLine(dlg->findChild<QLineEdit*>());
     if (runModally(dlg.get()) != QDialog::Accepted || !dlg.alive())
         return std::nullopt;
     return qt::fromQ(dlg->textValue());
@@ -352,6 +368,18 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
 
 bool OpenFile(FileDialogOptions& options) { return fileDialog(options, false); }
 bool SaveFile(FileDialogOptions& options) { return fileDialog(options, true); }
+
+bool ConfirmReplace(const std::string& path)
+{
+    // The toolkit's save dialog's own words, so that its question and this
+    // one read alike in every language.
+    const QString name = qt::toQ(IsolateUserText(qt::fromQ(QFileInfo(qt::toQ(path)).fileName())));
+    const QString question =
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?").arg(name);
+    return Message(MessageKind::Warning, qt::fromQ(question), Buttons::YesNo) == ModalResult::Yes;
+}
+
+void SetKeptFolders(std::function<bool(const std::string&)> kept) { keptFolders = std::move(kept); }
 
 bool ChooseFont(Font& font)
 {
@@ -423,6 +451,21 @@ public:
             offeredFile = qt::fromQ(file->text());
     }
 
+    // A PDF file typed here that exists is asked about before OK takes it,
+    // as a save dialog asks; No stays in the dialog. The name offered and
+    // left as it was is not taken: the job asks for its file in a save
+    // dialog.
+    void accept() override
+    {
+        const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (file && file->isEnabled()) {
+            const std::string typed = qt::fromQ(file->text());
+            if (!typed.empty() && typed != offeredFile && FileExists(typed) && !Dialogs::ConfirmReplace(typed))
+                return;
+        }
+        QPrintDialog::accept();
+    }
+
     std::string offeredFile;
 };
 
@@ -435,9 +478,19 @@ bool PrinterSetup(PrinterSettings& settings)
     const std::string listed = settings.printerName == kPdfPrinterName
                                    ? qt::fromQ(textOr(pdfPrinterText, kPdfPrinterName))
                                    : settings.printerName;
+    const PrinterSettings before = settings;
     if (const auto taken = scriptedValue({DialogResponder::Kind::PrinterSetup, qt::fromQ(title), listed},
-                                         &DialogResponder::Answer::printer, settings))
+                                         &DialogResponder::Answer::printer, settings)) {
+        // A PDF file named here that exists is asked about, as the
+        // toolkit's dialog asks when its OK is pressed.
+        if (*taken && settings.printerName == kPdfPrinterName && !settings.outputFile.empty() &&
+            settings.outputFile != before.outputFile && FileExists(settings.outputFile) &&
+            !ConfirmReplace(settings.outputFile)) {
+            settings = before;
+            return false;
+        }
         return *taken;
+    }
     QPrinter printer;
     qt::applyPrinterSettings(printer, settings);
     const OwnedDialog held(new PrinterSetupDialog(&printer, dialogParent()));
@@ -516,9 +569,9 @@ DialogResponder::~DialogResponder()
                       + kindName(answers_.front().kind));
 }
 
-DialogResponder& DialogResponder::answerMessage(ModalResult result)
+DialogResponder& DialogResponder::answerMessage(ModalResult result, std::function<void()> meanwhile)
 {
-    answers_.push_back({Kind::Message, result, {}, 0, {}, {}});
+    answers_.push_back({Kind::Message, result, {}, 0, {}, {}, {}, {}, std::move(meanwhile)});
     return *this;
 }
 

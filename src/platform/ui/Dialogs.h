@@ -58,7 +58,19 @@ std::optional<std::string> InputQuery(const std::string& caption, const std::str
 // A one-line input box: Cancel gives the default back.
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& value);
 bool OpenFile(FileDialogOptions& options);
+// A chosen name of an existing file is asked about before the dialog gives
+// it back (ConfirmReplace); No gives nothing back, so nothing is written.
 bool SaveFile(FileDialogOptions& options);
+// Whether the existing file at `path` may be replaced: the question a save
+// dialog asks (in the toolkit's words, in the program's language), Yes or No.
+// For the windows that save under a name typed outside a save dialog, or
+// under another name than the dialog's.
+bool ConfirmReplace(const std::string& path);
+// The folders that no file dialog renames, moves or deletes (through its
+// right-click menu, the Delete key or an edit of a name): those for which
+// `kept` says true. Set once at start-up by the program, which knows which
+// folders it keeps; unset, every folder may be.
+void SetKeptFolders(std::function<bool(const std::string&)> kept);
 bool ChooseFont(Font& font);
 // The colour dialog: in, the colour offered; out, the colour chosen.
 bool ChooseColor(Color& color);
@@ -106,7 +118,9 @@ public:
     DialogResponder(const DialogResponder&) = delete;
     DialogResponder& operator=(const DialogResponder&) = delete;
 
-    DialogResponder& answerMessage(ModalResult result);
+    // `meanwhile` runs while the box stands, as the windows' events do
+    // while a real box waits for the user (steps of work done beside).
+    DialogResponder& answerMessage(ModalResult result, std::function<void()> meanwhile = {});
     DialogResponder& answerInput(std::optional<std::string> text);
     DialogResponder& answerOpenFile(std::optional<std::string> path, int filterIndex = 0);
     DialogResponder& answerSaveFile(std::optional<std::string> path, int filterIndex = 0);
@@ -136,6 +150,7 @@ public:
         std::function<ModalResult(Form&)> script;
         std::optional<Color> color;
         std::optional<PrinterSettings> printer;
+        std::function<void()> meanwhile;
     };
     std::optional<Answer> take(const Shown& shown);
     static void ReportFailure(const std::string& what);

@@ -79,10 +79,18 @@ FolderList::Remembered FolderList::showRememberedDirectory(const std::string& pa
     const auto until = ahead ? looksNow->deadline_ : std::chrono::steady_clock::now() + kRememberedFolderWait;
     if (onRememberedWait)
         onRememberedWait(path, until);
-    const std::optional<bool> answer = ahead ? ahead->answerBy(until) : FolderLook(path).answerBy(until);
+    const FolderLook look = ahead ? *ahead : FolderLook(path);
+    const std::optional<bool> answer = look.answerBy(until);
     if (!answer)
         return Remembered::NoAnswer;
-    return *answer && setDirectory(path) ? Remembered::Shown : Remembered::NotAFolder;
+    if (!*answer)
+        return Remembered::NotAFolder;
+    // The look read the folder and its subfolders: they are shown as it
+    // found them, as asking the folder again here would hold the windows
+    // for as long as a slow share takes.
+    const std::vector<FolderEntry> subfolders = look.subfolders();
+    show(clean, &subfolders);
+    return Remembered::Shown;
 }
 
 bool FolderList::setDirectory(const std::string& path)
@@ -95,17 +103,21 @@ bool FolderList::setDirectory(const std::string& path)
     const QFileInfo info(clean);
     if (!info.isDir() || !info.isExecutable())
         return false;
-    const std::string next = qt::fromQ(clean);
-    const bool changed = next != directory_;
-    directory_ = next;
-    rebuild();
+    show(qt::fromQ(clean), nullptr);
+    return true;
+}
+
+void FolderList::show(const std::string& clean, const std::vector<FolderEntry>* subfolders)
+{
+    const bool changed = clean != directory_;
+    directory_ = clean;
+    rebuild(subfolders);
     if (changed) {
         if (onDirectoryFollow)
             onDirectoryFollow(directory_);
         if (onChange)
             fire(onChange);
     }
-    return true;
 }
 
 void FolderList::update()
@@ -162,7 +174,7 @@ void FolderList::lineDoubleClicked(int index)
         setDirectory(path);
 }
 
-void FolderList::rebuild()
+void FolderList::rebuild(const std::vector<FolderEntry>* subfolders)
 {
     lines_.clear();
     if (!directory_.empty()) {
@@ -176,7 +188,8 @@ void FolderList::rebuild()
             lines_.push_back({qt::fromQ(part), path, ++depth});
         }
         directoryLine_ = static_cast<int>(lines_.size()) - 1;
-        for (const FolderEntry& e : ListFolder(directory_))
+        const std::vector<FolderEntry> listed = subfolders ? *subfolders : ListFolder(directory_);
+        for (const FolderEntry& e : listed)
             if (e.isFolder)
                 lines_.push_back({e.name, directory_ == "/" ? "/" + e.name : directory_ + "/" + e.name, depth + 1});
     } else {

@@ -29,8 +29,10 @@ public:
     // The same for a folder remembered from an earlier run, which is first
     // asked on a thread of its own and waited for half a second at most (or
     // to the deadline of RememberedFolderLooks that asked it ahead): one on a
-    // share that stopped answering is not shown, and the window that
-    // remembers it comes up without waiting on it.
+    // share that stopped answering, or that answered only after the
+    // deadline, is not shown, and the window that remembers it comes up
+    // without waiting on it. A folder that answered is shown with the
+    // subfolders its look read: the windows' thread asks it nothing.
     bool setRememberedDirectory(const std::string& path);
     // The same, telling why a folder was not shown: it is no folder that can
     // be entered (gone, say), or it did not answer in time, as a share
@@ -73,7 +75,10 @@ private:
         std::string path;
         int depth = 0;
     };
-    void rebuild();
+    // Shows a folder known to be one (a clean absolute path), with its
+    // subfolders where they were read already, else read now.
+    void show(const std::string& clean, const std::vector<FolderEntry>* subfolders);
+    void rebuild(const std::vector<FolderEntry>* subfolders = nullptr);
     void lineDoubleClicked(int index);
     std::string directory_;
     std::vector<Line> lines_;
@@ -86,7 +91,10 @@ private:
 // them. While one lives, setRememberedDirectory of a folder it looks at
 // takes that look's answer, waiting for it only until the deadline all its
 // looks share, half a second after they began: windows that remember folders
-// on a stopped share hold start-up for one wait together, not one each.
+// on a stopped share hold start-up for one wait together, not one each. An
+// answer that came after the deadline is not taken, even by a window made
+// later, so that what a window shows does not hang on how long start-up
+// took to reach it.
 // Made and ended on the windows' thread, one at a time.
 class RememberedFolderLooks {
 public:

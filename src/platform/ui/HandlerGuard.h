@@ -14,4 +14,14 @@ namespace platform {
 
 bool RunGuarded(const std::string& windowName, const std::function<void()>& handler);
 
+// The box of a failure the program has no words of its own for: "Unknown
+// Error in " and the window's name. The box names only the window; what
+// failed (`cause`) goes with it to the standard error, for whoever has to
+// find out why. Every such box goes through here.
+void ShowUnknownError(const std::string& windowName, const std::string& cause);
+
+// Inside a catch: what the exception being handled says (its what()), or,
+// for one that is no std::exception, the name of its type.
+std::string CurrentExceptionCause();
+
 } // namespace platform

@@ -1,8 +1,10 @@
 #include "platform/ui/Memo.h"
 
 #include "platform/ui/ControlEvents.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/QtBridge.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -11,26 +13,160 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <algorithm>
+#include <string>
+
 namespace platform {
 
 namespace {
 
 QPlainTextEdit* editor(QWidget* w) { return static_cast<QPlainTextEdit*>(w); }
 
+// Formats in which file managers offer copied or cut files. Each comes with
+// the files' names or addresses as text, which is no text of the user's.
+const char* const kFileListFormats[] = {
+    "x-special/gnome-copied-files", // GNOME's Files before 3.30, Nemo, Caja, Thunar, PCManFM
+    "x-special/mate-copied-files",
+    "x-special/KDE-copied-files",
+    "application/x-kde-cutselection", // Dolphin's cut files
+};
+
+// A text that names local files by their addresses, one a line (after a
+// first line "copy" or "cut"), or the plain-text form of Nautilus since 3.30,
+// which opens with a line of its own.
+bool namesFiles(const QString& text)
+{
+    if (text.startsWith(QLatin1String("x-special/nautilus-clipboard")))
+        return true;
+    bool file = false;
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString l = line.trimmed();
+        if (!file && (l == QLatin1String("copy") || l == QLatin1String("cut")))
+            continue;
+        if (!l.isEmpty() && !(l.startsWith(QLatin1String("file:/"), Qt::CaseInsensitive) &&
+                              !l.contains(QLatin1Char(' '))))
+            return false;
+        file = file || !l.isEmpty();
+    }
+    return file;
+}
+
+bool isFileList(const QMimeData* data)
+{
+    for (const char* format : kFileListFormats)
+        if (data->hasFormat(QLatin1String(format)))
+            return true;
+    if (data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                return true;
+    // A link dragged from a browser: its address and title as UTF-16.
+    const QByteArray link = data->data(QStringLiteral("text/x-moz-url"));
+    if (link.size() >= 2 &&
+        namesFiles(QString::fromUtf16(reinterpret_cast<const char16_t*>(link.constData()), link.size() / 2)
+                       .section(QLatin1Char('\n'), 0, 0)))
+        return true;
+    return namesFiles(data->text());
+}
+
+// A text as a memo keeps it: every line break one '\n' (the document holds
+// lines, and a line or paragraph separator shown as a break is one), and no
+// NUL, which the files that keep the text take as its end.
+QString acceptable(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.remove(QChar::Null);
+    return text;
+}
+
 // The text that pasted or dropped data holds of its own, empty where it
-// holds none: nothing at all, a picture, or a list of files (which the
-// toolkit would otherwise write out as their addresses, also where the
-// offering program adds their names as text).
+// holds none: nothing at all, a picture, or a list of files in any of the
+// forms file managers offer (which the toolkit would otherwise write out as
+// the files' addresses or names).
 QString ownText(const QMimeData* data)
 {
     if (!data || !(data->hasFormat(QStringLiteral("text/plain")) ||
                    data->hasFormat(QStringLiteral("text/plain;charset=utf-8"))))
         return {};
-    if (data->hasUrls())
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile())
-                return {};
-    return data->text();
+    if (isFileList(data))
+        return {};
+    return acceptable(data->text());
+}
+
+std::string grouped(int n)
+{
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ",");
+    return digits;
+}
+
+// What the user is told when a text does not fit, after what became of it.
+void tellTooLong(const std::string& whatBecame)
+{
+    Dialogs::Message(MessageKind::Warning,
+                     whatBecame + ": this box holds lines of at most " + grouped(Memo::kMaxLineLength) +
+                         " characters and " + grouped(Memo::kMaxTextLength) + " characters in all.");
+}
+
+// Whether the document still fits a memo once `text` (line breaks as '\n')
+// replaces the characters from `from` to `to`: its lines no longer than
+// kMaxLineLength, itself no longer than kMaxTextLength. Counted without
+// laying anything out.
+bool fitsAfter(const QTextDocument* doc, int from, int to, const QString& text)
+{
+    const qsizetype length = doc->characterCount() - 1 - (to - from) + text.size();
+    if (length > Memo::kMaxTextLength)
+        return false;
+    const QTextBlock first = doc->findBlock(from), last = doc->findBlock(to);
+    qsizetype line = from - first.position();
+    for (const QChar c : text) {
+        if (c != QLatin1Char('\n'))
+            ++line;
+        else if (line > Memo::kMaxLineLength)
+            return false;
+        else
+            line = 0;
+    }
+    return line + (last.position() + last.length() - 1 - to) <= Memo::kMaxLineLength;
+}
+
+bool fitsAtCursor(const QPlainTextEdit* edit, const QString& text)
+{
+    const QTextCursor c = edit->textCursor();
+    return fitsAfter(edit->document(), c.selectionStart(), c.selectionEnd(), text);
+}
+
+// A whole text cut to what a memo holds: each line to kMaxLineLength
+// characters, the text to kMaxTextLength, never inside a character.
+QString cutToFit(const QString& text, bool& cut)
+{
+    QString out;
+    cut = false;
+    for (qsizetype start = 0;;) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        QStringView line = QStringView(text).mid(start, (end < 0 ? text.size() : end) - start);
+        qsizetype most = std::min<qsizetype>(Memo::kMaxLineLength, Memo::kMaxTextLength - out.size());
+        if (line.size() > most) {
+            cut = true;
+            if (most > 0 && line.at(most - 1).isHighSurrogate())
+                --most;
+            line = line.left(most);
+        }
+        out += line;
+        if (end < 0)
+            break;
+        if (out.size() >= Memo::kMaxTextLength) {
+            cut = true;
+            break;
+        }
+        out += QLatin1Char('\n');
+        start = end + 1;
+    }
+    return out;
 }
 
 // The editor hands its keys to the memo's handlers first. They arrive at the
@@ -42,26 +178,60 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (!DeliverKeyPress(*owner_, e, false))
-            QPlainTextEdit::keyPressEvent(e);
+        if (DeliverKeyPress(*owner_, e, false))
+            return;
+        // A key that would make a line or the text longer than a memo holds
+        // types nothing.
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        const QString typed = enter ? QStringLiteral("\n") : e->text();
+        if (!isReadOnly() && !typed.isEmpty() && (enter || typed == QLatin1String("\t") || typed.at(0).isPrint()) &&
+            !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && !fitsAtCursor(this, typed)) {
+            tellTooLong("Nothing was typed");
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(e);
     }
     void keyReleaseEvent(QKeyEvent* e) override
     {
         if (!DeliverKeyRelease(*owner_, e))
             QPlainTextEdit::keyReleaseEvent(e);
     }
+    // An input method's text is kept as a paste's is.
+    void inputMethodEvent(QInputMethodEvent* e) override
+    {
+        const QString commit = acceptable(e->commitString());
+        if (!fitsAtCursor(this, commit)) {
+            tellTooLong("Nothing was typed");
+            return;
+        }
+        if (commit == e->commitString()) {
+            QPlainTextEdit::inputMethodEvent(e);
+            return;
+        }
+        QInputMethodEvent kept(e->preeditString(), e->attributes());
+        kept.setCommitString(commit, e->replacementStart(), e->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&kept);
+    }
     // Every paste and drop comes here (the Paste item, Ctrl+V, Shift+Insert,
     // the middle button's selection, a drop): only a text goes in, as plain
     // text, and anything else changes nothing. The toolkit's own reading
     // is never handed data without a text: Qt 6.4 reads the first of its
-    // formats unchecked, and a clipboard that holds nothing has none.
+    // formats unchecked, and a clipboard that holds nothing has none. A
+    // text that would make a line or the whole longer than a memo holds is
+    // refused whole: the toolkit takes minutes to lay out a line of a
+    // megabyte, and a text cut short is not what the user copied.
     bool canInsertFromMimeData(const QMimeData* source) const override { return !ownText(source).isEmpty(); }
     void insertFromMimeData(const QMimeData* source) override
     {
         QMimeData text;
         text.setText(ownText(source));
-        if (!text.text().isEmpty())
-            QPlainTextEdit::insertFromMimeData(&text);
+        if (text.text().isEmpty())
+            return;
+        if (!fitsAtCursor(this, text.text())) {
+            tellTooLong("Nothing was pasted");
+            return;
+        }
+        QPlainTextEdit::insertFromMimeData(&text);
     }
 
 private:
@@ -113,12 +283,19 @@ QWidget* Memo::eventWidget() const { return widget_ ? editor(widget_)->viewport(
 
 std::string Memo::text() const
 {
-    QString t = editor(widget_)->toPlainText();
-    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // The raw text: the plain one would turn no-break spaces into spaces.
+    QString t = editor(widget_)->document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     return qt::fromQ(t);
 }
 
-void Memo::setText(const std::string& text) { editor(widget_)->setPlainText(qt::toQ(text)); }
+void Memo::setText(const std::string& text)
+{
+    bool cut = false;
+    editor(widget_)->setPlainText(cutToFit(acceptable(qt::toQ(text)), cut));
+    if (cut)
+        tellTooLong("The text was cut to fit");
+}
 void Memo::clear() { editor(widget_)->setPlainText(QString()); }
 
 int Memo::lineCount() const

@@ -11,6 +11,13 @@
 // at 5. The change handler runs on every change of the text, also when the
 // program makes it. Key handlers see every key first; Enter breaks the line
 // unless the key-press handler swallows it.
+//
+// A memo holds lines of at most kMaxLineLength characters and
+// kMaxTextLength characters in all, and no NUL (the files that keep its text
+// end a text there); a line or paragraph separator becomes a line break. A
+// paste, drop or key that would take it past its limits changes nothing, and
+// a text set past them is cut to fit; either way a message says so. A list
+// of files, in whatever form a file manager offers it, is never pasted.
 
 #include "platform/ui/Control.h"
 
@@ -22,6 +29,16 @@ namespace platform {
 class Memo : public Control {
 public:
     enum class ScrollBars { None, Horizontal, Vertical, Both };
+
+    // The most a memo holds, in characters (UTF-16 units), a line break
+    // counted as one. The toolkit wraps a line that has no place to break
+    // anew for each screen line, so its time grows with the square of the
+    // line's length: past about 32,000 characters it holds the windows for
+    // seconds, and a line of a megabyte for minutes. The lapping text of a
+    // bar of 5,000 courses of two-digit pairs is one line of 25,000
+    // characters; its layer file, 5,000 lines, about 130,000 characters.
+    static constexpr int kMaxLineLength = 32 * 1024;
+    static constexpr int kMaxTextLength = 512 * 1024;
 
     explicit Memo(Control* parent);
     ~Memo() override;

@@ -3,6 +3,7 @@
 #include "common/StatusCode.h"
 #include "pictures/ImageRecord.h"
 #include "platform/sys/SafeSave.h"
+#include "platform/sys/UserText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PainterContext.h"
 #include "platform/ui/QtBridge.h"
@@ -210,7 +211,7 @@ struct ToolkitPrinter::Impl {
     std::string failure() const
     {
         if (pdfTarget.empty())
-            return "Cannot print to " + name() + ".";
+            return "Cannot print to " + IsolateUserText(name()) + ".";
         SaveError refusal = pdfFile ? pdfFile->error() : SaveError::None;
         if (refusal == SaveError::None && pdfDevice && pdfDevice->failed())
             refusal = SaveError::WriteFailed;
@@ -219,7 +220,7 @@ struct ToolkitPrinter::Impl {
             if (!text.empty())
                 return text;
         }
-        return "Cannot write the PDF file " + pdfTarget + ".";
+        return "Cannot write the PDF file " + IsolateUserText(pdfTarget) + ".";
     }
 
     // The painter the current page is drawn with: the recorder's, else the
@@ -458,13 +459,13 @@ bool ToolkitPrinter::BeginDoc()
         return false;
     const std::vector<std::string> list = PrinterList();
     if (std::find(list.begin(), list.end(), name) == list.end()) {
-        d_->error = "The printer " + name + " is not available.";
+        d_->error = "The printer " + IsolateUserText(name) + " is not available.";
         d_->runStopped = shared;
         return false;
     }
     if (d_->runDocument && !shared) {
         // Another printer while the run's file is open: its jobs keep to it.
-        d_->error = "Cannot print to " + name + ".";
+        d_->error = "Cannot print to " + IsolateUserText(name) + ".";
         return false;
     }
     if (!d_->runDocument) {
@@ -539,7 +540,7 @@ bool ToolkitPrinter::DrawPicture(const ImageRecord& picture, const TRect& target
         scaled = image.convertToFormat(QImage::Format_RGB32)
                      .scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (scaled.isNull()) {
-            d_->error = "Not enough memory to print to " + d_->name() + ".";
+            d_->error = "Not enough memory to print to " + IsolateUserText(d_->name()) + ".";
             d_->failJob(false);
             return false;
         }

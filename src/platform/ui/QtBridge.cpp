@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QValidator>
 #include <QPalette>
 
 #include <algorithm>
@@ -288,6 +290,105 @@ void AlignHost::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayoutAlignedChildren(this);
+}
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+// The UTF-8 bytes of the character that ends at `end` and where it begins.
+int bytesBefore(const QString& text, qsizetype end, qsizetype& start)
+{
+    start = end - 1;
+    const char16_t c = text.at(start).unicode();
+    if (QChar::isLowSurrogate(c) && start > 0 && QChar::isHighSurrogate(text.at(start - 1).unicode())) {
+        --start;
+        return 4;
+    }
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+}
+
+void fitBytes(QString& text, int& cursor, int maxBytes)
+{
+    qsizetype excess = text.toUtf8().size() - maxBytes;
+    if (excess <= 0)
+        return;
+    qsizetype from = cursor, start = 0;
+    while (excess > 0 && from > 0) {
+        excess -= bytesBefore(text, from, start);
+        from = start;
+    }
+    text.remove(from, cursor - from);
+    cursor = static_cast<int>(from);
+    qsizetype end = text.size();
+    while (excess > 0 && end > cursor) {
+        excess -= bytesBefore(text, end, start);
+        end = start;
+    }
+    text.truncate(end);
+}
+
+class OneLineValidator : public QValidator {
+public:
+    OneLineValidator(QObject* parent, int maxBytes) : QValidator(parent), maxBytes_(maxBytes) {}
+    State validate(QString& text, int& cursor) const override
+    {
+        ontoOneLine(text, cursor);
+        if (maxBytes_ > 0)
+            fitBytes(text, cursor, maxBytes_);
+        return Acceptable;
+    }
+
+private:
+    int maxBytes_;
+};
+
+} // namespace
+
+bool ontoOneLine(QString& text, int& cursor)
+{
+    bool any = false;
+    for (const QChar c : text)
+        any = any || c.isNull() || isLineBreak(c);
+    if (!any)
+        return false;
+    QString out;
+    out.reserve(text.size());
+    int newCursor = -1;
+    bool pendingBreak = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == cursor)
+            newCursor = static_cast<int>(out.size());
+        const QChar c = text.at(i);
+        if (c.isNull())
+            continue;
+        if (isLineBreak(c)) {
+            pendingBreak = !out.isEmpty();
+            continue;
+        }
+        if (pendingBreak) {
+            out += QLatin1Char(' ');
+            pendingBreak = false;
+        }
+        out += c;
+    }
+    cursor = newCursor < 0 ? static_cast<int>(out.size()) : newCursor;
+    text = out;
+    return true;
+}
+
+void keepOnOneLine(QLineEdit* edit, int maxBytes)
+{
+    if (!edit)
+        return;
+    const QValidator* old = edit->validator();
+    edit->setValidator(new OneLineValidator(edit, maxBytes));
+    if (old && old->parent() == edit)
+        delete old;
 }
 
 } // namespace platform::qt

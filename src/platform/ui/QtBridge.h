@@ -15,6 +15,7 @@
 
 struct ImageRecord;
 struct PrinterSettings;
+class QLineEdit;
 class QPrinter;
 
 namespace platform::qt {
@@ -62,6 +63,20 @@ QImage pictureToImage(const PictureView& picture);
 // printer keeps (IPrinter::SetWholePaper).
 void applyPrinterSettings(QPrinter& printer, const PrinterSettings& settings, bool wholePaper = false);
 void readPrinterSettings(const QPrinter& printer, PrinterSettings& settings);
+
+// A single-line field's text: it never holds a line break, from a paste, a
+// drop, an input method or the program. Line breaks (CR, LF, CR LF, the line
+// and paragraph separators) at the start and the end go, and each run of
+// them inside becomes one space, so a cell copied from a spreadsheet ("12\n")
+// pastes as "12" and lines pasted together stay apart; a NUL, where the
+// files the fields are kept in end a text, goes too. `cursor` follows.
+// True when the text changed.
+bool ontoOneLine(QString& text, int& cursor);
+// Holds a line edit to that rule: every change of its text passes through
+// it before anyone hears of the change. With `maxBytes` above 0 the text
+// also keeps to that many UTF-8 bytes: what was just put in before the
+// cursor goes first, from its end, as the toolkit's length limit does.
+void keepOnOneLine(QLineEdit* edit, int maxBytes = 0);
 
 // A widget whose resize lays out its aligned children.
 class AlignHost : public QWidget {

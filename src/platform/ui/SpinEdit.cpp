@@ -10,15 +10,19 @@
 
 namespace platform {
 
-// The toolkit's spin box without its own number rules: every text is
-// acceptable, and the arrows step through the owner.
+// The toolkit's spin box without its own number rules: every text on one
+// line is acceptable, and the arrows step through the owner.
 class SpinWidget : public QAbstractSpinBox {
 public:
     explicit SpinWidget(SpinEdit* owner) : owner_(owner) {}
     QLineEdit* edit() const { return lineEdit(); }
 
 protected:
-    QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+    QValidator::State validate(QString& text, int& cursor) const override
+    {
+        qt::ontoOneLine(text, cursor);
+        return QValidator::Acceptable;
+    }
     void fixup(QString&) const override {}
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
     void stepBy(int steps) override { owner_->step(steps); }

@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -212,6 +214,7 @@ void Label::applyFont()
 Edit::Edit(Control* parent) : Control(parent)
 {
     auto* w = new EditWidget(this);
+    qt::keepOnOneLine(w);
     attach(w);
     QObject::connect(w, &QLineEdit::textChanged, [this] {
         if (onChange)
@@ -224,6 +227,8 @@ std::string Edit::text() const { return qt::fromQ(static_cast<QLineEdit*>(widget
 void Edit::selectAll() { static_cast<QLineEdit*>(widget_)->selectAll(); }
 void Edit::setReadOnly(bool readOnly) { static_cast<QLineEdit*>(widget_)->setReadOnly(readOnly); }
 void Edit::setMaxLength(int length) { static_cast<QLineEdit*>(widget_)->setMaxLength(length > 0 ? length : 32767); }
+
+void Edit::setMaxBytes(int bytes) { qt::keepOnOneLine(static_cast<QLineEdit*>(widget_), std::max(0, bytes)); }
 
 void Edit::typeKey(char key) { qt::sendKeyChar(widget_, key); }
 
@@ -303,6 +308,7 @@ ComboBox::ComboBox(Control* parent, Style style) : Control(parent)
     auto* keys = new ComboKeys(this);
     w->installEventFilter(keys);
     if (QLineEdit* le = w->lineEdit()) {
+        qt::keepOnOneLine(le);
         le->installEventFilter(keys);
         QObject::connect(le, &QLineEdit::textEdited, [this] {
             if (onChange)

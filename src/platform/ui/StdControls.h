@@ -65,6 +65,10 @@ public:
     void selectAll();
     void setReadOnly(bool readOnly);
     void setMaxLength(int length);
+    // The most UTF-8 bytes the text holds (0: no limit), for a text kept in
+    // a field of a file that gives back no more; a paste or key past it
+    // keeps what fits, as the length limit does.
+    void setMaxBytes(int bytes);
 
     // The key handlers are the control's (onKeyDown, onKeyPress, onKeyUp).
     std::function<void()> onChange;

@@ -136,6 +136,7 @@ QLineEdit* GridWidget::editor()
 {
     if (!editor_) {
         editor_ = new QLineEdit(cells_);
+        qt::keepOnOneLine(editor_);
         editor_->setFrame(false);
         editor_->hide();
         editor_->installEventFilter(this);

@@ -16,7 +16,6 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -113,63 +112,6 @@ private:
     WaitProgress& wait_;
 };
 
-// A close the user asks of the window manager during the wait (its button
-// or key on a window's frame) reaches the program only when the window
-// manager has run and passed it on, which on a busy machine may come after
-// the wait's last events from the X server. The window manager deals with
-// what it is sent in turn, so every close it took before it answers a
-// question asked at the wait's end comes before that answer: the program's
-// windows' closes are dropped until then (five seconds at most, for a
-// window manager that does not answer), and one more round with the X
-// server, by which the toolkit has handed on everything that came before
-// the answer. Nothing waits meanwhile; a close the user asks after the
-// wait reaches the window manager after the question and acts.
-class WaitProgress::LateClosesDropped : public QObject {
-public:
-    static void Start()
-    {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return;
-        auto* dropper = new LateClosesDropped(app);
-        WindowManager::AfterWindowSystem(dropper, [dropper] {
-            WindowManager::AfterWindowSystem(dropper, [dropper] { dropper->finish(); });
-        });
-        QTimer::singleShot(5000, dropper, [dropper] { dropper->finish(); });
-    }
-    ~LateClosesDropped() override
-    {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            app->removeEventFilter(this);
-    }
-    LateClosesDropped(const LateClosesDropped&) = delete;
-    LateClosesDropped& operator=(const LateClosesDropped&) = delete;
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::Close || !event->spontaneous())
-            return false;
-        event->ignore();
-        return true;
-    }
-
-private:
-    explicit LateClosesDropped(QObject* app) : QObject(app) { app->installEventFilter(this); }
-
-    // Called from its own answers: it goes once they have returned.
-    void finish()
-    {
-        if (finished_)
-            return;
-        finished_ = true;
-        if (QCoreApplication* app = QCoreApplication::instance())
-            app->removeEventFilter(this);
-        deleteLater();
-    }
-
-    bool finished_ = false;
-};
-
 WaitProgress::WaitProgress(const std::string& what)
     : what_(what), shownName_(what), begunMs_(MillisecondsNow()), gate_(std::make_unique<OthersInputDropped>(*this))
 {
@@ -192,7 +134,12 @@ void WaitProgress::close()
     WindowManager::TakeEventsUntilDrawn();
     run_.reset();
     delete dialog_.data();
-    LateClosesDropped::Start();
+    // A close the user asks of the window manager during the wait (its
+    // button or key on a window's frame) reaches the program only when the
+    // window manager has run and passed it on, which on a busy machine may
+    // come after the wait's last events from the X server: it is dropped
+    // all the same, while a close the user asks once the wait is over acts.
+    WindowManager::DropClosesAskedBeforeNow();
 }
 
 void WaitProgress::outcomeTaken()

@@ -49,7 +49,6 @@ public:
 
 private:
     class OthersInputDropped;
-    class LateClosesDropped;
 
     void show();
     void fitName();

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -406,25 +407,39 @@ public:
         return *echo;
     }
 
+    // When the answer is taken. Posted: from the event loop, once the
+    // toolkit has passed on what came before the answer. In turn: at once,
+    // as the answer passes the program's filters of the window system's
+    // events, after every event that came before it and before any that
+    // came after it.
+    enum class Answer { Posted, InTurn };
+
+    xcb_connection_t* connection() const { return connection_; }
+
+    // True when a window manager takes the question (on an X display, one
+    // that says it answers requests for frame widths): it takes the request
+    // after the program's earlier ones (a window moved, shown, given the
+    // keyboard) and writes the frame widths on the window in answer.
+    // Otherwise nothing is asked.
+    bool askWindowManager(QObject* context, std::function<void()>& answered, Answer answer)
+    {
+        if (!connection_ || window_ == XCB_NONE)
+            return false;
+        const X11Window w{connection_, window_, root_};
+        if (!windowManagerAnswersFrameRequests(w))
+            return false;
+        byWindowManager_.push_back({context, std::move(answered), answer});
+        sendToWindowManager(w, "_NET_REQUEST_FRAME_EXTENTS");
+        xcb_flush(connection_);
+        return true;
+    }
+
     void ask(QObject* context, std::function<void()> answered)
     {
-        if (!connection_ || window_ == XCB_NONE) {
-            QMetaObject::invokeMethod(context, std::move(answered), Qt::QueuedConnection);
+        if (askWindowManager(context, answered, Answer::Posted))
             return;
-        }
-        const X11Window w{connection_, window_, root_};
-        if (windowManagerAnswersFrameRequests(w)) {
-            // The window manager takes the request after the program's
-            // earlier ones (a window moved, shown, given the keyboard) and
-            // writes the frame widths on the window in answer.
-            byWindowManager_.push_back({context, std::move(answered)});
-            sendToWindowManager(w, "_NET_REQUEST_FRAME_EXTENTS");
-        } else {
-            // Without a window manager the X server alone answers.
-            askServer(context, std::move(answered));
-            return;
-        }
-        xcb_flush(connection_);
+        // Without a window manager the X server alone answers.
+        askServer(context, std::move(answered));
     }
 
     // As ask(), answered by the X server alone: once it has done what the
@@ -436,7 +451,7 @@ public:
             QMetaObject::invokeMethod(context, std::move(answered), Qt::QueuedConnection);
             return;
         }
-        byServer_.push_back({context, std::move(answered)});
+        byServer_.push_back({context, std::move(answered), Answer::Posted});
         const uint32_t value = 1;
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, echoAtom_, XCB_ATOM_CARDINAL, 32, 1, &value);
         xcb_flush(connection_);
@@ -458,10 +473,12 @@ public:
         if (waiting && !waiting->empty()) {
             Waiting next = std::move(waiting->front());
             waiting->pop_front();
-            // Called once the toolkit has passed on what came before
-            // (a window's new place reaches its widget after the event that
-            // brought it).
-            if (next.context)
+            // Posted: called once the toolkit has passed on what came
+            // before (a window's new place reaches its widget after the
+            // event that brought it).
+            if (next.context && next.answer == Answer::InTurn)
+                next.answered();
+            else if (next.context)
                 QMetaObject::invokeMethod(next.context.data(), std::move(next.answered), Qt::QueuedConnection);
         }
         return false;
@@ -471,6 +488,7 @@ private:
     struct Waiting {
         QPointer<QObject> context;
         std::function<void()> answered;
+        Answer answer;
     };
 
     explicit WindowSystemEcho(QObject* parent) : QObject(parent), connection_(x11Connection())
@@ -511,7 +529,74 @@ private:
     std::deque<Waiting> byWindowManager_, byServer_;
 };
 
+// Drops the window manager's requests to close the program's windows
+// (WM_DELETE_WINDOW, a message of the window manager protocol) from its
+// making until the window manager answers the question it asks, then goes.
+// The requests are dropped as they come from the X server, in turn with the
+// answer: once the toolkit has them it passes a close on only later, after
+// events that came behind it, so a filter of the toolkit's close events
+// cannot tell the closes sent before the answer from those sent after it.
+class ClosesDroppedUntilAnswered : public QObject, public QAbstractNativeEventFilter {
+public:
+    static void Start()
+    {
+        QCoreApplication* app = QCoreApplication::instance();
+        WindowSystemEcho* echo = app ? &WindowSystemEcho::instance() : nullptr;
+        if (!echo || !echo->connection())
+            return;
+        auto* dropper = new ClosesDroppedUntilAnswered(app, echo->connection());
+        std::function<void()> answered = [dropper] { dropper->finish(); };
+        if (!echo->askWindowManager(dropper, answered, WindowSystemEcho::Answer::InTurn)) {
+            delete dropper;
+            return;
+        }
+        QTimer::singleShot(5000, dropper, [dropper] { dropper->finish(); });
+    }
+    ~ClosesDroppedUntilAnswered() override
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+    ClosesDroppedUntilAnswered(const ClosesDroppedUntilAnswered&) = delete;
+    ClosesDroppedUntilAnswered& operator=(const ClosesDroppedUntilAnswered&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (finished_ || type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+        return request->format == 32 && request->type == protocols_ && request->data.data32[0] == deleteWindow_;
+    }
+
+private:
+    ClosesDroppedUntilAnswered(QCoreApplication* app, xcb_connection_t* connection)
+        : QObject(app), protocols_(internAtom(connection, "WM_PROTOCOLS")),
+          deleteWindow_(internAtom(connection, "WM_DELETE_WINDOW"))
+    {
+        app->installNativeEventFilter(this);
+    }
+
+    // Called from within the window system's event filters: the filter
+    // stays installed (and lets everything by) until the object goes.
+    void finish()
+    {
+        if (finished_)
+            return;
+        finished_ = true;
+        deleteLater();
+    }
+
+    xcb_atom_t protocols_;
+    xcb_atom_t deleteWindow_;
+    bool finished_ = false;
+};
+
 } // namespace
+
+void WindowManager::DropClosesAskedBeforeNow() { ClosesDroppedUntilAnswered::Start(); }
 
 bool WindowManager::Runs()
 {

@@ -50,6 +50,16 @@ public:
     // Never called when `context` is gone first, nor while a window manager
     // that said it answers such requests does not.
     static void AfterWindowSystem(QObject* context, std::function<void()> answered);
+    // From now until the window manager answers a question asked now (as
+    // AfterWindowSystem's, five seconds at most for one that does not), its
+    // requests to close one of the program's windows are dropped as they
+    // come from the X server, before the toolkit sees them. The window
+    // manager deals with what it is sent in turn: a close the user asked of
+    // it before now, however late it passes it on, comes before its answer
+    // and is dropped; one asked after comes after the answer and acts.
+    // Nothing is dropped on other window systems, nor without a window
+    // manager (nobody else asks the program to close a window).
+    static void DropClosesAskedBeforeNow();
     // Takes the program's events (its timers' aside) until the window
     // system has drawn everything the program painted before and every
     // event it had for the program then has been taken: on X the server

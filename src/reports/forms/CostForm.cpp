@@ -58,6 +58,8 @@ TCost_F::TCost_F()
         ed[i]->name = "ed" + std::to_string(i + 1);
         ed[i]->setBounds(8, kItemTops[i], 145, 21);
         ed[i]->setColor(platform::colors::White);
+        // the cost record's field: a longer name would not come back whole
+        ed[i]->setMaxBytes(static_cast<int>(CostData::kNameBytes) - 1);
         ced[i]->name = "ced" + std::to_string(i + 1);
         ced[i]->setBounds(160, kItemTops[i], 145, 21);
         ed[i]->onKeyPress = [this, i](char& key) { edKeyPress(i, key); };

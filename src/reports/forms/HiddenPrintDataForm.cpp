@@ -8,11 +8,13 @@
 #include "lapping/forms/DesignForm.h"
 #include "lapping/forms/EditorForm.h"
 #include "platform/sys/IniFile.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ReportPreview.h"
 #include "platform/ui/ReportPrinting.h"
 #include "reports/StandardSheets.h"
 #include "reports/CostSheet.h"
 #include "reports/CourseListings.h"
+#include "reports/ReportJob.h"
 #include "reports/EditionSheet.h"
 #include "reports/YarnSheet.h"
 
@@ -129,9 +131,15 @@ void THiddenPrintDataForm::Preview(report::Output output, report::Sheet sheet)
     const PrinterSettings printer = t.printer;
     const std::string title = t.title;
     const std::string document = CurrentDesign().header.FilePath;
+    // The preview's Print is a job of its own: a failure says what failed in
+    // the words the print dialog's OK shows for the same failure, never the
+    // preview window's "Unknown Error".
     platform::PreviewReport(Sheets.PagesOf(output, sheet), title,
                             [printer, title, document](const std::vector<report::Page>& pages) {
-                                platform::PrintReportPages({title, printer, &pages, document});
+                                const report::JobOutcome outcome = report::RunJob(
+                                    {{}, [&] { platform::PrintReportPages({title, printer, &pages, document}); }, {}});
+                                if (outcome.failure)
+                                    platform::Dialogs::Message(platform::MessageKind::Error, *outcome.failure);
                             },
                             texts);
 }

@@ -5,6 +5,7 @@
 #include "common/forms/MainWindow.h"
 #include "common/forms/WindowTexts.h"
 #include "document/DesignDocument.h"
+#include "document/MainDataSection.h"
 #include "platform/sys/BusyWait.h"
 #include "platform/sys/Convert.h"
 #include "platform/ui/Dialogs.h"
@@ -12,6 +13,7 @@
 #include "reports/ProductionFigures.h"
 #include "reports/ReportPage.h"
 #include "reports/ReportTexts.h"
+#include "platform/sys/UserText.h"
 
 #include <initializer_list>
 #include <string>
@@ -82,6 +84,8 @@ TMetaDataForm::TMetaDataForm()
         f.edit.setBounds(f.left, f.top, f.width, 24);
         f.edit.setText(f.text);
     }
+    // the design header gives back no more of the fabric code
+    edCode.setMaxBytes(static_cast<int>(kMainDataTextLimit));
     for (platform::Edit* e : {&edName, &edMWidth, &edMGauge, &edMCPC, &edSWidth, &edSGauge, &edSCPC}) {
         e->setEnabled(false);
         e->setColor(platform::colors::Silver);
@@ -202,13 +206,12 @@ bool TMetaDataForm::CollectData()
     Data.TestWeight = numbers[6].value;
     Data.CutYard = static_cast<std::int32_t>(numbers[7].value);
 
-    const std::vector<std::string> lines = mmDetail.lines();
+    // The memo's whole text, as the user sees it: shown again, it is the
+    // same text, character for character.
+    const std::string whole = mmDetail.text();
     Data.Remarks.clear();
     if (header)
-        header->FirstRemark = lines.empty() ? std::string() : lines.front();
-    std::string whole;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        whole += (i > 0 ? "\r\n" : "") + lines[i];
+        header->FirstRemark = FirstRemarkLine(whole, kMainDataTextLimit);
     Data.Remarks.push_back(whole);
     return true;
 }
@@ -229,12 +232,7 @@ void TMetaDataForm::ShowData()
     edTestWidth.setText(FormatFixed(2, Data.TestWidth));
     edTestHeight.setText(FormatFixed(2, Data.TestHeight));
     edTestWeight.setText(FormatFixed(3, Data.TestWeight));
-    std::vector<std::string> lines;
-    for (const std::string& remark : Data.Remarks) {
-        const std::vector<std::string> split = report::SplitLines(remark);
-        lines.insert(lines.end(), split.begin(), split.end());
-    }
-    mmDetail.setLines(lines);
+    mmDetail.setText(RemarksText(Data));
     showLogo();
 }
 
@@ -273,14 +271,14 @@ void TMetaDataForm::btnLogoImageClick()
         std::string said = StringTableText(Strings, kLogoUnreadable);
         if (said.empty())
             said = "The picture cannot be read.";
-        platform::Dialogs::Message(platform::MessageKind::Error, said + "\n" + options.fileName);
+        platform::Dialogs::Message(platform::MessageKind::Error, said + "\n" + platform::IsolateUserText(options.fileName));
         break;
     }
     // The user called the read off: the logo stays as it was, unsaid.
     case LogoLoad::Cancelled: break;
     case LogoLoad::TooLarge:
         platform::Dialogs::Message(platform::MessageKind::Warning,
-                                   LogoTooLargeMessage(Strings, beyond) + "\n" + options.fileName);
+                                   LogoTooLargeMessage(Strings, beyond) + "\n" + platform::IsolateUserText(options.fileName));
         break;
     }
 }

@@ -73,6 +73,13 @@ void TYarnDesignForm::sbExitClick()
         YarnTableForm->hideForm();
 }
 
+void TYarnDesignForm::SetImageMade(bool made)
+{
+    ImageMade = made ? 1 : 0;
+    if (FileCommands)
+        FileCommands->FollowImageMade();
+}
+
 void TYarnDesignForm::OpenYarn(const std::string& path)
 {
     if (!YarnTableForm)
@@ -90,10 +97,11 @@ bool TYarnDesignForm::ShowLoadedYarn()
     YarnView view;
     std::unique_ptr<TDravinaBitmap> picture;
     TDravinaBitmap dyedLayer, dyedMask;
-    const bool made = dyed ? PlaceDyedPicture(Yarn, dyedLayer, dyedMask)
-                           : RemakeLoadedYarn(Yarn, view, picture) == MakeOutcome::Made && picture;
-    if (!made) {
-        ShowStatusCode(kStatusOutOfMemory);
+    const MakeOutcome outcome = dyed ? (PlaceDyedPicture(Yarn, dyedLayer, dyedMask) ? MakeOutcome::Made
+                                                                                     : MakeOutcome::OutOfMemory)
+                                     : RemakeLoadedYarn(Yarn, view, picture);
+    if (outcome != MakeOutcome::Made || (!dyed && !picture)) {
+        ShowMakeRefusal(outcome == MakeOutcome::Made ? MakeOutcome::OutOfMemory : outcome);
         return false;
     }
 
@@ -118,7 +126,7 @@ bool TYarnDesignForm::ShowLoadedYarn()
         SetDyedMode(true);
         shown = LoadDyedPicture(dyedLayer, dyedMask);
         if (shown) {
-            ImageMade = 1;
+            SetImageMade(true);
             // What showing the table does to the designer, without showing
             // it: a read hides it right away, and a yarn opened for another
             // window must not leave it open with the designer's buttons.

@@ -38,6 +38,7 @@
 #include "yarn/YarnDesignViews.h"
 #include "yarn/YarnFancyTools.h"
 #include "yarn/YarnGeometry.h"
+#include "yarn/YarnMake.h"
 #include "yarn/forms/YarnFileCommands.h"
 
 #include <array>
@@ -317,6 +318,9 @@ public:
     void BindFileCommands();
     void sbFileClick();
     void sbExitClick();
+    // Whether a yarn picture exists: the yarn table's Save and Save As
+    // follow it while the table is open.
+    void SetImageMade(bool made);
     void OpenYarn(const std::string& path);
     // Shows the yarn just read into Yarn; false when it cannot be shown.
     bool ShowLoadedYarn();
@@ -328,6 +332,8 @@ public:
     // What showing the yarn table does to the designer: no selection, no
     // window tool, the views composed afresh.
     void PrepareForYarnTable();
+    // Says why Make (or the remaking of a yarn read) made no picture.
+    void ShowMakeRefusal(MakeOutcome outcome);
     // A made or loaded yarn's picture into the views, its stored fancy
     // block restored (YarnDesignParams.cpp).
     bool ShowMadeYarn(const YarnView& view, TDravinaBitmap& picture);

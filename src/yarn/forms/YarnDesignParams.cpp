@@ -129,7 +129,7 @@ void TYarnDesignForm::seLengthChange()
         seLength.setValue(LengthUnit == 2 ? 0.0254 : 0.01);
         Geometry.Length = 16;
     }
-    ImageMade = 0;
+    SetImageMade(false);
 }
 
 void TYarnDesignForm::CollectYarnData()
@@ -172,18 +172,33 @@ bool TYarnDesignForm::MakeYarnImage()
         platform::BusyCursor busy;
         outcome = MakeYarn(Yarn, controls, view, picture);
     }
-    if (outcome == MakeOutcome::TooFine) {
-        platform::Dialogs::Message(platform::MessageKind::Warning,
-                                   StringTableText(Texts, 37, "The yarn is too fine to draw."));
-        return false;
-    }
     if (outcome != MakeOutcome::Made) {
-        ShowStatusCode(kOutOfMemory);
+        ShowMakeRefusal(outcome);
         return false;
     }
     // A made yarn has not come from a file.
     Yarn.Version = 0;
     return ShowMadeYarn(view, *picture);
+}
+
+void TYarnDesignForm::ShowMakeRefusal(MakeOutcome outcome)
+{
+    // Only a picture that could not be had is a lack of memory: a yarn too
+    // fine or too long to draw says so.
+    switch (outcome) {
+    case MakeOutcome::TooFine:
+        platform::Dialogs::Message(platform::MessageKind::Warning,
+                                   StringTableText(Texts, 37, "The yarn is too fine to draw."));
+        return;
+    case MakeOutcome::TooWide:
+        platform::Dialogs::Message(
+            platform::MessageKind::Warning,
+            StringTableText(Texts, 38, "The yarn is too long to draw. Enter a shorter length."));
+        return;
+    case MakeOutcome::OutOfMemory:
+    case MakeOutcome::Made: break;
+    }
+    ShowStatusCode(kOutOfMemory);
 }
 
 bool TYarnDesignForm::ShowMadeYarn(const YarnView& view, TDravinaBitmap& picture)
@@ -204,7 +219,7 @@ bool TYarnDesignForm::ShowMadeYarn(const YarnView& view, TDravinaBitmap& picture
     YarnTop = view.YarnTop;
     YarnBottom = view.YarnBottom;
     cbSuper.setEnabled(true);
-    ImageMade = 1;
+    SetImageMade(true);
     return true;
 }
 

@@ -789,7 +789,7 @@ void TYarnDesignForm::SetDyedMode(bool on)
         Undo->ClearSnapshots();
         Undo->Attach(FancyLayer, WorkArea.get());
     }
-    ImageMade = 0;
+    SetImageMade(false);
     cbSuper.setEnabled(false);
     if (MeasurePanel.visible())
         sbMeaClick();

@@ -1,6 +1,7 @@
 #include "yarn/forms/YarnFileCommands.h"
 
 #include "common/Common.h"
+#include "common/forms/ProgramFolders.h"
 #include "common/forms/ShowStatusCode.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/UserText.h"
@@ -46,12 +47,21 @@ void YarnFileCommands::ShowYarnTable()
         [this](const std::string& path) { DeleteYarnFolder(path); }, [this] { HideYarnTable(); });
     table_.SetButtonsShown(true);
     table_.sbRead.setDown(true);
-    table_.sbSave.setEnabled(designer_.ImageMade());
-    table_.sbSaveAs.setEnabled(designer_.ImageMade());
+    FollowImageMade();
     table_.showForm();
     table_.bringToFront();
     FileAction = Read;
     designer_.PrepareForTable();
+}
+
+void YarnFileCommands::FollowImageMade()
+{
+    const bool made = designer_.ImageMade();
+    table_.sbSave.setEnabled(made);
+    table_.sbSaveAs.setEnabled(made);
+    // A save chosen while there was a picture goes with the picture.
+    if (!made && (table_.sbSave.down() || table_.sbSaveAs.down()))
+        backToRead();
 }
 
 void YarnFileCommands::HideYarnTable()
@@ -90,7 +100,7 @@ void YarnFileCommands::DispatchYarnFile(const std::string& path)
 
 void YarnFileCommands::DeleteYarnFolder(const std::string& path)
 {
-    if (table_.sbDelFolder.down() && platform::FolderExists(path)) {
+    if (table_.sbDelFolder.down() && platform::FolderExists(path) && !RefusedAsAProgramFolder(path)) {
         FileAction = DeleteFolder;
         const platform::ModalResult answer = platform::Dialogs::Message(
             platform::MessageKind::Warning, Message(2) + platform::IsolateUserText(path), platform::Buttons::OkCancel);
@@ -121,10 +131,11 @@ void YarnFileCommands::SaveYarnAs()
 
 void YarnFileCommands::SaveExisting(const std::string& path)
 {
-    if (platform::FileExists(path))
-        SaveYarn(path);
-    else
+    // The yarn picked in Save mode is replaced only once the user says so.
+    if (!platform::FileExists(path))
         ShowStatusCode(kStatusFileMissing);
+    else if (platform::Dialogs::ConfirmReplace(path))
+        SaveYarn(path);
 }
 
 void YarnFileCommands::RenameYarn(const std::string& path)
@@ -184,7 +195,7 @@ bool YarnFileCommands::SaveYarn(const std::string& path)
 {
     YarnSaveLayers layers;
     if (!designer_.SaveLayers(layers)) {
-        ShowStatusCode(kStatusOutOfMemory);
+        ShowStatusCode(kStatusNoYarnPicture);
         return false;
     }
     const StatusCode status = SaveDesignedYarn(designer_.DesignedYarn(), layers, path);

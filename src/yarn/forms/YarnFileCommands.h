@@ -23,7 +23,8 @@ public:
     virtual bool ImageMade() const = 0;
     // The designer's yarn record.
     virtual TYarnData& DesignedYarn() = 0;
-    // The pictures and boxes a save takes; false when there is no picture.
+    // The pictures and boxes a save takes; false when there is no picture
+    // (none made since the yarn last changed).
     virtual bool SaveLayers(YarnSaveLayers& layers) = 0;
     // Shows a yarn just read: the record already holds it. False (a message
     // shown) when its pictures could not be made.
@@ -45,6 +46,11 @@ public:
     YarnFileCommands& operator=(const YarnFileCommands&) = delete;
 
     void ShowYarnTable();
+    // The table's Save and Save As are enabled only while the designer
+    // holds a yarn picture: called whenever that changes, with the table
+    // shown or not. A save mode left down without a picture goes back to
+    // Read.
+    void FollowImageMade();
     void HideYarnTable();
     void DispatchYarnFile(const std::string& path);
     void DeleteYarnFolder(const std::string& path);
@@ -55,6 +61,9 @@ public:
     // True when the yarn was read and shown; the designer is left as it was
     // otherwise.
     bool LoadYarn(const std::string& path);
+    // True when written. A designer without a yarn picture refuses with
+    // kStatusNoYarnPicture, and writes nothing; only a block that could not
+    // be had says memory.
     bool SaveYarn(const std::string& path);
 
     std::uint8_t FileAction = Read;

@@ -10,6 +10,8 @@
 #include "yarn/YarnThumbnail.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 TYarnTableForm* YarnTableForm = nullptr;
 
@@ -132,7 +134,6 @@ void TYarnTableForm::FormCreate()
     const int width = ini.readInteger(kSection, "FormWidth", 965);
     const int height = ini.readInteger(kSection, "FormHeight", 430);
     setBounds(left, top, width, height);
-    created_ = true;
     // The folder of an earlier run; one that stopped answering (a share gone
     // to sleep) gives way to the data folder instead of holding start-up.
     // One that did not answer in time stays remembered for the next run; a
@@ -144,7 +145,12 @@ void TYarnTableForm::FormCreate()
     rememberedFolder_ = answer == platform::FolderList::Remembered::NoAnswer ? folder : DirectoryListBox.directory();
     DirectoryListBox.setItemIndex(0);
     Label.setCaption(DirectoryListBox.directory());
-    UpdateFileList();
+    // The folder is none the user went to in this run: a share that answered
+    // its look in time may still take its time over each file, so its yarns
+    // are read beside and the table fills in as they come. A folder the
+    // user goes to is read at once, as before.
+    created_ = true;
+    ReadFolderBeside();
     sbRead.setDown(true);
     FormResize();
 }
@@ -156,6 +162,8 @@ std::string TYarnTableForm::RememberedFolder()
 
 void TYarnTableForm::FormDestroy()
 {
+    listing_.callOff();
+    listingBeside_ = false;
     Model.Clear();
     platform::IniFile ini(SettingsPath());
     const platform::Rect b = bounds();
@@ -198,8 +206,48 @@ void TYarnTableForm::UpdateFileList()
 {
     if (!created_)
         return;
+    // A listing still being read beside is overtaken by this one.
+    listing_.callOff();
+    listingBeside_ = false;
     Model.ReadFolder(DirectoryListBox.directory());
     FileListBoxChange();
+}
+
+void TYarnTableForm::ReadFolderBeside()
+{
+    listing_.callOff();
+    const std::string folder = DirectoryListBox.directory();
+    Model.BeginFolder(folder);
+    FileListBoxChange();
+    // Only the steps touch the table, on the windows' thread: the work lists
+    // the folder and reads each yarn file, and hands on what it found.
+    const bool started = listing_.start([this, folder](const platform::WorkBeside::Hand& hand) {
+        // A listing called off (the window gone, another folder chosen)
+        // opens no further file: on a slow share each open may cost seconds.
+        const std::vector<std::string> names = YarnTableModel::YarnFilesOf(folder);
+        if (!hand([this, count = static_cast<std::int32_t>(names.size())] {
+                Model.SetFileCount(count);
+                FileListBoxChange();
+            }))
+            return;
+        for (const std::string& name : names) {
+            if (!hand({}))
+                return;
+            if (auto yarn = YarnTableModel::ReadYarnFile(folder, name)) {
+                auto read = std::make_shared<TYarnData>(std::move(*yarn));
+                if (!hand([this, read] {
+                        Model.AddYarn(std::move(*read));
+                        FileListBoxChange();
+                    }))
+                    return;
+            }
+        }
+        hand([this] { listingBeside_ = false; });
+    });
+    if (started)
+        listingBeside_ = true;
+    else
+        UpdateFileList(); // no thread to read on: read here, as a folder the user goes to is
 }
 
 void TYarnTableForm::FileListBoxChange()

@@ -17,6 +17,7 @@
 #include "platform/ui/RootChooser.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/WorkBeside.h"
 #include "yarn/YarnTable.h"
 
 #include <functional>
@@ -59,6 +60,8 @@ public:
     // The current folder, and reading it again after its files changed.
     std::string Directory() const { return DirectoryListBox.directory(); }
     void UpdateFileList();
+    // The folder's yarns are being read beside and have not all come in.
+    bool ListingBeside() const { return listingBeside_; }
     // The panel height that shows (70) or hides (40) the file buttons.
     void SetButtonsShown(bool shown);
 
@@ -85,6 +88,9 @@ public:
 private:
     void LayoutButtons();
     void ShowStatus(const TYarnData* yarn);
+    // Reads the shown folder's yarns on a thread of their own, the table
+    // filling in as they come.
+    void ReadFolderBeside();
 
     FileCallback onFilePicked_;
     FileCallback onFolderDblClicked_;
@@ -96,6 +102,9 @@ private:
     // share asleep) stays remembered, shown as the data folder, until the
     // user goes to another folder.
     std::string rememberedFolder_;
+    bool listingBeside_ = false;
+    // Last, so that it goes first: no step of a listing outlives the table.
+    platform::WorkBeside listing_;
 };
 
 extern TYarnTableForm* YarnTableForm;

@@ -594,8 +594,8 @@ TEST_F(CaptureWindow, CalibrationEntries)
         // U+202E typed in stays between U+2068 and U+2069 inside the quotes.
         Enter(form->edSize, "\u200F\u202ERTL");
         ASSERT_EQ(answers.shown().size(), 2u);
-        EXPECT_EQ(answers.shown()[0].text, "'\u2068abc\u2069' is not a valid integer value");
-        EXPECT_EQ(answers.shown()[1].text, "'\u2068\u200F\u202ERTL\u2069' is not a valid integer value");
+        EXPECT_EQ(answers.shown()[0].text, "'\u200E\u2068abc\u2069' is not a valid integer value");
+        EXPECT_EQ(answers.shown()[1].text, "'\u200E\u2068\u200F\u202ERTL\u2069' is not a valid integer value");
     }
     EXPECT_DOUBLE_EQ(Calibration().UmPerDot, 9.375);
     form->comboMagnification.setText("40");

@@ -8,6 +8,7 @@
 #include "colour/forms/PaletteForm.h"
 #include "common/Helpers.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "support/ScratchDataFolder.h"
@@ -91,6 +92,46 @@ TEST_F(DTPWindowTest, ThePaletteButtonShowsTheBookTheSettingsName)
     EXPECT_EQ(visibleChips(), 9);
     platform::Form::Free(pal);
     PaletteForm = nullptr;
+}
+
+// The window remembers the folder of the book the user last opened; the
+// palette showing it is no choice and leaves that folder in the settings,
+// while the user's pick of a book in its list makes it the book folder.
+TEST_F(DTPWindowTest, ShowingTheWindowKeepsTheFolderItRemembers)
+{
+    addBook("a", Book(20, true));
+    addBook("b", Book(9, true));
+    platform::CreateFolders(folder.file("elsewhere"));
+    const std::string elsewhere = folder.file("elsewhere");
+    const struct {
+        const char* name;
+        bool userPicksABook;
+        std::string remembered;
+    } cases[] = {
+        {"shown and quit", false, elsewhere},
+        {"a book picked", true, TDTPColorLibraryForm::BookFolder()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("ColorLibrary.ini", "[PantoneColor]\nFileName=b\nDirectoryName=" + elsewhere + "\n");
+        auto* pal = platform::CreateForm<TPaletteForm>();
+        PaletteForm = pal;
+        pal->showForm();
+        pal->AssignPalette(pal->Palette);
+        pal->sbLibrary.click();
+        pal->sbPantoneColorClick();
+        ASSERT_NE(DTPColorLibraryForm, nullptr);
+        if (c.userPicksABook) {
+            DTPColorLibraryForm->LibraryNameComboBx.setItemIndex(0);
+            DTPColorLibraryForm->LibraryNameComboBx.onSelect();
+        }
+        // Quitting ends the window, which writes what it remembers.
+        platform::Form::Free(pal);
+        PaletteForm = nullptr;
+        FreeDTPColorLibraryForm();
+        const platform::IniFile settings(folder.file("ColorLibrary.ini"));
+        EXPECT_EQ(settings.readString("PantoneColor", "DirectoryName", ""), c.remembered);
+    }
 }
 
 TEST_F(DTPWindowTest, TheHiddenFilePanelOpensABookFromAnyFolder)

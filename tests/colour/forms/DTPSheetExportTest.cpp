@@ -4,6 +4,7 @@
 #include "PclBookSamples.h"
 #include "colour/PageLayoutSheets.h"
 #include "colour/forms/DTPColorLibraryForm.h"
+#include "colour/forms/PaletteForm.h"
 #include "colour/forms/PalettePicks.h"
 #include "pictures/BoxGlyphs.h"
 #include "pictures/DravinaBitmap.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using platform::DialogResponder;
 using platform::ModalResult;
@@ -72,6 +75,36 @@ TEST_F(SheetExport, PrintsTheAvailableSheetsEachAsAJob)
     EXPECT_EQ(printer.Jobs().size(), 2u);
 }
 
+// A print that fails says why, as every other print does (it printed
+// nothing and said nothing); one the user called off says nothing.
+TEST_F(SheetExport, APrintThatFailsSaysWhyAndACalledOffOneSaysNothing)
+{
+    const struct {
+        const char* name;
+        bool failBegin, cancelBegin;
+        int failDrawing;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"refused at its start", true, false, 0, {"Cannot print to Picture printer."}},
+        {"failed while drawing", false, false, 1, {"Cannot print to Picture printer."}},
+        {"called off", false, true, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.FailAtBegin(c.failBegin);
+        printer.CancelAtBegin(c.cancelBegin);
+        printer.FailAtDrawing(c.failDrawing);
+        DialogResponder r;
+        for (std::size_t i = 0; i < c.said.size(); ++i)
+            r.answerMessage(ModalResult::Ok);
+        EXPECT_FALSE(w->ExportLibraryPages(0, "1", "3", 1, 0));
+        std::vector<std::string> said;
+        for (const auto& shown : r.shown())
+            said.push_back(shown.text);
+        EXPECT_EQ(said, c.said);
+    }
+}
+
 TEST_F(SheetExport, BadPageTextsAreRefused)
 {
     for (const auto& [start, count] : std::vector<std::pair<std::string, std::string>>{
@@ -82,7 +115,7 @@ TEST_F(SheetExport, BadPageTextsAreRefused)
         ASSERT_EQ(r.shown().size(), 1u);
         // A text that is no number is named by the conversion's own error.
         if (start == "x") {
-            EXPECT_NE(r.shown()[0].text.find("'\u2068x\u2069' is not a valid integer value"), std::string::npos);
+            EXPECT_NE(r.shown()[0].text.find("'\u200E\u2068x\u2069' is not a valid integer value"), std::string::npos);
         }
     }
     EXPECT_TRUE(printer.Jobs().empty());
@@ -101,4 +134,42 @@ TEST_F(SheetExport, SavesOnePictureOfAllSheetsInEachFormat)
         EXPECT_EQ(back.Width, W) << path;
         EXPECT_EQ(back.Height, 2 * H) << path;
     }
+}
+
+// The palette's print page saves the sheets under the format's extension in
+// place of the one typed: a picture that would replace another file is asked
+// about once, by the save dialog when it named that file, here otherwise;
+// No writes nothing.
+TEST_F(SheetExport, SavingTheSheetsOverAFileAsksOnce)
+{
+    auto* pal = platform::CreateForm<TPaletteForm>();
+    PaletteForm = pal;
+    pal->LibraryKind = 6;
+    pal->EditStart.setText("1");
+    pal->EditNumber.setText("3");
+    const std::string kept = "an earlier picture";
+    const struct {
+        const char* name;
+        std::string typed;
+        ModalResult answer;
+    } cases[] = {
+        {"the dialog names it, No", "pages.bmp", ModalResult::No},
+        {"another extension typed, No", "pages.png", ModalResult::No},
+        {"another extension typed, Yes", "pages.png", ModalResult::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("pages.bmp", kept);
+        DialogResponder r;
+        r.answerSaveFile(folder.file(c.typed), 1).answerMessage(c.answer);
+        pal->spLocateClick(true);
+        const auto questions = std::count_if(r.shown().begin(), r.shown().end(), [](const DialogResponder::Shown& s) {
+            return s.kind == DialogResponder::Kind::Message;
+        });
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(folder.read("pages.bmp") == kept, c.answer == ModalResult::No);
+        EXPECT_FALSE(platform::FileExists(folder.file("pages.png")));
+    }
+    platform::Form::Free(pal);
+    PaletteForm = nullptr;
 }

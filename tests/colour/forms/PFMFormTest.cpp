@@ -166,6 +166,43 @@ TEST_F(PaletteFiles, SaveAsWritesThroughTheCompletedName)
     EXPECT_EQ(r.shown().size(), 1u);
 }
 
+// Saving onto an existing palette file, by Save As or by Save's double
+// click, asks first; No leaves the file as it was, Yes writes the palette.
+TEST_F(PaletteFiles, SavingOverAFileAsksFirst)
+{
+    const struct {
+        const char* name;
+        bool saveAs;
+        ModalResult answer;
+    } cases[] = {
+        {"Save As, No", true, ModalResult::No},
+        {"Save, No", false, ModalResult::No},
+        {"Save As, Yes", true, ModalResult::Yes},
+        {"Save, Yes", false, ModalResult::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(folder + "/broken.fcr", std::ios::trunc) << "not a palette";
+        DialogResponder r;
+        r.answerMessage(c.answer);
+        if (c.saveAs) {
+            manager->SbSaveAsClick();
+            manager->FileEdit.setText("broken");
+            manager->sbSv_asClick();
+        } else {
+            Select("broken.fcr");
+            manager->SbSaveClick();
+            manager->FileEdit.setText("broken.fcr");
+            manager->PFMFileListBoxDblClick();
+        }
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_NE(r.shown()[0].text.find("broken.fcr"), std::string::npos) << r.shown()[0].text;
+        TPalette read;
+        EXPECT_EQ(read.LoadFromFile(folder + "/broken.fcr"), c.answer == ModalResult::Yes);
+        EXPECT_EQ(manager->FileMode, TPFMForm::ReadMode);
+    }
+}
+
 TEST_F(PaletteFiles, DeleteAsksAndMovesToTheTrash)
 {
     Select("ramp.fcr");

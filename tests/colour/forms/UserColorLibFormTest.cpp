@@ -1,5 +1,6 @@
 // The user colour library window: its start, the file panel (New and its
-// question, Save As names, Delete of files and folders, the mode buttons
+// question, Save As names, Delete of files and folders (never the program's
+// own), the mode buttons
 // down one at a time), the status texts and the status bar when another list
 // is shown, the data window closing with the window,
 // Load All on the palette and its bounds, the searches of the palette
@@ -9,6 +10,7 @@
 #include "colour/forms/UserColorLibForm.h"
 
 #include "app/LanguageDataFolder.h"
+#include "common/Common.h"
 #include "pictures/BoxGlyphs.h"
 #include "pictures/PicturePrinter.h"
 #include "platform/ui/Application.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/Shot.h"
 
 #include "UclSamples.h"
+#include "platform/sys/UserText.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +118,11 @@ TEST_F(UserLibWindow, NewAsksAboutEditsCreatesAnEmptyLibraryAndShowsIt)
         // A taken name: the message, the library shown stays.
         DialogResponder r;
         r.answerMessage(ModalResult::Yes).answerInput("a").answerMessage(ModalResult::Ok);
+        ::testing::internal::CaptureStderr();
         lib->sbNewClick();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Unknown Error in UserColorLibForm: a new library would replace what is already there: " + color
+                      + "/a.ucl\n");
         EXPECT_EQ(lib->Library.Entries.size(), 2u);
         EXPECT_EQ(Size(color + "/a.ucl"), 4u + 33u);
     }
@@ -174,6 +181,41 @@ TEST_F(UserLibWindow, DeleteModeTrashesExactlyTheFolderClickedAfterAsking)
     EXPECT_TRUE(fs::exists(color + "/sub"));
 }
 
+// The data folder and the folders the program keeps in it are refused, with
+// a word of why, whatever the user would answer; nothing goes to the trash.
+TEST_F(UserLibWindow, DeleteModeRefusesTheProgramsOwnFolders)
+{
+    fs::create_directories(color + "/Pantone/mine");
+    Create();
+    const struct {
+        const char* name;
+        std::string folder;
+        bool refused;
+    } cases[] = {
+        {"the data folder", DataDir, true},
+        {"its colour folder", color, true},
+        {"the book folder", color + "/Pantone", true},
+        {"a folder of the user's", color + "/Pantone/mine", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lib->DirectoryListBox.setDirectory(color + "/Pantone");
+        int line = -1;
+        for (int i = 0; i < lib->DirectoryListBox.count(); ++i)
+            if (lib->DirectoryListBox.itemPath(i) == c.folder)
+                line = i;
+        ASSERT_GE(line, 0);
+        lib->sbDeleteClick();
+        const auto shown = Answering(ModalResult::Yes, [&] { lib->DirectoryListBoxDblClick(line); });
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].messageKind,
+                  c.refused ? platform::MessageKind::Error : platform::MessageKind::Confirmation);
+        EXPECT_EQ(fs::exists(c.folder), c.refused);
+        EXPECT_EQ(lib->Mode, TUserColorLibForm::mdRead);
+    }
+    EXPECT_TRUE(fs::exists(color + "/Pantone"));
+}
+
 TEST_F(UserLibWindow, DeleteModeAsksBeforeAFileGoesToTheTrash)
 {
     WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
@@ -186,7 +228,7 @@ TEST_F(UserLibWindow, DeleteModeAsksBeforeAFileGoesToTheTrash)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].messageKind, platform::MessageKind::Confirmation);
     EXPECT_EQ(asked[0].buttons, platform::Buttons::YesNo);
-    EXPECT_EQ(asked[0].text, StringTableText(MessageStrings, 2) + color + "/b.ucl");
+    EXPECT_EQ(asked[0].text, StringTableText(MessageStrings, 2) + platform::IsolateUserText(color + "/b.ucl"));
     // No: the file, the grid and the list stay; the window is back in Read mode.
     EXPECT_TRUE(fs::exists(color + "/b.ucl"));
     EXPECT_EQ(lib->Library.Entries.size(), 1u);
@@ -326,6 +368,8 @@ TEST_F(UserLibWindow, PrintingAMissingLocationSaysSoAndPrintsNothing)
         r.answerMessage(ModalResult::Ok);
         EXPECT_FALSE(lib->PrintLibrary(0, 1, 0));
         ASSERT_EQ(r.shown().size(), 1u);
+        // The path on its own line is set apart as the user's text.
+        EXPECT_EQ(r.shown()[0].text, "The file does not exist.\n\u200E\u2068" + color + "/gone.ucl\u2069");
     }
     EXPECT_TRUE(printer.Jobs().empty());
     palette->SetPrintLocation(color + "/a.ucl");
@@ -362,6 +406,43 @@ TEST_F(UserLibWindow, PrintingTheOpenLibraryPrintsItsFile)
     ASSERT_EQ(lib->Library.Entries.size(), 1u);
     EXPECT_EQ(lib->Library.Entries[0].Name, "Sky");
     EXPECT_FALSE(lib->Modified);
+    SetPrinter(nullptr);
+}
+
+// A print that fails says why, as every other print does (it printed
+// nothing and said nothing); one the user called off says nothing.
+TEST_F(UserLibWindow, APrintThatFailsSaysWhyAndACalledOffOneSaysNothing)
+{
+    testpictures::ScopedBoxGlyphs glyphs;
+    PicturePrinter printer{{1240, 1754, 150, 150}, {"Picture printer"}, true};
+    SetPrinter(&printer);
+    WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
+    Create();
+    palette->SetPrintLocation(color + "/a.ucl");
+    const struct {
+        const char* name;
+        bool failBegin, cancelBegin;
+        int failDrawing;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"refused at its start", true, false, 0, {"Cannot print to Picture printer."}},
+        {"failed while drawing", false, false, 1, {"Cannot print to Picture printer."}},
+        {"called off", false, true, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.FailAtBegin(c.failBegin);
+        printer.CancelAtBegin(c.cancelBegin);
+        printer.FailAtDrawing(c.failDrawing);
+        DialogResponder r;
+        for (std::size_t i = 0; i < c.said.size(); ++i)
+            r.answerMessage(ModalResult::Ok);
+        EXPECT_FALSE(lib->PrintLibrary(0, 1, 0));
+        std::vector<std::string> said;
+        for (const auto& shown : r.shown())
+            said.push_back(shown.text);
+        EXPECT_EQ(said, c.said);
+    }
     SetPrinter(nullptr);
 }
 

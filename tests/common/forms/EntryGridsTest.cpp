@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 
@@ -106,6 +109,51 @@ TEST_F(EntryGrid, CellTextIsCentredAndTheHeaderIsMaroon)
     EXPECT_GT(inside, wide.Width() / 2);
     for (int x : {wide.Left - 3, wide.Left - 2, wide.Right + 1, wide.Right + 2})
         EXPECT_NE(pixel(x, wide.Top + 6), 0u) << x;
+}
+
+TEST_F(EntryGrid, AFigureWiderThanItsCellIsSetSmallerOrShownAsHashesNeverClipped)
+{
+    testpictures::RecordedBoxGlyphs glyphs;
+    // A cell 50 wide: a character advances 6 pixels at 10 points (13 pixels)
+    // 5 at 8 points (11 pixels) and 4 at 7 points (9 pixels), the smallest a
+    // figure is set at.
+    const struct { const char* name; std::string text, drawn; std::int32_t pixels; } cases[] = {
+        {"a figure that fits", "2336.58", "2336.58", 13},
+        {"ten digits: smaller", "1234567890", "1234567890", 11},
+        {"a signed figure with its unit: smaller", "-1,234.5%", "-1,234.5%", 11},
+        // the metres a yard of 99999999999999999999 courses a cm: too wide
+        // even at 7 points, a run of "#" as wide as the cell takes at 10
+        {"21 digits: hashes", "350467945663491072.13", std::string(8, '#'), 13},
+        {"a text is drawn as it was", "P/F 40/20 SD MAT", "P/F 40/20 SD MAT", 13},
+    };
+    grid.setRowCount(1 + static_cast<int>(std::size(cases)));
+    grid.setBounds(0, 0, 300, 4 + static_cast<int>(std::size(cases) + 1) * 25);
+    grid.setDefaultDrawing(false);
+    grid.onDrawCell = [&](int col, int row, const TRect& r, const GridDrawState&) {
+        if (col == 1 && row >= 1)
+            DrawCentredCellText(grid, row, r, cases[row - 1].text);
+    };
+    ASSERT_EQ(grid.cellRect(1, 1).Width(), 50);
+    const testui::Shot shot(grid);
+    for (const auto& c : cases)
+        EXPECT_NE(std::find(glyphs.drawn.begin(), glyphs.drawn.end(), std::make_pair(c.drawn, c.pixels)),
+                  glyphs.drawn.end())
+            << c.name << ": \"" << c.drawn << "\" at " << c.pixels << " pixels was not drawn";
+    for (const auto& drawn : glyphs.drawn)
+        EXPECT_TRUE(
+            std::any_of(std::begin(cases), std::end(cases), [&drawn](const auto& c) { return c.drawn == drawn.first; }))
+            << "drawn: \"" << drawn.first << "\" at " << drawn.second;
+}
+
+TEST(EntryGrids, WhatReadsAsAFigure)
+{
+    const struct { const char* text; bool figure; } cases[] = {
+        {"12", true}, {"-3", true}, {"1,234.50", true}, {"85%", true}, {"100000002004087734272", true},
+        {"12.5 g/y", true}, {"", false}, {"-", false}, {".5", false}, {"5.", false}, {"L1", false},
+        {"P/F 40/20 SD", false}, {"1-0/1-2", false}, {"1 ~ 2", false}, {"12 a longer unit", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadsAsFigure(c.text), c.figure) << c.text;
 }
 
 } // namespace

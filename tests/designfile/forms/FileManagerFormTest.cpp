@@ -10,16 +10,31 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include "support/AnswerAfter.h"
 #include "support/LocalTime.h"
+#include "support/PrivateMounts.h"
 #include "support/RealModalLoop.h"
+#include "support/ShareWaits.h"
+#include "support/SlowFileSystem.h"
+#include "platform/sys/UserText.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <thread>
+#include <fstream>
+#include <functional>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -192,6 +207,7 @@ TEST_F(FileManager, OtherViewsShowTheTypePictureAndTheLargeViewRegainsThumbnails
     w.ListViewColumnClick(0);
     ASSERT_EQ(Captions(), (std::vector<std::string>{"b.trc", "a.trc"}));
     w.ComboBoxView.userSelect(0);
+    ASSERT_TRUE(ListingCame());
     EXPECT_EQ(w.ListView.viewStyle(), platform::ViewStyle::Icon);
     EXPECT_EQ(w.LargeImageList.count(), 2);
     for (int i = 0; i < w.ListView.count(); ++i) {
@@ -248,6 +264,7 @@ TEST_F(FileManager, SaveAsAppendsTheExtensionAndHonoursTheCompressionBox)
     EXPECT_EQ(saved, (std::vector<std::string>{JoinPath(tricot, "lace.trc"), JoinPath(tricot, "tulle.trc")}));
     EXPECT_EQ(modes, (std::vector<std::uint8_t>{0, 2}));
     // A save refreshes the list and returns to Read.
+    ASSERT_TRUE(ListingCame());
     EXPECT_EQ(Captions(), (std::vector<std::string>{"lace.trc", "tulle.trc"}));
     EXPECT_EQ(w.CommandMode, TFileManagerForm::cmRead);
 }
@@ -309,6 +326,7 @@ TEST_F(FileManager, OverwritingAskWhateverTheLetterCase)
     }
     // The listed file is the one overwritten; no second file in other letters.
     EXPECT_EQ(saved, (std::vector<std::string>{JoinPath(tricot, "Lace.trc")}));
+    ASSERT_TRUE(ListingCame());
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Lace.trc"}));
 }
 
@@ -322,6 +340,7 @@ TEST_F(FileManager, TheSaveModeButtonAndEnterSaveTheTypedName)
     w.SpeedButton4.click();
     EXPECT_EQ(saved, (std::vector<std::string>{JoinPath(tricot, "lace.trc")}));
     EXPECT_EQ(w.CommandMode, TFileManagerForm::cmRead);
+    ASSERT_TRUE(ListingCame());
 
     // Over a listed design it asks first, as every save does.
     w.SpeedButtonSave.click();
@@ -357,6 +376,7 @@ TEST_F(FileManager, EverySaveOverAnotherDesignAsksFirst)
         w.ListViewSave.click();
     }
     EXPECT_EQ(saved, (std::vector<std::string>{JoinPath(tricot, "net.trc")}));
+    ASSERT_TRUE(ListingCame());
     // Save mode: a click puts the name into the field, a double click saves.
     w.SpeedButtonSave.click();
     Select("net.trc");
@@ -403,6 +423,7 @@ TEST_F(FileManager, ADoubleClickOnADesignAsksOnceAndOpensItOnce)
         SCOPED_TRACE(view);
         opened.clear();
         w.ComboBoxView.userSelect(view);
+        ASSERT_TRUE(ListingCame());
         const platform::Point p = w.ListView.itemCenter(IndexOf("tulle.trc"));
         DialogResponder r;
         r.answerMessage(ModalResult::Cancel);
@@ -587,11 +608,13 @@ TEST_F(FileManager, RenameGivesTheSelectedFileTheTypedName)
     w.SpeedButton4.click();
     EXPECT_TRUE(platform::FileExists(JoinPath(tricot, "tulle.trc")));
     EXPECT_FALSE(platform::FileExists(JoinPath(tricot, "net.trc")));
+    ASSERT_TRUE(ListingCame());
     EXPECT_EQ(Captions(), (std::vector<std::string>{"lace.trc", "tulle.trc"}));
     EXPECT_EQ(w.CommandMode, TFileManagerForm::cmRead);
 
     // Onto another design's name, or with nothing selected: the error, and
     // no file changes.
+    // The box names only the window; the cause goes to the standard error.
     const std::string unknown = "Unknown Error in FileManagerForm";
     {
         DialogResponder r;
@@ -599,7 +622,10 @@ TEST_F(FileManager, RenameGivesTheSelectedFileTheTypedName)
         w.SpeedButtonRename.click();
         Select("tulle.trc");
         w.Edit4.setText("lace");
+        ::testing::internal::CaptureStderr();
         w.SpeedButton4.click();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  unknown + ": the new name is taken: " + JoinPath(tricot, "lace.trc") + "\n");
         EXPECT_EQ(r.shown().at(0).text, unknown);
     }
     EXPECT_EQ(Captions(), (std::vector<std::string>{"lace.trc", "tulle.trc"}));
@@ -608,7 +634,9 @@ TEST_F(FileManager, RenameGivesTheSelectedFileTheTypedName)
         r.answerMessage(ModalResult::Ok);
         w.ListView.setSelectedIndex(-1);
         w.ListViewMouseDown();
+        ::testing::internal::CaptureStderr();
         w.ListViewRenameClick();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), unknown + ": no file is selected to rename\n");
         EXPECT_EQ(r.shown().at(0).text, unknown);
     }
     // Editing a caption in place renames its file.
@@ -652,7 +680,7 @@ TEST_F(FileManager, DeletingSendsTheFileToTheTrashAfterTheQuestion)
         EXPECT_EQ(r.shown().at(0).buttons, platform::Buttons::YesNo);
         // The file's name is kept apart from the question's words, so that
         // a name with a right-to-left override cannot turn them around.
-        EXPECT_NE(r.shown().at(0).text.find("\u2068net.trc\u2069"), std::string::npos);
+        EXPECT_NE(r.shown().at(0).text.find("\u200E\u2068net.trc\u2069"), std::string::npos);
     }
     EXPECT_TRUE(platform::FileExists(JoinPath(tricot, "net.trc")));
     w.SpeedButtonDelete.click();
@@ -664,6 +692,7 @@ TEST_F(FileManager, DeletingSendsTheFileToTheTrashAfterTheQuestion)
     }
     EXPECT_FALSE(platform::FileExists(JoinPath(tricot, "net.trc")));
     EXPECT_TRUE(platform::FileExists(TrashFiles() + "/net.trc"));
+    ASSERT_TRUE(ListingCame());
     EXPECT_EQ(w.ListView.count(), 0);
 }
 
@@ -684,7 +713,10 @@ TEST_F(FileManager, DeletingAFolderThrowsAwayExactlyTheSelectedFolder)
         DialogResponder r;
         r.answerMessage(ModalResult::Yes);
         w.DirectoryDelete.click();
-        EXPECT_NE(r.shown().at(0).text.find(JoinPath(tricot, "tri")), std::string::npos);
+        // The folder's path stands on a line of its own, set apart as every
+        // name the user gave is.
+        EXPECT_NE(r.shown().at(0).text.find("\r\n" + platform::IsolateUserText(JoinPath(tricot, "tri"))),
+                  std::string::npos);
     }
     EXPECT_FALSE(fs::exists(JoinPath(tricot, "tri")));
     EXPECT_TRUE(fs::exists(JoinPath(tricot, "other")));
@@ -900,6 +932,439 @@ TEST_F(FileManager, KoreanAndChineseTextsAreComplete)
         for (int i = 0; i < table.Count(); ++i)
             EXPECT_FALSE(table.Text(i).empty()) << language << " " << i;
     }
+}
+
+// A design file that is a named pipe stands for a file of a share that holds
+// its open: the listing's open waits until the test opens the other end,
+// and the test sees when a listing opens it.
+class FileThatHoldsItsOpen {
+public:
+    explicit FileThatHoldsItsOpen(std::string path) : path_(std::move(path)) { ::mkfifo(path_.c_str(), 0600); }
+    ~FileThatHoldsItsOpen()
+    {
+        if (writer_ >= 0)
+            ::close(writer_);
+    }
+    FileThatHoldsItsOpen(const FileThatHoldsItsOpen&) = delete;
+    FileThatHoldsItsOpen& operator=(const FileThatHoldsItsOpen&) = delete;
+    // True once a listing waits in its open (the open then goes through,
+    // and the listing waits for the bytes).
+    bool opened()
+    {
+        if (writer_ < 0)
+            writer_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return writer_ >= 0;
+    }
+    // Waits until a listing opens it (a minute at most).
+    bool waitForItsOpen()
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!opened() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return opened();
+    }
+    // Gives the listing the bytes and the end of the file.
+    void answer(const std::string& bytes)
+    {
+        if (writer_ < 0)
+            return;
+        ::signal(SIGPIPE, SIG_IGN);
+        [[maybe_unused]] const ssize_t written = ::write(writer_, bytes.data(), bytes.size());
+        ::close(writer_);
+        writer_ = -1;
+    }
+
+private:
+    std::string path_;
+    int writer_ = -1;
+};
+
+// The list's pictures follow the view shown when the files come in, where
+// the user switched it while the listing was read beside.
+TEST_F(FileManager, FilesListedAfterAViewSwitchTakeThatViewsPictures)
+{
+    Design("a.trc", 102, "one");
+    Design("b.trc", 102, "two");
+    Design("c.trc", 102, "three");
+    struct Switch {
+        int from;
+        int to;
+    };
+    for (const Switch sw : {Switch{0, 3}, Switch{0, 1}, Switch{3, 0}}) {
+        SCOPED_TRACE(std::to_string(sw.from) + " to " + std::to_string(sw.to));
+        platform::IniFile(JoinPath(DataDir, "Main.ini")).writeInteger("FileManager", "ViewType", sw.from);
+        TFileManagerForm& w = Make();
+        w.FormShow();
+        w.FormActivate();
+        // No file has come yet: the steps run when the windows take events.
+        w.ComboBoxView.userSelect(sw.to);
+        ASSERT_TRUE(ListingCame());
+        ASSERT_EQ(Captions(), (std::vector<std::string>{"a.trc", "b.trc", "c.trc"}));
+        for (int i = 0; i < w.ListView.count(); ++i) {
+            const auto& item = w.ListView.item(i);
+            if (sw.to == 0) {
+                EXPECT_EQ(item.imageIndex, w.FileRecords[static_cast<std::size_t>(item.data)].thumbnail) << i;
+                EXPECT_GE(item.imageIndex, 0) << i;
+            } else {
+                EXPECT_EQ(item.imageIndex, 0) << "item " << i << " has no type picture";
+            }
+        }
+        Free();
+    }
+}
+
+// The overwrite question lets the windows take their events, and so a
+// listing read beside may replace the names meanwhile: the file saved over
+// is still the one the question was about. Here the listing read the names
+// before another user took a file away, and gives them while asking.
+TEST_F(FileManager, TheFileAskedAboutIsTheOneSavedOverWhateverTheListingGivesMeanwhile)
+{
+    Design("a.trc", 102, "");
+    Design("b.trc", 102, "");
+    Design("c.trc", 102, "");
+    FileThatHoldsItsOpen last(JoinPath(tricot, "z.trc"));
+    TFileManagerForm& w = Make();
+    w.FormShow();
+    w.FormActivate();
+    // Once the listing opens its last file it has sent the four names.
+    ASSERT_TRUE(last.waitForItsOpen());
+    fs::remove(JoinPath(tricot, "a.trc"));
+    w.SpeedButtonSaveAs.click();
+    w.Edit4.setText("C");
+    {
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok, [&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (w.FileListBox.Names().size() != 4 && std::chrono::steady_clock::now() < until) {
+                platform::Application::Instance()->processMessages();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        w.SpeedButton4.click();
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(w.FileListBox.Names().size(), 4u) << "the listing's names did not come during the question";
+    }
+    EXPECT_EQ(saved, (std::vector<std::string>{JoinPath(tricot, "c.trc")}));
+    // The save's listing opens the last file again (at once, where the
+    // test still held it open).
+    last.answer("");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (w.ListingBeside() && std::chrono::steady_clock::now() < until) {
+        if (last.opened())
+            last.answer("");
+        platform::Application::Instance()->processMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(w.ListingBeside()) << "the save's listing never came in whole";
+}
+
+// A listing whose window closed reads no further file, once the file it
+// waited on answers (a share that woke up after the user gave up on it).
+TEST_F(FileManager, AClosedWindowsListingReadsNoFurtherFile)
+{
+    std::vector<std::unique_ptr<FileThatHoldsItsOpen>> files;
+    for (int k = 1; k <= 5; ++k)
+        files.push_back(std::make_unique<FileThatHoldsItsOpen>(JoinPath(tricot, "f" + std::to_string(k) + ".trc")));
+    TFileManagerForm& w = Make();
+    w.FormShow();
+    w.FormActivate();
+    ASSERT_TRUE(files[0]->waitForItsOpen());
+    Free();
+    files[0]->answer(samples::DesignBytes(102, "late"));
+    // What a listing that went on would open next, looked at for a while
+    // (it would open it at once).
+    bool openedAfterTheClose = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!openedAfterTheClose && std::chrono::steady_clock::now() < until) {
+        for (std::size_t k = 1; k < files.size(); ++k)
+            openedAfterTheClose = openedAfterTheClose || files[k]->opened();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(openedAfterTheClose) << "the closed window's listing opened another file";
+    // A listing that went on is let through the rest.
+    for (auto& file : files) {
+        file->opened();
+        file->answer("");
+    }
+}
+
+// The window on a share whose every open waits for the server (a share that
+// is slow to give each design): the tests let the opens go to list it, then
+// hold them again.
+class FileManagerOnAShare : public FileManager {
+protected:
+    void SetUp() override
+    {
+        if (!testenv::SlowFileSystem::canMount())
+            GTEST_SKIP() << "FUSE cannot be mounted here (it needs /dev/fuse and root)";
+        testenv::MakeMountsPrivate();
+        source.write("stock.trc", samples::DesignBytes(102, "on the share"));
+        share = std::make_unique<testenv::SlowFileSystem>(LV_SLOW_FILE_SYSTEM, source.file("stock.trc"), 1e7, false, 0,
+                                                          std::string(), true);
+        ASSERT_TRUE(share->served()) << "the share did not come up";
+        mountPoint = share->path().substr(0, share->path().rfind('/'));
+        platform::IniFile(JoinPath(DataDir, "Main.ini")).writeString("FileManager", "DirectoryName", mountPoint);
+    }
+
+    testenv::ScratchFolder source{"lorvane-share-source-"};
+    std::unique_ptr<testenv::SlowFileSystem> share;
+    std::string mountPoint;
+};
+
+// The share lets the held opens go this long after a command began, so
+// that a command that waits on it ends: long after one that does not,
+// even on a busy machine.
+constexpr double kShareHoldsSeconds = 10;
+
+struct ShareCommand {
+    const char* name;
+    // The folder changed (or may have): its list is read again, beside.
+    bool changesTheFolder;
+    std::function<void(TFileManagerForm& w, DialogResponder& r, const std::function<void()>& select)> act;
+};
+
+// A command the user called off, or that failed, changes nothing and reads
+// nothing: the windows answer at once though the share holds every open.
+// One that changed the folder has its list read beside.
+TEST_F(FileManagerOnAShare, ACommandCalledOffReadsNothingAndOneThatChangedTheFolderListsItBeside)
+{
+    const std::vector<ShareCommand> commands = {
+        {"No to deleting, from the list's menu", false,
+         [](TFileManagerForm& w, DialogResponder& r, const std::function<void()>& select) {
+             select();
+             r.answerMessage(ModalResult::No);
+             w.ListViewDelete.click();
+         }},
+        {"No to deleting, by a double click in Delete", false,
+         [](TFileManagerForm& w, DialogResponder& r, const std::function<void()>& select) {
+             w.SpeedButtonDelete.click();
+             select();
+             r.answerMessage(ModalResult::No);
+             w.ListViewDblClick();
+         }},
+        {"Cancel to overwriting, by Save As", false,
+         [](TFileManagerForm& w, DialogResponder& r, const std::function<void()>&) {
+             w.SpeedButtonSaveAs.click();
+             w.Edit4.setText("stock");
+             r.answerMessage(ModalResult::Cancel);
+             w.SpeedButton4.click();
+         }},
+        {"Cancel to overwriting, from the list's menu", false,
+         [](TFileManagerForm& w, DialogResponder& r, const std::function<void()>& select) {
+             select();
+             r.answerMessage(ModalResult::Cancel);
+             w.ListViewSave.click();
+         }},
+        {"Cancel to overwriting, by a double click in Save", false,
+         [](TFileManagerForm& w, DialogResponder& r, const std::function<void()>& select) {
+             w.SpeedButtonSave.click();
+             select();
+             r.answerMessage(ModalResult::Cancel);
+             w.ListViewDblClick();
+         }},
+        {"A rename the share refuses", false,
+         [](TFileManagerForm& w, DialogResponder& r, const std::function<void()>& select) {
+             w.SpeedButtonRename.click();
+             select();
+             w.Edit4.setText("other");
+             r.answerMessage(ModalResult::Ok);
+             w.SpeedButton4.click();
+         }},
+        {"A rename from the list's menu the share refuses", false,
+         [](TFileManagerForm& w, DialogResponder& r, const std::function<void()>& select) {
+             select();
+             w.Edit4.setText("other");
+             r.answerMessage(ModalResult::Ok);
+             w.ListViewRename.click();
+         }},
+        {"An invalid name to save under", false,
+         [](TFileManagerForm& w, DialogResponder& r, const std::function<void()>&) {
+             w.SpeedButtonSaveAs.click();
+             w.Edit4.setText("../out");
+             r.answerMessage(ModalResult::Ok);
+             w.SpeedButton4.click();
+         }},
+        {"A save under a new name", true,
+         [](TFileManagerForm& w, DialogResponder&, const std::function<void()>&) {
+             w.SpeedButtonSaveAs.click();
+             w.Edit4.setText("fresh");
+             w.SpeedButton4.click();
+         }},
+    };
+    TFileManagerForm& w = Make();
+    // The share takes no file: the save is only asked of the owner.
+    w.OnSaveFile = [this](const std::string& path, std::uint8_t) {
+        saved.push_back(path);
+        return false;
+    };
+    w.FormShow();
+    w.FormActivate();
+    share->letOpensGo();
+    ASSERT_TRUE(ListingCame());
+    ASSERT_EQ(Captions(), std::vector<std::string>{"stock.trc"});
+    for (const ShareCommand& command : commands) {
+        SCOPED_TRACE(command.name);
+        share->holdOpensAgain();
+        std::atomic<bool> letGo{false};
+        {
+            const testenv::AnswerAfter backstop(kShareHoldsSeconds, [this, &letGo] {
+                letGo = true;
+                share->letOpensGo();
+            });
+            DialogResponder r;
+            command.act(w, r, [this] { Select("stock.trc"); });
+            EXPECT_FALSE(letGo) << "the command waited on the share's opens";
+            EXPECT_EQ(w.CommandMode, TFileManagerForm::cmRead);
+            EXPECT_EQ(w.ListingBeside(), command.changesTheFolder);
+            if (!command.changesTheFolder) {
+                EXPECT_EQ(Captions(), std::vector<std::string>{"stock.trc"}) << "the list was read again";
+            }
+        }
+        share->letOpensGo();
+        ASSERT_TRUE(ListingCame());
+        EXPECT_EQ(Captions(), std::vector<std::string>{"stock.trc"});
+    }
+    EXPECT_EQ(saved, std::vector<std::string>{JoinPath(mountPoint, "fresh.trc")});
+}
+
+// The window comes back to the front after each of its questions: the
+// folder it shows is not read again, so a share that answers nothing
+// meanwhile holds no window.
+TEST_F(FileManagerOnAShare, ComingBackToTheFrontReadsNothingOfTheShare)
+{
+    TFileManagerForm& w = Make();
+    w.FormShow();
+    w.FormActivate();
+    share->letOpensGo();
+    ASSERT_TRUE(ListingCame());
+    share->hang();
+    // What the system keeps of the share's answers (a second) runs out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::atomic<bool> answered{false};
+    const testenv::AnswerAfter backstop(kShareHoldsSeconds, [this, &answered] {
+        answered = true;
+        share->goOn();
+    });
+    w.FormActivate();
+    EXPECT_FALSE(answered) << "the window waited on the share to come back to the front";
+    EXPECT_EQ(w.DirectoryListBox.directory(), mountPoint);
+}
+
+// The overwrite question while the designs still come in: the names the
+// listing gave are asked, not the share again.
+TEST_F(FileManagerOnAShare, SavingWhileTheDesignsComeAsksTheNamesTheListingGave)
+{
+    TFileManagerForm& w = Make();
+    w.OnSaveFile = [this](const std::string& path, std::uint8_t) {
+        saved.push_back(path);
+        return false;
+    };
+    w.FormShow();
+    w.FormActivate();
+    // The names come (the folder answers); the design's open is held.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (w.FileListBox.Names().empty() && std::chrono::steady_clock::now() < until) {
+        platform::Application::Instance()->processMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(w.FileListBox.Names(), std::vector<std::string>{"stock.trc"});
+    ASSERT_TRUE(w.ListingBeside());
+    share->hang();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::atomic<bool> answered{false};
+    {
+        const testenv::AnswerAfter backstop(kShareHoldsSeconds, [this, &answered] {
+            answered = true;
+            share->goOn();
+        });
+        w.SpeedButtonSaveAs.click();
+        w.Edit4.setText("STOCK");
+        DialogResponder r;
+        r.answerMessage(ModalResult::Cancel);
+        w.SpeedButton4.click();
+        EXPECT_FALSE(answered) << "the save read the share's folder again";
+        EXPECT_EQ(r.shown().size(), 1u) << "no overwrite question";
+    }
+    share->goOn();
+    share->letOpensGo();
+    ASSERT_TRUE(ListingCame());
+    EXPECT_TRUE(saved.empty());
+}
+
+// The program quits while its listing waits inside an open that the share
+// took and holds: the process ends at once, not when the share answers.
+// The program here is this test program, started again to run the next
+// test alone, which opens the window on the share and ends.
+TEST_F(FileManagerOnAShare, QuittingWhileAListingWaitsInAnOpenEndsTheProcess)
+{
+    std::atomic<bool> letGo{false};
+    const testenv::AnswerAfter backstop(kShareHoldsSeconds, [this, &letGo] {
+        letGo = true;
+        share->letOpensGo();
+    });
+    const std::string filter = "--gtest_filter=FileManagerQuitting.WhileItsListingWaits";
+    const std::string shareSetting = "LV_TEST_QUIT_BESIDE_SHARE=" + mountPoint;
+    std::vector<std::string> environment{shareSetting};
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    char* argv[] = {self.data(), const_cast<char*>(filter.c_str()), nullptr};
+    pid_t child = -1;
+    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    const bool endedWhileHeld = !letGo;
+    ASSERT_EQ(reaped, child);
+    EXPECT_TRUE(endedWhileHeld) << "the process ended only once the share answered";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program itself failed: " << status;
+}
+
+// Whether a thread of this process, or a process it started, waits for the
+// answer of a FUSE file system.
+bool SomethingOfOursWaitsOnAShare()
+{
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream wchan(task.path() / "wchan");
+        std::string where;
+        std::getline(wchan, where);
+        if (testenv::IsAShareWait(where))
+            return true;
+        std::ifstream children(task.path() / "children");
+        for (long pid = 0; children >> pid;) {
+            std::ifstream childWchan("/proc/" + std::to_string(pid) + "/wchan");
+            std::getline(childWchan, where);
+            if (testenv::IsAShareWait(where))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Run by the test above only, in a process of its own: the window opens on
+// the share, its listing gets into the held open, and the program ends.
+class FileManagerQuitting : public FileManager {};
+
+TEST_F(FileManagerQuitting, WhileItsListingWaits)
+{
+    const char* share = std::getenv("LV_TEST_QUIT_BESIDE_SHARE");
+    if (!share)
+        GTEST_SKIP() << "run by FileManagerOnAShare.QuittingWhileAListingWaitsInAnOpenEndsTheProcess alone";
+    platform::IniFile(JoinPath(DataDir, "Main.ini")).writeString("FileManager", "DirectoryName", share);
+    TFileManagerForm& w = Make();
+    w.FormShow();
+    w.FormActivate();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!SomethingOfOursWaitsOnAShare() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(w.ListingBeside());
+    EXPECT_EQ(w.DirectoryListBox.directory(), share);
 }
 
 } // namespace

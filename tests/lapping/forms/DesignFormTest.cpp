@@ -619,7 +619,7 @@ TEST_F(DesignChart, TheRulerSetsTheShiftAndTheShiftFieldToo)
     EXPECT_EQ(bar(0).ThreadingShift, 7);
     ASSERT_EQ(r.shown().size(), 1u);
     EXPECT_EQ(r.shown()[0].messageKind, platform::MessageKind::Error);
-    EXPECT_EQ(r.shown()[0].text, "'\u20684294967296\u2069' is not a valid integer value");
+    EXPECT_EQ(r.shown()[0].text, "'\u200E\u20684294967296\u2069' is not a valid integer value");
 }
 
 TEST_F(DesignChart, CopiesAndSavesTheShownPicture)

@@ -283,8 +283,8 @@ TEST_F(EditorFormTest, LayerFilesSaveAndLoadInTheLayerFolder)
         editor->pmLoad.click();
         editor->pmSave.click();
         ASSERT_EQ(responder.shown().size(), 4u);
-        EXPECT_EQ(responder.shown()[1].text, "Cannot read file \"\u2068" + named + "\u2069\" as a layer file.");
-        EXPECT_EQ(responder.shown()[3].text, "Cannot create file \"\u2068" + unwritable + "\u2069\".");
+        EXPECT_EQ(responder.shown()[1].text, "Cannot read file \"\u200E\u2068" + named + "\u2069\" as a layer file.");
+        EXPECT_EQ(responder.shown()[3].text, "Cannot create file \"\u200E\u2068" + unwritable + "\u2069\".");
     }
 
     // A cancelled dialog does nothing.
@@ -295,6 +295,23 @@ TEST_F(EditorFormTest, LayerFilesSaveAndLoadInTheLayerFolder)
         editor->pmSave.click();
     }
     EXPECT_EQ(editor->mmData.lines(), std::vector<std::string>{"9 9"});
+}
+
+// A layer file with a line longer than the memo holds (a log or a picture's
+// text saved as .lay): the toolkit would lay it out for minutes, so it is
+// loaded cut to the memo's line, and the user told; nothing is applied.
+TEST_F(EditorFormTest, ALayerFileWithALineLongerThanTheMemoHoldsLoadsCutWithAWord)
+{
+    const std::size_t longest = platform::Memo::kMaxLineLength;
+    data.write("layer/long.lay", "1 0\r\n" + std::string(longest * 3, 'x') + "\r\n2 3\r\n");
+    DialogResponder responder;
+    responder.answerOpenFile(data.file("layer/long.lay")).answerMessage(ModalResult::Ok);
+    editor->pmLoad.click();
+    ASSERT_EQ(responder.shown().size(), 2u);
+    EXPECT_EQ(responder.shown()[1].messageKind, platform::MessageKind::Warning);
+    EXPECT_EQ(responder.shown()[1].text.rfind("The text was cut to fit: ", 0), 0u);
+    EXPECT_EQ(editor->mmData.lines(), (std::vector<std::string>{"1 0", std::string(longest, 'x'), "2 3"}));
+    EXPECT_FALSE(undo.CanUndo());
 }
 
 TEST_F(EditorFormTest, ApplyWritesTheNotationWhenItsTotalIsTheCourseCount)
@@ -402,8 +419,9 @@ TEST_F(EditorFormTest, ATextBeyondTheCourseLimitIsRefusedWithANotice)
     EXPECT_EQ(editor->lb3T(1).caption(), "0");
 
     // The same text carried by a design's chart record, as on open, longer
-    // than any design needs (180,000 characters): kept in the memo, not read,
-    // and the stored reading stands in as it does for every page.
+    // than any design needs (180,000 characters): cut to the longest line a
+    // memo holds, with a word, and the stored reading stands in as it does
+    // for every page.
     DesignChartData stored;
     for (int i = 0; i < 60000; ++i)
         stored.ELTexts[0] += "10 ";
@@ -412,8 +430,8 @@ TEST_F(EditorFormTest, ATextBeyondTheCourseLimitIsRefusedWithANotice)
     responder.answerMessage(ModalResult::Ok);
     editor->ReadELSection(stored);
     ASSERT_EQ(responder.shown().size(), 2u);
-    EXPECT_EQ(responder.shown()[1].text, "Too big number! The EL text is beyond 5000 courses");
-    EXPECT_EQ(editor->ELMemo(1).text(), stored.ELTexts[0]);
+    EXPECT_EQ(responder.shown()[1].text.rfind("The text was cut to fit: ", 0), 0u);
+    EXPECT_EQ(editor->ELMemo(1).text(), stored.ELTexts[0].substr(0, platform::Memo::kMaxLineLength));
     EXPECT_EQ(editor->lb3T(1).caption(), "1");
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowManager.h"
 #include "support/FirstInputOn.h"
+#include "support/RunnableWait.h"
 #include "support/ScratchFolder.h"
 #include "support/XTestHand.h"
 #include "support/WindowSystemWaits.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -92,16 +94,21 @@ struct ButtonWindow {
         button.setBounds(50, 50, 120, 40);
     }
     // Shows the window; true once it stands where the window manager
-    // placed it, with the keyboard, within 30 s: what the tests check comes
-    // after, and on a busy machine the first window of a test program came
-    // later than 8 s. A window manager that keeps the new window from the
-    // keyboard (openbox at times did, on a busy machine, for good) is asked
-    // for it every two seconds, as a window asks to be made the active one.
+    // placed it, with the keyboard, within 30 s of the window system's own
+    // time: what the tests check comes after, and on a busy machine the
+    // first window of a test program came later than 8 s. The time the
+    // program, the X server and the window manager stood runnable, waiting
+    // for a processor, is the machine's and not counted (at a load of 47
+    // it took the window past 30 s), up to four times the bound in all. A
+    // window manager that keeps the new window from the keyboard (openbox
+    // at times did, on a busy machine, for good) is asked for it every two
+    // seconds, as a window asks to be made the active one.
     bool shownWithTheKeyboard()
     {
         form.showForm();
         QWindow* window = form.widget()->windowHandle();
-        for (int asked = 0; asked < 15; ++asked) {
+        const testenv::OwnTime own(testenv::WindowSystemProcesses());
+        while (own.ms() < 30000 && own.wallMs() < 120000) {
             if (testenv::HoldsOnceAnswered(
                     [&] {
                         return window->isExposed() && QGuiApplication::focusWindow() == window && !form.beingPlaced();
@@ -436,7 +443,7 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
 
     for (const char* how : {"Escape", "Cancel"}) {
         SCOPED_TRACE(how);
-        long long calledOffMs = 0, endedMs = 0, reachedMs = 0;
+        long long calledOffMs = 0, endedMs = 0, reachedMs = 0, reachedToEndOwnMs = -1;
         {
             BusyWaiting wait("photo.jpg");
             // Before the wait's window shows.
@@ -472,16 +479,19 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffOnlyItsWindowTakesInputAndNothingIsHe
             hand.sync();
             EXPECT_TRUE(ServeUntil(wait, [&] { return wait.cancelled(); }, 8000)) << "the wait was not called off";
             endedMs = MillisecondsNow();
+            reachedToEndOwnMs = reached.ownMsUntil(endedMs, testenv::RunnableWaitMs());
             reachedMs = reached.atMs();
         }
-        std::printf("%s called the wait off in %lld ms, %lld ms after it reached the program.\n", how,
-                    endedMs - calledOffMs, reachedMs > 0 ? endedMs - reachedMs : -1);
+        std::printf("%s called the wait off in %lld ms, %lld ms after it reached the program (%lld ms of its "
+                    "own).\n",
+                    how, endedMs - calledOffMs, reachedMs > 0 ? endedMs - reachedMs : -1, reachedToEndOwnMs);
         // The program's own part: the wait ends within a second of the
-        // user's word reaching it. The way there, through the X server (and
-        // the window manager, for a click), is the machine's: on a busy one
-        // it alone took a second, so its bound is a backstop.
+        // user's word reaching it, less the time the windows' thread stood
+        // runnable, waiting for a processor. The way there, through the X
+        // server (and the window manager, for a click), is the machine's:
+        // on a busy one it alone took a second, so its bound is a backstop.
         EXPECT_GT(reachedMs, 0) << "the " << how << " never reached the wait's window";
-        EXPECT_LT(endedMs - reachedMs, 1000);
+        EXPECT_LT(reachedToEndOwnMs, 1000);
         EXPECT_LT(endedMs - calledOffMs, 8000);
         // Nothing held comes after the wait either; the window took the
         // keyboard back and is still there.
@@ -581,6 +591,77 @@ TEST(BusyWait, DuringAWaitTheUserMayCallOffACloseTheWindowManagerPassesOnLateIsD
     ProcessUntil([&] { return closes > 0; }, 8000);
     EXPECT_EQ(closes, 1) << "a close asked for after the wait did not reach the window within 8000 ms";
     w.form.hideForm();
+}
+
+// The user closes a window through the window manager right after a wait
+// the user may call off has ended, while the window manager, slow on a busy
+// machine or not, has yet to answer what the program asked of it at the
+// wait's end: the close acts, as any close after a wait does. Only a close
+// asked during the wait is dropped.
+TEST(BusyWait, ACloseAskedRightAfterAWaitTheUserMayCallOffActs)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the user's input needs a display of the X window system";
+    if (!WindowManager::Runs() || !std::getenv("LV_TEST_WINDOW_MANAGER_PID"))
+        GTEST_SKIP() << "a window manager the test may hold needs RunUnderOpenbox.sh";
+    testenv::Hand hand;
+    ASSERT_TRUE(hand.present()) << "the X server has no XTEST extension";
+    struct Case {
+        const char* name;
+        int heldAfterTheWaitMs; // the window manager held off the processor; 0: never held
+        bool closeAskedDuringTheWait;
+    };
+    const Case cases[] = {
+        {"window manager running", 0, false},
+        {"window manager held 300 ms", 300, false},
+        {"window manager held 300 ms, a close asked during the wait too", 300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ButtonWindow w;
+        int closes = 0;
+        w.form.onClose = [&](CloseAction&) { ++closes; };
+        ASSERT_TRUE(w.shownWithTheKeyboard())
+            << "the window did not come onto the screen with the keyboard within 30 s";
+        QWindow* window = w.form.widget()->windowHandle();
+        std::thread goesOn;
+        {
+            WindowManagerHeld manager;
+            if (c.heldAfterTheWaitMs > 0)
+                ASSERT_TRUE(manager.held()) << "the runner's window manager could not be held";
+            else
+                manager.go();
+            {
+                BusyWaiting wait("photo.jpg");
+                ServeFor(wait, 50);
+                if (c.closeAskedDuringTheWait) {
+                    ASSERT_TRUE(hand.askToClose(xcb_window_t(window->winId())));
+                    hand.sync();
+                }
+                ServeFor(wait, 100);
+                goesOn = std::thread([&manager, &c] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(c.heldAfterTheWaitMs));
+                    manager.go();
+                });
+            }
+            // The user's hand comes after what the program asked of the
+            // window system as the wait ended, as a person's always does:
+            // the X server has taken the program's requests.
+            xcb_connection_t* connection =
+                qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+            std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+            const bool asked = hand.askToClose(xcb_window_t(window->winId()));
+            hand.sync();
+            goesOn.join();
+            ASSERT_TRUE(asked);
+        }
+        ProcessUntil([&] { return closes > 0; }, 8000);
+        EXPECT_EQ(closes, 1) << "a close asked for right after the wait did not reach the window within 8000 ms";
+        EXPECT_FALSE(w.form.widget()->isVisible()) << "a close asked for right after the wait left the window";
+        ProcessUntil([] { return false; }, 300);
+        EXPECT_EQ(closes, 1) << "the window took more closes than the user asked for after the wait";
+        w.form.hideForm();
+    }
 }
 
 namespace {

@@ -2,7 +2,10 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/ImageControl.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/StringGrid.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/SpinEdit.h"
@@ -10,11 +13,19 @@
 #include "platform/sys/Convert.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -59,6 +70,95 @@ TEST_F(Controls, EditSeesEnterAndCanSwallowKeys)
     EXPECT_EQ(changes, 2);
     e.setText("abc"); // programmatic changes report too
     EXPECT_EQ(changes, 3);
+}
+
+// A single-line field never takes a line break, whichever way a text comes
+// (a spreadsheet's cell, lines, a file list) and whichever field it is: the
+// breaks at its ends go and those inside become spaces; a NUL, where the
+// files the fields are kept in end a text, goes too.
+TEST_F(Controls, ASingleLineFieldNeverTakesALineBreak)
+{
+    Edit edit{&form};
+    CurrencyEdit currency{&form};
+    MaskEdit mask{&form};
+    SpinEdit spin{&form};
+    ComboBox combo{&form};
+    StringGrid grid{&form};
+    GridOptions gridOptions = grid.options();
+    gridOptions.editing = true;
+    grid.setOptions(gridOptions);
+    grid.showEditor();
+    struct Field {
+        const char* what;
+        QLineEdit* line;
+        bool takesDrops = true; // the toolkit's spin box takes none
+    };
+    const Field fields[] = {
+        {"an edit", static_cast<QLineEdit*>(edit.widget())},
+        {"a money field", static_cast<QLineEdit*>(currency.widget())},
+        {"a mask edit without a mask", static_cast<QLineEdit*>(mask.widget())},
+        {"a spin edit", spin.widget()->findChild<QLineEdit*>(), false},
+        {"a combo box", combo.widget()->findChild<QLineEdit*>()},
+        {"a grid's cell editor", grid.widget()->findChild<QLineEdit*>()},
+    };
+    struct Way {
+        const char* how;
+        std::function<void(QLineEdit*, const QString&)> put;
+        bool isDrop = false;
+    };
+    const Way ways[] = {
+        {"Ctrl+V",
+         [](QLineEdit* line, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+             QCoreApplication::sendEvent(line, &press);
+         }},
+        {"the Paste item",
+         [](QLineEdit* line, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             line->paste();
+         }},
+        {"a drop",
+         [](QLineEdit* line, const QString& text) {
+             QMimeData data;
+             data.setText(text);
+             const QPoint at(2, 2);
+             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(line, &enter);
+             QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(line, &move);
+             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(line, &drop);
+         },
+         true},
+        {"the program", [](QLineEdit* line, const QString& text) { line->setText(text); }},
+    };
+    struct Case {
+        const char* what;
+        QString text;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"a cell copied from a spreadsheet", "12.5\n", "12.5"},
+        {"lines", "1\r\n2\n\n3\r4", "1 2 3 4"},
+        {"a file list", "file:///home/a.lay\r\nfile:///home/b.lay\r\n", "file:///home/a.lay file:///home/b.lay"},
+        {"breaks around a word", "\n\n7\n", "7"},
+        {"line and paragraph separators", QStringLiteral("5") + QChar::LineSeparator + "6" + QChar::ParagraphSeparator,
+         "5 6"},
+        {"NULs", QStringLiteral("1") + QChar(0) + "2" + QChar(0), "12"},
+        {"a text on one line", "1,234.50", "1,234.50"},
+    };
+    for (const Field& field : fields) {
+        ASSERT_NE(field.line, nullptr) << field.what;
+        for (const Way& way : ways)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(field.what) + ", " + way.how + ", " + c.what);
+                field.line->setText(QString());
+                way.put(field.line, c.text);
+                const bool taken = field.takesDrops || !way.isDrop;
+                EXPECT_EQ(field.line->text().toStdString(), taken ? c.kept.toStdString() : std::string());
+            }
+    }
 }
 
 TEST_F(Controls, ComboBoxListsDropDownBelowTheBoxWhateverIsChosen)
@@ -320,7 +420,7 @@ TEST_F(Controls, AConversionErrorInAKeyHandlerIsShownAndTheProgramGoesOn)
     e.typeKey(keys::Enter);
     ASSERT_EQ(r.shown().size(), 1u);
     EXPECT_EQ(r.shown()[0].messageKind, MessageKind::Error);
-    EXPECT_EQ(r.shown()[0].text, "'\u206812x\u2069' is not a valid integer value");
+    EXPECT_EQ(r.shown()[0].text, "'\u200E\u206812x\u2069' is not a valid integer value");
     EXPECT_EQ(after, 0);
     // The field still works: the next keys are typed and handled.
     e.setText("");

@@ -2,8 +2,13 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/HandlerGuard.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 using namespace platform;
 
@@ -74,8 +79,40 @@ TEST(HandlerGuard, ConversionErrorsAndOtherFailuresAreShown)
     RunGuarded("TMain", [] { throw std::runtime_error("boom"); });
     ASSERT_EQ(r.shown().size(), 2u);
     EXPECT_EQ(r.shown()[0].messageKind, MessageKind::Error);
-    EXPECT_EQ(r.shown()[0].text, "'\u206812x\u2069' is not a valid integer value");
+    EXPECT_EQ(r.shown()[0].text, "'\u200E\u206812x\u2069' is not a valid integer value");
     EXPECT_EQ(r.shown()[1].text, "Unknown Error in TMain");
+}
+
+// Every "Unknown Error in" box writes what failed to the standard error, the
+// box itself naming only the window; a conversion error's box says it all
+// and writes nothing.
+TEST(HandlerGuard, EveryUnknownErrorWritesItsCause)
+{
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        std::string shown;
+        std::string written;
+    } cases[] = {
+        {"exception", [] { RunGuarded("TMain", [] { throw std::runtime_error("boom"); }); }, "Unknown Error in TMain",
+         "Unknown Error in TMain: boom\n"},
+        {"no std::exception", [] { RunGuarded("TMain", [] { throw 42; }); }, "Unknown Error in TMain",
+         "Unknown Error in TMain: an exception of type int\n"},
+        {"a window's own failure", [] { ShowUnknownError("PFMForm", "the file could not be moved to the trash: /x"); },
+         "Unknown Error in PFMForm", "Unknown Error in PFMForm: the file could not be moved to the trash: /x\n"},
+        {"conversion error", [] { RunGuarded("TMain", [] { StrToInt("12x"); }); },
+         "'\u200E\u206812x\u2069' is not a valid integer value", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogResponder r;
+        r.answerMessage(ModalResult::Ok);
+        ::testing::internal::CaptureStderr();
+        c.fail();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.written);
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown()[0].text, c.shown);
+    }
 }
 
 TEST(ModalForms, AScriptStandsInForTheUser)
@@ -120,6 +157,58 @@ TEST(DialogResponder, ColourAndPrinterSetUpHaveTheirOwnAnswers)
     EXPECT_EQ(r.shown()[0].kind, DialogResponder::Kind::Color);
     EXPECT_EQ(r.shown()[2].kind, DialogResponder::Kind::PrinterSetup);
     EXPECT_EQ(r.shown()[2].text, "Lab");
+}
+
+// A save never replaces a file unasked: the chosen name of an existing file
+// (in the save dialog, or as the PDF file of the printer set-up) is asked
+// about, and No gives nothing back, so the caller writes nothing.
+TEST(FileDialogs, AnExistingFileIsAskedAboutBeforeItIsGivenBack)
+{
+    testenv::ScratchFolder folder;
+    folder.write("design.trc", "kept");
+    const std::string existing = folder.file("design.trc");
+    const std::string fresh = folder.file("new.trc");
+    const struct {
+        const char* name;
+        std::string chosen;
+        std::optional<ModalResult> answer; // to the question; none when none is to come
+        bool given;
+    } cases[] = {
+        {"existing, Yes", existing, ModalResult::Yes, true},
+        {"existing, No", existing, ModalResult::No, false},
+        {"new name", fresh, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool printer : {false, true}) {
+            SCOPED_TRACE(printer ? "printer set-up" : "save dialog");
+            DialogResponder r;
+            if (printer)
+                r.answerPrinterSetup(PrinterSettings{kPdfPrinterName, false, c.chosen});
+            else
+                r.answerSaveFile(c.chosen);
+            if (c.answer)
+                r.answerMessage(*c.answer);
+            FileDialogOptions o;
+            o.fileName = "Noname1";
+            PrinterSettings p{"Lab", false};
+            const bool given = printer ? Dialogs::PrinterSetup(p) : Dialogs::SaveFile(o);
+            EXPECT_EQ(given, c.given);
+            if (printer) {
+                EXPECT_EQ(p.outputFile, c.given ? c.chosen : "");
+            } else {
+                EXPECT_EQ(o.fileName, c.given ? c.chosen : "Noname1");
+            }
+            ASSERT_EQ(r.shown().size(), c.answer ? 2u : 1u);
+            if (c.answer) {
+                EXPECT_EQ(r.shown()[1].kind, DialogResponder::Kind::Message);
+                EXPECT_EQ(r.shown()[1].buttons, Buttons::YesNo);
+                EXPECT_NE(r.shown()[1].text.find("design.trc"), std::string::npos) << r.shown()[1].text;
+                EXPECT_NE(r.shown()[1].text.find("replace"), std::string::npos) << r.shown()[1].text;
+            }
+        }
+    }
+    EXPECT_EQ(folder.read("design.trc"), "kept");
 }
 
 // A name typed without an extension takes the chosen filter's extension

@@ -166,4 +166,40 @@ TEST_F(Folders, ARememberedFolderIsShownWhenItAnswersAsAFolder)
     }
 }
 
+// A remembered folder is shown with the subfolders its look read, not read
+// again: the lines must be those of the same folder gone to, whatever it
+// holds (hidden folders, files, links to folders and to files, a link that
+// leads nowhere), and the folder list's change handler runs as for any move.
+TEST_F(Folders, ARememberedFolderShowsTheLinesOfTheSameFolderGoneTo)
+{
+    const std::string shown = scratch.file("designs/kept");
+    fs::create_directories(shown + "/b");
+    fs::create_directories(shown + "/A");
+    fs::create_directories(shown + "/.cache");
+    scratch.write("designs/kept/lace.trc", "x");
+    fs::create_directory_symlink(scratch.file("designs/net"), shown + "/net-link");
+    fs::create_symlink(shown + "/lace.trc", shown + "/file-link");
+    fs::create_symlink(shown + "/nowhere", shown + "/dangling");
+    ASSERT_TRUE(list.setDirectory(shown));
+    std::vector<std::string> gone;
+    for (int i = 0; i < list.count(); ++i)
+        gone.push_back(list.line(i) + " " + list.itemPath(i));
+    ASSERT_EQ(list.count(), list.directoryLine() + 4) << "the folder gone to does not list A, b and net-link";
+
+    for (const bool ahead : {false, true}) {
+        list.setDirectory(scratch.file("designs"));
+        const int before = changes;
+        std::optional<platform::RememberedFolderLooks> looks;
+        if (ahead)
+            looks.emplace(std::vector<std::string>{shown});
+        ASSERT_EQ(list.showRememberedDirectory(shown), platform::FolderList::Remembered::Shown);
+        std::vector<std::string> remembered;
+        for (int i = 0; i < list.count(); ++i)
+            remembered.push_back(list.line(i) + " " + list.itemPath(i));
+        EXPECT_EQ(remembered, gone) << (ahead ? "looked at ahead" : "looked at by the list");
+        EXPECT_EQ(list.directoryLine(), static_cast<int>(gone.size()) - 4);
+        EXPECT_EQ(changes, before + 1);
+    }
+}
+
 } // namespace

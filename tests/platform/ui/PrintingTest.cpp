@@ -182,7 +182,7 @@ TEST_F(PdfPrinting, AFailedOrAbortedJobLeavesNoFileAndNamesWhatFailed)
     s.printerName = "Gone queue";
     printer.SetSettings(s);
     EXPECT_FALSE(printer.BeginDoc());
-    EXPECT_EQ(printer.LastError(), "The printer Gone queue is not available.");
+    EXPECT_EQ(printer.LastError(), "The printer \u200E\u2068Gone queue\u2069 is not available.");
 }
 
 // How many pixels of a rendered page have exactly this colour.
@@ -444,7 +444,7 @@ TEST_F(PdfPrinting, TheJobsOfARunGoIntoOneFileAskedForOnceAndPutInPlaceAtItsEnd)
     EXPECT_FALSE(printer.Printing());
     ASSERT_TRUE(printer.BeginDoc());
     EXPECT_FALSE(printer.DrawPicture(ImageRecord{}, {0, 0, 16, 8}, PrintScaling::ByPrinter));
-    EXPECT_EQ(printer.LastError(), "Cannot write the PDF file " + path + ".");
+    EXPECT_EQ(printer.LastError(), "Cannot write the PDF file \u200E\u2068" + path + "\u2069.");
     EXPECT_FALSE(printer.Printing());
     printJob(printer, {"Sheet three"});
     ASSERT_TRUE(printer.EndRun(true)) << printer.LastError();
@@ -515,9 +515,11 @@ TEST_F(PdfPrinting, ADeclinedOrFailedRunAsksOnceReportsOnceAndLeavesTheGoodFileA
     {
         // Every job fails after the file was chosen, before it drew: no page
         // was written, and the file stays as it was, byte for byte.
+        // The file is chosen once, over the good one, which the user lets
+        // it replace.
         printer.SetSettings(pdfAsking());
         DialogResponder r;
-        r.answerSaveFile(good);
+        r.answerSaveFile(good).answerMessage(ModalResult::Yes);
         PrintRun run(&printer);
         for (int job = 0; job < 3; ++job) {
             ASSERT_TRUE(printer.BeginDoc()) << job;
@@ -525,7 +527,7 @@ TEST_F(PdfPrinting, ADeclinedOrFailedRunAsksOnceReportsOnceAndLeavesTheGoodFileA
             EXPECT_FALSE(printer.LastError().empty()) << job;
         }
         EXPECT_TRUE(run.Finish());
-        EXPECT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.shown().size(), 2u);
     }
     goodIsUntouched("no page written");
     {
@@ -538,7 +540,7 @@ TEST_F(PdfPrinting, ADeclinedOrFailedRunAsksOnceReportsOnceAndLeavesTheGoodFileA
         ASSERT_TRUE(printer.BeginDoc());
         drawPage(*printer.PageContext(100.0), "Half", RGBColor(10, 10, 200));
         EXPECT_FALSE(printer.DrawPicture(ImageRecord{}, {0, 0, 16, 8}, PrintScaling::ByPrinter));
-        EXPECT_EQ(printer.LastError(), "Cannot write the PDF file " + good + ".");
+        EXPECT_EQ(printer.LastError(), "Cannot write the PDF file \u200E\u2068" + good + "\u2069.");
         EXPECT_FALSE(printer.BeginDoc());
         EXPECT_TRUE(printer.LastError().empty());
         EXPECT_TRUE(run.Finish());

@@ -1,22 +1,37 @@
 // The dialogs of the toolkit run for real, in their own modal loops, answered
 // by a timer as a user would answer them; afterwards nothing stays modal.
 
+#include "platform/sys/Convert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
 #include "support/AnswerWhenShown.h"
+#include "support/ScratchFolder.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
+#include <QShortcut>
+#include <QLineEdit>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPrintDialog>
@@ -26,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -152,6 +169,171 @@ TEST_F(RealDialogs, TheSaveDialogReportsTheChosenFiltersPositionFromOne)
     EXPECT_EQ(o.fileName, folder.toStdString() + "/chart.jpg");
 }
 
+// A save over an existing file asks first, in the save dialog and in the
+// printer set-up's PDF file field: Yes gives the name back, No goes back to
+// the dialog, where Cancel gives nothing back, so that nothing is written.
+TEST_F(RealDialogs, ASaveOverAnExistingFileAsksFirst)
+{
+    testenv::ScratchFolder folder;
+    folder.write("design.trc", "kept");
+    const QString existing = QString::fromStdString(folder.file("design.trc"));
+    for (const bool printer : {false, true}) {
+        for (const bool yes : {true, false}) {
+            SCOPED_TRACE(std::string(printer ? "printer set-up" : "save dialog") + (yes ? ", Yes" : ", No"));
+            QString asked;
+            const auto chooseAndAccept = [&](QDialog* d) {
+                testenv::AnswerWhenShown<QMessageBox>([&asked, yes, d](QMessageBox* box) {
+                    asked = box->text();
+                    box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+                    if (!yes) // back in the dialog, the user cancels
+                        QTimer::singleShot(0, d, [d] { d->reject(); });
+                });
+                d->accept(); // the dialog's own accept, as its OK runs it
+            };
+            bool given = false;
+            std::string chosen;
+            if (printer) {
+                testenv::AnswerWhenShown<QPrintDialog>([&](QPrintDialog* d) {
+                    if (auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename")))
+                        file->setText(existing);
+                    chooseAndAccept(d);
+                });
+                PrinterSettings p{kPdfPrinterName, false};
+                given = Dialogs::PrinterSetup(p);
+                chosen = p.outputFile;
+            } else {
+                testenv::AnswerWhenShown<QFileDialog>([&](QFileDialog* d) {
+                    d->selectFile(existing);
+                    chooseAndAccept(d);
+                });
+                FileDialogOptions o;
+                o.initialDir = folder.path();
+                o.fileName = "Noname1";
+                o.defaultExt = "trc";
+                o.filter = "Design Files (*.trc)|*.trc";
+                given = Dialogs::SaveFile(o);
+                chosen = o.fileName;
+            }
+            EXPECT_NE(asked.indexOf(QStringLiteral("design.trc")), -1) << asked.toStdString();
+            EXPECT_EQ(given, yes);
+            if (yes) {
+                EXPECT_EQ(chosen, existing.toStdString());
+            }
+            EXPECT_EQ(folder.read("design.trc"), "kept");
+        }
+    }
+}
+
+// The file dialog's right-click menu renames and deletes the entry under
+// the mouse, and so do the Delete key and F2; a folder the
+// program keeps is refused there (its items disabled, the Delete key and
+// the edit doing nothing), and any other entry is left to the dialog.
+TEST_F(RealDialogs, TheFileDialogNeitherRenamesNorDeletesAKeptFolder)
+{
+    testenv::ScratchFolder folder;
+    for (const char* sub : {"kept", "other"})
+        std::filesystem::create_directory(folder.file(sub));
+    const std::string kept = folder.file("kept");
+    Dialogs::SetKeptFolders([kept](const std::string& path) { return path == kept; });
+    const struct {
+        const char* entry;
+        bool refused;
+    } cases[] = {{"kept", true}, {"other", false}};
+    for (const auto& c : cases) {
+        for (const bool save : {true, false}) {
+            SCOPED_TRACE(std::string(c.entry) + (save ? " in a save dialog" : " in an open dialog"));
+            bool renameEnabled = false, deleteEnabled = false, deleteAsked = false, editing = false;
+            bool listed = false, deleteKey = false, editable = false;
+            testenv::AnswerWhenShown<QFileDialog>([&](QFileDialog* d) {
+                // The view the dialog shows: the list or the details.
+                auto* list = d->findChild<QAbstractItemView*>(
+                    d->viewMode() == QFileDialog::Detail ? QStringLiteral("treeView") : QStringLiteral("listView"));
+                auto* model = list ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
+                if (!model) {
+                    d->reject();
+                    return;
+                }
+                const QModelIndex entry = model->index(QString::fromStdString(folder.file(c.entry)));
+                // The folder is listed on the list's own thread.
+                QElapsedTimer waited;
+                waited.start();
+                const auto isListed = [&] {
+                    return list->visualRect(entry).isValid() && model->permissions(entry) != QFileDevice::Permissions();
+                };
+                while (!isListed() && waited.elapsed() < 10000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 50);
+                listed = isListed();
+                // The right button selects the entry, then opens the menu.
+                list->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
+                // The menu runs its own loop: read and closed from inside it.
+                QTimer menuWatch;
+                QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+                    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    if (!menu)
+                        return;
+                    for (QAction* a : menu->actions()) {
+                        if (a->objectName() == QStringLiteral("qt_rename_action"))
+                            renameEnabled = a->isEnabled();
+                        if (a->objectName() == QStringLiteral("qt_delete_action"))
+                            deleteEnabled = a->isEnabled();
+                    }
+                    menu->close();
+                });
+                menuWatch.start(10);
+                emit list->customContextMenuRequested(list->visualRect(entry).center());
+                // A menu that only pops up (no loop of its own) is up now.
+                QApplication::processEvents();
+                QElapsedTimer menuWaited;
+                menuWaited.start();
+                while (QApplication::activePopupWidget() && menuWaited.elapsed() < 5000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 20);
+                menuWatch.stop();
+                // What the Delete key and F2 run.
+                // Once its dialog is gone, the poll leaves any box of a later
+                // case to that case.
+                const QPointer<QFileDialog> dialog(d);
+                auto asked = std::make_shared<bool>(false);
+                testenv::AnswerWhenShown<QMessageBox>([dialog, asked](QMessageBox* box) {
+                    if (!dialog)
+                        return;
+                    *asked = true;
+                    box->button(QMessageBox::No)->click();
+                });
+                // The Delete key of the view shown (each view has its own).
+                for (QShortcut* key : d->findChildren<QShortcut*>())
+                    if (!deleteKey && key->key() == QKeySequence(QKeySequence::Delete) && key->parent() == list) {
+                        deleteKey = true;
+                        emit key->activated();
+                    }
+                deleteAsked = *asked;
+                // F2 and the menu's Rename edit the name when the entry may be
+                // edited; the menu's item is run as a click runs it.
+                editable = list->model()->flags(entry).testFlag(Qt::ItemIsEditable);
+                if (auto* rename = d->findChild<QAction*>(QStringLiteral("qt_rename_action")))
+                    rename->trigger();
+                editing = list->viewport()->findChild<QLineEdit*>() != nullptr;
+                d->reject();
+            });
+            FileDialogOptions o;
+            o.initialDir = folder.path();
+            if (save)
+                EXPECT_FALSE(Dialogs::SaveFile(o));
+            else
+                EXPECT_FALSE(Dialogs::OpenFile(o));
+            ASSERT_TRUE(listed);
+            EXPECT_TRUE(deleteKey);
+            EXPECT_EQ(renameEnabled, !c.refused);
+            EXPECT_EQ(deleteEnabled, !c.refused);
+            EXPECT_EQ(deleteAsked, !c.refused);
+            EXPECT_EQ(editable, !c.refused);
+            EXPECT_EQ(editing, !c.refused);
+            EXPECT_TRUE(std::filesystem::is_directory(folder.file(c.entry)));
+        }
+    }
+    Dialogs::SetKeptFolders({});
+}
+
 TEST_F(RealDialogs, TheOpenDialogReportsEachSelectedFileAndCancelKeepsNone)
 {
     const QString folder = QDir::tempPath();
@@ -176,6 +358,38 @@ TEST_F(RealDialogs, TheOpenDialogReportsEachSelectedFileAndCancelKeepsNone)
     EXPECT_EQ(selected, (std::vector<std::string>{first.toStdString(), second.toStdString()}));
     QFile::remove(first);
     QFile::remove(second);
+}
+
+// The file dialog's name field and the input box are single-line fields as
+// the program's own are: lines pasted into them (a file list, a cell copied
+// from a spreadsheet) arrive as one line, and the file dialog does not go on
+// to look for a file named with line breaks.
+TEST_F(RealDialogs, TheFileNameFieldAndTheInputBoxTakeNoLineBreak)
+{
+    const auto pasteInto = [](QLineEdit* line, const QString& text) {
+        ASSERT_NE(line, nullptr);
+        QGuiApplication::clipboard()->setText(text);
+        line->clear();
+        line->paste();
+    };
+    std::string named;
+    testenv::AnswerWhenShown<QFileDialog>([&](QFileDialog* d) {
+        QLineEdit* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        pasteInto(name, "file:///tmp/a.lay\nfile:///tmp/b.lay\n");
+        named = name ? name->text().toStdString() : std::string();
+        d->reject();
+    });
+    FileDialogOptions o;
+    o.initialDir = QDir::tempPath().toStdString();
+    o.filter = "Layer Files(*.lay)|*.lay";
+    EXPECT_FALSE(Dialogs::OpenFile(o));
+    EXPECT_EQ(named, "file:///tmp/a.lay file:///tmp/b.lay");
+
+    testenv::AnswerWhenShown<QInputDialog>([&](QInputDialog* d) {
+        pasteInto(d->findChild<QLineEdit*>(), "http://example.org/\n");
+        d->accept();
+    });
+    EXPECT_EQ(Dialogs::InputQuery("UPLOAD", "Set new upload url", "http://"), "http://example.org/");
 }
 
 // The buttons of a message box speak the program's language when the
@@ -231,7 +445,7 @@ TEST_F(RealDialogs, MessageBoxButtonsSpeakTheLanguageAndTheTitleFits)
 // file a typed <img src=...> names); the box shows the text as typed.
 TEST_F(RealDialogs, AMessageShowsTypedMarkupAsTyped)
 {
-    const std::string text = "'\u2068<b>12</b>\u2069' is not a valid integer value";
+    const std::string text = "'\u200E\u2068<b>12</b>\u2069' is not a valid integer value";
     ASSERT_TRUE(Qt::mightBeRichText(QString::fromStdString(text)));
     Qt::TextFormat shownAs = Qt::AutoText;
     testenv::AnswerWhenShown<QMessageBox>([&](QMessageBox* box) {
@@ -241,6 +455,68 @@ TEST_F(RealDialogs, AMessageShowsTypedMarkupAsTyped)
     });
     EXPECT_EQ(Dialogs::Message(MessageKind::Error, text), ModalResult::Ok);
     EXPECT_EQ(shownAs, Qt::PlainText);
+}
+
+// Where the glyphs of a label's text lie: the share of its inked width,
+// from the left, at which the solid columns of U+2588 FULL BLOCK begin, or -1
+// when none are drawn. A block is inked over the whole height of the line,
+// which no letter is.
+double whereTheBlocksBegin(QLabel& label)
+{
+    const QImage image = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<int> inked(static_cast<std::size_t>(image.width()), 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 96)
+                ++inked[static_cast<std::size_t>(x)];
+    const int tallest = *std::max_element(inked.begin(), inked.end());
+    int first = -1, last = -1, firstSolid = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (inked[static_cast<std::size_t>(x)] == 0)
+            continue;
+        if (first < 0)
+            first = x;
+        last = x;
+        if (firstSolid < 0 && inked[static_cast<std::size_t>(x)] >= tallest * 9 / 10)
+            firstSolid = x;
+    }
+    if (tallest == 0 || firstSolid < 0 || last <= first)
+        return -1;
+    return static_cast<double>(firstSolid - first) / (last - first);
+}
+
+// A message reads in the program's direction, left to right, whatever the
+// text it names: with the user's text first and a right-to-left mark or
+// letter at its start, the toolkit would take the message's direction from
+// that mark, set the program's words on the right and the text on the left
+// of them ("is not a valid floating point value 'LTR'"). The quoted text
+// stays at the start, on the left.
+TEST_F(RealDialogs, AMessageBeginningWithTypedTextReadsLeftToRight)
+{
+    const std::string blocks = "\u2588\u2588\u2588\u2588";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"plain", NotAFloatMessage(blocks)},
+        {"right-to-left mark", NotAFloatMessage("\u200F" + blocks)},
+        {"mark and override", NotAFloatMessage("\u200F\u202E" + blocks)},
+        {"Hebrew word", NotAFloatMessage("\u05E9\u05DC\u05D5\u05DD " + blocks)},
+        {"Arabic word", NotAFloatMessage("\u0633\u0644\u0627\u0645 " + blocks)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double begins = -2;
+        testenv::AnswerWhenShown<QMessageBox>([&](QMessageBox* box) {
+            if (auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+                begins = whereTheBlocksBegin(*label);
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(Dialogs::Message(MessageKind::Error, c.text), ModalResult::Ok);
+        EXPECT_GE(begins, 0.0);
+        // Right to left, the blocks would begin past the middle of the line.
+        EXPECT_LT(begins, 0.5);
+    }
 }
 
 // A box or dialog belongs to the window it opens from; when that window is

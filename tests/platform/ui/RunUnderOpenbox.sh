@@ -48,6 +48,11 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+# Ended by a signal, bash runs no exit trap of its own accord: these end
+# the script through it (once a command in the foreground has returned).
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # A display number nobody holds; Xvfb's -displayfd tells which it took once
 # it takes connections. It takes the first number whose socket no running
@@ -104,10 +109,12 @@ filter_of() {
 
 # Runs the test program on the display, its output shown as it comes; its
 # own 77 becomes a failure, a run in which no test ran a failure too, and a
-# run whose every test skipped a skip. The window manager's process id goes
-# to the program, for tests of a window manager that answers late.
+# run whose every test skipped a skip. The window manager's and the X
+# server's process ids go to the program, for tests of a window manager
+# that answers late and for bounds that leave out the time they stood
+# waiting for a processor.
 run_program() {
-  LV_TEST_X_DISPLAY=$display LV_TEST_WINDOW_MANAGER_PID=${wm:-} "$@" 2>&1 | tee "$scratch/output"
+  LV_TEST_X_DISPLAY=$display LV_TEST_X_SERVER_PID=$xvfb LV_TEST_WINDOW_MANAGER_PID=${wm:-} "$@" 2>&1 | tee "$scratch/output"
   local status=${PIPESTATUS[0]}
   if [ "$status" -eq 77 ]; then
     echo "$1 exited with 77, which here means a failure, not a skip"

@@ -318,7 +318,7 @@ TEST_F(Grid, KeyHandlersHearKeysFirstAlsoFromTheEditor)
     r.answerMessage(ModalResult::Ok);
     grid.userKey(vk::Return);
     ASSERT_EQ(r.shown().size(), 1u);
-    EXPECT_EQ(r.shown()[0].text, "'\u2068x\u2069' is not a valid integer value");
+    EXPECT_EQ(r.shown()[0].text, "'\u200E\u2068x\u2069' is not a valid integer value");
     EXPECT_FALSE(grid.editorMode()); // the key went no further: no editor opened
     EXPECT_EQ(log.size(), 1u);
 }

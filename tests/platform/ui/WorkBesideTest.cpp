@@ -50,6 +50,7 @@ TEST(WorkBeside, ItsStepsRunOnTheWindowsThreadInTheOrderHanded)
 
 // Steps handed after the owner called the work off, or went, never run:
 // the work waits (as on a share) until then, and hands one step after.
+// Its hands tell it so, that it may stop; before, they tell it to go on.
 TEST(WorkBeside, NoStepRunsOnceItsOwnerCalledItOffOrWent)
 {
     for (const bool gone : {false, true}) {
@@ -57,13 +58,21 @@ TEST(WorkBeside, NoStepRunsOnceItsOwnerCalledItOffOrWent)
         auto work = std::make_unique<platform::WorkBeside>();
         auto goOn = std::make_shared<std::atomic<bool>>(false);
         auto handed = std::make_shared<std::atomic<bool>>(false);
+        auto goOnBefore = std::make_shared<std::atomic<bool>>(false);
+        auto goOnAfter = std::make_shared<std::atomic<bool>>(true);
+        auto asked = std::make_shared<std::atomic<bool>>(false);
         bool ran = false;
-        ASSERT_TRUE(work->start([&ran, goOn, handed](const platform::WorkBeside::Hand& hand) {
+        ASSERT_TRUE(work->start([&ran, goOn, handed, goOnBefore, goOnAfter, asked](
+                                    const platform::WorkBeside::Hand& hand) {
+            *goOnBefore = hand({});
+            *asked = true;
             while (!*goOn)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            hand([&ran] { ran = true; });
+            *goOnAfter = hand([&ran] { ran = true; });
             *handed = true;
         }));
+        ASSERT_TRUE(TakeEventsUntil([&] { return asked->load(); }));
+        EXPECT_TRUE(*goOnBefore) << "work not called off was told to stop";
         if (gone)
             work.reset();
         else
@@ -72,6 +81,7 @@ TEST(WorkBeside, NoStepRunsOnceItsOwnerCalledItOffOrWent)
         ASSERT_TRUE(TakeEventsUntil([&] { return handed->load(); }));
         platform::Application::Instance()->processMessages();
         EXPECT_FALSE(ran);
+        EXPECT_FALSE(*goOnAfter) << "work called off was told to go on";
         // Work started after a call-off hands its steps again.
         if (!gone) {
             bool later = false;

@@ -377,6 +377,58 @@ TEST_F(PrintFormTest, MissingBarPreviewShowsTheMessage)
     close(f);
 }
 
+// A PDF file that cannot be written says why in the same words whichever
+// way it was printed: the print dialog's OK, or Print in the preview (which
+// prints outside the dialog's job and reached the preview window's guard,
+// "Unknown Error in ReportPreview").
+TEST_F(PrintFormTest, APdfFileThatCannotBeWrittenSaysWhyFromEveryPrint)
+{
+    platform::ToolkitPrinter pdf(DataDir);
+    IPrinter* saved = Printer();
+    SetPrinter(&pdf);
+    const std::string file = JoinPath(JoinPath(DataDir, "no such folder"), "x.pdf");
+    HiddenPrintDataForm->Sheets.Get("qrSimple").printer = PrinterSettings{kPdfPrinterName, false, file, "A4"};
+    const struct {
+        const char* name;
+        std::function<void(TPrintForm&, DialogResponder&)> print;
+    } ways[] = {
+        {"OK",
+         [](TPrintForm& f, DialogResponder& r) {
+             r.answerMessage(ModalResult::Ok);
+             f.btOk.click();
+         }},
+        {"Print in the preview",
+         [](TPrintForm& f, DialogResponder& r) {
+             r.answerModal([](platform::Form& form) {
+                 dynamic_cast<platform::ReportPreview&>(form).btPrint.click();
+                 return ModalResult::Cancel;
+             });
+             r.answerMessage(ModalResult::Ok);
+             f.btPreview.click();
+         }},
+    };
+    std::vector<std::string> said;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        DialogResponder r;
+        TPrintForm* f = open();
+        way.print(*f, r);
+        close(f);
+        std::vector<std::string> errors;
+        for (const auto& shown : r.shown())
+            if (shown.kind == DialogResponder::Kind::Message)
+                errors.push_back(shown.text);
+        ASSERT_EQ(errors.size(), 1u);
+        said.push_back(errors.front());
+        EXPECT_EQ(said.back().find("Unknown Error"), std::string::npos) << said.back();
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    SetPrinter(saved);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1], said[0]);
+    EXPECT_FALSE(said[0].empty());
+}
+
 TEST_F(PrintFormTest, SimpleSheetPrintsToAPdfFileWithEveryPage)
 {
     for (int i = 0; i < 120; ++i)

@@ -2,13 +2,19 @@
 #include "reports/forms/MetaDataForm.h"
 #include "reports/forms/YarnCompositionForm.h"
 #include "reports/CostFile.h"
+#include "reports/MetaDataSection.h"
+#include "document/MainDataSection.h"
+#include "platform/sys/MemoryStream.h"
+#include "platform/ui/ToolkitClipboard.h"
 
 #include "app/LanguageDataFolder.h"
 #include "document/NewDesign.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Shot.h"
 #include "common/Common.h"
 #include "common/Helpers.h"
+#include "pictures/BoxGlyphs.h"
 #include "pictures/ImageFile.h"
 #include "reports/LogoPicture.h"
 #include "reports/YarnUses.h"
@@ -21,10 +27,12 @@
 #include "support/FuzzReplay.h"
 #include "support/OutcomeShownWatch.h"
 #include "support/StandInMainWindow.h"
+#include "platform/sys/UserText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -74,7 +82,7 @@ TEST_F(MetaDataWindowTest, StartsWithTheFirstFieldTextsCollected)
 
 TEST_F(MetaDataWindowTest, RemarksAndCodeGoToTheRecordAndTheHeader)
 {
-    form->mmDetail.setLines({"first", "second", "third"});
+    form->mmDetail.setText("first\r\nsecond\r\nthird");
     form->edCode.setText("FC-7");
     ASSERT_TRUE(form->CollectData());
     ASSERT_EQ(form->Data.Remarks.size(), 1u);
@@ -88,6 +96,99 @@ TEST_F(MetaDataWindowTest, RemarksAndCodeGoToTheRecordAndTheHeader)
     EXPECT_EQ(form->edCode.text(), "FC-7");
 }
 
+// The remarks saved in a design and opened again are the text the user saw,
+// character for character: no line is added, none is lost, and what the
+// design file cannot give back (a NUL ends its texts) never goes in.
+TEST_F(MetaDataWindowTest, RemarksSavedAndOpenedAgainAreTheTextTheUserSaw)
+{
+    struct Case {
+        const char* what;
+        std::function<void(platform::Memo&)> enter;
+        std::string shown; // the memo's text, before the save and after the opening
+        std::string firstRemark;
+    };
+    const std::string e300 = [] {
+        std::string s;
+        for (int i = 0; i < 150; ++i)
+            s += "\xC3\xA9"; // é, two bytes
+        return s;
+    }();
+    const Case cases[] = {
+        {"three lines", [](platform::Memo& m) { m.setText("a\r\nb\r\nc"); }, "a\r\nb\r\nc", "a"},
+        {"a last line break", [](platform::Memo& m) { m.setText("a\r\nb\r\n"); }, "a\r\nb\r\n", "a"},
+        {"empty lines at the end", [](platform::Memo& m) { m.setText("a\r\n\r\n\r\n"); }, "a\r\n\r\n\r\n", "a"},
+        {"an empty first line", [](platform::Memo& m) { m.setText("\r\nb"); }, "\r\nb", ""},
+        {"nothing", [](platform::Memo& m) { m.clear(); }, "", ""},
+        {"typed lines",
+         [](platform::Memo& m) {
+             m.clear();
+             for (const char c : std::string("ab\rc"))
+                 m.typeKey(c == '\r' ? platform::keys::Enter : c);
+         },
+         "ab\r\nc", "ab"},
+        {"a paste with NULs",
+         [](platform::Memo& m) {
+             m.clear();
+             platform::SetClipboardText(std::string("abc\0def\nline2", 13));
+             m.pasteFromClipboard();
+         },
+         "abcdef\r\nline2", "abcdef"},
+        // The design header keeps 255 bytes of the first line: cut between
+        // characters, it gives back what it was given.
+        {"a first line longer than the header keeps", [&](platform::Memo& m) { m.setText(e300 + "\r\nx"); },
+         e300 + "\r\nx", e300.substr(0, 254)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.enter(form->mmDetail);
+        ASSERT_EQ(form->mmDetail.text(), c.shown);
+        ASSERT_TRUE(form->CollectData());
+        platform::MemoryStream file;
+        ASSERT_TRUE(WriteMainDataSection(main.design.header, file) && WriteMetaDataSection(form->Data, file));
+
+        form->mmDetail.setText("something else");
+        file.seek(0);
+        ASSERT_TRUE(ReadMainDataSection(main.design.header, file) && ReadMetaDataSection(form->Data, file));
+        form->ShowData();
+        EXPECT_EQ(form->mmDetail.text(), c.shown);
+        EXPECT_EQ(main.design.header.FirstRemark, c.firstRemark);
+    }
+}
+
+// The fabric code is kept in the design header, which gives back 255 bytes,
+// and a cost item's name in a field of 127: the field holds no more, cut
+// between characters, so what the user sees is what is saved and opened.
+TEST_F(MetaDataWindowTest, TheFabricCodeHoldsWhatTheDesignFileGivesBack)
+{
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    };
+    const std::string hangul = "\xED\x95\x9C"; // three bytes
+    std::string many;
+    for (int i = 0; i < 100; ++i)
+        many += hangul;
+    const Case cases[] = {
+        {"255 bytes", std::string(255, 'c'), std::string(255, 'c')},
+        {"one byte more", std::string(256, 'c'), std::string(255, 'c')},
+        {"three-byte characters", many, many.substr(0, 255)},
+        {"a character that would be cut", "x" + many, "x" + many.substr(0, 252)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->edCode.setText(c.typed);
+        EXPECT_EQ(form->edCode.text(), c.kept);
+        ASSERT_TRUE(form->CollectData());
+        platform::MemoryStream file;
+        ASSERT_TRUE(WriteMainDataSection(main.design.header, file));
+        file.seek(0);
+        ASSERT_TRUE(ReadMainDataSection(main.design.header, file));
+        form->ShowData();
+        EXPECT_EQ(form->edCode.text(), c.kept);
+    }
+}
+
 TEST_F(MetaDataWindowTest, AFieldWithoutANumberTakesNothing)
 {
     form->edMachineName.setText("changed");
@@ -99,7 +200,7 @@ TEST_F(MetaDataWindowTest, AFieldWithoutANumberTakesNothing)
     ASSERT_EQ(r.shown().size(), 1u);
     // The message names the field and the text.
     EXPECT_NE(r.shown()[0].text.find(form->lbCutYard.caption()), std::string::npos);
-    EXPECT_NE(r.shown()[0].text.find("'\u2068lots\u2069'"), std::string::npos);
+    EXPECT_NE(r.shown()[0].text.find("'\u200E\u2068lots\u2069'"), std::string::npos);
     EXPECT_TRUE(form->visible());
     EXPECT_EQ(form->Data.RPM, 1770); // the fields before it were not taken either
     EXPECT_EQ(form->Data.MachineName, "");
@@ -164,7 +265,7 @@ TEST_F(MetaDataWindowTest, LogoTooLargeForTheDesignFileIsRefusedWithAMessage)
         r.answerOpenFile(path).answerMessage(ModalResult::Ok);
         form->btnLogoImage.click();
         ASSERT_EQ(r.shown().size(), 2u); // the open dialog, then the message
-        EXPECT_EQ(r.shown()[1].text, said + "\n" + path);
+        EXPECT_EQ(r.shown()[1].text, said + "\n" + platform::IsolateUserText(path));
         EXPECT_EQ(form->Data.Logo->Width, 5); // the logo the design had
         EXPECT_EQ(form->Data.Logo->Height, 4);
     }
@@ -191,7 +292,7 @@ TEST_F(MetaDataWindowTest, ALogoFileThatCannotBeReadIsRefusedWithAMessageAndACmy
         form->btnLogoImage.click();
         ASSERT_EQ(r.shown().size(), 2u); // the open dialog, then the message
         EXPECT_EQ(r.shown()[1].messageKind, platform::MessageKind::Error);
-        EXPECT_EQ(r.shown()[1].text, text + "\n" + path);
+        EXPECT_EQ(r.shown()[1].text, text + "\n" + platform::IsolateUserText(path));
         EXPECT_EQ(form->Data.Logo->Width, 5); // the logo the design had
     }
     // The same picture whole, in inks as ImageMagick writes them.
@@ -302,7 +403,7 @@ TEST_F(CompositionWindowTest, EndsAreEnteredWithEnter)
     enter(kTotalColumn, 1, "x");
     enter(kTotalColumn, 1, "1000000");
     ASSERT_EQ(r.shown().size(), 2u);
-    EXPECT_EQ(r.shown()[0].text, "'\u2068x\u2069' is not a valid integer value");
+    EXPECT_EQ(r.shown()[0].text, "'\u200E\u2068x\u2069' is not a valid integer value");
     EXPECT_EQ(use(0).Total, 250);
     // A row without a use takes nothing.
     enter(kUseColumn, 5, "7");
@@ -328,13 +429,49 @@ TEST_F(CompositionWindowTest, AHugeCourseDensityIsShownAsTheDesignHoldsIt)
     }
 }
 
+// The metres a yard of both bars at 99999999999999999999 courses a cm (about
+// 3.5e17, 21 characters) are wider than their cells even set smaller: they
+// show as a run of "#" across the cell, never as some of their digits; the
+// course density itself fits its wider cell whole.
+TEST_F(CompositionWindowTest, AFigureTooWideForItsCellShowsAsHashesNotAsSomeOfItsDigits)
+{
+    main.design.header.Cpc = static_cast<double>(99999999999999999999.0f);
+    form->Refresh();
+    testpictures::RecordedBoxGlyphs glyphs;
+    const testui::Shot yarns(form->YarnStringGrid);
+    const testui::Shot totals(form->TotalStringGrid);
+    const auto drawn = [&glyphs](const std::string& text) {
+        return std::any_of(glyphs.drawn.begin(), glyphs.drawn.end(),
+                           [&text](const auto& d) { return d.first == text; });
+    };
+    const int metresWidth = form->YarnStringGrid.cellRect(6, 1).Width();
+    for (int row : {1, 2}) {
+        const std::string metres = form->YarnStringGrid.cell(6, row);
+        SCOPED_TRACE(metres);
+        ASSERT_GE(metres.size(), 18u);
+        // neither whole, too wide, nor a part of its digits
+        for (const auto& [text, pixels] : glyphs.drawn)
+            EXPECT_FALSE(text.size() >= 4 && metres.find(text) != std::string::npos)
+                << "\"" << text << "\" drawn at " << pixels << " pixels";
+    }
+    const auto hashes = std::find_if(glyphs.drawn.begin(), glyphs.drawn.end(), [](const auto& d) {
+        return !d.first.empty() && d.first.find_first_not_of('#') == std::string::npos;
+    });
+    ASSERT_NE(hashes, glyphs.drawn.end());
+    // box glyphs advance half their pixel height: the run fills its cell
+    const int advance = std::max(2, hashes->second / 2);
+    EXPECT_LE(advance * static_cast<int>(hashes->first.size()), metresWidth);
+    EXPECT_GT(advance * static_cast<int>(hashes->first.size() + 1), metresWidth);
+    EXPECT_TRUE(drawn("100000002004087734272"));
+}
+
 TEST_F(CompositionWindowTest, ATypedOverrideStaysInsideItsQuotes)
 {
     DialogResponder r;
     r.answerMessage(ModalResult::Ok);
     enter(kTotalColumn, 1, "\u200F\u202ERTL");
     ASSERT_EQ(r.shown().size(), 1u);
-    EXPECT_EQ(r.shown()[0].text, "'\u2068\u200F\u202ERTL\u2069' is not a valid integer value");
+    EXPECT_EQ(r.shown()[0].text, "'\u200E\u2068\u200F\u202ERTL\u2069' is not a valid integer value");
 }
 
 TEST_F(CompositionWindowTest, EveryUseHasARow)
@@ -486,10 +623,37 @@ TEST_F(CostWindowTest, ATypedOverrideStaysInsideItsQuotes)
     pressEnter(form->edPolyLoss, "\u200F\u202ERTL");
     pressEnter(form->cedExchangeRate, "\u202E1");
     ASSERT_EQ(r.shown().size(), 2u);
-    EXPECT_EQ(r.shown()[0].text, "'\u2068\u200F\u202ERTL\u2069' is not a valid floating point value");
-    EXPECT_EQ(r.shown()[1].text, "'\u2068\u202E1\u2069' is not a valid floating point value");
+    EXPECT_EQ(r.shown()[0].text, "'\u200E\u2068\u200F\u202ERTL\u2069' is not a valid floating point value");
+    EXPECT_EQ(r.shown()[1].text, "'\u200E\u2068\u202E1\u2069' is not a valid floating point value");
     EXPECT_EQ(form->Data.PolyLoss, 2.0);
     EXPECT_EQ(form->Data.ExchangeRate, 1200.0);
+}
+
+// An item's name is kept in a field of 127 bytes: the field holds no more,
+// so the name shown is the name kept.
+TEST_F(CostWindowTest, AnItemNameHoldsWhatTheCostRecordKeeps)
+{
+    const std::string hangul = "\xED\x95\x9C"; // three bytes
+    std::string many;
+    for (int i = 0; i < 50; ++i)
+        many += hangul;
+    const struct {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        {"127 bytes", std::string(127, 'n'), std::string(127, 'n')},
+        {"200 bytes", std::string(200, 'n'), std::string(127, 'n')},
+        {"three-byte characters", many, many.substr(0, 126)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pressEnter(*form->ed[0], c.typed);
+        EXPECT_EQ(form->ed[0]->text(), c.kept);
+        EXPECT_EQ(form->Data.ItemName(0), c.kept);
+        form->ShowData();
+        EXPECT_EQ(form->ed[0]->text(), c.kept);
+    }
 }
 
 TEST_F(CostWindowTest, LoadAndSaveGoThroughTheCostFolder)

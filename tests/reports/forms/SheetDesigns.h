@@ -253,6 +253,48 @@ inline std::unique_ptr<SheetDesign> LargeFiguresDesign()
     return d;
 }
 
+// The long texts with figures far beyond any fabric's, as a user may type
+// them: cost items of 1e308 and 1e100 won (and one of -1e100), a machine's
+// cost of 1e308, yarns of 1e100 won a kilogram and of a count of 1e20.
+inline std::unique_ptr<SheetDesign> HugeCostDesign()
+{
+    auto d = LargeFiguresDesign();
+    d->name = "cost items of 1e308 and 1e100 won";
+    DesignDocument& design = d->design;
+    CostData& cost = design.cost;
+    const double amounts[] = {1e308, 1e100, -1e100, 1e63, 950'000, 1e20, 0.5};
+    for (std::size_t i = 0; i < 7; ++i)
+        cost.CostItemAmount[i] = amounts[i];
+    cost.CMTPerMachine = 1e308;
+    for (auto& yarn : design.layer.Yarns) {
+        yarn->UnitPrice = 1e100;
+        yarn->Count = 1e20;
+    }
+    return d;
+}
+
+// The long texts with a course density of 99999999999999999999 courses a
+// cm (the yarns' lengths and weights follow it), a machine and a finished
+// width of 1e20 inches, and test figures of 1e100.
+inline std::unique_ptr<SheetDesign> HugeDensityDesign()
+{
+    auto d = LongestTextsDesign();
+    d->name = "99999999999999999999 courses a cm";
+    DesignDocument& design = d->design;
+    design.header.Cpc = 99999999999999999999.0;
+    design.header.Width = 1e20;
+    design.simulation.CoursesPerCm = 99999999999999999999.0;
+    design.simulation.Width = 1e20;
+    design.simulation.WalesPerInch = 1e20;
+    MetaData& meta = design.metaData;
+    meta.Hours = 1e100;
+    meta.TestWidth = 1e100;
+    meta.TestHeight = 1e100;
+    meta.TestWeight = 1e100;
+    EnterEnds(*d);
+    return d;
+}
+
 // The long texts and large figures with a department far longer than any
 // header has room for.
 inline std::unique_ptr<SheetDesign> LongDepartmentDesign(const std::string& name, const std::string& department)

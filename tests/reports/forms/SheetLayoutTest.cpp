@@ -170,9 +170,11 @@ bool IsFigure(const std::string& text)
     return unit.size() <= 8 && std::none_of(unit.begin(), unit.end(), digit);
 }
 
-// A figure is one piece: never on two lines, never cut, never a run of "#"
-// (the designs' figures all fit their cells, smaller if need be).
-void BreaksAFigure(const Element& e, const std::vector<std::string>& printed, std::vector<std::string>& faults)
+// A figure is one piece: never on two lines, never cut, and, unless
+// `hashesAllowed` (figures too wide for any cell), never a run of "#" (the
+// everyday designs' figures all fit their cells, smaller if need be).
+void BreaksAFigure(const Element& e, const std::vector<std::string>& printed, bool hashesAllowed,
+                   std::vector<std::string>& faults)
 {
     if (e.kind != ElementKind::Label && e.kind != ElementKind::RichText)
         return; // a memo's lines are values of their own
@@ -191,7 +193,7 @@ void BreaksAFigure(const Element& e, const std::vector<std::string>& printed, st
             if (kept.empty() || IsFigure(kept) || kept.find_first_not_of("0123456789,.-+") == std::string::npos)
                 faults.push_back("\"" + line + "\" (" + Describe(e) + ") is a figure cut");
         }
-        if (!line.empty() && line.find_first_not_of('#') == std::string::npos)
+        if (!hashesAllowed && !line.empty() && line.find_first_not_of('#') == std::string::npos)
             faults.push_back("a figure of " + Describe(e) + " shows as \"" + line + "\"");
     }
 }
@@ -202,7 +204,8 @@ constexpr std::int32_t kColumnGap = 4;
 // What is wrong with a page: each fault one line of text. `texts` are the
 // design's free texts (names, codes, makers) that a cell may not cut without
 // the mark.
-std::vector<std::string> PageFaults(const Page& page, const std::vector<std::string>& texts)
+std::vector<std::string> PageFaults(const Page& page, const std::vector<std::string>& texts,
+                                    bool hashesAllowed = false)
 {
     std::vector<std::string> faults;
     std::vector<PrintedLine> lines;
@@ -210,7 +213,7 @@ std::vector<std::string> PageFaults(const Page& page, const std::vector<std::str
         const std::vector<std::string> printed = report::PrintedLines(e);
         if (e.kind == ElementKind::Label || e.kind == ElementKind::RichText || e.kind == ElementKind::Memo) {
             CutsWithoutTheMark(e, printed, texts, faults);
-            BreaksAFigure(e, printed, faults);
+            BreaksAFigure(e, printed, hashesAllowed, faults);
         }
         if (e.kind == ElementKind::Label) {
             for (std::size_t i = 0; i < printed.size(); ++i) {
@@ -327,6 +330,27 @@ std::vector<std::string> PageFaults(const Page& page, const std::vector<std::str
     return faults;
 }
 
+// The design's free texts (names, codes, makers) that a cell may not cut
+// without the mark.
+std::vector<std::string> FreeTexts(const sheets::SheetDesign& design)
+{
+    std::vector<std::string> texts;
+    for (const auto& yarn : design.design.layer.Yarns)
+        for (const std::string* t : {&yarn->Name, &yarn->Code, &yarn->Maker})
+            if (t->size() >= 12)
+                texts.push_back(*t);
+    for (std::size_t i = 0; i < 7; ++i)
+        if (design.design.cost.ItemName(i).size() >= 12)
+            texts.push_back(design.design.cost.ItemName(i));
+    const std::string designName = report::PrintDesignName(design.design.header.FilePath);
+    for (const std::string* t : {&design.design.metaData.Department, &design.design.metaData.MachineName,
+                                 &design.plantName, &designName, &design.design.header.FabricCode,
+                                 &design.design.metaData.ProductionDate})
+        if (t->size() >= 12)
+            texts.push_back(*t);
+    return texts;
+}
+
 class SheetLayoutTest : public ::testing::Test {
 protected:
     samples::Installed<platform::ToolkitTextGlyphs> glyphs;
@@ -361,20 +385,7 @@ TEST_F(SheetLayoutTest, NoTextRunsOverAnotherOrPastItsCellOnAnySheet)
     for (const char* languageName : {"English", "Korean", "Chinese"}) {
         sheets::Language language(languageName);
         for (auto& design : designs) {
-            std::vector<std::string> texts;
-            for (const auto& yarn : design->design.layer.Yarns)
-                for (const std::string* t : {&yarn->Name, &yarn->Code, &yarn->Maker})
-                    if (t->size() >= 12)
-                        texts.push_back(*t);
-            for (std::size_t i = 0; i < 7; ++i)
-                if (design->design.cost.ItemName(i).size() >= 12)
-                    texts.push_back(design->design.cost.ItemName(i));
-            std::string designName = report::PrintDesignName(design->design.header.FilePath);
-            for (const std::string* t : {&design->design.metaData.Department, &design->design.metaData.MachineName,
-                                         &design->plantName, &designName, &design->design.header.FabricCode,
-                                         &design->design.metaData.ProductionDate})
-                if (t->size() >= 12)
-                    texts.push_back(*t);
+            const std::vector<std::string> texts = FreeTexts(*design);
             for (const sheets::SheetCase& sheet : sheets::kSheets) {
                 const std::vector<Page> pages = sheet.pages(*language.form, *design);
                 ASSERT_FALSE(pages.empty());
@@ -390,6 +401,78 @@ TEST_F(SheetLayoutTest, NoTextRunsOverAnotherOrPastItsCellOnAnySheet)
             }
         }
     }
+}
+
+// Figures no fabric has, typed in as a user may: on every sheet each prints
+// whole, set smaller or as a run of "#" across its cell, never over a
+// neighbour, through a rule or past the paper.
+TEST_F(SheetLayoutTest, HugeFiguresKeepToTheirCellsOnEverySheet)
+{
+    std::vector<std::unique_ptr<sheets::SheetDesign>> designs;
+    designs.push_back(sheets::HugeCostDesign());
+    designs.push_back(sheets::HugeDensityDesign());
+    for (const char* languageName : {"English", "Korean", "Chinese"}) {
+        sheets::Language language(languageName);
+        for (auto& design : designs) {
+            const std::vector<std::string> texts = FreeTexts(*design);
+            for (const sheets::SheetCase& sheet : sheets::kSheets) {
+                const std::vector<Page> pages = sheet.pages(*language.form, *design);
+                ASSERT_FALSE(pages.empty());
+                std::ostringstream faults;
+                int count = 0;
+                for (std::size_t p = 0; p < pages.size(); ++p)
+                    for (const std::string& fault : PageFaults(pages[p], texts, true))
+                        if (++count <= 12)
+                            faults << "\n  page " << p + 1 << ": " << fault;
+                language.form->ClearPrintObjects();
+                EXPECT_EQ(count, 0) << languageName << ", " << design->name << ", " << sheet.name << ":"
+                                    << faults.str();
+            }
+        }
+    }
+}
+
+// A cost item's amount and a machine's cost print as the design holds them,
+// every digit, or as "#" where they do not fit even set smaller: never as
+// their first digits, which read as another number.
+TEST_F(SheetLayoutTest, TheCostSheetPrintsAHugeAmountWholeOrAsHashes)
+{
+    sheets::Language language("English");
+    auto design = sheets::HugeCostDesign();
+    const std::vector<Page> pages = sheets::kSheets[8].pages(*language.form, *design);
+    ASSERT_EQ(std::string(sheets::kSheets[8].name), "Cost Data");
+    ASSERT_EQ(pages.size(), 1u);
+    const auto printed = [&pages](const std::string& name) {
+        for (const Element& e : pages[0].elements)
+            if (e.name == name) {
+                std::string text;
+                for (const std::string& line : report::PrintedLines(e))
+                    text += line;
+                return text;
+            }
+        return std::string("(no cell " + name + ")");
+    };
+    const auto hashes = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of('#') == std::string::npos;
+    };
+    const struct { const char* cell; double amount; bool fits; } cases[] = {
+        {"qrlTC_value1", 1e308, false}, {"qrlTC_value2", 1e100, false}, {"qrlTC_value3", -1e100, false},
+        {"qrlTC_value4", 1e63, false},  {"qrlTC_value5", 950'000, true}, {"qrlTC_value6", 1e20, true},
+        {"qrlTC_value7", 0.5, true},
+    };
+    for (const auto& c : cases) {
+        const std::string whole = report::FormatGrouped(c.amount, 0, 10);
+        const std::string text = printed(c.cell);
+        if (c.fits)
+            EXPECT_EQ(text, whole) << c.cell;
+        else
+            EXPECT_TRUE(hashes(text)) << c.cell << " prints \"" << text << "\"";
+    }
+    // the machine cost's line keeps its caption; the figure beside it is "#"
+    EXPECT_EQ(printed("qrlTC_CMT_Machine"), StringTableText(PrintCostTable, 26));
+    const std::string machine = printed("qrlTC_CMT_MachineFigure");
+    EXPECT_TRUE(hashes(machine)) << "the machine's cost prints \"" << machine << "\"";
+    language.form->ClearPrintObjects();
 }
 
 // A sheet's texts as they print: each text cell's name, text, place, size

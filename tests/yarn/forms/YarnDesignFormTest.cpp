@@ -7,6 +7,7 @@
 #include "pictures/DravinaBitmap.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 #include "support/RealModalLoop.h"
 #include "support/StandInMainWindow.h"
 #include "yarn/forms/BaseYarnDesignForm.h"
@@ -212,4 +213,22 @@ TEST_F(YarnDesignFormTest, KeepsItsPosition)
     form = platform::CreateForm<TYarnDesignForm>();
     EXPECT_EQ(form->left(), 10);
     EXPECT_EQ(form->top(), 30);
+}
+
+// A length whose picture would pass the widest the designer draws is
+// refused by Make, saying that the yarn is too long; only a picture that
+// could not be had is a lack of memory.
+TEST_F(YarnDesignFormTest, MakeSaysThatAYarnIsTooLongToDraw)
+{
+    platform::DialogResponder responder;
+    responder.answerMessage(ModalResult::Ok);
+    form->seLength.setText("10000"); // centimetres: 629,921 yarn pixels
+    ASSERT_GT(form->Geometry.Length, kWidestYarnPicture);
+    form->MakeButtonClick();
+    EXPECT_EQ(form->ImageMade, 0);
+    ASSERT_EQ(responder.shown().size(), 1u);
+    const std::string said = responder.shown()[0].text;
+    EXPECT_EQ(responder.shown()[0].messageKind, platform::MessageKind::Warning);
+    EXPECT_NE(said.find("too long"), std::string::npos) << said;
+    EXPECT_EQ(said.find("memory"), std::string::npos) << said;
 }

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace yarnforms {
 
@@ -37,6 +39,20 @@ protected:
         cut.resize(100);
         WriteBytes(JoinPath(tricot, "c.yan"), cut);
         YarnTableForm = platform::CreateForm<TYarnTableForm>();
+        // The table reads the folder it comes up on beside; the tests look
+        // at it once it is read.
+        EXPECT_TRUE(ListingCame(*YarnTableForm)) << "the yarn table's listing did not come in";
+    }
+    // Takes the windows' events until the table's listing read beside came
+    // in whole (a minute at most, as a backstop far beyond a busy machine's).
+    static bool ListingCame(const TYarnTableForm& table)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (table.ListingBeside() && std::chrono::steady_clock::now() < until) {
+            platform::Application::Instance()->processMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return !table.ListingBeside();
     }
     ~YarnFormsTest() override
     {

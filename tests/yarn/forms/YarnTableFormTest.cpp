@@ -9,6 +9,11 @@
 #include "yarn/forms/YarnFileCommands.h"
 #include "common/Random.h"
 #include "yarn/forms/YarnDesignForm.h"
+#include "yarn/YarnFileSide.h"
+#include "support/ScratchFolder.h"
+#include "support/TestEnv.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +263,148 @@ TEST_F(YarnFormsTest, DesignerSavesAndReadsThroughTheTable)
     EXPECT_FALSE(table.HasFilePicked()); // the designer took its callbacks along
 }
 
+// Once the designer's yarn changes after Make (the dyed mode switched, a
+// new length), there is no yarn picture to save until the next Make: the
+// open table's Save and Save As follow, a save mode left down goes back to
+// Read, and a save asked for all the same says why and writes nothing. It
+// never says that memory ran out.
+TEST_F(YarnFormsTest, TheTablesSaveFollowsWhetherTheDesignerHoldsAYarnPicture)
+{
+    ASSERT_TRUE(LoadStatusTexts(testenv::SourceDataFolder(), "English"));
+    struct Case {
+        const char* name;
+        std::function<void(TYarnDesignForm&)> change;
+        bool makeAgain; // Make can run after the change
+    };
+    const Case cases[] = {
+        {"Dyed Yarn clicked", [](TYarnDesignForm& d) { d.sbDyedYarn.click(); }, false},
+        {"a new Length entered", [](TYarnDesignForm& d) { d.seLength.setText("2"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRandom::Seed(7);
+        TYarnDesignForm* designer = platform::CreateForm<TYarnDesignForm>();
+        designer->MakeButtonClick();
+        ASSERT_EQ(designer->ImageMade, 1);
+        TYarnTableForm& table = *YarnTableForm;
+        designer->sbFileClick();
+        ASSERT_TRUE(table.visible());
+        ASSERT_TRUE(table.sbSave.enabled());
+        ASSERT_TRUE(table.sbSaveAs.enabled());
+        table.sbSave.setDown(true); // the user chose Save, then changed the yarn
+
+        c.change(*designer);
+        ASSERT_EQ(designer->ImageMade, 0);
+        EXPECT_FALSE(table.sbSave.enabled()) << "Save stayed enabled without a yarn picture";
+        EXPECT_FALSE(table.sbSaveAs.enabled()) << "Save As stayed enabled without a yarn picture";
+        EXPECT_TRUE(table.sbRead.down()) << "the save mode stayed down without a yarn picture";
+
+        platform::DialogResponder responder;
+        responder.answerMessage(platform::ModalResult::Ok);
+        const std::string path = JoinPath(tricot, "late.yan");
+        EXPECT_FALSE(designer->FileCommands->SaveYarn(path));
+        EXPECT_FALSE(platform::FileExists(path));
+        ASSERT_EQ(responder.shown().size(), 1u);
+        const std::string said = responder.shown()[0].text;
+        EXPECT_EQ(said, StatusCodeText(kStatusNoYarnPicture));
+        EXPECT_NE(said.find("0x40000111"), std::string::npos) << said;
+        EXPECT_EQ(said.find("memory"), std::string::npos) << said;
+
+        if (c.makeAgain) {
+            designer->MakeButtonClick();
+            ASSERT_EQ(designer->ImageMade, 1);
+            EXPECT_TRUE(table.sbSave.enabled()) << "Save stayed disabled after Make";
+            EXPECT_TRUE(table.sbSaveAs.enabled()) << "Save As stayed disabled after Make";
+        }
+        platform::Form::Free(designer);
+    }
+}
+
+// The layers a save takes must fit the picture length; layers that do not
+// are no picture to save, not a lack of memory.
+TEST(YarnSavePicture, LayersThatDoNotFitThePictureLengthAreNoPictureToSave)
+{
+    TDravinaBitmap picture, fancy, mask, narrow;
+    ASSERT_TRUE(picture.Create(120, 100, 24));
+    ASSERT_TRUE(fancy.Create(120, 100, 24));
+    ASSERT_TRUE(mask.Create(120, 100, 1));
+    ASSERT_TRUE(narrow.Create(60, 100, 1));
+    struct Case {
+        const char* name;
+        YarnSaveLayers layers;
+    };
+    const Case cases[] = {
+        {"a mask narrower than the picture", {&picture, &fancy, &narrow, 120, 1.0, false, false, 20, 50}},
+        {"no length", {&picture, &fancy, &mask, 0, 1.0, false, false, 20, 50}},
+        {"no fancy layer", {&picture, nullptr, &mask, 120, 1.0, false, false, 20, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TYarnData yarn;
+        yarn.Length = 120;
+        EXPECT_EQ(PrepareYarnForSave(yarn, c.layers), kStatusNoYarnPicture);
+        EXPECT_TRUE(yarn.Picture.empty());
+    }
+}
+
+// Save mode: the yarn picked is replaced only when the user says so; No
+// leaves its file as it was.
+TEST_F(YarnFormsTest, SaveOverAPickedYarnAsksFirst)
+{
+    TYarnTableForm& table = *YarnTableForm;
+    FakeDesigner designer;
+    YarnFileCommands commands(designer, table);
+    const std::string path = JoinPath(tricot, "a.yan");
+    for (const auto answer : {platform::ModalResult::No, platform::ModalResult::Yes}) {
+        SCOPED_TRACE(answer == platform::ModalResult::Yes ? "Yes" : "No");
+        commands.ShowYarnTable();
+        const std::string before = testenv::FileContents(path);
+        platform::DialogResponder responder;
+        responder.answerMessage(answer);
+        table.sbSave.setDown(true);
+        commands.DispatchYarnFile("a.yan");
+        ASSERT_EQ(responder.shown().size(), 1u);
+        EXPECT_EQ(responder.shown()[0].buttons, platform::Buttons::YesNo);
+        EXPECT_NE(responder.shown()[0].text.find("a.yan"), std::string::npos);
+        EXPECT_EQ(testenv::FileContents(path) == before, answer == platform::ModalResult::No);
+        EXPECT_EQ(commands.FileAction, YarnFileCommands::Read);
+    }
+}
+
+// Del Folder refuses the data folder and the folders the program keeps in
+// it, saying why, whatever the user would answer; a folder of the user's is
+// asked about as before.
+TEST_F(YarnFormsTest, DelFolderRefusesTheProgramsOwnFolders)
+{
+    TYarnTableForm& table = *YarnTableForm;
+    FakeDesigner designer;
+    YarnFileCommands commands(designer, table);
+    ASSERT_TRUE(platform::CreateFolders(JoinPath(DataDir, "yarn")));
+    ASSERT_TRUE(platform::CreateFolder(JoinPath(tricot, "wool")));
+    const struct {
+        const char* name;
+        std::string folder;
+        bool refused;
+    } cases[] = {
+        {"the data folder", DataDir, true},
+        {"its tricot folder", tricot, true},
+        {"its yarn folder", JoinPath(DataDir, "yarn"), true},
+        {"a folder of the user's", JoinPath(tricot, "wool"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DialogResponder responder;
+        responder.answerMessage(platform::ModalResult::Cancel);
+        table.sbDelFolder.setDown(true);
+        commands.DeleteYarnFolder(c.folder);
+        ASSERT_EQ(responder.shown().size(), 1u);
+        EXPECT_EQ(responder.shown()[0].messageKind,
+                  c.refused ? platform::MessageKind::Error : platform::MessageKind::Warning);
+        EXPECT_TRUE(platform::FolderExists(c.folder));
+        EXPECT_TRUE(table.sbRead.down());
+    }
+}
+
 TEST_F(YarnFormsTest, FileCommandsKeepATypedOverrideInsideTheDeleteQuestion)
 {
     // A yarn file and a folder named with U+202E: the question names each
@@ -276,7 +423,7 @@ TEST_F(YarnFormsTest, FileCommandsKeepATypedOverrideInsideTheDeleteQuestion)
     commands.DeleteYarnFolder(folder);
     ASSERT_EQ(responder.shown().size(), 2u);
     for (const auto& [shown, path] : {std::pair{responder.shown()[0], file}, {responder.shown()[1], folder}}) {
-        const std::string isolated = "\u2068" + path + "\u2069";
+        const std::string isolated = "\u200E\u2068" + path + "\u2069";
         ASSERT_GE(shown.text.size(), isolated.size());
         EXPECT_EQ(shown.text.substr(shown.text.size() - isolated.size()), isolated);
     }
