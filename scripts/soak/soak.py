@@ -158,6 +158,16 @@ CANNOT_LOAD = "error while loading shared libraries"
 # the home, which the sandbox replaces by empty private ones.
 HIDDEN = ("/tmp", "/var/tmp", "/run", "/dev/shm")
 SANDBOX_ENV = "LORVANE_SOAK_SANDBOX"
+# "Unknown Error in" boxes the program shows by design for what the user did
+# (Rename with no file selected, a name taken) or for what the soak's
+# machine lacks (a web browser), each with the cause it writes: noted, and
+# the run goes on. Every other such line is a failed handler.
+DESIGNED_BOXES = (
+    "Unknown Error in FileManagerForm: no file is selected to rename",
+    "Unknown Error in FileManagerForm: the new name is taken: ",
+    "Unknown Error in FileManagerForm: a root the window offers is never thrown away: ",
+    "Unknown Error in AboutBox: the web address could not be opened: ",
+)
 GARBAGE = re.compile("\ufffd|[\u00c2-\u00f4][\u0080-\u00bf]|\\?\\?\\?")
 
 
@@ -661,9 +671,9 @@ class Soak:
         except OSError:
             return None
         for line in new.splitlines():
-            if line.startswith("Unknown Error in"):
-                return {"ev": "fault", "kind": "error-box", "at": i, "what": line.strip()}
-        return None
+            if line.startswith(DESIGNED_BOXES):
+                self.event("designed-box", at=i, what=line.strip())
+        return error_box(new, i)
 
     def check_exit(self, i):
         """None while the program runs; else the fault its end shows, or
@@ -1157,6 +1167,18 @@ def gen_tour(seed, per_stop, stops):
         for _ in range(per_stop):
             yield i, make_action(seed, i, "tour")
             i += 1
+
+
+def error_box(output, i):
+    """The first failed handler in the program's new output: a line
+    "Unknown Error in WINDOW: CAUSE" that is not one of the boxes shown by
+    design, which go to the events as notes."""
+    for line in output.splitlines():
+        if line.startswith("Unknown Error in"):
+            if line.startswith(DESIGNED_BOXES):
+                continue
+            return {"ev": "fault", "kind": "error-box", "at": i, "what": line.strip()}
+    return None
 
 
 def build_label(build):

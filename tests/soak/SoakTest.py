@@ -289,6 +289,32 @@ class RunEndsWhatItStarted(unittest.TestCase):
                 self.assertEqual(soak.session_members(p.pid), [])
 
 
+class FailedHandlers(unittest.TestCase):
+    def test_only_a_box_not_shown_by_design_ends_the_run(self):
+        # (the program's new output, the fault's line or None): a box the
+        # program shows by design for the user's mistake is no failed
+        # handler and must not end every run that reaches it.
+        cases = [
+            ("", None),
+            ("Unknown Error in FileManagerForm: no file is selected to rename\n", None),
+            ("Unknown Error in FileManagerForm: the new name is taken: /h/a.trc\n", None),
+            ("Unknown Error in AboutBox: the web address could not be opened: https://x\n", None),
+            ("Unknown Error in FileManagerForm: the file could not be renamed: /h/a to /h/b\n",
+             "Unknown Error in FileManagerForm: the file could not be renamed: /h/a to /h/b"),
+            ("Unknown Error in FileManagerForm: no file is selected to rename\n"
+             "Unknown Error in PFMForm: std::bad_alloc\n", "Unknown Error in PFMForm: std::bad_alloc"),
+            ("Unknown Error in ReportPreview: an exception of type int\n",
+             "Unknown Error in ReportPreview: an exception of type int"),
+            ("qt.qpa.xcb: warning\n", None),
+        ]
+        for output, fault in cases:
+            with self.subTest(output=output):
+                f = soak.error_box(output, 7)
+                self.assertEqual(f and f["what"], fault)
+                if f:
+                    self.assertEqual((f["kind"], f["at"]), ("error-box", 7))
+
+
 class PastesReplay(unittest.TestCase):
     def test_a_logged_paste_names_its_bytes(self):
         # Every action of a seed is the same each time and goes whole
