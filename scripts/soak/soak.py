@@ -10,6 +10,14 @@ again and `cut` shortens to the fewest actions that still fail.
 
 Run through scripts/soak/soak.sh, which installs what is missing and makes
 the user; `soak.sh --help` lists the commands and options.
+
+Whoever runs it, the program never has the caller's files in reach: as root
+it runs as the ordinary user given with --user (soak.sh gives lvsoak) in a
+network namespace of its own; without root the whole run (the display, the
+window manager and the program) goes into a bubblewrap sandbox with no
+network, in which the file system is read-only, /tmp, /var/tmp, /run and
+/dev/shm are empty and private, and only the run's output folder can be
+written.
 """
 
 import argparse
@@ -25,7 +33,10 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, Xatom, display, error, protocol
+try:
+    from Xlib import X, Xatom, display, error, protocol
+except ImportError:      # the help and the checks of this script's own logic need no X
+    X = None
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILDS = {
@@ -51,8 +62,12 @@ TEXTS = [
     "\U0001f600\U0001f9f6\U0001f389",           # emoji
     "\u200f\u202eRTL", "\u202e12\u202c",        # right-to-left marks
     "\x01\x07\x1b[2J", "tab\there",
+    "1e100", "-1e100", "1e300", "123456789012345678901234567890", "0.000000000000000000001",
     "/", "/etc/passwd", "../../..", "~/x", "C:\\Windows\\x.trc", "a/b:c*d?e", ".", "..",
     "%s%n%x%d", "'\"<>&;|`$(id)", " ", "\u00e9\u00e8\u00fc\u00df", "Z\u0335\u0321a\u0336",
+    # Names that exist in the scratch home and the data folder: a save
+    # dialog given one of them replaces a file.
+    "existing", "existing.trc", "existing.pdf", "~/existing.trc", "fabric.jpg",
 ]
 KEYS = [
     "Return", "Escape", "Tab", "shift+Tab", "Up", "Down", "Left", "Right", "Home", "End",
@@ -63,7 +78,7 @@ KEYS = [
     "ctrl+Home", "ctrl+End", "shift+Up", "shift+Down", "shift+Left", "shift+Right",
     "ctrl+shift+z", "ctrl+Tab", "ctrl+w",
 ]
-AIMED = ("click", "click2", "rclick", "drag", "wheel", "key", "alt", "close", "type")
+AIMED = ("click", "click2", "rclick", "drag", "wheel", "key", "alt", "close", "type", "paste")
 MENU_TOPS = 6            # File, Window, Production, Tool, Environment, About
 PALETTE = [("menu", 1, 3), ("at2", "Yarn List", 451, 77)]
 # Each stop of the window tour and how to get there from the main window:
@@ -118,11 +133,164 @@ TOUR = [
     # File > Print's Preview button.
     ("Print preview", [("menu", 0, 4), ("at", "Print", 137, 407)]),
 ]
+# Pastes: what is put on the clipboard (or the primary selection, for the
+# middle button) before a paste, under one target each, as a careless user's
+# copy elsewhere would offer it. The bytes are fixed, so that an action names
+# its paste and a replay offers the same.
+PASTES = {
+    "long-line": ("UTF8_STRING", b"0123456789abcdef" * 65536),          # 1 MiB, one line
+    "many-lines": ("UTF8_STRING", b"".join(b"line %d of many\n" % k for k in range(100000))),
+    "nul": ("UTF8_STRING", b"abc\0def\nline2"),
+    "gnome-files": ("x-special/gnome-copied-files", b"copy\nfile:///etc/passwd\nfile:///tmp"),
+    "files-as-text": ("UTF8_STRING", b"copy\nfile:///etc/passwd\nfile:///tmp"),
+    "uri-list": ("text/uri-list", b"file:///etc/passwd\r\nfile:///tmp\r\n"),
+    "bad-utf8": ("UTF8_STRING", b"ok \xff\xfe \xc3( \xed\xa0\x80 end"),
+}
+PASTE_HOW = ("ctrl+v", "shift+Insert", "middle")
+# Files the scratch home and the data folder start with, so that a name
+# typed into a save dialog meets an existing file.
+EXISTING = ("existing.trc", "existing.pdf", "existing.bmp", "existing.txt")
+# What a program that cannot be executed at all leaves on its output, in
+# place of a start: the launcher's own line, or the dynamic loader's.
+CANNOT_RUN = "lorvane-soak: cannot execute"
+CANNOT_LOAD = "error while loading shared libraries"
+# Without root, the places an ordinary user's programs write into besides
+# the home, which the sandbox replaces by empty private ones.
+HIDDEN = ("/tmp", "/var/tmp", "/run", "/dev/shm")
+SANDBOX_ENV = "LORVANE_SOAK_SANDBOX"
+# "Unknown Error in" boxes the program shows by design for what the user did
+# (Rename with no file selected, a name taken) or for what the soak's
+# machine lacks (a web browser), each with the cause it writes: noted, and
+# the run goes on. Every other such line is a failed handler.
+DESIGNED_BOXES = (
+    "Unknown Error in FileManagerForm: no file is selected to rename",
+    "Unknown Error in FileManagerForm: the new name is taken: ",
+    "Unknown Error in FileManagerForm: a root the window offers is never thrown away: ",
+    "Unknown Error in AboutBox: the web address could not be opened: ",
+)
 GARBAGE = re.compile("\ufffd|[\u00c2-\u00f4][\u0080-\u00bf]|\\?\\?\\?")
 
 
 def now():
     return time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime())
+
+
+class CannotRun(Exception):
+    """The program could not be executed at all (a folder on its way the
+    user it runs as cannot enter, a library it cannot load): nothing was
+    soaked, and no run after it would be either."""
+
+
+# ---------------------------------------------------------------- whose files
+
+def under(path, top):
+    path, top = os.path.abspath(path), os.path.abspath(top)
+    return path == top or path.startswith(top.rstrip("/") + "/")
+
+
+def sandbox_argv(writable, keep=(), hidden=HIDDEN):
+    """bubblewrap's arguments for a run without root: the whole file system
+    read-only, the usual places for scratch files (hidden) empty and
+    private, the folders in keep (the program, when it lies in a hidden
+    place) read-only again, the writable folders (the run's output) bound
+    as they are, and no network, no way out of its processes (a PID
+    namespace, ended with the sandbox) and no new privileges."""
+    argv = ["bwrap", "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc"]
+    for h in hidden:
+        if os.path.isdir(h) and not os.path.islink(h):
+            argv += ["--tmpfs", h]
+    for k in keep:
+        if any(under(k, h) for h in hidden):
+            argv += ["--ro-bind", k, k]
+    for w in writable:
+        argv += ["--bind", w, w]
+    return argv + ["--unshare-all", "--die-with-parent", "--setenv", SANDBOX_ENV, "1", "--"]
+
+
+def launcher(bin_path, user=None):
+    """The command that starts the program. As root: in a network namespace
+    of its own (no interface up) as the given user, each step exec'ing the
+    next so that the pid stays the program's; a program the user cannot
+    execute ends the launcher with 127 and the CANNOT_RUN line."""
+    if not user:
+        return [bin_path]
+    pw = pwd.getpwnam(user)
+    return ["unshare", "--net", "--", "/usr/bin/python3", "-c",
+            "import os,sys,resource\n"
+            "resource.setrlimit(resource.RLIMIT_CORE, (-1, -1))\n"
+            "os.setgroups([]); os.setgid(%d); os.setuid(%d)\n"
+            "try:\n"
+            "    os.execv(sys.argv[2], sys.argv[2:])\n"
+            "except OSError as e:\n"
+            "    sys.stderr.write('%s %%s as %%s: %%s\\n' %% (sys.argv[2], sys.argv[1], e.strerror))\n"
+            "    sys.exit(127)\n" % (pw.pw_gid, pw.pw_uid, CANNOT_RUN), user, bin_path]
+
+
+def cannot_run(rc, output):
+    """The line that says the program could not be executed, from a start
+    that ended with rc and this output; None for a program that ran."""
+    if rc != 127:
+        return None
+    for line in output.splitlines():
+        if CANNOT_RUN in line or CANNOT_LOAD in line:
+            return line.strip()
+    return None
+
+
+def check_runnable(bin_path, user=None):
+    """Refuses, before any display is started, a program the user it would
+    run as cannot execute, saying why and what to do."""
+    if user:
+        pw = pwd.getpwnam(user)
+        r = subprocess.run(["/usr/bin/python3", "-c",
+                            "import os,sys; os.setgroups([]); os.setgid(%d); os.setuid(%d); "
+                            "sys.exit(0 if os.access(sys.argv[1], os.X_OK) else 1)" % (pw.pw_gid, pw.pw_uid),
+                            bin_path])
+        ok = r.returncode == 0
+    else:
+        ok = os.access(bin_path, os.X_OK)
+    if not ok:
+        who = user or pwd.getpwuid(os.geteuid()).pw_name
+        raise CannotRun("%s cannot execute %s: every folder on its way must be open to that user (a "
+                        "clone in /root is not; root's home is mode 700). Put the source folder where %s "
+                        "can reach it (e.g. under /srv or /home) and run the soak from there."
+                        % (who, bin_path, who))
+
+
+def session_members(sid):
+    """The live processes of session sid (field 6 of /proc/PID/stat)."""
+    out = []
+    for n in os.listdir("/proc"):
+        if not n.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % n) as f:
+                st = f.read()
+        except OSError:
+            continue
+        fields = st[st.rindex(")") + 2:].split()
+        if int(fields[3]) == sid and fields[0] != "Z":
+            out.append(int(n))
+    return out
+
+
+def end_session(sid, wait=3.0):
+    """Ends every process of a session started for the run, wherever its
+    processes went: a session bus's services and the launchers they start
+    leave their parent for PID 1 but stay in the session (setsid never
+    called). SIGTERM first, SIGKILL to what is left after `wait` seconds."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        pids = session_members(sid)
+        if not pids:
+            return
+        for p in pids:
+            try:
+                os.kill(p, sig)
+            except (ProcessLookupError, PermissionError):
+                pass
+        until = time.time() + wait
+        while time.time() < until and session_members(sid):
+            time.sleep(0.05)
 
 
 # ---------------------------------------------------------------- actions
@@ -131,8 +299,8 @@ def make_action(seed, i, mode):
     """Action i of the run with this seed: the same pair always gives the same
     action, so a run can be made again from its seed alone."""
     r = random.Random(f"{seed}/{i}")
-    kinds = ["click", "click2", "rclick", "drag", "wheel", "key", "menu", "type", "alt", "close"]
-    weights = [30, 7, 6, 6, 6, 20, 6, 12, 3, 1]
+    kinds = ["click", "click2", "rclick", "drag", "wheel", "key", "menu", "type", "alt", "close", "paste"]
+    weights = [30, 7, 6, 6, 6, 20, 6, 12, 3, 1, 3]
     t = r.choices(kinds, weights)[0]
     a = {"t": t, "w": r.randrange(1000), "ans": r.choice(["Return", "Escape", "Return", None])}
     if t in ("click", "click2", "rclick", "drag", "wheel"):
@@ -162,6 +330,13 @@ def make_action(seed, i, mode):
         a["sel"] = r.random() < 0.5      # select the field's text first
         a["enter"] = r.random() < 0.4
         a["tab"] = r.random() < 0.3
+    elif t == "paste":
+        # The clipboard (or the primary selection) first, then the paste:
+        # by a key into the focus, or by the middle button at a point.
+        a["what"] = r.choice(sorted(PASTES))
+        a["how"] = r.choice(PASTE_HOW)
+        a["fx"], a["fy"] = round(r.random(), 4), round(r.random(), 4)
+        a["enter"] = r.random() < 0.3
     if mode == "tour":
         a["stay"] = r.random() < 0.92    # keep to the window under test
     return a
@@ -346,13 +521,22 @@ class Soak:
                 break
             time.sleep(0.05)
         time.sleep(0.3)
-        env = dict(os.environ, DISPLAY=d)
+        # The window manager's session (xfconfd, the accessibility bus) keeps
+        # its settings and caches in a home of its own, not the caller's.
+        self.wm_home = tempfile.mkdtemp(prefix="lvsoak-wm-", dir=self.cfg.get("tmp", "/tmp"))
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("DBUS_", "XDG_"))}
+        env.update(DISPLAY=d, HOME=self.wm_home, XDG_CONFIG_HOME=self.wm_home + "/.config",
+                   XDG_CACHE_HOME=self.wm_home + "/.cache", XDG_DATA_HOME=self.wm_home + "/.local/share")
         wm = self.cfg["wm"]
         # xfwm4 reads its settings over D-Bus (xfconf) and ends without a
-        # session bus: it gets one of its own.
+        # session bus: it gets one of its own. The bus starts services that
+        # outlive dbus-run-session; a session of its own lets the teardown
+        # end them all (end_session).
         cmd = {"openbox": ["openbox"],
                "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"]}[wm]
-        self.procs.append(subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.wm = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   start_new_session=True)
+        self.procs.append(self.wm)
         self.scr = Screen(d)
         for _ in range(100):
             if self.scr.prop(self.scr.root, "_NET_SUPPORTING_WM_CHECK"):
@@ -364,10 +548,16 @@ class Soak:
 
     # --- the scratch home
     def make_home(self):
-        base = tempfile.mkdtemp(prefix="lvsoak-", dir=self.cfg.get("tmp", "/tmp"))
+        # In the sandbox /tmp goes with it: a home to keep goes beside the log.
+        tmp = self.out if self.cfg.get("keep_home") and os.environ.get(SANDBOX_ENV) else self.cfg.get("tmp", "/tmp")
+        base = tempfile.mkdtemp(prefix="lvsoak-", dir=tmp)
         self.home = os.path.join(base, "home")
         for sub in (".config", ".local/share/Harnick/Lorvane", ".runtime"):
             os.makedirs(os.path.join(self.home, sub), exist_ok=True)
+        for folder in (self.home, os.path.join(self.home, ".local/share/Harnick/Lorvane")):
+            for n in EXISTING:
+                with open(os.path.join(folder, n), "w") as f:
+                    f.write("an existing file the soak made; a save over it replaces it\n")
         with open(os.path.join(self.home, ".local/share/Harnick/Lorvane/Environment.ini"), "w") as f:
             # The upload box's address starts on this machine, whatever is typed.
             f.write("[Environment]\nLanguage=%s\nUploadHost=127.0.0.1\n" % self.cfg["lang"])
@@ -399,24 +589,25 @@ class Soak:
         }
         self.starts += 1
         err = open(os.path.join(self.out, "stderr-%d.log" % self.starts), "w")
-        cmd = [self.cfg["bin"]]
-        if self.user:
-            # A network namespace of its own (no interface up) and the user's
-            # ids, each step exec'ing the next so the pid stays the program's:
-            # a random walk into File > Upload then sends nothing anywhere.
-            pw = pwd.getpwnam(self.user)
-            cmd = ["unshare", "--net", "--", "/usr/bin/python3", "-c",
-                   "import os,sys,resource; resource.setrlimit(resource.RLIMIT_CORE, (-1, -1)); os.setgroups([]); "
-                   "os.setgid(%d); os.setuid(%d); os.execv(sys.argv[1], sys.argv[1:])"
-                   % (pw.pw_gid, pw.pw_uid), self.cfg["bin"]]
-        self.prog = subprocess.Popen(cmd, env=env, cwd=h, stdout=err, stderr=subprocess.STDOUT,
-                                     stdin=subprocess.DEVNULL, start_new_session=True)
+        # A random walk into File > Upload then sends nothing anywhere: the
+        # launcher's network namespace as root, the sandbox's without.
+        cmd = launcher(self.cfg["bin"], self.user)
+        try:
+            self.prog = subprocess.Popen(cmd, env=env, cwd=h, stdout=err, stderr=subprocess.STDOUT,
+                                         stdin=subprocess.DEVNULL, start_new_session=True)
+        except OSError as e:
+            raise CannotRun("cannot execute %s: %s" % (self.cfg["bin"], e.strerror))
         self.errlog = err.name
         self.errpos = 0
         self.event("start", pid=self.prog.pid, n=self.starts)
         deadline = time.time() + self.cfg.get("start_wait", 90)
         while time.time() < deadline:
-            if self.prog.poll() is not None:
+            rc = self.prog.poll()
+            if rc is not None:
+                err.flush()
+                why = cannot_run(rc, open(self.errlog, errors="replace").read())
+                if why:
+                    raise CannotRun(why)
                 return False
             wins = self.scr.windows(self.prog.pid)
             if any(w["title"].startswith(MAIN_TITLE) and w["w"] > 600 for w in wins):
@@ -439,6 +630,9 @@ class Soak:
             except subprocess.TimeoutExpired:
                 p.kill()
                 p.wait()
+        if p:
+            # Whatever the program started goes with it.
+            end_session(p.pid)
         self.prog = None
 
     def core_stacks(self, i):
@@ -477,9 +671,9 @@ class Soak:
         except OSError:
             return None
         for line in new.splitlines():
-            if line.startswith("Unknown Error in"):
-                return {"ev": "fault", "kind": "error-box", "at": i, "what": line.strip()}
-        return None
+            if line.startswith(DESIGNED_BOXES):
+                self.event("designed-box", at=i, what=line.strip())
+        return error_box(new, i)
 
     def check_exit(self, i):
         """None while the program runs; else the fault its end shows, or
@@ -612,7 +806,44 @@ class Soak:
                 xdo(d, "key", "Tab")
             if a.get("enter"):
                 xdo(d, "key", "Return")
+        elif t == "paste":
+            self.offer(a["what"], "primary" if a["how"] == "middle" else "clipboard")
+            if a["how"] == "middle":
+                x, y = at(a["fx"], a["fy"])
+                xdo(d, "mousemove", x, y, "click", 2)
+            else:
+                self.keep_focus(w)
+                xdo(d, "key", "--clearmodifiers", a["how"])
+            if a.get("enter"):
+                xdo(d, "key", "Return")
         return True
+
+    def offer(self, what, selection):
+        """Puts a paste's bytes on the selection under its one target, with
+        xclip serving them until the next offer or the end of the run."""
+        self.end_offer()
+        target, data = PASTES[what]
+        self.clip = subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-t", target, "-i"],
+                                     env=dict(os.environ, DISPLAY=self.dname), stdin=subprocess.PIPE,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            self.clip.stdin.write(data)
+            self.clip.stdin.close()
+        except BrokenPipeError:
+            pass
+        # xclip owns the selection once it has read its input.
+        time.sleep(0.3)
+
+    def end_offer(self):
+        c = getattr(self, "clip", None)
+        if c and c.poll() is None:
+            c.terminate()
+            try:
+                c.wait(5)
+            except subprocess.TimeoutExpired:
+                c.kill()
+                c.wait()
+        self.clip = None
 
     def aim(self, a, wins, mode):
         """Chooses the window an action goes to and names it in the action
@@ -895,14 +1126,20 @@ class Soak:
         return fault
 
     def teardown(self):
+        self.end_offer()
         for p in reversed(self.procs):
             p.terminate()
             try:
                 p.wait(5)
             except subprocess.TimeoutExpired:
                 p.kill()
+                p.wait()
+            if p is getattr(self, "wm", None):
+                end_session(p.pid)
         self.procs = []
-        if not self.cfg.get("keep_home"):
+        if getattr(self, "wm_home", None):
+            shutil.rmtree(self.wm_home, ignore_errors=True)
+        if getattr(self, "base", None) and not self.cfg.get("keep_home"):
             shutil.rmtree(self.base, ignore_errors=True)
 
 
@@ -932,6 +1169,28 @@ def gen_tour(seed, per_stop, stops):
             i += 1
 
 
+def error_box(output, i):
+    """The first failed handler in the program's new output: a line
+    "Unknown Error in WINDOW: CAUSE" that is not one of the boxes shown by
+    design, which go to the events as notes."""
+    for line in output.splitlines():
+        if line.startswith("Unknown Error in"):
+            if line.startswith(DESIGNED_BOXES):
+                continue
+            return {"ev": "fault", "kind": "error-box", "at": i, "what": line.strip()}
+    return None
+
+
+def build_label(build):
+    """The build's name in a run's folder name: release, asan, or a program
+    given by its path with the path's separators made plain, so that each
+    run has one folder of its own directly in the batch's (where the batch
+    looks for its summary)."""
+    if build in BUILDS:
+        return build
+    return re.sub(r"[^A-Za-z0-9._-]+", "_", os.path.abspath(build).strip("/"))
+
+
 def read_log(path):
     with open(path, encoding="utf-8") as f:
         head = json.loads(f.readline())
@@ -956,8 +1215,9 @@ def config_from(args, head=None):
     if getattr(args, "fail_when", None):
         title, _, text = args.fail_when.partition(":")
         cfg["fail_when"] = (title, text)
-    if not os.access(cfg["bin"], os.X_OK):
+    if not os.path.isfile(cfg["bin"]):
         raise SystemExit("no program at %s: build it first (see docs/testing.md)" % cfg["bin"])
+    check_runnable(cfg["bin"], cfg["user"])
     return cfg
 
 
@@ -974,7 +1234,7 @@ def print_fault(f):
 def cmd_run(args):
     cfg = config_from(args)
     seed = args.seed if args.seed is not None else random.randrange(1 << 31)
-    out = args.out or os.path.join(ROOT, "build/soak", "%s-%s-%s-%s-%d" % (args.mode, cfg["build"], cfg["lang"], cfg["wm"], seed))
+    out = args.out or os.path.join(ROOT, "build/soak", "%s-%s-%s-%s-%d" % (args.mode, build_label(cfg["build"]), cfg["lang"], cfg["wm"], seed))
     os.makedirs(out, exist_ok=True)
     logp = os.path.join(out, "actions.jsonl")
     head = {"seed": seed, "mode": args.mode, "build": cfg["build"], "lang": cfg["lang"], "wm": cfg["wm"],
@@ -1109,6 +1369,11 @@ def cmd_batch(args):
     # The builds and window managers change fastest, so that a short batch
     # still meets each of them.
     combos = [(b, l, w) for l in langs for w in wms for b in builds]
+    for b in builds:
+        path = BUILDS.get(b) or os.path.abspath(b)
+        if not os.path.isfile(path):
+            raise SystemExit("no program at %s: build it first (see docs/testing.md)" % path)
+        check_runnable(path, args.user)
     out = args.out or os.path.join(ROOT, "build/soak", "batch-" + time.strftime("%Y%m%d-%H%M%S"))
     os.makedirs(out, exist_ok=True)
     deadline = time.time() + args.minutes * 60
@@ -1124,7 +1389,7 @@ def cmd_batch(args):
             seed = seed0 + k
             cmd = [sys.executable, os.path.abspath(__file__), "run", "--build", b, "--lang", l, "--wm", w,
                    "--seed", str(seed), "--actions", str(args.actions), "--display", str(disp), "--mode", args.mode,
-                   "--out", os.path.join(out, "%03d-%s-%s-%s-%s" % (k, args.mode, b, l, w))]
+                   "--out", os.path.join(out, "%03d-%s-%s-%s-%s" % (k, args.mode, build_label(b), l, w))]
             if args.user:
                 cmd += ["--user", args.user]
             for st in args.stops or []:
@@ -1139,6 +1404,9 @@ def cmd_batch(args):
             if p.poll() is not None:
                 disp, kk = running.pop(p)
                 print(open(os.path.join(out, "%03d.out" % kk)).read().strip(), flush=True)
+                if p.returncode == 2:
+                    # The program could not be executed: no run after it can.
+                    deadline = 0
     total = 0
     faults = []
     with open(os.path.join(out, "batch.jsonl"), "w", encoding="utf-8") as bf:
@@ -1187,6 +1455,50 @@ def cmd_report(args):
                                                              r["fault"]["kind"], r["fault"]["at"],
                                                              r["fault"]["what"], r["log"]))
     return 0
+
+
+def output_dir(args):
+    """The one folder a command writes into: --out, else the soak's folder
+    in the build tree for a run or a batch, else beside the log."""
+    if args.out:
+        return os.path.abspath(args.out)
+    if args.cmd in ("replay", "cut"):
+        return os.path.abspath(args.log) + "." + args.cmd
+    return os.path.join(ROOT, "build/soak")
+
+
+def guard(args):
+    """Never the program with the caller's files in reach: as root, only as
+    another user; without root, only inside the sandbox, which this enters
+    (the command again, inside bubblewrap) or says why it cannot."""
+    if os.geteuid() == 0:
+        if not args.user:
+            raise SystemExit("As root the program runs as an ordinary user: give --user, or run "
+                             "scripts/soak/soak.sh, which makes lvsoak and gives it.")
+        return
+    if args.user:
+        raise SystemExit("Only root can run the program as another user (--user); without root the "
+                         "run goes into a sandbox of its own, whose program runs as you.")
+    if os.environ.get(SANDBOX_ENV):
+        return
+    out = output_dir(args)
+    os.makedirs(out, exist_ok=True)
+    builds = args.builds.split(",") if args.cmd == "batch" else [args.build or "release"]
+    keep = [ROOT] + [os.path.dirname(os.path.abspath(b)) for b in builds if b not in BUILDS]
+    argv = sandbox_argv([out], keep)
+    bwrap = shutil.which("bwrap")
+    how = ("or run it as root (sudo bash scripts/soak/soak.sh ..., or as root: su - -c 'bash %s/scripts/soak/soak.sh "
+           "...'), where the program runs as the user lvsoak." % ROOT)
+    if not bwrap:
+        raise SystemExit("Without root the soak runs inside a sandbox (bubblewrap), which is not installed. "
+                         "Install it as root (su - -c 'apt-get install -y --no-install-recommends bubblewrap'), "
+                         + how)
+    probe = subprocess.run([bwrap] + argv[1:] + ["/bin/true"], capture_output=True, text=True)
+    if probe.returncode != 0:
+        raise SystemExit("Without root the soak runs inside a sandbox (bubblewrap), which could not be made "
+                         "here (%s): user namespaces may be turned off. Nothing was run. Turn them on, %s"
+                         % (probe.stderr.strip() or "exit %d" % probe.returncode, how))
+    os.execv(bwrap, [bwrap] + argv[1:] + [sys.executable, os.path.abspath(__file__)] + sys.argv[1:])
 
 
 def main():
@@ -1246,6 +1558,10 @@ def main():
     p.set_defaults(fn=cmd_report)
 
     args = ap.parse_args()
+    if args.cmd != "report":
+        if X is None:
+            raise SystemExit("python3-xlib is missing: run scripts/soak/soak.sh, which installs it")
+        guard(args)
 
     # Ended by a signal, a run still takes down its display, its window
     # manager and the program (a job started in the background ignores
@@ -1254,7 +1570,11 @@ def main():
         raise KeyboardInterrupt
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
-    sys.exit(args.fn(args))
+    try:
+        sys.exit(args.fn(args))
+    except CannotRun as e:
+        print("The program could not be executed, so nothing was soaked: %s" % e, file=sys.stderr)
+        sys.exit(2)
 
 
 if __name__ == "__main__":
