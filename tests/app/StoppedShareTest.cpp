@@ -15,6 +15,7 @@
 #include "platform/sys/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FolderList.h"
+#include "support/RunAlone.h"
 #include "support/AnswerAfter.h"
 #include "support/PrivateMounts.h"
 #include "support/ScratchFolder.h"
@@ -33,7 +34,6 @@
 #include <iostream>
 #include <memory>
 #include <ostream>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -676,27 +676,14 @@ TEST_P(QuittingBesideAShare, WhileItsFolderIsReadEndsTheProcess)
         letGo = true;
         share.letOpensGo();
     });
-    const std::string filter = "--gtest_filter=ListingQuitting.WhileItWaitsOnTheShare";
-    std::vector<std::string> environment{"LV_TEST_QUIT_SHARE=" + mountPoint,
-                                         std::string("LV_TEST_QUIT_LISTER=") + (look ? "look" : yarns ? "yarns" : "books")};
-    for (char** e = environ; *e; ++e)
-        environment.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    char* argv[] = {self.data(), const_cast<char*>(filter.c_str()), nullptr};
-    pid_t child = -1;
-    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    pid_t reaped = 0;
-    while ((reaped = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-    }
+    const std::string lister = look ? "look" : yarns ? "yarns" : "books";
+    const testenv::RunAloneEnd end = testenv::RunTestAlone(
+        "ListingQuitting.WhileItWaitsOnTheShare", {"LV_TEST_QUIT_SHARE=" + mountPoint, "LV_TEST_QUIT_LISTER=" + lister});
     const bool endedWhileHeld = !letGo;
-    ASSERT_EQ(reaped, child);
+    ASSERT_TRUE(end.started) << "the test program could not be started again";
+    ASSERT_TRUE(end.reaped);
     EXPECT_TRUE(endedWhileHeld) << "the process ended only once the share answered";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program itself failed: " << status;
+    EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << "the program itself failed: " << end.status;
 }
 
 INSTANTIATE_TEST_SUITE_P(Listers, QuittingBesideAShare,

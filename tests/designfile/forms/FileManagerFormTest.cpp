@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include "support/RunAlone.h"
 #include "support/AnswerAfter.h"
 #include "support/LocalTime.h"
 #include "support/PrivateMounts.h"
@@ -29,7 +30,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -1302,27 +1302,13 @@ TEST_F(FileManagerOnAShare, QuittingWhileAListingWaitsInAnOpenEndsTheProcess)
         letGo = true;
         share->letOpensGo();
     });
-    const std::string filter = "--gtest_filter=FileManagerQuitting.WhileItsListingWaits";
-    const std::string shareSetting = "LV_TEST_QUIT_BESIDE_SHARE=" + mountPoint;
-    std::vector<std::string> environment{shareSetting};
-    for (char** e = environ; *e; ++e)
-        environment.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    char* argv[] = {self.data(), const_cast<char*>(filter.c_str()), nullptr};
-    pid_t child = -1;
-    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    pid_t reaped = 0;
-    while ((reaped = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-    }
+    const testenv::RunAloneEnd end =
+        testenv::RunTestAlone("FileManagerQuitting.WhileItsListingWaits", {"LV_TEST_QUIT_BESIDE_SHARE=" + mountPoint});
     const bool endedWhileHeld = !letGo;
-    ASSERT_EQ(reaped, child);
+    ASSERT_TRUE(end.started) << "the test program could not be started again";
+    ASSERT_TRUE(end.reaped);
     EXPECT_TRUE(endedWhileHeld) << "the process ended only once the share answered";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program itself failed: " << status;
+    EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << "the program itself failed: " << end.status;
 }
 
 // Run by the test above only, in a process of its own: the window opens on
