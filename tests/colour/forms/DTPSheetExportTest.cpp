@@ -1,6 +1,7 @@
 // The page-layout library's sheet export: sheet counts, page labels, printed
 // sheets one job each, and the saved picture in each of the nine formats.
 
+#include "PrintFailures.h"
 #include "PclBookSamples.h"
 #include "colour/PageLayoutSheets.h"
 #include "colour/forms/DTPColorLibraryForm.h"
@@ -79,30 +80,7 @@ TEST_F(SheetExport, PrintsTheAvailableSheetsEachAsAJob)
 // nothing and said nothing); one the user called off says nothing.
 TEST_F(SheetExport, APrintThatFailsSaysWhyAndACalledOffOneSaysNothing)
 {
-    const struct {
-        const char* name;
-        bool failBegin, cancelBegin;
-        int failDrawing;
-        std::vector<std::string> said;
-    } cases[] = {
-        {"refused at its start", true, false, 0, {"Cannot print to Picture printer."}},
-        {"failed while drawing", false, false, 1, {"Cannot print to Picture printer."}},
-        {"called off", false, true, 0, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        printer.FailAtBegin(c.failBegin);
-        printer.CancelAtBegin(c.cancelBegin);
-        printer.FailAtDrawing(c.failDrawing);
-        DialogResponder r;
-        for (std::size_t i = 0; i < c.said.size(); ++i)
-            r.answerMessage(ModalResult::Ok);
-        EXPECT_FALSE(w->ExportLibraryPages(0, "1", "3", 1, 0));
-        std::vector<std::string> said;
-        for (const auto& shown : r.shown())
-            said.push_back(shown.text);
-        EXPECT_EQ(said, c.said);
-    }
+    testenv::CheckPrintFailures(printer, [&] { return w->ExportLibraryPages(0, "1", "3", 1, 0); });
 }
 
 TEST_F(SheetExport, BadPageTextsAreRefused)

@@ -6,6 +6,7 @@
 // Load All on the palette and its bounds, the searches of the palette
 // window's Search and Finder pages, and printing from the print location.
 
+#include "PrintFailures.h"
 #include "colour/forms/PaletteForm.h"
 #include "colour/forms/UserColorLibForm.h"
 
@@ -419,30 +420,7 @@ TEST_F(UserLibWindow, APrintThatFailsSaysWhyAndACalledOffOneSaysNothing)
     WriteLib(color + "/a.ucl", {Entry("Sky", 0, 0, 255)});
     Create();
     palette->SetPrintLocation(color + "/a.ucl");
-    const struct {
-        const char* name;
-        bool failBegin, cancelBegin;
-        int failDrawing;
-        std::vector<std::string> said;
-    } cases[] = {
-        {"refused at its start", true, false, 0, {"Cannot print to Picture printer."}},
-        {"failed while drawing", false, false, 1, {"Cannot print to Picture printer."}},
-        {"called off", false, true, 0, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        printer.FailAtBegin(c.failBegin);
-        printer.CancelAtBegin(c.cancelBegin);
-        printer.FailAtDrawing(c.failDrawing);
-        DialogResponder r;
-        for (std::size_t i = 0; i < c.said.size(); ++i)
-            r.answerMessage(ModalResult::Ok);
-        EXPECT_FALSE(lib->PrintLibrary(0, 1, 0));
-        std::vector<std::string> said;
-        for (const auto& shown : r.shown())
-            said.push_back(shown.text);
-        EXPECT_EQ(said, c.said);
-    }
+    testenv::CheckPrintFailures(printer, [&] { return lib->PrintLibrary(0, 1, 0); });
     SetPrinter(nullptr);
 }
 

@@ -1,3 +1,4 @@
+#include "Drops.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
@@ -119,17 +120,7 @@ TEST_F(Controls, ASingleLineFieldNeverTakesALineBreak)
              line->paste();
          }},
         {"a drop",
-         [](QLineEdit* line, const QString& text) {
-             QMimeData data;
-             data.setText(text);
-             const QPoint at(2, 2);
-             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QCoreApplication::sendEvent(line, &enter);
-             QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QCoreApplication::sendEvent(line, &move);
-             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QCoreApplication::sendEvent(line, &drop);
-         },
+         [](QLineEdit* line, const QString& text) { testenv::DropText(line, text); },
          true},
         {"the program", [](QLineEdit* line, const QString& text) { line->setText(text); }},
     };
@@ -209,17 +200,7 @@ TEST_F(Controls, ASingleLineFieldRefusesWhatWouldGoPastItsLimit)
          },
          "Nothing was pasted: "},
         {"a drop",
-         [](QLineEdit* line, const QString& text) {
-             QMimeData data;
-             data.setText(text);
-             const QPoint at(2, 2);
-             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QCoreApplication::sendEvent(line, &enter);
-             QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QCoreApplication::sendEvent(line, &move);
-             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QCoreApplication::sendEvent(line, &drop);
-         },
+         [](QLineEdit* line, const QString& text) { testenv::DropText(line, text); },
          "Nothing was pasted: "},
         {"keys",
          [](QLineEdit* line, const QString& text) {

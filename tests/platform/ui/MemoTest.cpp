@@ -1,3 +1,4 @@
+#include "Drops.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -267,30 +268,12 @@ protected:
         Application::Instance()->processMessages();
     }
     // Whether the memo takes another program's data dragged over it.
-    bool dragOver(const QMimeData& data)
-    {
-        QWidget* viewport = memo.eventWidget();
-        const QPoint at = pastEndOfFirstLine();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &move);
-        QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(viewport, &leave);
-        return enter.isAccepted() && move.isAccepted();
-    }
+    bool dragOver(const QMimeData& data) { return testenv::DragOver(memo.eventWidget(), data, pastEndOfFirstLine()); }
     // Another program's data dragged over the memo and dropped at the end
     // of its first line.
     void drop(const QMimeData& data)
     {
-        QWidget* viewport = memo.eventWidget();
-        const QPoint at = pastEndOfFirstLine();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &move);
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &dropped);
+        testenv::Drop(memo.eventWidget(), data, pastEndOfFirstLine());
         Application::Instance()->processMessages();
     }
 
